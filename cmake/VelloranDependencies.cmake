@@ -1,0 +1,23 @@
+# Every third-party library comes from Debian's packages, found here once for the whole tree.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+find_package(pugixml REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(SQLite3 REQUIRED)
+
+if(VELLORAN_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(VELLORAN_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,68 @@
+# Helpers that give every module and test executable the same flags.
+
+# Flags of our own code: warnings, sanitizers, and no FMA contraction so that money arithmetic
+# gives the same result as the server's.
+function(velloran_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -ffp-contract=off)
+  if(VELLORAN_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(VELLORAN_SANITIZERS)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# velloran_platform_module(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# Adds the library pf_<name> with the alias pf::<name>. Headers are included as
+# "platform/<name>/Header.h".
+function(velloran_platform_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(pf_${name} ${ARG_SOURCES})
+  add_library(pf::${name} ALIAS pf_${name})
+  target_include_directories(pf_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(pf_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  velloran_target_defaults(pf_${name})
+endfunction()
+
+# velloran_add_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+# One GoogleTest executable, its cases discovered when ctest runs them.
+function(velloran_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  velloran_target_defaults(${name})
+  set(env
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+      "SDL_VIDEODRIVER=offscreen"
+      "SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+endfunction()
+
+# velloran_add_benchmark(<name> SOURCES ... [DEPS ...])
+function(velloran_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  velloran_target_defaults(${name})
+endfunction()
+
+# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt, so that a new
+# module needs no edit of its parent. Targets resolve at generate time, so the order is free.
+function(velloran_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
