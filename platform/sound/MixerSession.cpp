@@ -1,0 +1,94 @@
+#include "platform/sound/MixerSession.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+#include <utility>
+
+namespace pf::sound::detail {
+
+namespace {
+
+std::weak_ptr<MixerSession>& openSession() {
+    static std::weak_ptr<MixerSession> session;
+    return session;
+}
+
+constexpr Uint16 kFormat = AUDIO_S16SYS;
+constexpr int kChannels = 2;
+constexpr int kChunkFrames = 1024;
+
+}  // namespace
+
+pf::core::Result<std::shared_ptr<MixerSession>> MixerSession::acquire(Output output, int frequency) {
+    if (auto existing = openSession().lock()) {
+        return existing;
+    }
+    if (output == Output::DecodeOnly) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    const int initFailed = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (output == Output::DecodeOnly) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (initFailed != 0) {
+        return pf::core::Result<std::shared_ptr<MixerSession>>::failure(
+            std::string("audio subsystem unavailable: ") + SDL_GetError());
+    }
+    const char* driverName = SDL_GetCurrentAudioDriver();
+    std::string driver = driverName != nullptr ? driverName : "";
+
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudioDevice(frequency, kFormat, kChannels, kChunkFrames, nullptr, 0) != 0) {
+        std::string why = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return pf::core::Result<std::shared_ptr<MixerSession>>::failure("audio device unavailable: " + why);
+    }
+    std::shared_ptr<MixerSession> session(new MixerSession(std::move(driver), frequency, kChannels));
+    openSession() = session;
+    return session;
+}
+
+MixerSession::MixerSession(std::string driver, int frequency, int channelCount)
+    : driver_(std::move(driver)), frequency_(frequency), channelCount_(channelCount) {}
+
+MixerSession::~MixerSession() {
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerSession::hasRealOutput() const {
+    return !driver_.empty() && driver_ != "dummy" && driver_ != "disk";
+}
+
+pf::core::Result<std::shared_ptr<Pcm>> MixerSession::decode(const std::uint8_t* data,
+                                                            std::size_t size) const {
+    using R = pf::core::Result<std::shared_ptr<Pcm>>;
+    if (data == nullptr || size == 0) {
+        return R::failure("no sound data");
+    }
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        return R::failure("sound data too large");
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (source == nullptr) {
+        return R::failure(std::string("cannot read sound data: ") + SDL_GetError());
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+    if (chunk == nullptr) {
+        return R::failure(std::string("cannot decode sound: ") + Mix_GetError());
+    }
+    auto pcm = std::make_shared<Pcm>();
+    pcm->frequency = frequency_;
+    pcm->channelCount = channelCount_;
+    pcm->bytesPerFrame = channelCount_ * static_cast<int>(sizeof(Sint16));
+    const std::size_t usable = chunk->alen - chunk->alen % static_cast<Uint32>(pcm->bytesPerFrame);
+    pcm->bytes.assign(chunk->abuf, chunk->abuf + usable);
+    Mix_FreeChunk(chunk);
+    return pcm;
+}
+
+}  // namespace pf::sound::detail
