@@ -1,0 +1,185 @@
+#include "devserver/Server.h"
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "devserver/ContentDirectory.h"
+#include "devserver/ControlRoutes.h"
+#include "devserver/LogCollector.h"
+#include "devserver/Migrations.h"
+
+namespace velloran::devserver {
+namespace {
+
+// Enough workers that idle keep-alive connections of many clients do not starve new requests.
+constexpr std::size_t workerCount = 64;
+
+}  // namespace
+
+void sendJson(httplib::Response& response, const nlohmann::json& body, int status) {
+    response.status = status;
+    response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                         "application/json");
+}
+
+Server::Server(ServerOptions options) : options_(std::move(options)), http_(std::make_unique<httplib::Server>()) {
+    http_->new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
+    http_->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) { return applyFaults(request, response); });
+    http_->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
+                                    std::exception_ptr error) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "velloran-devserver: handler of %s %s failed: %s\n", request.method.c_str(),
+                     request.path.c_str(), what.c_str());
+        sendJson(response, {{"error", what}}, 500);
+    });
+    addContentRoutes(*this);
+    addLogCollectorRoutes(*this);
+    addControlRoutes(*this);
+}
+
+Server::~Server() { stop(); }
+
+void Server::addHandler(Method method, const std::string& pattern, Handler handler) {
+    switch (method) {
+        case Method::Get:
+            http_->Get(pattern, std::move(handler));
+            break;
+        case Method::Post:
+            http_->Post(pattern, std::move(handler));
+            break;
+        case Method::Put:
+            http_->Put(pattern, std::move(handler));
+            break;
+        case Method::Delete:
+            http_->Delete(pattern, std::move(handler));
+            break;
+    }
+}
+
+void Server::addResetHook(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    resetHooks_.push_back(std::move(hook));
+}
+
+void Server::reset() {
+    faults_.clear();
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard lock(mutex_);
+        hooks = resetHooks_;
+    }
+    for (const auto& hook : hooks) {
+        hook();
+    }
+}
+
+pf::core::Status Server::start() {
+    if (!options_.logFile.empty() && !std::ofstream(options_.logFile, std::ios::app)) {
+        return pf::core::Status::failure("cannot write the log file " + options_.logFile.string());
+    }
+    if (auto opened = database_.open(options_.dbFile); !opened) {
+        return opened;
+    }
+    if (auto migrated = database_.migrate(schemaMigrations()); !migrated) {
+        return migrated;
+    }
+    if (auto counted = database_.exec(
+            "INSERT INTO server_info (key, value) VALUES ('starts', '1') "
+            "ON CONFLICT(key) DO UPDATE SET value = CAST(value AS INTEGER) + 1");
+        !counted) {
+        return counted;
+    }
+    if (options_.port == 0) {
+        port_ = http_->bind_to_any_port("127.0.0.1");
+    } else {
+        port_ = http_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
+    }
+    if (port_ <= 0) {
+        return pf::core::Status::failure("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
+    }
+    return pf::core::Status::success();
+}
+
+bool Server::run() {
+    running_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            running_ = false;
+            return true;
+        }
+    }
+    const bool served = http_->listen_after_bind();
+    running_ = false;
+    return served;
+}
+
+void Server::stop() {
+    std::lock_guard serialised(stopMutex_);
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    // The HTTP server ignores a stop that comes before it listens, so wait until it does and stop
+    // it exactly once.
+    bool stopSent = false;
+    while (running_) {
+        if (!stopSent && http_->is_running()) {
+            http_->stop();
+            stopSent = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool Server::pause(std::chrono::milliseconds duration) {
+    std::unique_lock lock(mutex_);
+    return !stopped_.wait_for(lock, duration, [this] { return stopping_; });
+}
+
+httplib::Server::HandlerResponse Server::applyFaults(const httplib::Request& request, httplib::Response& response) {
+    using R = httplib::Server::HandlerResponse;
+    if (request.path.starts_with("/_control/")) {
+        // The server listens on loopback only; the check stays in case that ever changes.
+        if (request.remote_addr != "127.0.0.1" && request.remote_addr != "::1") {
+            sendJson(response, {{"error", "the control endpoint answers loopback only"}}, 403);
+            return R::Handled;
+        }
+        return R::Unhandled;
+    }
+    const auto rule = faults_.take(request.path);
+    if (!rule) {
+        return R::Unhandled;
+    }
+    if (rule->delayMs > 0 && !pause(std::chrono::milliseconds(rule->delayMs))) {
+        sendJson(response, {{"error", "server stopping"}}, 503);
+        return R::Handled;
+    }
+    switch (rule->action) {
+        case FaultAction::Delay:
+            return R::Unhandled;
+        case FaultAction::Fail:
+        case FaultAction::Respond:
+            response.status = rule->status;
+            response.set_content(rule->body, rule->contentType);
+            return R::Handled;
+        case FaultAction::Drop:
+            // Announce a body and close the connection before sending any of it.
+            response.status = 200;
+            response.set_content_provider(
+                4096, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return R::Handled;
+    }
+    return R::Unhandled;
+}
+
+}  // namespace velloran::devserver

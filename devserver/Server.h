@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+
+#include "devserver/Database.h"
+#include "devserver/FaultRules.h"
+#include "devserver/ServerOptions.h"
+#include "platform/core/Result.h"
+
+namespace velloran::devserver {
+
+enum class Method { Get, Post, Put, Delete };
+
+// The stand-in server: an HTTP server on 127.0.0.1 only, with a thread per connection so that a
+// slow or delayed request holds up nobody else. It always carries the content tree (/content/),
+// the remote-log collector (/inputs/<token>/tag/<tag>) and the control endpoint (/_control/);
+// game-server calls are added with addHandler, each in a file of its own (see GameHandlers.h).
+// Faults set through the control endpoint apply to every path outside /_control/, also to paths
+// that have no handler.
+//
+// Use: construct, add handlers, start(), then run() until stop() (from any thread).
+class Server {
+public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    explicit Server(ServerOptions options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // `pattern` is a regular expression matched against the whole path (captures land in
+    // request.matches). Handlers are added before run().
+    void addHandler(Method method, const std::string& pattern, Handler handler);
+    // Run by POST /_control/reset after the fault rules are cleared: scripted state goes back to
+    // its defaults.
+    void addResetHook(std::function<void()> hook);
+    void reset();
+
+    const ServerOptions& options() const { return options_; }
+    Database& database() { return database_; }
+    FaultRules& faults() { return faults_; }
+
+    // Opens and migrates the database and binds the port.
+    pf::core::Status start();
+    int port() const { return port_; }
+    // Serves until stop(); returns false when serving failed.
+    bool run();
+    // Safe from any thread, also before run() has begun (run() then returns at once); wakes
+    // delayed requests and returns once run() has finished.
+    void stop();
+    // Waits `duration` unless the server stops first; false when it is stopping.
+    bool pause(std::chrono::milliseconds duration);
+
+private:
+    httplib::Server::HandlerResponse applyFaults(const httplib::Request& request, httplib::Response& response);
+
+    ServerOptions options_;
+    std::unique_ptr<httplib::Server> http_;
+    Database database_;
+    FaultRules faults_;
+    int port_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    std::atomic<bool> running_{false};
+    std::mutex stopMutex_;
+    std::vector<std::function<void()>> resetHooks_;
+};
+
+// Sends `body` as JSON with the given status.
+void sendJson(httplib::Response& response, const nlohmann::json& body, int status = 200);
+
+}  // namespace velloran::devserver

@@ -1,0 +1,39 @@
+#include "devserver/ServerOptions.h"
+
+#include <charconv>
+
+namespace velloran::devserver {
+
+pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string>& args) {
+    using R = pf::core::Result<ServerOptions>;
+    ServerOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (i + 1 >= args.size()) {
+            return R::failure("missing value after " + name);
+        }
+        const std::string& value = args[++i];
+        if (name == "--port") {
+            int port = -1;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+            if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+                return R::failure("--port needs a number from 0 to 65535, got \"" + value + "\"");
+            }
+            options.port = port;
+        } else if (name == "--content") {
+            options.contentDir = value;
+        } else if (name == "--db") {
+            options.dbFile = value;
+        } else if (name == "--log-file") {
+            options.logFile = value;
+        } else {
+            return R::failure("unknown option " + name);
+        }
+    }
+    if (!options.contentDir.empty() && !std::filesystem::is_directory(options.contentDir)) {
+        return R::failure("--content is not a directory: " + options.contentDir.string());
+    }
+    return options;
+}
+
+}  // namespace velloran::devserver

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Result.h"
+
+namespace velloran::devserver {
+
+// The command line of velloran-devserver:
+//   --port N         listen on 127.0.0.1:N (0, the default, picks a free port)
+//   --content DIR    serve DIR read-only under /content/
+//   --db FILE        keep the server's state in this SQLite file (in memory when absent)
+//   --log-file FILE  append the remote-log events received to FILE, one JSON line each
+struct ServerOptions {
+    int port = 0;
+    std::filesystem::path contentDir{};
+    std::filesystem::path dbFile{};
+    std::filesystem::path logFile{};
+};
+
+pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string>& args);
+
+}  // namespace velloran::devserver

@@ -1,0 +1,60 @@
+// velloran-devserver: the stand-in game server, content server and log collector, on loopback.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/GameHandlers.h"
+#include "devserver/Server.h"
+#include "devserver/ServerOptions.h"
+
+int main(int argc, char** argv) {
+    using namespace velloran::devserver;
+
+    // Termination signals are taken by sigwait below; every thread inherits the mask. A signal
+    // inherited as ignored (SIGINT of a background job) would never reach sigwait, so the
+    // dispositions go back to the default first.
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGUSR1);  // the serving thread ended on its own
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    auto options = parseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) {
+        std::fprintf(stderr, "velloran-devserver: %s\n", options.error().c_str());
+        std::fprintf(stderr, "usage: velloran-devserver [--port N] [--content DIR] [--db FILE] [--log-file FILE]\n");
+        return 2;
+    }
+    Server server(*options);
+    addGameHandlers(server);
+    if (auto started = server.start(); !started) {
+        std::fprintf(stderr, "velloran-devserver: %s\n", started.error().c_str());
+        return 1;
+    }
+    std::printf("velloran-devserver listening on 127.0.0.1:%d\n", server.port());
+    std::fflush(stdout);
+
+    bool served = true;
+    std::thread serving([&] {
+        served = server.run();
+        kill(getpid(), SIGUSR1);
+    });
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    serving.join();
+    if (received == SIGUSR1 && !served) {
+        std::fprintf(stderr, "velloran-devserver: serving failed\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/devserver/RawHttp.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempDir.h"
+
+namespace velloran::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::string secret = "not for the content server";
+const std::string definition("\x01\x00\xFFgame\x00", 8);
+
+// A content tree with a game folder, next to a file outside it that no request may reach.
+class DevServerContentTest : public ::testing::Test {
+protected:
+    DevServerContentTest() {
+        writeFile(dir_.path() / "secret.txt", secret);
+        writeFile(content() / "games/g/1.2/config.bin", definition);
+        writeFile(content() / "readme.txt", "hello");
+        fs::create_symlink(dir_.path() / "secret.txt", content() / "link.txt");
+        server_ = std::make_unique<DevServer>(DevServerOptions{.contentDir = content()});
+    }
+    fs::path content() const { return dir_.path() / "content"; }
+
+    TempDir dir_;
+    std::unique_ptr<DevServer> server_;
+};
+
+TEST_F(DevServerContentTest, FilesAreServedWithTheirBytesAndMissingOnesAreRealNotFounds) {
+    struct Case {
+        std::string target;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/content/games/g/1.2/config.bin", 200, definition},
+        {"/content/games/g/1.2/config.bin?invalidation=1700000000000", 200, definition},
+        {"/content/readme.txt", 200, "hello"},
+        {"/content/games/g/1.3/config.bin", 404, ""},
+        {"/content/games/g", 404, ""},
+        {"/content/", 404, ""},
+    };
+    for (const auto& c : cases) {
+        const auto reply = rawGet(server_->port(), c.target);
+        EXPECT_EQ(reply.status, c.status) << c.target;
+        if (c.status == 200) {
+            EXPECT_EQ(reply.body, c.body) << c.target;
+        }
+    }
+}
+
+TEST_F(DevServerContentTest, PathsThatCouldLeaveTheTreeAreRefused) {
+    const std::string targets[] = {
+        "/content/../secret.txt",
+        "/content/games/../../secret.txt",
+        "/content/%2e%2e/secret.txt",
+        "/content/.%2E/secret.txt",
+        "/content/..%2fsecret.txt",
+        "/content/..%5csecret.txt",
+        "/content//etc/passwd",
+        "/content/%2Fetc/passwd",
+        "/content/./readme.txt",
+        "/content/games//g/1.2/config.bin",
+        "/content/readme.txt%00.png",
+        "/content/link.txt",
+    };
+    for (const auto& target : targets) {
+        const auto reply = rawGet(server_->port(), target);
+        EXPECT_EQ(reply.status, 403) << target;
+        EXPECT_EQ(reply.body.find(secret), std::string::npos) << target;
+        EXPECT_EQ(reply.body.find("root:"), std::string::npos) << target;
+    }
+}
+
+TEST(DevServerWithoutContent, EveryContentRequestIsNotFound) {
+    DevServer server;
+    EXPECT_EQ(rawGet(server.port(), "/content/readme.txt").status, 404);
+}
+
+}  // namespace
+}  // namespace velloran::test

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <future>
+
+#include "devserver/Migrations.h"
+#include "tests/support/DevServer.h"
+
+namespace velloran::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DevServerControlTest : public ::testing::Test {
+protected:
+    int statusOf(const std::string& path) {
+        auto reply = client_.Get(path);
+        return reply ? reply->status : 0;
+    }
+    nlohmann::json rules() { return server_.control("rules")["rules"]; }
+
+    DevServer server_;
+    httplib::Client client_{"127.0.0.1", server_.port()};
+};
+
+TEST_F(DevServerControlTest, RulesCountDownAndAreGoneWhenSpent) {
+    server_.fail("/getPlayer", 503, 2, "busy");
+    ASSERT_EQ(rules().size(), 1u);
+    EXPECT_EQ(rules()[0]["remaining"], 2);
+
+    auto first = client_.Get("/getPlayer?id=1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 503);
+    EXPECT_EQ(first->body, "busy");
+    EXPECT_EQ(rules()[0]["remaining"], 1);
+    EXPECT_EQ(statusOf("/getPlayer"), 503);
+    EXPECT_TRUE(rules().empty());
+    EXPECT_EQ(statusOf("/getPlayer"), 404) << "back to the normal answer";
+}
+
+TEST_F(DevServerControlTest, TheFirstMatchingRuleAppliesAndPrefixRulesCoverTheirTree) {
+    server_.respond("/content/games/*", 200, R"({"scripted":true})", 1);
+    server_.fail("/content/games/g/icon.jpg", 500);
+    server_.fail("/keepAlive", 500);
+
+    auto scripted = client_.Get("/content/games/g/icon.jpg");
+    ASSERT_TRUE(scripted);
+    EXPECT_EQ(scripted->status, 200);
+    EXPECT_EQ(scripted->body, R"({"scripted":true})");
+    EXPECT_EQ(scripted->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(statusOf("/content/games/g/icon.jpg"), 500) << "the next rule in line";
+    EXPECT_EQ(statusOf("/content/games/h/icon.jpg"), 404) << "prefix rule spent";
+    EXPECT_EQ(statusOf("/keepAlive?x=1"), 500) << "matched without the query";
+    EXPECT_EQ(statusOf("/keepAliveX"), 404) << "exact rules match exactly";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(statusOf("/keepAlive"), 500) << "until cleared";
+    }
+    server_.clear();
+    EXPECT_TRUE(rules().empty());
+    EXPECT_EQ(statusOf("/keepAlive"), 404);
+}
+
+TEST_F(DevServerControlTest, DroppedConnectionsGiveNoCompleteAnswer) {
+    server_.drop("/gone", 1);
+    auto dropped = client_.Get("/gone");
+    EXPECT_FALSE(dropped && dropped->status == 200 && dropped->body.size() == 4096) << "a complete answer arrived";
+    EXPECT_EQ(statusOf("/gone"), 404) << "one drop only";
+}
+
+TEST_F(DevServerControlTest, ADelayedPathDoesNotHoldUpOtherRequests) {
+    server_.delay("/slow", 1500, 1);
+    const auto started = std::chrono::steady_clock::now();
+    auto slow = std::async(std::launch::async, [port = server_.port()] {
+        httplib::Client other("127.0.0.1", port);
+        auto reply = other.Get("/slow");
+        return reply ? reply->status : 0;
+    });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(statusOf("/_control/status"), 200);
+    EXPECT_EQ(statusOf("/other"), 404);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1000ms);
+    EXPECT_EQ(slow.get(), 404) << "a delay answers as usual afterwards";
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 1500ms);
+}
+
+TEST_F(DevServerControlTest, MalformedRulesAreRefused) {
+    const nlohmann::json malformed[] = {
+        {{"action", "fail"}},
+        {{"path", "getPlayer"}, {"action", "fail"}},
+        {{"path", "/x"}, {"action", "explode"}},
+        {{"path", "/x"}, {"action", "delay"}},
+        {{"path", "/x"}, {"action", "fail"}, {"times", 0}},
+        {{"path", "/x"}, {"action", "fail"}, {"status", 99}},
+        {{"path", "/x"}, {"action", "fail"}, {"delayMs", -1}},
+        {{"path", "/x"}, {"action", "respond"}, {"body", 5}},
+        {{"path", "/_control/echo"}, {"action", "drop"}},
+        nlohmann::json::array(),
+    };
+    for (const auto& definition : malformed) {
+        auto reply = client_.Post("/_control/rules", definition.dump(), "application/json");
+        ASSERT_TRUE(reply) << definition;
+        EXPECT_EQ(reply->status, 400) << definition;
+    }
+    auto notJson = client_.Post("/_control/rules", "{", "application/json");
+    ASSERT_TRUE(notJson);
+    EXPECT_EQ(notJson->status, 400);
+    EXPECT_TRUE(rules().empty());
+}
+
+TEST_F(DevServerControlTest, ResetDropsEveryRule) {
+    server_.fail("/a", 500);
+    server_.delay("/b", 100, 3);
+    server_.reset();
+    EXPECT_TRUE(rules().empty());
+    EXPECT_EQ(statusOf("/a"), 404);
+}
+
+TEST_F(DevServerControlTest, TheDatabaseSurvivesARestartOnTheSamePort) {
+    const int port = server_.port();
+    const auto before = server_.control("status");
+    EXPECT_EQ(before["starts"], 1);
+    EXPECT_EQ(before["schemaVersion"], velloran::devserver::schemaMigrations().back().version);
+    server_.fail("/x", 500);
+
+    server_.restart();
+    EXPECT_EQ(server_.port(), port);
+    const auto after = server_.control("status");
+    EXPECT_EQ(after["starts"], 2) << "the start count kept in the database";
+    EXPECT_EQ(after["schemaVersion"], before["schemaVersion"]);
+    EXPECT_EQ(after["rules"], 0) << "fault rules live in memory only";
+}
+
+}  // namespace
+}  // namespace velloran::test
+
+namespace velloran::test {
+namespace {
+
+// A termination signal that arrives while the server is still getting ready must stop it too.
+TEST(DevServerLifecycle, StopsCleanlyEvenRightAfterStarting) {
+    for (int i = 0; i < 5; ++i) {
+        DevServer server;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(server.stop(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    }
+}
+
+}  // namespace
+}  // namespace velloran::test

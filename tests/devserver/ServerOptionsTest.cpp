@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "devserver/ServerOptions.h"
+#include "tests/support/TempDir.h"
+
+namespace velloran::devserver {
+namespace {
+
+TEST(DevServerOptions, ReadsEveryOption) {
+    velloran::test::TempDir dir;
+    const auto options = parseServerOptions(
+        {"--port", "8123", "--content", dir.str(), "--db", "/tmp/x.sqlite", "--log-file", "/tmp/log.jsonl"});
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_EQ(options->port, 8123);
+    EXPECT_EQ(options->contentDir, dir.path());
+    EXPECT_EQ(options->dbFile, "/tmp/x.sqlite");
+    EXPECT_EQ(options->logFile, "/tmp/log.jsonl");
+    EXPECT_EQ(parseServerOptions({})->port, 0);
+}
+
+TEST(DevServerOptions, RefusesWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--port"}, {"--port", "http"}, {"--port", "70000"}, {"--port", "-1"}, {"--port", "80x"},
+        {"--verbose", "1"}, {"--content", "/no/such/folder"},
+    };
+    for (const auto& args : bad) {
+        const auto options = parseServerOptions(args);
+        EXPECT_FALSE(options.ok()) << args[0];
+        EXPECT_FALSE(options.error().empty());
+    }
+}
+
+}  // namespace
+}  // namespace velloran::devserver
