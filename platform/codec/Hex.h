@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Result.h"
+
+namespace pf::codec {
+
+// Hexadecimal text of byte strings.
+class Hex {
+public:
+    // Two lower-case digits per byte.
+    static std::string encode(std::string_view bytes);
+
+    // Accepts either case; fails on an odd length or any character that is not a hex digit.
+    static core::Result<std::string> decode(std::string_view text);
+};
+
+}  // namespace pf::codec

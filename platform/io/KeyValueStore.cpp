@@ -1,0 +1,110 @@
+#include "platform/io/KeyValueStore.h"
+
+#include <iostream>
+
+#include "platform/io/Storage.h"
+
+namespace pf::io {
+
+namespace {
+
+// How many set-aside copies are kept: "<file>.corrupt" and "<file>.corrupt.1" to ".corrupt.9".
+// Beyond that the newest slot is overwritten, so that a file that keeps breaking cannot fill
+// the disk.
+constexpr int kCorruptCopies = 10;
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(Storage& storage, std::string fileName, WarningHandler onWarning)
+    : storage_(storage), fileName_(std::move(fileName)), onWarning_(std::move(onWarning)) {}
+
+json::Value KeyValueStore::read(std::string_view store) {
+    load();
+    const auto it = data_.find(store);
+    return it == data_.end() ? json::Value::object() : *it;
+}
+
+void KeyValueStore::put(std::string_view store, std::string_view member, json::Value value) {
+    load();
+    data_[std::string(store)][std::string(member)] = std::move(value);
+    dirty_ = true;
+}
+
+void KeyValueStore::remove(std::string_view store, std::string_view member) {
+    load();
+    const auto it = data_.find(store);
+    if (it == data_.end() || it->erase(std::string(member)) == 0) {
+        return;
+    }
+    if (it->empty()) {
+        data_.erase(it);
+    }
+    dirty_ = true;
+}
+
+core::Status KeyValueStore::flush() {
+    load();
+    auto status = storage_.writeAll(fileName_, json::stringify(data_));
+    if (status) {
+        dirty_ = false;
+    }
+    return status;
+}
+
+void KeyValueStore::load() {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    if (!storage_.exists(fileName_)) {
+        return;
+    }
+
+    auto text = storage_.readAll(fileName_);
+    if (!text) {
+        // Unreadable is not corrupt: leave the file alone, it may be readable next time.
+        warn("settings store " + fileName_ + " could not be read, starting empty: " + text.error());
+        return;
+    }
+    auto parsed = json::parse(*text);
+    if (!parsed) {
+        return setAside(parsed.error());
+    }
+    if (!parsed->is_object()) {
+        return setAside("the file does not hold a JSON object");
+    }
+    for (const auto& [name, members] : parsed->items()) {
+        if (!members.is_object()) {
+            return setAside("store \"" + name + "\" is not a JSON object");
+        }
+    }
+    data_ = std::move(*parsed);
+}
+
+void KeyValueStore::setAside(const std::string& reason) {
+    std::string target;
+    for (int i = 0; i < kCorruptCopies; ++i) {
+        target = fileName_ + ".corrupt" + (i == 0 ? "" : "." + std::to_string(i));
+        if (!storage_.exists(target)) {
+            break;
+        }
+    }
+    const auto moved = storage_.rename(fileName_, target);
+    if (moved) {
+        warn("settings store " + fileName_ + " is corrupt (" + reason + "); set aside as " + target +
+             ", starting empty");
+    } else {
+        warn("settings store " + fileName_ + " is corrupt (" + reason + ") and could not be set aside (" +
+             moved.error() + "); starting empty, the next flush replaces it");
+    }
+}
+
+void KeyValueStore::warn(const std::string& message) const {
+    if (onWarning_) {
+        onWarning_(message);
+    } else {
+        std::cerr << "warning: " << message << '\n';
+    }
+}
+
+}  // namespace pf::io
