@@ -1,0 +1,136 @@
+// The cost of one frame of a busy screen: 2,000 sprites from one atlas and 50 text labels, walked,
+// batched and handed to the GPU. The counters report the draw calls of the frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/text/FontRegistry.h"
+#include "platform/text/TextField.h"
+
+namespace {
+
+struct Scene {
+    std::unique_ptr<pf::gfx::GraphicsContext> context;
+    std::unique_ptr<pf::gfx::Renderer> renderer;
+    std::shared_ptr<pf::display::Stage> stage;
+    std::vector<std::shared_ptr<pf::display::Image>> sprites;
+    std::vector<std::shared_ptr<pf::text::TextField>> labels;
+};
+
+std::unique_ptr<Scene> makeScene() {
+    auto scene = std::make_unique<Scene>();
+    auto context = pf::gfx::GraphicsContext::create({1024, 768, "bench", true, false});
+    if (!context) {
+        std::fprintf(stderr, "no offscreen context: %s\n", context.error().c_str());
+        return nullptr;
+    }
+    scene->context = std::move(*context);
+    scene->renderer = std::make_unique<pf::gfx::Renderer>();
+    if (auto st = pf::text::FontRegistry::getInstance().registerFontsFrom(VELLORAN_FONTS_DIR); !st) {
+        std::fprintf(stderr, "fonts: %s\n", st.error().c_str());
+        return nullptr;
+    }
+    scene->stage = std::make_shared<pf::display::Stage>(1024, 768, 0x101010);
+
+    // A 256 x 256 atlas of 16 frames of 64 x 64.
+    std::vector<uint8_t> pixels(256 * 256 * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const std::size_t p = i / 4;
+        pixels[i] = static_cast<uint8_t>(p % 256);
+        pixels[i + 1] = static_cast<uint8_t>(p / 256);
+        pixels[i + 2] = 128;
+        pixels[i + 3] = 255;
+    }
+    auto atlas = pf::display::Texture::fromPixels(256, 256, pixels);
+    std::vector<std::shared_ptr<pf::display::Texture>> frames;
+    for (int i = 0; i < 16; ++i) {
+        frames.push_back(pf::display::Texture::fromTexture(atlas, {double(i % 4 * 64), double(i / 4 * 64), 64, 64}));
+    }
+    // Sprites in groups, as a screen of reels and widgets holds them.
+    for (int g = 0; g < 20; ++g) {
+        auto group = pf::display::Sprite::create();
+        group->setPosition(g % 5 * 200, g / 5 * 190);
+        scene->stage->addChild(group);
+        for (int i = 0; i < 100; ++i) {
+            auto image = pf::display::Image::create(frames[static_cast<std::size_t>((g + i) % 16)]);
+            image->setPosition(i % 10 * 18, i / 10 * 18);
+            image->setScale(0.3);
+            image->setPivotX(32);
+            image->setPivotY(32);
+            group->addChild(image);
+            scene->sprites.push_back(image);
+        }
+    }
+    auto labels = pf::display::Sprite::create();
+    scene->stage->addChild(labels);
+    for (int i = 0; i < 50; ++i) {
+        pf::text::ElementFormat format{{"Oswald", pf::text::FontWeight::Bold}, 14.0 + i % 4 * 4, 0xFFFFFF, 1.0};
+        auto label = pf::text::TextField::create("Label " + std::to_string(i) + ": 1,234,567", format);
+        label->setPosition(i % 5 * 200, i / 5 * 76);
+        labels->addChild(label);
+        scene->labels.push_back(label);
+    }
+    return scene;
+}
+
+// Every sprite moves and turns each frame, so that no transform is cached from the last one.
+void BM_FrameOf2000SpritesAnd50Labels(benchmark::State& state) {
+    auto scene = makeScene();
+    if (!scene) {
+        state.SkipWithError("no offscreen OpenGL ES context");
+        return;
+    }
+    scene->stage->render(*scene->renderer);  // uploads the textures and glyphs once
+    double t = 0;
+    double walkMs = 0;
+    for (auto _ : state) {
+        t += 0.016;
+        for (std::size_t i = 0; i < scene->sprites.size(); ++i) scene->sprites[i]->setRotation(t + static_cast<double>(i));
+        scene->stage->render(*scene->renderer);
+        const auto& stats = scene->renderer->lastFrameStats();
+        walkMs += stats.cpuMs - stats.submitMs;
+        state.PauseTiming();
+        scene->context->swap();
+        state.ResumeTiming();
+    }
+    state.counters["drawCalls"] = scene->renderer->lastFrameStats().drawCalls;
+    state.counters["triangles"] = scene->renderer->lastFrameStats().triangles;
+    // Traversal and batch building alone: the frame less its GL calls.
+    state.counters["walkAndBatchMs"] = walkMs / static_cast<double>(state.iterations());
+    scene->stage->dispose();
+}
+BENCHMARK(BM_FrameOf2000SpritesAnd50Labels)->Unit(benchmark::kMillisecond);
+
+// The same frame with one label's text changing every frame, as a counting balance does.
+void BM_FrameWithACountingLabel(benchmark::State& state) {
+    auto scene = makeScene();
+    if (!scene) {
+        state.SkipWithError("no offscreen OpenGL ES context");
+        return;
+    }
+    scene->stage->render(*scene->renderer);
+    int amount = 0;
+    for (auto _ : state) {
+        amount += 1234;
+        scene->labels.front()->setText(std::to_string(amount));
+        scene->stage->render(*scene->renderer);
+        state.PauseTiming();
+        scene->context->swap();
+        state.ResumeTiming();
+    }
+    state.counters["drawCalls"] = scene->renderer->lastFrameStats().drawCalls;
+    scene->stage->dispose();
+}
+BENCHMARK(BM_FrameWithACountingLabel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+
+namespace pf::display {
+
+// A display object that holds children, drawn in order (index 0 behind all) and hit from the front.
+// A container may clip its children to a rectangle of its own space; the clip can change at any time
+// and also limits hit testing and bounds.
+//
+// Index arguments out of range raise std::out_of_range.
+class DisplayObjectContainer : public DisplayObject {
+public:
+    DisplayObjectContainer() = default;
+    ~DisplayObjectContainer() override;
+
+    // Adds on top; a child of another container (or of this one) is moved. Returns the child.
+    std::shared_ptr<DisplayObject> addChild(std::shared_ptr<DisplayObject> child);
+    // index 0 puts it behind all, numChildren() on top.
+    std::shared_ptr<DisplayObject> addChildAt(std::shared_ptr<DisplayObject> child, int index);
+    // Does nothing when it is not a child.
+    std::shared_ptr<DisplayObject> removeChild(const DisplayObject* child, bool dispose = false);
+    std::shared_ptr<DisplayObject> removeChildAt(int index, bool dispose = false);
+    // Removes children beginIndex..endIndex inclusive (endIndex -1: to the last).
+    void removeChildren(int beginIndex = 0, int endIndex = -1, bool dispose = false);
+    // A negative index counts from the top (-1 is the topmost).
+    const std::shared_ptr<DisplayObject>& getChildAt(int index) const;
+    // The first child of that name, or null.
+    std::shared_ptr<DisplayObject> getChildByName(std::string_view name) const;
+    // -1 when it is not a child.
+    int getChildIndex(const DisplayObject* child) const;
+    void setChildIndex(const DisplayObject* child, int index);
+    void swapChildren(const DisplayObject* first, const DisplayObject* second);
+    // True for the container itself and for any descendant.
+    bool contains(const DisplayObject* object) const;
+    int numChildren() const { return static_cast<int>(children_.size()); }
+    const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+    const std::optional<Rectangle>& clipRect() const { return clipRect_; }
+    void setClipRect(std::optional<Rectangle> rect) { clipRect_ = rect; }
+
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    std::shared_ptr<DisplayObject> hitTest(Point local) override;
+    bool covers(Point local) const override;
+    void dispose() override;
+    void render(Painter& painter) override;
+
+protected:
+    void stageChanged() override;
+
+private:
+    void broadcastStage(DisplayObject& object, bool added);
+
+    std::vector<std::shared_ptr<DisplayObject>> children_;
+    std::optional<Rectangle> clipRect_;
+};
+
+}  // namespace pf::display

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/display/Geometry.h"
+
+namespace pf::display {
+
+// A 2D affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Matrix {
+    double a = 1;
+    double b = 0;
+    double c = 0;
+    double d = 1;
+    double tx = 0;
+    double ty = 0;
+
+    static Matrix identity() { return {}; }
+    static Matrix translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
+    static Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
+    static Matrix rotation(double radians);
+
+    // This transform followed by `outer`.
+    Matrix then(const Matrix& outer) const;
+    Matrix inverted() const;
+    Point transform(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+    Point transform(const Point& p) const { return transform(p.x, p.y); }
+    // The bounding box of the transformed rectangle.
+    Rectangle transformBounds(const Rectangle& r) const;
+    // True when it neither rotates nor skews (axis-aligned rectangles stay axis-aligned).
+    bool isAxisAligned() const;
+
+    bool operator==(const Matrix&) const = default;
+};
+
+}  // namespace pf::display

@@ -1,0 +1,131 @@
+#include "platform/gfx/Bitmap.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace pf::gfx {
+
+namespace {
+
+// SDL_image keeps module-wide state; it is brought up once for PNG and JPEG.
+void ensureImageCodecs() {
+    static const bool ready = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)ready;
+}
+
+}  // namespace
+
+pf::core::Result<Bitmap> Bitmap::decode(std::span<const uint8_t> bytes) {
+    using R = pf::core::Result<Bitmap>;
+    if (bytes.empty()) return R::failure("image data is empty");
+    ensureImageCodecs();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw == nullptr) return R::failure(std::string("image data: ") + SDL_GetError());
+    const bool png = IMG_isPNG(rw) != 0;
+    const bool jpg = IMG_isJPG(rw) != 0;
+    if (!png && !jpg) {
+        SDL_RWclose(rw);
+        return R::failure("image data is neither PNG nor JPEG");
+    }
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (decoded == nullptr) return R::failure(std::string("cannot decode image: ") + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (rgba == nullptr) return R::failure(std::string("cannot convert image: ") + SDL_GetError());
+    Bitmap bitmap;
+    bitmap.width = rgba->w;
+    bitmap.height = rgba->h;
+    bitmap.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    for (int row = 0; row < rgba->h; ++row) {
+        std::memcpy(bitmap.rgba.data() + static_cast<std::size_t>(row) * rowBytes,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch,
+                    rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    if (bitmap.width <= 0 || bitmap.height <= 0) return R::failure("image has no pixels");
+    return bitmap;
+}
+
+pf::core::Result<std::vector<uint8_t>> Bitmap::encodePng() const {
+    using R = pf::core::Result<std::vector<uint8_t>>;
+    if (width <= 0 || height <= 0) return R::failure("empty picture");
+    ensureImageCodecs();
+    std::vector<uint8_t> copy = rgba;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return R::failure(std::string("picture surface: ") + SDL_GetError());
+    // Grows a memory buffer as SDL_image writes the PNG into it.
+    std::vector<uint8_t> out;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        SDL_FreeSurface(surface);
+        return R::failure("out of memory");
+    }
+    rw->hidden.unknown.data1 = &out;
+    rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
+        auto* buffer = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+        const auto* p = static_cast<const uint8_t*>(ptr);
+        buffer->insert(buffer->end(), p, p + size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    const int rc = IMG_SavePNG_RW(surface, rw, 1);
+    SDL_FreeSurface(surface);
+    if (rc != 0) return R::failure(std::string("cannot encode PNG: ") + IMG_GetError());
+    return out;
+}
+
+pf::core::Status Bitmap::savePng(const std::filesystem::path& file) const {
+    auto bytes = encodePng();
+    if (!bytes) return pf::core::Status::failure(bytes.error());
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "wb");
+    if (rw == nullptr) return pf::core::Status::failure("cannot write " + file.string() + ": " + SDL_GetError());
+    const size_t written = SDL_RWwrite(rw, bytes->data(), 1, bytes->size());
+    const int closed = SDL_RWclose(rw);
+    if (written != bytes->size() || closed != 0) {
+        return pf::core::Status::failure("cannot write " + file.string());
+    }
+    return pf::core::Status::success();
+}
+
+std::vector<uint8_t> Bitmap::premultiplied() const {
+    std::vector<uint8_t> out(rgba.size());
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        out[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
+        out[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
+        out[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+        out[i + 3] = static_cast<uint8_t>(a);
+    }
+    return out;
+}
+
+Bitmap Bitmap::fromPremultiplied(int width, int height, std::vector<uint8_t> pixels) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) {
+            const unsigned v = (pixels[i + static_cast<std::size_t>(c)] * 255 + a / 2) / a;
+            pixels[i + static_cast<std::size_t>(c)] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+    }
+    return Bitmap{width, height, std::move(pixels)};
+}
+
+}  // namespace pf::gfx

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pf::gfx {
+
+// One texture in GPU memory, held by std::shared_ptr (textures of the display list and the regions
+// cut from them share one). Pixels given at creation are uploaded the first time the renderer binds
+// the texture, so a texture can be made before the first frame; after that the CPU copy is dropped,
+// unless the texture was made to retain it (the glyph atlas, which it keeps updating).
+//
+// Every live texture is in a registry: a loss of the graphics context drops the GPU memory of all of
+// them at once (they report lost() afterwards and draw nothing, except retaining ones, which upload
+// again). release() frees the GPU memory at once.
+class GpuTexture {
+public:
+    // Premultiplied RGBA, top row first, width * height * 4 bytes.
+    static std::shared_ptr<GpuTexture> create(int width, int height, std::vector<uint8_t> premultipliedRgba,
+                                              bool retainPixels = false);
+    // Storage without content, for render targets (cleared when first made).
+    static std::shared_ptr<GpuTexture> createBlank(int width, int height);
+
+    ~GpuTexture();
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // True once a context loss has taken its content.
+    bool lost() const { return lost_; }
+    bool released() const { return released_; }
+    // Drawable: neither lost nor released.
+    bool usable() const { return !lost_ && !released_; }
+
+    void release();
+
+    // Writes premultiplied pixels into a retained texture (rows of width * 4 bytes); uploaded on the
+    // next bind.
+    void updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba);
+    const std::vector<uint8_t>& retainedPixels() const { return pixels_; }
+
+    // The GL name, creating and uploading on first use; 0 when not usable. Needs a current context.
+    unsigned glName();
+    // Sets the sampling filter when it differs from the last one set. The texture must be bound.
+    void applySmoothing(bool smooth);
+
+    // Called by the renderer: the context is gone (deleteNames false) or about to go (true).
+    static void loseAll(bool deleteNames);
+    static std::size_t liveCount();
+
+private:
+    GpuTexture(int width, int height, std::vector<uint8_t> pixels, bool retain, bool blank);
+    void drop(bool deleteName);
+
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    bool retain_;
+    bool blank_;
+    bool dirty_ = true;
+    bool lost_ = false;
+    bool released_ = false;
+    int smoothing_ = -1;  // -1 unknown, 0 nearest, 1 linear
+    unsigned name_ = 0;
+};
+
+}  // namespace pf::gfx

@@ -1,0 +1,596 @@
+#include "platform/gfx/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/gfx/GpuTexture.h"
+#include "platform/gfx/RenderTarget.h"
+
+namespace pf::gfx {
+
+namespace {
+
+Renderer* gCurrent = nullptr;
+
+constexpr std::size_t kMaxBatchVertices = 65535;
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+attribute float a_textured;
+uniform vec2 u_scale;
+uniform vec2 u_offset;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_textured;
+void main() {
+    gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_textured = a_textured;
+}
+)";
+
+const char* const kPlainFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_textured;
+void main() {
+    vec4 c = v_color;
+    if (v_textured > 0.5) c *= texture2D(u_texture, v_uv);
+    gl_FragColor = c;
+}
+)";
+
+// Works on straight colour: premultiplied input is divided by its alpha, transformed, multiplied again.
+const char* const kColorMatrixFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform mat4 u_matrix;
+uniform vec4 u_matrixOffset;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_textured;
+void main() {
+    vec4 c = v_color;
+    if (v_textured > 0.5) c *= texture2D(u_texture, v_uv);
+    if (c.a > 0.0) c.rgb /= c.a;
+    c = clamp(u_matrix * c + u_matrixOffset, 0.0, 1.0);
+    c.rgb *= c.a;
+    gl_FragColor = c;
+}
+)";
+
+// Masks count by shape: transparent texels (alpha under one half) of a textured mask do not mask.
+const char* const kMaskFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_textured;
+void main() {
+    float a = 1.0;
+    if (v_textured > 0.5) a = texture2D(u_texture, v_uv).a;
+    if (a < 0.5) discard;
+    gl_FragColor = vec4(1.0);
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        // Our own shader sources failing to compile is a programming error, not a run-time condition.
+        throw std::logic_error(std::string("shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+GLuint link(const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "a_position");
+    glBindAttribLocation(program, 1, "a_uv");
+    glBindAttribLocation(program, 2, "a_color");
+    glBindAttribLocation(program, 3, "a_textured");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::logic_error(std::string("shader program does not link: ") + log);
+    }
+    return program;
+}
+
+}  // namespace
+
+uint32_t premultipliedColor(uint32_t rgb, double alpha) {
+    const double a = std::clamp(alpha, 0.0, 1.0);
+    const auto channel = [a](uint32_t value) { return static_cast<uint32_t>(std::lround(value * a)); };
+    const uint32_t r = channel((rgb >> 16) & 0xFF);
+    const uint32_t g = channel((rgb >> 8) & 0xFF);
+    const uint32_t b = channel(rgb & 0xFF);
+    const auto alphaByte = static_cast<uint32_t>(std::lround(a * 255.0));
+    return r | (g << 8) | (b << 16) | (alphaByte << 24);
+}
+
+struct Renderer::Target {
+    RenderTarget* renderTarget = nullptr;  // null: the window's framebuffer
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    PixelRect viewport;
+    float pointsWidth = 1;
+    float pointsHeight = 1;
+    std::vector<std::array<float, 4>> scissors;
+    int maskDepth = 0;
+};
+
+Renderer* Renderer::current() {
+    return gCurrent;
+}
+
+Renderer::Renderer() {
+    assert(gCurrent == nullptr && "one renderer per context");
+    createResources();
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+    gCurrent = this;
+}
+
+Renderer::~Renderer() {
+    GpuTexture::loseAll(true);
+    RenderTarget::loseAll(true);
+    destroyResources(true);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Renderer::createResources() {
+    auto setUp = [](Program& p, const char* fragment) {
+        p.id = link(fragment);
+        p.scale = glGetUniformLocation(p.id, "u_scale");
+        p.offset = glGetUniformLocation(p.id, "u_offset");
+        p.texture = glGetUniformLocation(p.id, "u_texture");
+        p.matrix = glGetUniformLocation(p.id, "u_matrix");
+        p.matrixOffset = glGetUniformLocation(p.id, "u_matrixOffset");
+    };
+    setUp(plain_, kPlainFragment);
+    setUp(colorMatrix_, kColorMatrixFragment);
+    setUp(mask_, kMaskFragment);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+}
+
+void Renderer::destroyResources(bool deleteNames) {
+    if (deleteNames) {
+        for (Program* p : {&plain_, &colorMatrix_, &mask_}) {
+            if (p->id != 0) glDeleteProgram(p->id);
+        }
+        if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+    }
+    plain_ = {};
+    colorMatrix_ = {};
+    mask_ = {};
+    vertexBuffer_ = 0;
+    indexBuffer_ = 0;
+}
+
+Renderer::Target& Renderer::target() {
+    assert(!targets_.empty());
+    return targets_.back();
+}
+
+const Renderer::Target& Renderer::target() const {
+    assert(!targets_.empty());
+    return targets_.back();
+}
+
+void Renderer::beginFrame(int drawableWidth, int drawableHeight, const PixelRect& viewport, float stageWidth,
+                          float stageHeight, uint32_t clearColor, float clearAlpha) {
+    assert(!inFrame_);
+    frameStart_ = std::chrono::steady_clock::now();
+    stats_ = {};
+    inFrame_ = true;
+    targets_.clear();
+    Target window;
+    window.drawableWidth = drawableWidth;
+    window.drawableHeight = drawableHeight;
+    window.viewport = viewport;
+    window.pointsWidth = stageWidth;
+    window.pointsHeight = stageHeight;
+    targets_.push_back(window);
+    blend_ = BlendMode::Normal;
+    matrix_.reset();
+    applyTarget();
+    const auto clearStart = std::chrono::steady_clock::now();
+    clear(clearColor, clearAlpha);
+    stats_.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clearStart).count();
+}
+
+void Renderer::endFrame() {
+    assert(inFrame_);
+    flush();
+    assert(targets_.size() == 1 && "render target pushed and not popped");
+    assert(target().scissors.empty() && target().maskDepth == 0 && "clip or mask pushed and not popped");
+    targets_.clear();
+    inFrame_ = false;
+    stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
+    lastStats_ = stats_;
+}
+
+void Renderer::applyTarget() {
+    const Target& t = target();
+    if (!lost_) {
+        if (t.renderTarget == nullptr) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(t.viewport.x, t.drawableHeight - t.viewport.y - t.viewport.height, t.viewport.width,
+                       t.viewport.height);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, t.renderTarget->framebuffer());
+            glViewport(0, 0, t.renderTarget->width(), t.renderTarget->height());
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        applyBlend();
+        applyScissor();
+        if (t.maskDepth > 0) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, t.maskDepth, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
+    }
+}
+
+void Renderer::applyBlend() {
+    if (lost_) return;
+    switch (blend_) {
+        case BlendMode::Normal: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
+        case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+        case BlendMode::None: glBlendFunc(GL_ONE, GL_ZERO); break;
+    }
+}
+
+void Renderer::applyScissor() {
+    if (lost_) return;
+    const Target& t = target();
+    if (t.scissors.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const auto& r = t.scissors.back();
+    float sx = 1;
+    float sy = 1;
+    float ox = 0;
+    float oy = 0;
+    if (t.renderTarget == nullptr) {
+        sx = static_cast<float>(t.viewport.width) / t.pointsWidth;
+        sy = static_cast<float>(t.viewport.height) / t.pointsHeight;
+        ox = static_cast<float>(t.viewport.x);
+        oy = static_cast<float>(t.viewport.y);
+    } else {
+        sx = static_cast<float>(t.renderTarget->width()) / t.pointsWidth;
+        sy = static_cast<float>(t.renderTarget->height()) / t.pointsHeight;
+    }
+    // Pixels whose centres lie inside the clip are drawn.
+    const int left = static_cast<int>(std::lround(ox + r[0] * sx));
+    const int top = static_cast<int>(std::lround(oy + r[1] * sy));
+    const int right = static_cast<int>(std::lround(ox + (r[0] + r[2]) * sx));
+    const int bottom = static_cast<int>(std::lround(oy + (r[1] + r[3]) * sy));
+    const int w = std::max(0, right - left);
+    const int h = std::max(0, bottom - top);
+    // The window's rows count from the bottom; a render target is drawn upside down, so its rows
+    // already count from the top of the picture.
+    const int glY = t.renderTarget == nullptr ? t.drawableHeight - bottom : top;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, glY, w, h);
+}
+
+void Renderer::drawQuad(const Vertex* corners, GpuTexture* texture, bool smoothing) {
+    static const uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
+    drawTriangles(corners, 4, kQuad, 6, texture, smoothing);
+}
+
+void Renderer::drawTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                             std::size_t indexCount, GpuTexture* texture, bool smoothing) {
+    if (lost_ || targets_.empty() || vertexCount == 0 || indexCount == 0) return;
+    if (texture != nullptr && !texture->usable()) return;
+    assert(vertexCount <= kMaxBatchVertices);
+    if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    if (texture != nullptr) {
+        const BatchKey key{texture, smoothing};
+        if (batchTextured_ && !(key_ == key)) flush();
+        key_ = key;
+        batchTextured_ = true;
+    }
+    const auto base = static_cast<uint16_t>(vertices_.size());
+    const float textured = texture != nullptr ? 1.0f : 0.0f;
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        vertices_.push_back(vertices[i]);
+        vertices_.back().textured = textured;
+    }
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+    }
+}
+
+void Renderer::flush() {
+    if (indices_.empty()) return;
+    if (lost_) {
+        vertices_.clear();
+        indices_.clear();
+        batchTextured_ = false;
+        return;
+    }
+    const auto submitStart = std::chrono::steady_clock::now();
+    const Target& t = target();
+    const Program& p = maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_);
+    glUseProgram(p.id);
+    if (t.renderTarget == nullptr) {
+        glUniform2f(p.scale, 2.0f / t.pointsWidth, -2.0f / t.pointsHeight);
+        glUniform2f(p.offset, -1.0f, 1.0f);
+    } else {
+        glUniform2f(p.scale, 2.0f / t.pointsWidth, 2.0f / t.pointsHeight);
+        glUniform2f(p.offset, -1.0f, -1.0f);
+    }
+    glUniform1i(p.texture, 0);
+    if (matrix_ && !maskPass_) {
+        const auto& m = matrix_->values();
+        // GLSL matrices are column-major: element (row, col) goes to col * 4 + row.
+        float columns[16];
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) columns[col * 4 + row] = m[static_cast<std::size_t>(row * 5 + col)];
+        }
+        glUniformMatrix4fv(p.matrix, 1, GL_FALSE, columns);
+        glUniform4f(p.matrixOffset, m[4], m[9], m[14], m[19]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    if (batchTextured_) {
+        const unsigned name = key_.texture->glName();
+        glBindTexture(GL_TEXTURE_2D, name);
+        key_.texture->applySmoothing(key_.smoothing);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, textured)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(indices_.size() / 3);
+    stats_.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - submitStart).count();
+
+    vertices_.clear();
+    indices_.clear();
+    batchTextured_ = false;
+}
+
+void Renderer::setBlendMode(BlendMode mode) {
+    if (mode == blend_) return;
+    flush();
+    blend_ = mode;
+    applyBlend();
+}
+
+void Renderer::setColorMatrix(const ColorMatrix* matrix) {
+    const bool none = matrix == nullptr || matrix->isIdentity();
+    if (none && !matrix_) return;
+    if (!none && matrix_ && *matrix_ == *matrix) return;
+    flush();
+    if (none) {
+        matrix_.reset();
+    } else {
+        matrix_ = *matrix;
+    }
+}
+
+void Renderer::pushScissor(float x, float y, float width, float height) {
+    flush();
+    Target& t = target();
+    std::array<float, 4> r{x, y, std::max(0.0f, width), std::max(0.0f, height)};
+    if (!t.scissors.empty()) {
+        const auto& o = t.scissors.back();
+        const float left = std::max(r[0], o[0]);
+        const float top = std::max(r[1], o[1]);
+        const float right = std::min(r[0] + r[2], o[0] + o[2]);
+        const float bottom = std::min(r[1] + r[3], o[1] + o[3]);
+        r = {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+    }
+    t.scissors.push_back(r);
+    applyScissor();
+}
+
+void Renderer::popScissor() {
+    flush();
+    Target& t = target();
+    assert(!t.scissors.empty());
+    t.scissors.pop_back();
+    applyScissor();
+}
+
+std::optional<std::array<float, 4>> Renderer::currentScissor() const {
+    if (targets_.empty() || target().scissors.empty()) return std::nullopt;
+    return target().scissors.back();
+}
+
+void Renderer::beginMaskPass(bool increment) {
+    flush();
+    maskPass_ = true;
+    if (lost_) return;
+    const Target& t = target();
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    // Only pixels inside every enclosing mask take part, so nested masks intersect.
+    glStencilFunc(GL_EQUAL, t.maskDepth, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, increment ? GL_INCR : GL_DECR);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+}
+
+void Renderer::endMaskPass() {
+    flush();
+    maskPass_ = false;
+    if (lost_) return;
+    const Target& t = target();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (t.maskDepth > 0) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, t.maskDepth, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+}
+
+void Renderer::pushMaskBegin() {
+    beginMaskPass(true);
+}
+
+void Renderer::pushMaskEnd() {
+    flush();
+    ++target().maskDepth;
+    endMaskPass();
+}
+
+void Renderer::popMaskBegin() {
+    beginMaskPass(false);
+}
+
+void Renderer::popMaskEnd() {
+    flush();
+    Target& t = target();
+    assert(t.maskDepth > 0);
+    --t.maskDepth;
+    endMaskPass();
+}
+
+int Renderer::maskDepth() const {
+    return targets_.empty() ? 0 : target().maskDepth;
+}
+
+bool Renderer::pushRenderTarget(RenderTarget& renderTarget, float widthPoints, float heightPoints) {
+    if (lost_ || renderTarget.framebuffer() == 0) return false;
+    if (!targets_.empty()) flush();
+    Target t;
+    t.renderTarget = &renderTarget;
+    t.pointsWidth = widthPoints;
+    t.pointsHeight = heightPoints;
+    t.viewport = {0, 0, renderTarget.width(), renderTarget.height()};
+    targets_.push_back(t);
+    applyTarget();
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    return true;
+}
+
+void Renderer::popRenderTarget() {
+    flush();
+    assert(!targets_.empty() && target().renderTarget != nullptr);
+    assert(target().scissors.empty() && target().maskDepth == 0);
+    targets_.pop_back();
+    if (!targets_.empty()) {
+        applyTarget();
+    } else if (!lost_) {
+        // Outside a frame: leave the window's framebuffer bound, as it was before.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void Renderer::clear(uint32_t color, float alpha) {
+    flush();
+    if (lost_) return;
+    glDisable(GL_SCISSOR_TEST);
+    const float r = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
+    const float g = static_cast<float>((color >> 8) & 0xFF) / 255.0f;
+    const float b = static_cast<float>(color & 0xFF) / 255.0f;
+    glClearColor(r * alpha, g * alpha, b * alpha, alpha);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyScissor();
+}
+
+std::vector<uint8_t> Renderer::readPixels(const PixelRect& rect) {
+    flush();
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 4, 0);
+    if (lost_ || targets_.empty() || rect.width <= 0 || rect.height <= 0) return pixels;
+    const Target& t = target();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
+    if (t.renderTarget != nullptr) {
+        glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+    std::vector<uint8_t> bottomUp(pixels.size());
+    glReadPixels(rect.x, t.drawableHeight - rect.y - rect.height, rect.width, rect.height, GL_RGBA,
+                 GL_UNSIGNED_BYTE, bottomUp.data());
+    for (int row = 0; row < rect.height; ++row) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(row) * rowBytes,
+                    bottomUp.data() + static_cast<std::size_t>(rect.height - 1 - row) * rowBytes, rowBytes);
+    }
+    return pixels;
+}
+
+void Renderer::loseContext() {
+    if (lost_) return;
+    vertices_.clear();
+    indices_.clear();
+    batchTextured_ = false;
+    GpuTexture::loseAll(true);
+    RenderTarget::loseAll(true);
+    destroyResources(true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lost_ = true;
+}
+
+void Renderer::restoreContext() {
+    if (!lost_) return;
+    createResources();
+    lost_ = false;
+    if (!targets_.empty()) applyTarget();
+}
+
+}  // namespace pf::gfx

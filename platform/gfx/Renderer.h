@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gfx/ColorMatrix.h"
+#include "platform/gfx/RenderTypes.h"
+
+namespace pf::gfx {
+
+class GpuTexture;
+class RenderTarget;
+
+// The GPU side of the display list: it owns the GL state, the shader programs, the batch of
+// triangles being collected, the scissor stack and the stencil depth of the masks.
+//
+// The display list walks its objects each frame and hands their triangles to drawTriangles/drawQuad
+// in points of the current render target. Consecutive triangles are collected into one draw call as
+// long as the texture (plain colour joins any texture), the sampling filter, the blend mode, the colour
+// matrix and the clip stay the same; any change flushes the batch. Render textures draw through the same
+// path into a framebuffer (pushRenderTarget / popRenderTarget).
+//
+// One renderer per GL context; it must be made and destroyed while that context is current. The
+// app's loop owns it. While it exists it is reachable as Renderer::current(), which render textures
+// use to draw outside the frame.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The live renderer, or null when there is none.
+    static Renderer* current();
+
+    // Starts a frame on the window's framebuffer: the stage (stageWidth x stageHeight points) is
+    // mapped onto `viewport` (pixels of the drawable, top-left origin); everything is cleared to
+    // clearColor (0xRRGGBB) first.
+    void beginFrame(int drawableWidth, int drawableHeight, const PixelRect& viewport, float stageWidth,
+                    float stageHeight, uint32_t clearColor, float clearAlpha = 1.0f);
+    void endFrame();
+    bool inFrame() const { return inFrame_; }
+    const FrameStats& lastFrameStats() const { return lastStats_; }
+
+    // Adds triangles to the batch. texture may be null (plain colour). Indices refer to `vertices`.
+    void drawTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                       std::size_t indexCount, GpuTexture* texture, bool smoothing);
+    // Corners in the order top-left, top-right, bottom-left, bottom-right.
+    void drawQuad(const Vertex* corners, GpuTexture* texture, bool smoothing);
+    // Draws what is batched so far.
+    void flush();
+
+    void setBlendMode(BlendMode mode);
+    BlendMode blendMode() const { return blend_; }
+    // Null for none; the matrix is copied.
+    void setColorMatrix(const ColorMatrix* matrix);
+
+    // Clips to the rectangle (points of the current target), intersected with the clip in force.
+    void pushScissor(float x, float y, float width, float height);
+    void popScissor();
+    // The clip in force, in points; empty when nothing clips.
+    std::optional<std::array<float, 4>> currentScissor() const;
+
+    // Stencil masks. Draw the mask's triangles between pushMaskBegin and pushMaskEnd; what follows is
+    // drawn only inside it (and inside every enclosing mask). Undo it by drawing the same triangles
+    // between popMaskBegin and popMaskEnd.
+    void pushMaskBegin();
+    void pushMaskEnd();
+    void popMaskBegin();
+    void popMaskEnd();
+    int maskDepth() const;
+
+    // Draws into a render target whose size is widthPoints x heightPoints points, until the matching
+    // pop. May be called inside or outside a frame.
+    bool pushRenderTarget(RenderTarget& target, float widthPoints, float heightPoints);
+    void popRenderTarget();
+    // Clears the current target (colour 0xRRGGBB with alpha) and its stencil.
+    void clear(uint32_t color, float alpha);
+
+    // Pixels of the current target, RGBA, top row first (rect in pixels, top-left origin).
+    std::vector<uint8_t> readPixels(const PixelRect& rect);
+
+    // Simulates a lost graphics context: every texture, framebuffer, buffer and program is dropped.
+    void loseContext();
+    // Makes programs and buffers again after loseContext (textures stay lost until re-made).
+    void restoreContext();
+    bool contextLost() const { return lost_; }
+
+private:
+    struct Target;
+    struct BatchKey {
+        GpuTexture* texture = nullptr;
+        bool smoothing = true;
+        bool operator==(const BatchKey&) const = default;
+    };
+
+    void createResources();
+    void destroyResources(bool deleteNames);
+    void applyTarget();
+    void applyScissor();
+    void applyBlend();
+    void beginMaskPass(bool increment);
+    void endMaskPass();
+    Target& target();
+    const Target& target() const;
+
+    struct Program {
+        unsigned id = 0;
+        int scale = -1;
+        int offset = -1;
+        int texture = -1;
+        int matrix = -1;
+        int matrixOffset = -1;
+    };
+
+    Program plain_;
+    Program colorMatrix_;
+    Program mask_;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+    BatchKey key_;
+    bool batchTextured_ = false;
+
+    BlendMode blend_ = BlendMode::Normal;
+    std::optional<ColorMatrix> matrix_;
+    bool maskPass_ = false;
+
+    std::vector<Target> targets_;
+    bool inFrame_ = false;
+    bool lost_ = false;
+    FrameStats stats_;
+    FrameStats lastStats_;
+    std::chrono::steady_clock::time_point frameStart_;
+};
+
+}  // namespace pf::gfx
