@@ -25,6 +25,9 @@ void sendJson(httplib::Response& response, const nlohmann::json& body, int statu
 
 Server::Server(ServerOptions options) : options_(std::move(options)), http_(std::make_unique<httplib::Server>()) {
     http_->new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
+    // Idle keep-alive connections hold a worker until they time out, and a stop waits for every
+    // worker: keep the wait short so that the server stops promptly while clients are connected.
+    http_->set_keep_alive_timeout(1);
     http_->set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) { return applyFaults(request, response); });
     http_->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
