@@ -1,0 +1,161 @@
+#include "AppLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "platform/anim/FrameClock.h"
+#include "platform/core/CallbackGuard.h"
+#include "platform/core/Clock.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/io/Storage.h"
+#include "platform/net/HttpClient.h"
+#include "platform/runtime/EventPump.h"
+#include "platform/runtime/Runtime.h"
+
+namespace velloran {
+
+namespace {
+
+// The longest step the frame clock takes at once, so that a stalled process (a debugger, a slow
+// disk) does not throw every animation to its end.
+constexpr double kMaxFrameSeconds = 1.0;
+// How long a quit asked by --quit-after waits for a listener that cancelled it to exit by itself.
+constexpr std::int64_t kQuitGraceMs = 5000;
+
+pf::runtime::Runtime& runtime() {
+    return pf::runtime::Runtime::instance();
+}
+
+}  // namespace
+
+AppLoop::AppLoop(AppOptions options) : options_(std::move(options)) {}
+
+AppLoop::~AppLoop() {
+    pf::core::setUncaughtHandler(nullptr);
+    if (graphics_) runtime().attachWindow(nullptr, 0, 0);  // the window goes with the context
+    events_.reset();
+    graphics_.reset();
+}
+
+pf::core::Status AppLoop::open() {
+    pf::gfx::GraphicsContextSpec spec;
+    spec.width = options_.width;
+    spec.height = options_.height;
+    spec.title = "Velloran";
+    spec.headless = options_.headless;
+    spec.vsync = true;
+    auto created = pf::gfx::GraphicsContext::create(spec);
+    if (!created) return pf::core::Status::failure("cannot open the stage: " + created.error());
+    graphics_ = std::move(created.value());
+
+    if (options_.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options_.dataDir, ec);
+        if (ec) {
+            return pf::core::Status::failure("cannot create the data folder " + options_.dataDir->string() +
+                                             ": " + ec.message());
+        }
+        pf::io::Storage::setInstance(
+            std::make_shared<pf::io::Storage>(std::filesystem::absolute(*options_.dataDir)));
+    }
+
+    pf::core::setUncaughtHandler([](const std::string& what) { runtime().reportUncaught(what); });
+    runtime().attachWindow(options_.headless ? nullptr : graphics_->window(), graphics_->drawableWidth(),
+                           graphics_->drawableHeight());
+    events_ = std::make_unique<pf::runtime::EventPump>(runtime());
+    return pf::core::Status::success();
+}
+
+void AppLoop::setRenderer(Renderer renderer) {
+    renderer_ = std::move(renderer);
+}
+
+void AppLoop::phase(const char* name, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        runtime().reportUncaught(std::string(e.what()) + " (in " + name + ")");
+    } catch (...) {
+        runtime().reportUncaught(std::string("unknown exception (in ") + name + ")");
+    }
+}
+
+bool AppLoop::frame() {
+    pf::core::Clock& clock = pf::core::Clock::runtime();
+    const std::int64_t now = clock.nowMs();
+    if (frames_ == 0) {
+        startMs_ = now;
+        lastFrameMs_ = now;
+    }
+    const double dt = std::min(static_cast<double>(now - lastFrameMs_) / 1000.0, kMaxFrameSeconds);
+    lastFrameMs_ = now;
+
+    phase("input", [this] { events_->poll(); });
+    if (frames_ == 0) {
+        // The app is invoked once at launch, with whatever the command line passed on.
+        phase("invoke", [this] { runtime().notifyInvoke(options_.launchArguments); });
+    }
+    phase("network", [] { pf::net::HttpClient::instance().poll(); });
+    phase("timers", [&clock] { clock.fireDue(); });
+    phase("frame clock", [dt] { pf::anim::FrameClock::main().advanceTime(dt); });
+    checkQuitAfter(clock.nowMs());
+    ++frames_;
+    if (runtime().exitRequested()) return false;
+
+    phase("draw", [this] { draw(); });
+    phase("present", [this] { graphics_->swap(); });
+    pace(now);
+    return true;
+}
+
+void AppLoop::draw() {
+    const auto channel = [](uint32_t shift) {
+        return static_cast<float>((kBackgroundColour >> shift) & 0xFF) / 255.0F;
+    };
+    graphics_->makeCurrent();
+    graphics_->clear(channel(16), channel(8), channel(0));
+    if (renderer_) renderer_(*graphics_);
+}
+
+void AppLoop::checkQuitAfter(std::int64_t nowMs) {
+    if (!options_.quitAfterSeconds || runtime().exitRequested()) return;
+    const auto limitMs = static_cast<std::int64_t>(*options_.quitAfterSeconds * 1000.0);
+    if (quitAskedMs_ < 0) {
+        if (nowMs - startMs_ < limitMs) return;
+        quitAskedMs_ = nowMs;
+        // Asked like a window close, so listeners see the same exiting event.
+        phase("exiting", [] { runtime().notifyExiting(); });
+    } else if (nowMs - quitAskedMs_ >= kQuitGraceMs) {
+        runtime().log("quit-after: exit was cancelled and not completed within 5 s; ending the run");
+        runtime().exit(0);
+    }
+}
+
+void AppLoop::pace(std::int64_t frameStartMs) {
+    // With vsync the swap has mostly waited for the display already and little is left to sleep.
+    // A window in the background, or a driver that accepts vsync and does not wait, would spin
+    // without this.
+    const std::int64_t frameMs = std::max<std::int64_t>(1, 1000 / std::max(1, graphics_->refreshRate()));
+    const std::int64_t spent = pf::core::Clock::runtime().nowMs() - frameStartMs;
+    if (spent < frameMs) std::this_thread::sleep_for(std::chrono::milliseconds(frameMs - spent));
+}
+
+int AppLoop::run() {
+    while (frame()) {
+    }
+    int code = runtime().exitCode();
+    if (options_.screenshot) {
+        // The last frame, drawn again and read before any swap.
+        phase("draw", [this] { draw(); });
+        pf::core::Status saved = graphics_->savePng(*options_.screenshot);
+        if (!saved) {
+            std::cerr << "velloran: cannot write the screenshot: " << saved.error() << '\n';
+            if (code == 0) code = 1;
+        }
+    }
+    return code;
+}
+
+}  // namespace velloran

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CommandLine.h"
+#include "platform/core/Result.h"
+
+namespace pf::gfx {
+class GraphicsContext;
+}
+namespace pf::runtime {
+class EventPump;
+}
+
+namespace velloran {
+
+// The desktop app's frame loop: opens the window (or the offscreen stage), then once per frame polls
+// input and window events into the runtime, polls the HTTP client, fires due timers, advances the
+// frame clock and draws. Runs at the display rate: vsync on a window, paced with the clock to the
+// display's refresh rate as well (about 60 frames per second offscreen). Whatever escapes a callback ends up
+// in the runtime's uncaught-error report; nothing stops the loop but an exit request (window close,
+// --quit-after, Runtime::exit).
+//
+// One per process, owned by main() (or a test) for the run.
+class AppLoop {
+public:
+    using Renderer = std::function<void(pf::gfx::GraphicsContext& graphics)>;
+
+    // The stage's background colour (0xRRGGBB), what an empty frame shows.
+    static constexpr uint32_t kBackgroundColour = 0x1A1426;
+
+    explicit AppLoop(AppOptions options);
+    ~AppLoop();
+    AppLoop(const AppLoop&) = delete;
+    AppLoop& operator=(const AppLoop&) = delete;
+
+    // Opens the stage, points storage at --data-dir and routes uncaught errors to the runtime.
+    pf::core::Status open();
+
+    // Runs frames until an exit is requested, then writes the screenshot when one was asked for.
+    // Returns the process exit code.
+    int run();
+
+    // One frame; false once the run should end. open() must have succeeded.
+    bool frame();
+
+    // Draws the stage after the background is cleared; by default nothing more.
+    void setRenderer(Renderer renderer);
+
+    std::int64_t frameCount() const { return frames_; }
+    pf::gfx::GraphicsContext& graphics() { return *graphics_; }
+    pf::runtime::EventPump& events() { return *events_; }
+
+private:
+    void draw();
+    // Runs one phase of the frame; an exception escaping it is reported, and the frame goes on.
+    void phase(const char* name, const std::function<void()>& fn);
+    void checkQuitAfter(std::int64_t nowMs);
+    void pace(std::int64_t frameStartMs);
+
+    AppOptions options_;
+    std::unique_ptr<pf::gfx::GraphicsContext> graphics_;
+    std::unique_ptr<pf::runtime::EventPump> events_;
+    Renderer renderer_;
+    std::int64_t frames_ = 0;
+    std::int64_t startMs_ = 0;
+    std::int64_t lastFrameMs_ = 0;
+    std::int64_t quitAskedMs_ = -1;  // when --quit-after asked to exit
+};
+
+}  // namespace velloran

@@ -1,0 +1,136 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace velloran {
+
+namespace {
+
+using R = pf::core::Result<AppOptions>;
+
+constexpr int kMaxStageSide = 16384;
+
+bool parsePositiveInt(std::string_view text, int& out) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value <= 0 || value > kMaxStageSide)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return parsePositiveInt(std::string_view(text).substr(0, x), width) &&
+           parsePositiveInt(std::string_view(text).substr(x + 1), height);
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < 0) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& arguments) {
+    AppOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (optionsEnded || arg.size() < 2 || arg.rfind("-", 0) != 0) {
+            options.launchArguments.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        // Takes the option's value from "=value" or from the next argument.
+        auto value = [&](std::string& out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= arguments.size()) return false;
+            out = arguments[++i];
+            return true;
+        };
+        auto flag = [&](bool& out) -> bool {
+            if (inlineValue) return false;
+            out = true;
+            return true;
+        };
+
+        std::string v;
+        if (name == "-h" || name == "--help") {
+            if (!flag(options.showHelp)) return R::failure("option '" + name + "' takes no value");
+        } else if (name == "--version") {
+            if (!flag(options.showVersion)) return R::failure("option '" + name + "' takes no value");
+        } else if (name == "--headless") {
+            if (!flag(options.headless)) return R::failure("option '" + name + "' takes no value");
+        } else if (name == "--config") {
+            if (!value(v) || v.empty()) return R::failure("option '--config' needs a file");
+            options.configFile = v;
+        } else if (name == "--data-dir") {
+            if (!value(v) || v.empty()) return R::failure("option '--data-dir' needs a folder");
+            options.dataDir = v;
+        } else if (name == "--size") {
+            if (!value(v)) return R::failure("option '--size' needs WIDTHxHEIGHT");
+            if (!parseSize(v, options.width, options.height)) {
+                return R::failure("option '--size' needs WIDTHxHEIGHT with sides from 1 to " +
+                                  std::to_string(kMaxStageSide) + ", got '" + v + "'");
+            }
+        } else if (name == "--quit-after") {
+            if (!value(v)) return R::failure("option '--quit-after' needs a number of seconds");
+            double seconds = 0;
+            if (!parseSeconds(v, seconds)) {
+                return R::failure("option '--quit-after' needs a number of seconds (0 or more), got '" + v +
+                                  "'");
+            }
+            options.quitAfterSeconds = seconds;
+        } else if (name == "--screenshot") {
+            if (!value(v) || v.empty()) return R::failure("option '--screenshot' needs a file");
+            options.screenshot = v;
+        } else {
+            return R::failure("unknown option '" + name + "'");
+        }
+    }
+    return options;
+}
+
+std::string usageText() {
+    return "Usage: velloran [OPTION]... [LAUNCH-ARGUMENT]...\n"
+           "Runs the Velloran slot-machine app on the desktop.\n"
+           "\n"
+           "  --config FILE        deployment settings (else $VELLORAN_CONFIG, else\n"
+           "                       $XDG_CONFIG_HOME/velloran/settings.json, else loopback defaults)\n"
+           "  --data-dir DIR       the app's private storage folder (else $XDG_DATA_HOME/velloran)\n"
+           "  --headless           draw offscreen, without a window\n"
+           "  --size WxH           stage size in pixels (default 1024x768)\n"
+           "  --quit-after SECONDS end the run after this long\n"
+           "  --screenshot FILE    write the last frame as PNG when the run ends\n"
+           "  -h, --help           show this help and exit\n"
+           "  --version            show the version and exit\n"
+           "\n"
+           "Launch arguments (such as a link) are handed to the app as its invocation.\n"
+           "Exit status: 0 when the app ended normally, 1 on a failure at start, 2 on bad arguments.\n";
+}
+
+std::string versionText() {
+    return std::string("velloran ") + VELLORAN_VERSION + " (build " + VELLORAN_BUILD_NUMBER + ")\n";
+}
+
+}  // namespace velloran

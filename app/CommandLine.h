@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Result.h"
+
+namespace velloran {
+
+// What the desktop app was asked to do on its command line.
+struct AppOptions {
+    bool showHelp = false;
+    bool showVersion = false;
+    std::optional<std::filesystem::path> configFile;
+    std::optional<std::filesystem::path> dataDir;
+    bool headless = false;
+    int width = 1024;  // stage size in pixels
+    int height = 768;
+    std::optional<double> quitAfterSeconds;
+    std::optional<std::filesystem::path> screenshot;  // written when the run ends
+    std::vector<std::string> launchArguments;  // positional arguments, handed to the app as its invocation
+};
+
+// Parses the arguments after the program name. Options take their value as the next argument or
+// after "=" ("--size=800x600"); "--" ends the options. The error names the offending argument.
+pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& arguments);
+
+// The text printed by --help.
+std::string usageText();
+// The text printed by --version.
+std::string versionText();
+
+}  // namespace velloran

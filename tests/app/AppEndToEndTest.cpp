@@ -1,0 +1,165 @@
+// Runs the built `velloran` executable headless, as a user or a script would, and checks what it
+// leaves behind: its exit status, its messages and the screenshot.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the app with `args`, its settings and data kept inside `home` so nothing of the user's is read.
+RunResult runApp(const std::vector<std::string>& args, const velloran::test::TempDir& home) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("VELLORAN_CONFIG=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+            entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0) {
+            continue;
+        }
+        env.push_back(entry);
+    }
+    env.push_back("HOME=" + home.str());
+    env.push_back("XDG_CONFIG_HOME=" + home.str() + "/config");
+    env.push_back("XDG_DATA_HOME=" + home.str() + "/data");
+
+    std::vector<std::string> argvStore = {VELLORAN_APP_EXE};
+    argvStore.insert(argvStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int outPipe[2];
+    int errPipe[2];
+    EXPECT_EQ(pipe(outPipe), 0);
+    EXPECT_EQ(pipe(errPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, VELLORAN_APP_EXE, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    RunResult result;
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << VELLORAN_APP_EXE << ": " << std::strerror(rc);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        return result;
+    }
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheStage) {
+    velloran::test::TempDir home;
+    const std::string shot = home.str() + "/shot.png";
+    const RunResult r =
+        runApp({"--headless", "--quit-after", "1", "--size", "320x200", "--config", VELLORAN_DEV_SETTINGS,
+                "--data-dir", home.str() + "/appdata", "--screenshot", shot},
+               home);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The settings are named in the log without their secrets.
+    EXPECT_NE(r.err.find("dev.json"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("0d0d0d0d-1111"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("NTY0NTRj"), std::string::npos) << r.err;
+
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 320);
+    EXPECT_EQ(rgba->h, 200);
+    // An empty stage: the dark background everywhere.
+    for (auto [x, y] :
+         {std::pair{0, 0}, std::pair{319, 0}, std::pair{160, 100}, std::pair{0, 199}, std::pair{319, 199}}) {
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0x1A, 0x14, 0x26, 255}))
+            << x << "," << y;
+    }
+    SDL_FreeSurface(rgba);
+}
+
+TEST(AppEndToEndTest, BadArgumentsExitWithStatusTwoAndAHint) {
+    velloran::test::TempDir home;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--size", "0x10"},
+          std::vector<std::string>{"--quit-after", "-1"}, std::vector<std::string>{"--config"}}) {
+        const RunResult r = runApp(args, home);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_NE(r.err.find("velloran: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+}
+
+TEST(AppEndToEndTest, MissingOrBrokenSettingsStopTheStart) {
+    velloran::test::TempDir home;
+    const RunResult missing =
+        runApp({"--headless", "--quit-after", "0", "--config", home.str() + "/none.json"}, home);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("does not exist"), std::string::npos) << missing.err;
+
+    std::filesystem::create_directories(home.path() / "config" / "velloran");
+    { std::ofstream(home.path() / "config" / "velloran" / "settings.json") << "{ not json"; }
+    const RunResult broken = runApp({"--headless", "--quit-after", "0"}, home);
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("is not valid JSON"), std::string::npos) << broken.err;
+}
+
+TEST(AppEndToEndTest, HelpAndVersion) {
+    velloran::test::TempDir home;
+    const RunResult help = runApp({"--help"}, home);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    const RunResult version = runApp({"--version"}, home);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("velloran ", 0), 0U) << version.out;
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace velloran {
+namespace {
+
+TEST(CommandLineTest, DefaultsWithoutArguments) {
+    auto parsed = parseCommandLine({});
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_FALSE(parsed->headless);
+    EXPECT_EQ(parsed->width, 1024);
+    EXPECT_EQ(parsed->height, 768);
+    EXPECT_FALSE(parsed->configFile);
+    EXPECT_FALSE(parsed->quitAfterSeconds);
+    EXPECT_FALSE(parsed->screenshot);
+    EXPECT_TRUE(parsed->launchArguments.empty());
+}
+
+TEST(CommandLineTest, EveryOptionWithSeparateOrInlineValues) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--config", "a.json", "--data-dir", "d", "--headless", "--size", "800x600",
+                                   "--quit-after", "2.5", "--screenshot", "s.png", "velloran://x", "--",
+                                   "--size"},
+          std::vector<std::string>{"--config=a.json", "--data-dir=d", "--headless", "--size=800X600",
+                                   "--quit-after=2.5", "--screenshot=s.png", "velloran://x", "--",
+                                   "--size"}}) {
+        auto parsed = parseCommandLine(args);
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        EXPECT_EQ(parsed->configFile, std::filesystem::path("a.json"));
+        EXPECT_EQ(parsed->dataDir, std::filesystem::path("d"));
+        EXPECT_TRUE(parsed->headless);
+        EXPECT_EQ(parsed->width, 800);
+        EXPECT_EQ(parsed->height, 600);
+        EXPECT_EQ(parsed->quitAfterSeconds, 2.5);
+        EXPECT_EQ(parsed->screenshot, std::filesystem::path("s.png"));
+        // After "--" everything is a launch argument, even what looks like an option.
+        EXPECT_EQ(parsed->launchArguments, (std::vector<std::string>{"velloran://x", "--size"}));
+    }
+}
+
+TEST(CommandLineTest, BadArgumentsNameTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--config"}, "'--config' needs a file"},
+        {{"--config="}, "'--config' needs a file"},
+        {{"--data-dir"}, "'--data-dir' needs a folder"},
+        {{"--screenshot"}, "'--screenshot' needs a file"},
+        {{"--size", "800"}, "got '800'"},
+        {{"--size", "0x600"}, "got '0x600'"},
+        {{"--size", "800x-1"}, "got '800x-1'"},
+        {{"--size", "800x600x2"}, "got '800x600x2'"},
+        {{"--size", "99999x10"}, "got '99999x10'"},
+        {{"--size"}, "'--size' needs WIDTHxHEIGHT"},
+        {{"--quit-after", "-1"}, "got '-1'"},
+        {{"--quit-after", "soon"}, "got 'soon'"},
+        {{"--quit-after", "nan"}, "got 'nan'"},
+        {{"--quit-after"}, "needs a number of seconds"},
+        {{"--headless=yes"}, "'--headless' takes no value"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = parseCommandLine(c.args);
+        ASSERT_FALSE(parsed.ok()) << c.args[0];
+        EXPECT_NE(parsed.error().find(c.message), std::string::npos) << parsed.error();
+    }
+}
+
+TEST(CommandLineTest, HelpAndVersionTexts) {
+    const std::string help = usageText();
+    for (const char* option : {"--config", "--data-dir", "--headless", "--size", "--quit-after",
+                               "--screenshot", "--help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(versionText().find(VELLORAN_VERSION), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velloran
