@@ -163,6 +163,16 @@ bool GraphicsContext::vsyncActive() const {
     return !headless_ && SDL_GL_GetSwapInterval() != 0;
 }
 
+int GraphicsContext::refreshRate() const {
+    constexpr int kDefaultHz = 60;
+    if (headless_) return kDefaultHz;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+        return kDefaultHz;
+    return mode.refresh_rate;
+}
+
 void GraphicsContext::clear(float red, float green, float blue, float alpha) {
     glViewport(0, 0, drawableWidth(), drawableHeight());
     glDisable(GL_SCISSOR_TEST);

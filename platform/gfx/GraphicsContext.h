@@ -40,8 +40,11 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     bool headless() const { return headless_; }
-    // True when swap() waits for the display; otherwise the loop must pace itself.
+    // True when the driver accepted waiting for the display in swap(). Some drivers accept and
+    // still return at once, so loops pace themselves to refreshRate() as well.
     bool vsyncActive() const;
+    // The display's refresh rate in Hz; 60 headless or when the display does not say.
+    int refreshRate() const;
 
     // Clears the whole drawable (colour and stencil) to the colour, components in [0, 1].
     void clear(float red, float green, float blue, float alpha = 1.0F);
