@@ -72,6 +72,10 @@ void AppLoop::setRenderer(Renderer renderer) {
     renderer_ = std::move(renderer);
 }
 
+void AppLoop::setFrameHook(FrameHook hook) {
+    frameHook_ = std::move(hook);
+}
+
 void AppLoop::phase(const char* name, const std::function<void()>& fn) {
     try {
         fn();
@@ -100,6 +104,7 @@ bool AppLoop::frame() {
     phase("network", [] { pf::net::HttpClient::instance().poll(); });
     phase("timers", [&clock] { clock.fireDue(); });
     phase("frame clock", [dt] { pf::anim::FrameClock::main().advanceTime(dt); });
+    if (frameHook_) phase("stage", [this, dt] { frameHook_(dt); });
     checkQuitAfter(clock.nowMs());
     ++frames_;
     if (runtime().exitRequested()) return false;

@@ -28,6 +28,8 @@ namespace velloran {
 class AppLoop {
 public:
     using Renderer = std::function<void(pf::gfx::GraphicsContext& graphics)>;
+    // Runs once a frame after the frame clock, with the frame's elapsed seconds.
+    using FrameHook = std::function<void(double seconds)>;
 
     // The stage's background colour (0xRRGGBB), what an empty frame shows.
     static constexpr uint32_t kBackgroundColour = 0x1A1426;
@@ -49,6 +51,11 @@ public:
 
     // Draws the stage after the background is cleared; by default nothing more.
     void setRenderer(Renderer renderer);
+    void setFrameHook(FrameHook hook);
+
+    // The stage's size in points, as asked on the command line.
+    int stageWidth() const { return options_.width; }
+    int stageHeight() const { return options_.height; }
 
     std::int64_t frameCount() const { return frames_; }
     pf::gfx::GraphicsContext& graphics() { return *graphics_; }
@@ -65,6 +72,7 @@ private:
     std::unique_ptr<pf::gfx::GraphicsContext> graphics_;
     std::unique_ptr<pf::runtime::EventPump> events_;
     Renderer renderer_;
+    FrameHook frameHook_;
     std::int64_t frames_ = 0;
     std::int64_t startMs_ = 0;
     std::int64_t lastFrameMs_ = 0;

@@ -5,6 +5,7 @@
 
 #include "AppLoop.h"
 #include "CommandLine.h"
+#include "StageHost.h"
 #include "config/DeploymentSettings.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,11 @@ int main(int argc, char** argv) {
     velloran::AppLoop loop(options);
     if (pf::core::Status opened = loop.open(); !opened) {
         std::cerr << "velloran: " << opened.error() << '\n';
+        return 1;
+    }
+    velloran::StageHost stage(loop);
+    if (pf::core::Status shown = stage.open(velloran::StageHost::resourcesDirectory()); !shown) {
+        std::cerr << "velloran: " << shown.error() << '\n';
         return 1;
     }
     return loop.run();
