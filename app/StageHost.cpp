@@ -10,6 +10,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/runtime/EventPump.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/skel/WorldClock.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/text/FontRegistry.h"
 
@@ -79,74 +80,9 @@ pf::core::Status StageHost::open(const std::filesystem::path& resources) {
         if (auto stage = weakStage.lock()) stage->setDrawableSize(width, height);
     });
 
-    loop_.setFrameHook(nullptr);
-    pf::gesture::GestureManager::instance().uninstall();
-    stage_.reset();
-    renderer_.reset();
-}
-
-std::filesystem::path StageHost::resourcesDirectory() {
-    if (const char* fromEnvironment = std::getenv("VELLORAN_RESOURCES"); fromEnvironment && *fromEnvironment) {
-        return fromEnvironment;
-    }
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path("resources") : executable.parent_path() / "resources";
-}
-
-pf::core::Status StageHost::open(const std::filesystem::path& resources) {
-    pf::gfx::GraphicsContext& graphics = loop_.graphics();
-    graphics.makeCurrent();
-    renderer_ = std::make_unique<pf::gfx::Renderer>();
-    stage_ = std::make_shared<pf::display::Stage>(loop_.stageWidth(), loop_.stageHeight(),
-                                                  AppLoop::kBackgroundColour);
-    stage_->setDrawableSize(graphics.drawableWidth(), graphics.drawableHeight());
-
-    auto& runtime = pf::runtime::Runtime::instance();
-    if (pf::core::Status fonts = pf::text::FontRegistry::getInstance().registerFontsFrom(resources / "fonts");
-        !fonts) {
-        // Text then falls back to what the registry has; the app still runs.
-        runtime.log("fonts: " + fonts.error());
-    }
-    if (pf::core::Status gestures =
-            pf::gesture::GestureManager::instance().install(stage_, runtime.capabilities().screenDPI);
-        !gestures) {
-        runtime.log("gestures: " + gestures.error());
-    }
-
-    std::weak_ptr<pf::display::Stage> weakStage = stage_;
-    connections_ += loop_.events().onEvent.add([this, weakStage](const SDL_Event& event) {
-        auto stage = weakStage.lock();
-        if (!stage) return;
-        switch (event.type) {
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    stage->handleMouse(event.button.x, event.button.y, pf::display::MouseAction::Down);
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    stage->handleMouse(event.button.x, event.button.y, pf::display::MouseAction::Up);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                stage->handleMouse(event.motion.x, event.motion.y, pf::display::MouseAction::Move);
-                break;
-            case SDL_KEYDOWN:
-                if (event.key.keysym.sym == kContextLossKey && event.key.repeat == 0) loseContext();
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    stage->setDrawableSize(loop_.graphics().drawableWidth(), loop_.graphics().drawableHeight());
-                }
-                break;
-            default:
-                break;
-        }
-    });
-
     loop_.setFrameHook([weakStage](double seconds) {
         pf::sound::SoundSystem::instance().update();
+        pf::skel::WorldClock::main().advanceTime(seconds);
         if (auto stage = weakStage.lock()) stage->advanceTime(seconds);
     });
     loop_.setRenderer([this, weakStage](pf::gfx::GraphicsContext&) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/core/Result.h"
+#include "platform/skel/SkeletonData.h"
+#include "platform/skel/TextureAtlas.h"
+
+namespace pf::skel {
+
+// Everything one bundle holds, ready for a factory.
+struct ParsedBundle {
+    std::vector<std::shared_ptr<SkeletonData>> skeletons;
+    std::vector<std::shared_ptr<TextureAtlas>> atlases;
+};
+
+// Reads a bundle file (FORMAT.md): the container, then the JSON header, every reference checked,
+// then the PNG pages, decoded and resampled to the texture scale. Any fault refuses the whole
+// bundle with a message that names where it is ("skeleton \"ui\" armature \"x\" slot \"y\": ...").
+class BundleReader {
+public:
+    static constexpr double kMaxTextureScale = 8.0;
+
+    // textureScale: pixels per point of the textures made (> 0).
+    static pf::core::Result<ParsedBundle> read(std::span<const uint8_t> bytes, double textureScale);
+};
+
+}  // namespace pf::skel

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/skel/BundleContainer.h"
+#include "platform/skel/BundleReader.h"
+#include "tests/platform/skel/SkelFixture.h"
+
+namespace pf::skel::test {
+namespace {
+
+using Json = nlohmann::json;
+
+pf::core::Result<ParsedBundle> readBytes(const std::vector<uint8_t>& bytes) { return BundleReader::read(bytes, 1.0); }
+
+TEST(BundleReject, EveryTruncationIsRefused) {
+    const auto& whole = testBundle();
+    ASSERT_TRUE(readBytes(whole).ok());
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n < 256; ++n) lengths.push_back(n);
+    for (std::size_t n = 256; n < whole.size(); n += 331) lengths.push_back(n);
+    lengths.push_back(whole.size() - 1);
+    for (std::size_t n : lengths) {
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+        const auto r = readBytes(cut);
+        EXPECT_FALSE(r.ok()) << "length " << n;
+        EXPECT_FALSE(r.error().empty());
+    }
+    auto padded = whole;
+    padded.push_back(0);
+    EXPECT_FALSE(readBytes(padded).ok());
+}
+
+TEST(BundleReject, AnyAlteredByteFailsTheCrc) {
+    std::mt19937 rng(7);
+    const auto& whole = testBundle();
+    for (int i = 0; i < 200; ++i) {
+        auto bytes = whole;
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(4, bytes.size() - 1)(rng);
+        bytes[at] ^= static_cast<uint8_t>(1u << (i % 8));
+        const auto r = readBytes(bytes);
+        EXPECT_FALSE(r.ok()) << "byte " << at;
+    }
+}
+
+// Mutations behind a valid CRC reach the header and page checks; whatever they produce, reading
+// finishes with a result (run under the sanitizers, this is the memory-safety check).
+TEST(BundleReject, ResealedMutationsNeverCrash) {
+    std::mt19937 rng(2024);
+    const auto& whole = testBundle();
+    uint32_t headerLength = 0;
+    for (int i = 0; i < 4; ++i) headerLength |= static_cast<uint32_t>(whole[8 + i]) << (8 * i);
+    const std::string alphabet = "{}[]\",:0123456789-.eE xyz\\tnul";
+    int accepted = 0;
+    for (int i = 0; i < 250; ++i) {
+        auto bytes = whole;
+        const int edits = 1 + i % 4;
+        for (int e = 0; e < edits; ++e) {
+            // Mostly inside the header, sometimes anywhere (lengths, pages).
+            const bool header = (i % 5) != 0;
+            const std::size_t lo = header ? 12 : 4;
+            const std::size_t hi = header ? 12 + headerLength - 1 : bytes.size() - 5;
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(lo, hi)(rng);
+            bytes[at] = static_cast<uint8_t>(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)]);
+        }
+        BundleContainer::reseal(bytes);
+        const auto r = readBytes(bytes);
+        if (r.ok()) ++accepted;
+        else EXPECT_FALSE(r.error().empty());
+    }
+    EXPECT_LT(accepted, 250) << "some mutations must have been refused";
+}
+
+struct Fault {
+    const char* label;
+    std::function<void(Json&)> patch;
+    const char* expected;  // part of the error message
+};
+
+class BundleFaultTest : public ::testing::TestWithParam<Fault> {};
+
+Json& armature(Json& h, int i) { return h["skeletons"][0]["armatures"][i]; }
+
+TEST_P(BundleFaultTest, IsRefusedWithAMessageThatSaysWhy) {
+    auto container = BundleContainer::decode(testBundle());
+    ASSERT_TRUE(container.ok());
+    Json header = Json::parse(container->header);
+    GetParam().patch(header);
+    const auto bytes = BundleContainer::encode(header.dump(), container->pages);
+    const auto r = readBytes(bytes);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find(GetParam().expected), std::string::npos) << r.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BundleFaultTest,
+    ::testing::Values(
+        Fault{"format", [](Json& h) { h["format"] = 2; }, "unsupported format 2"},
+        Fault{"page_scale", [](Json& h) { h["pageScale"] = 0; }, "pageScale"},
+        Fault{"page_count", [](Json& h) { h["pages"].push_back(h["pages"][0]); }, "lists 2 pages, the bundle holds 1"},
+        Fault{"page_size", [](Json& h) { h["pages"][0]["width"] = 100; }, "the header says 100x"},
+        Fault{"region_page", [](Json& h) { h["atlases"][0]["regions"][0]["page"] = 3; }, "\"page\" is 3"},
+        Fault{"region_outside", [](Json& h) { h["atlases"][0]["regions"][0]["x"] = 5000; }, "lies outside its page"},
+        Fault{"region_twice", [](Json& h) { h["atlases"][0]["regions"].push_back(h["atlases"][0]["regions"][0]); },
+              "listed twice"},
+        Fault{"bone_parent", [](Json& h) { armature(h, 1)["bones"][1]["parent"] = "h"; }, "is not listed before it"},
+        Fault{"bone_number", [](Json& h) { armature(h, 1)["bones"][1]["x"] = "ten"; }, "\"x\" is not a number"},
+        Fault{"no_bones", [](Json& h) { armature(h, 5)["bones"] = Json::array(); }, "has no bones"},
+        Fault{"slot_bone", [](Json& h) { armature(h, 0)["slots"][0]["bone"] = "arm"; }, "no bone \"arm\""},
+        Fault{"display_index", [](Json& h) { armature(h, 0)["slots"][0]["displayIndex"] = 1; }, "\"displayIndex\" is 1"},
+        Fault{"region_missing", [](Json& h) { armature(h, 0)["slots"][0]["displays"][0]["region"] = "zz"; },
+              "has no region \"zz\""},
+        Fault{"display_type", [](Json& h) { armature(h, 0)["slots"][0]["displays"][0]["type"] = "mesh"; },
+              "unknown display type"},
+        Fault{"child_missing", [](Json& h) { armature(h, 3)["slots"][2]["displays"][0]["armature"] = "fx/none"; },
+              "no armature \"fx/none\""},
+        Fault{"self_containing",
+              [](Json& h) {
+                  armature(h, 1)["slots"][0]["displays"].push_back({{"type", "armature"}, {"armature", "symbols/seven"}});
+              },
+              "contains itself"},
+        Fault{"armature_twice", [](Json& h) { h["skeletons"][0]["armatures"].push_back(armature(h, 4)); }, "listed twice"},
+        Fault{"slot_colour", [](Json& h) { armature(h, 4)["slots"][0]["color"] = "red"; }, "is not #RRGGBB"},
+        Fault{"negative_duration", [](Json& h) { armature(h, 3)["animations"][0]["duration"] = -1; }, "negative duration"},
+        Fault{"frame_order",
+              [](Json& h) { armature(h, 3)["animations"][2]["bones"][0]["frames"][1]["time"] = 0; },
+              "not increasing"},
+        Fault{"frame_beyond", [](Json& h) { armature(h, 3)["animations"][2]["bones"][0]["frames"][2]["time"] = 2.0; },
+              "outside the animation"},
+        Fault{"ease", [](Json& h) { armature(h, 3)["animations"][1]["bones"][0]["frames"][0]["ease"] = "wobble"; },
+              "unknown ease \"wobble\""},
+        Fault{"timeline_bone", [](Json& h) { armature(h, 3)["animations"][2]["bones"][0]["bone"] = "tail"; },
+              "no such bone"},
+        Fault{"slot_frame_display", [](Json& h) { armature(h, 4)["animations"][0]["slots"][0]["frames"][0]["displayIndex"] = 4; },
+              "\"displayIndex\" is 4"},
+        Fault{"child_timeline_on_image",
+              [](Json& h) { armature(h, 3)["animations"][2]["children"][0]["slot"] = "Color"; },
+              "has no child armature"},
+        Fault{"play_times", [](Json& h) { armature(h, 3)["animations"][2]["playTimes"] = -2; }, "\"playTimes\" is -2"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+TEST(BundleReject, MalformedHeadersAndPagesBehindAValidCrc) {
+    auto container = BundleContainer::decode(testBundle());
+    ASSERT_TRUE(container.ok());
+    struct Case {
+        std::string header;
+        bool breakPage;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"{\"format\": 1,", false, "not valid JSON"},
+        {std::string(200, '[') + std::string(200, ']'), false, "nests too deep"},
+        {"[1, 2, 3]", false, "not an object"},
+        {container->header, true, "cannot be decoded"},
+    };
+    for (const auto& c : cases) {
+        auto pages = container->pages;
+        if (c.breakPage) {
+            for (std::size_t i = 40; i < pages[0].size(); i += 7) pages[0][i] ^= 0x5A;
+        }
+        const auto r = readBytes(BundleContainer::encode(c.header, pages));
+        ASSERT_FALSE(r.ok()) << c.expected;
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
+    }
+    EXPECT_FALSE(BundleReader::read(testBundle(), 0).ok()) << "a texture scale of 0";
+}
+
+}  // namespace
+}  // namespace pf::skel::test

@@ -1,0 +1,155 @@
+#include "ContentGenerator.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "BundleBuilder.h"
+#include "ImageWriter.h"
+#include "Picture.h"
+#include "SoundSynth.h"
+
+namespace velloran::content {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return {};
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+bool endsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+ContentGenerator::ContentGenerator(OutputRoots roots) : roots_(std::move(roots)) {}
+
+pf::core::Result<std::filesystem::path> ContentGenerator::resolve(std::string_view output) const {
+    using R = pf::core::Result<std::filesystem::path>;
+    const std::string text(output);
+    if (text.empty() || text.front() == '/') return R::failure("output \"" + text + "\" is not a relative path");
+    if (text.find('\\') != std::string::npos || text.find('\0') != std::string::npos) {
+        return R::failure("output \"" + text + "\" holds a backslash or NUL");
+    }
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = text.find('/', start);
+        segments.push_back(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    for (const auto& s : segments) {
+        if (s.empty() || s == "." || s == "..") return R::failure("output \"" + text + "\" has an empty, . or .. segment");
+    }
+    if (segments.size() < 2) return R::failure("output \"" + text + "\" names no file below its root");
+    std::filesystem::path root;
+    if (segments[0] == "resources") root = roots_.resources;
+    else if (segments[0] == "content") root = roots_.content;
+    else if (segments[0] == "tests") root = roots_.tests;
+    else return R::failure("output \"" + text + "\" starts with an unknown root \"" + segments[0] + "\"");
+    if (root.empty()) return R::failure("no folder given for the root \"" + segments[0] + "\"");
+    std::filesystem::path path = root;
+    for (std::size_t i = 1; i < segments.size(); ++i) path /= segments[i];
+    return path;
+}
+
+pf::core::Status ContentGenerator::run(const std::filesystem::path& dataDir) {
+    written_ = 0;
+    unchanged_ = 0;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        return pf::core::Status::failure("no content data folder " + dataDir.string());
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> seen;
+    try {
+        for (const auto& file : files) generateFile(file, seen);
+    } catch (const std::exception& e) {
+        return pf::core::Status::failure(e.what());
+    }
+    return {};
+}
+
+void ContentGenerator::generateFile(const std::filesystem::path& file, std::vector<std::string>& seen) {
+    const std::string name = file.filename().string();
+    const auto bytes = readBytes(file);
+    const Json data = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (data.is_discarded() || !data.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
+
+    auto target = [&](const Json& item, const std::string& where) {
+        if (!item.is_object() || !item.contains("output") || !item["output"].is_string()) {
+            throw std::runtime_error(where + ": needs an \"output\"");
+        }
+        const std::string output = item["output"].get<std::string>();
+        if (std::find(seen.begin(), seen.end(), output) != seen.end()) {
+            throw std::runtime_error(where + ": output \"" + output + "\" is made twice");
+        }
+        seen.push_back(output);
+        auto path = resolve(output);
+        if (!path.ok()) throw std::runtime_error(where + ": " + path.error());
+        return std::make_pair(output, path.value());
+    };
+
+    for (const Json& bundle : data.value("bundles", Json::array())) {
+        const std::string where = name + " bundle " + bundle.value("output", std::string("?"));
+        const auto [output, path] = target(bundle, where);
+        write(path, buildBundle(bundle, where));
+    }
+    for (const Json& sound : data.value("sounds", Json::array())) {
+        const std::string where = name + " sound " + sound.value("output", std::string("?"));
+        const auto [output, path] = target(sound, where);
+        int rate = 0;
+        const auto wav = encodeWav(synthesise(sound, where, rate), rate);
+        if (endsWith(output, ".wav")) write(path, wav);
+        else if (endsWith(output, ".mp3")) write(path, encodeMp3(wav, path.parent_path() / ".scratch"));
+        else throw std::runtime_error(where + ": a sound is a .wav or an .mp3");
+        std::error_code ec;
+        std::filesystem::remove(path.parent_path() / ".scratch", ec);
+    }
+    for (const Json& image : data.value("images", Json::array())) {
+        const std::string where = name + " image " + image.value("output", std::string("?"));
+        const auto [output, path] = target(image, where);
+        const Picture picture(image.value("picture", Json()), where);
+        const Pixels pixels = picture.render(image.value("scale", 1.0));
+        if (endsWith(output, ".png")) {
+            write(path, encodePng(pixels));
+        } else if (endsWith(output, ".jpg") || endsWith(output, ".jpeg")) {
+            const Rgba bg = parseColor(image.value("background", std::string("#000000")), where);
+            const auto rgb = (static_cast<uint32_t>(bg.r * 255) << 16) | (static_cast<uint32_t>(bg.g * 255) << 8) |
+                             static_cast<uint32_t>(bg.b * 255);
+            write(path, encodeJpeg(pixels, image.value("quality", 88), rgb));
+        } else {
+            throw std::runtime_error(where + ": an image is a .png or a .jpg");
+        }
+    }
+}
+
+void ContentGenerator::write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    if (std::filesystem::exists(path) && readBytes(path) == bytes) {
+        ++unchanged_;
+        return;
+    }
+    std::filesystem::create_directories(path.parent_path());
+    const auto temp = path.string() + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!f) throw std::runtime_error("cannot write " + temp);
+    }
+    std::filesystem::rename(temp, path);
+    ++written_;
+}
+
+}  // namespace velloran::content

@@ -1,0 +1,43 @@
+// velloran-content: generates the placeholder art, sounds and bundles from the data in content/.
+//
+//   velloran-content --data DIR --resources DIR --content DIR [--tests DIR]
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ContentGenerator.h"
+
+int main(int argc, char** argv) {
+    std::filesystem::path data;
+    velloran::content::OutputRoots roots;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const std::filesystem::path value = argv[i + 1];
+        if (flag == "--data") data = value;
+        else if (flag == "--resources") roots.resources = value;
+        else if (flag == "--content") roots.content = value;
+        else if (flag == "--tests") roots.tests = value;
+        else {
+            std::fprintf(stderr, "velloran-content: unknown option %s\n", flag.c_str());
+            return 2;
+        }
+    }
+    if (argc % 2 == 0 || data.empty()) {
+        std::fprintf(stderr, "usage: velloran-content --data DIR --resources DIR --content DIR [--tests DIR]\n");
+        return 2;
+    }
+    velloran::content::ContentGenerator generator(roots);
+    const auto status = generator.run(data);
+    cairo_debug_reset_static_data();
+    FcFini();
+    if (!status.ok()) {
+        std::fprintf(stderr, "velloran-content: %s\n", status.error().c_str());
+        return 1;
+    }
+    std::printf("velloran-content: %d written, %d unchanged\n", generator.written(), generator.unchanged());
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "AtlasPacker.h"
+#include "BundleBuilder.h"
+#include "ContentGenerator.h"
+#include "Picture.h"
+#include "platform/anim/FrameClock.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Texture.h"
+#include "platform/skel/Armature.h"
+#include "platform/skel/Factory.h"
+#include "tests/support/TempDir.h"
+
+namespace velloran::content {
+namespace {
+
+using Json = nlohmann::json;
+
+// Drawing text fills the font and drawing libraries' caches; empty them when the tests end so that
+// the leak check sees only our own allocations.
+class DrawingCaches : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+[[maybe_unused]] const auto* const kDrawingCaches = ::testing::AddGlobalTestEnvironment(new DrawingCaches);
+
+std::vector<uint8_t> slurp(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+const char* kData = R"({
+  "bundles": [ { "output": "resources/bundles/demo.vlb", "pageScale": 2,
+    "atlases": [ { "name": "demo", "pictures": [
+      { "name": "chip", "width": 30, "height": 20, "shapes": [
+        { "type": "rect", "x": 0, "y": 0, "width": 30, "height": 20, "radius": 4, "fill": "#2040FF" },
+        { "type": "star", "cx": 15, "cy": 10, "outer": 8, "fill": "#FFFFFF" },
+        { "type": "text", "x": 15, "y": 10, "text": "7", "size": 12, "fill": "#FF0000" } ] } ] } ],
+    "skeletons": [ { "name": "demo", "armatures": [ { "name": "export/chip", "bones": [ { "name": "root" } ],
+      "slots": [ { "name": "face", "bone": "root", "displays": [ { "picture": "chip", "pivot": "center" } ] } ] } ] } ] } ],
+  "sounds": [ { "output": "content/sounds/beep.mp3", "notes": [ { "duration": 0.1, "frequency": 660 } ] },
+              { "output": "resources/sounds/beep.wav", "notes": [ { "duration": 0.05, "frequency": 880, "wave": "noise" } ] } ],
+  "images": [ { "output": "content/icons/chip.jpg", "picture": { "width": 16, "height": 16, "shapes": [
+      { "type": "circle", "cx": 8, "cy": 8, "r": 7, "fill": { "linear": [0, 0, 16, 16], "stops": [[0, "#FF0000"], [1, "#0000FF"]] } } ] } } ]
+})";
+
+TEST(ContentGenerator, OutputIsByteIdenticalAndUnchangedFilesAreNotRewritten) {
+    test::TempDir dir;
+    writeText(dir.path() / "data/demo.json", kData);
+    const OutputRoots roots{dir.path() / "res", dir.path() / "srv", dir.path() / "tst"};
+    ContentGenerator first(roots);
+    ASSERT_TRUE(first.run(dir.path() / "data").ok());
+    EXPECT_EQ(first.written(), 4);
+    const std::vector<std::filesystem::path> files = {roots.resources / "bundles/demo.vlb", roots.content / "sounds/beep.mp3",
+                                                      roots.resources / "sounds/beep.wav", roots.content / "icons/chip.jpg"};
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const auto& f : files) {
+        bytes.push_back(slurp(f));
+        EXPECT_FALSE(bytes.back().empty()) << f;
+    }
+    EXPECT_EQ(bytes[1][0], 0xFF) << "an MP3 frame, no ID3 tag";
+    EXPECT_EQ(bytes[3][0], 0xFF);
+    EXPECT_EQ(bytes[3][1], 0xD8);
+
+    // A second run into fresh folders gives the same bytes; into the same ones it writes nothing.
+    const OutputRoots again{dir.path() / "res2", dir.path() / "srv2", dir.path() / "tst2"};
+    ContentGenerator second(again);
+    ASSERT_TRUE(second.run(dir.path() / "data").ok());
+    EXPECT_EQ(slurp(again.resources / "bundles/demo.vlb"), bytes[0]);
+    EXPECT_EQ(slurp(again.content / "sounds/beep.mp3"), bytes[1]);
+    EXPECT_EQ(slurp(again.resources / "sounds/beep.wav"), bytes[2]);
+    EXPECT_EQ(slurp(again.content / "icons/chip.jpg"), bytes[3]);
+    ContentGenerator third(roots);
+    ASSERT_TRUE(third.run(dir.path() / "data").ok());
+    EXPECT_EQ(third.written(), 0);
+    EXPECT_EQ(third.unchanged(), 4);
+}
+
+TEST(ContentGenerator, GeneratedBundlesParseAndBuildWithPicturesInTheirRegions) {
+    const Json data = Json::parse(kData);
+    const auto bytes = buildBundle(data["bundles"][0], "demo");
+    pf::anim::FrameClock clock;
+    auto factory = pf::skel::Factory::create(clock);
+    ASSERT_TRUE(factory->parse(bytes).ok());
+    auto chip = factory->buildArmature("export/chip");
+    ASSERT_NE(chip, nullptr);
+    const auto bounds = chip->display()->getBounds(chip->display().get());
+    EXPECT_DOUBLE_EQ(bounds.x, -15) << "pivot at the centre";
+    EXPECT_DOUBLE_EQ(bounds.width, 30);
+    auto texture = factory->getTextureAtlas("demo")->getTexture("chip");
+    EXPECT_DOUBLE_EQ(texture->nativeWidth(), 30) << "page scale 2 resampled to texture scale 1";
+}
+
+TEST(ContentGenerator, PicturesDrawTheirShapes) {
+    const Picture picture(Json::parse(R"({ "width": 10, "height": 10, "shapes": [
+        { "type": "rect", "x": 0, "y": 0, "width": 5, "height": 10, "fill": "#FF0000" },
+        { "type": "rect", "x": 5, "y": 0, "width": 5, "height": 10, "fill": "#0000FF80" } ] })"),
+                          "test");
+    const Pixels px = picture.render(2);
+    ASSERT_EQ(px.width, 20);
+    auto at = [&](int x, int y) { return &px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4]; };
+    EXPECT_EQ(at(2, 2)[0], 255);
+    EXPECT_EQ(at(2, 2)[3], 255);
+    EXPECT_EQ(at(15, 2)[2], 255);
+    EXPECT_NEAR(at(15, 2)[3], 128, 1);
+}
+
+TEST(ContentGenerator, RefusesOutputsOutsideItsRoots) {
+    const ContentGenerator generator({"/r", "/c", "/t"});
+    EXPECT_EQ(generator.resolve("content/games/a/config.bin").value(), std::filesystem::path("/c/games/a/config.bin"));
+    for (const char* bad : {"", "/etc/passwd", "resources/../x", "resources//x", "resources/./x", "elsewhere/x",
+                            "resources", "content/a\\b"}) {
+        EXPECT_FALSE(generator.resolve(bad).ok()) << bad;
+    }
+}
+
+TEST(ContentGenerator, BadDataFailsWithWhereItIs) {
+    test::TempDir dir;
+    writeText(dir.path() / "data/bad.json", R"({ "images": [ { "output": "content/x.png", "picture": { "width": 4, "height": 4,
+        "shapes": [ { "type": "blob" } ] } } ] })");
+    ContentGenerator generator({dir.path() / "r", dir.path() / "c", dir.path() / "t"});
+    const auto status = generator.run(dir.path() / "data");
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.error().find("bad.json"), std::string::npos) << status.error();
+    EXPECT_NE(status.error().find("unknown shape \"blob\""), std::string::npos) << status.error();
+}
+
+TEST(AtlasPacker, KeepsRectanglesApartAndOnTheirPages) {
+    const std::vector<std::pair<int, int>> sizes = {{100, 50}, {30, 80}, {1000, 20}, {1000, 30}, {60, 60}};
+    const auto packed = packRects(sizes, 1024, 2);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const auto& a = packed.rects[i];
+        const auto& page = packed.pages[static_cast<std::size_t>(a.page)];
+        EXPECT_LE(a.x + sizes[i].first, page.width);
+        EXPECT_LE(a.y + sizes[i].second, page.height);
+        for (std::size_t j = i + 1; j < sizes.size(); ++j) {
+            const auto& b = packed.rects[j];
+            if (a.page != b.page) continue;
+            const bool apart = a.x + sizes[i].first + 2 <= b.x || b.x + sizes[j].first + 2 <= a.x ||
+                               a.y + sizes[i].second + 2 <= b.y || b.y + sizes[j].second + 2 <= a.y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+    EXPECT_THROW(packRects({{2000, 10}}, 1024, 2), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace velloran::content
