@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/ILogglyClient.h"
+#include "platform/core/Connection.h"
+
+namespace velloran {
+
+// The remote event log: one HTTP POST of a small JSON event per send() to the log collection
+// service at the deployment settings' log service address, filed under the customer token and a
+// tag. Used for analytics of player actions and for error reports. A failed event is written to
+// the debug log and dropped; nothing reaches the caller but its callback.
+//
+// One instance for the whole run (getInstance()); it also listens to SlotSignals.sendToLoggly so
+// that any part can send an event without holding the client. The token is a secret: it is never
+// logged, and the payload of every event is redacted.
+class LogglyClient : public ILogglyClient {
+public:
+    using ILogglyClient::send;
+    using WifiSource = std::function<bool()>;
+    using MemorySource = std::function<uint64_t()>;
+
+    // Fails with "Singleton can only be accessed through LogglyClient.getInstance()" when the
+    // instance exists already.
+    LogglyClient();
+    ~LogglyClient() override;
+
+    static std::shared_ptr<LogglyClient> getInstance();
+    // Test-only: drops the instance; requests still in flight deliver nothing.
+    static void resetInstance();
+
+    // The customer token and the tag ("PreMobile" until the environment is known). Reads the Wi-Fi
+    // state.
+    void init(const std::string& token, const std::string& tag);
+    // The application's network-change event: reads the Wi-Fi state again.
+    void networkChanged();
+
+    void send(const std::string& action, const pf::json::Value& payload, Callback callback) override;
+
+    const std::string& tag() const { return tag_; }
+    bool connectedToWifi() const { return connectedToWifi_; }
+
+    // Where the Wi-Fi state comes from (the network-state extension); none means "not on Wi-Fi".
+    void setWifiSource(WifiSource source);
+    // The process's private memory in bytes; the default reads it from the system.
+    void setMemorySource(MemorySource source);
+
+    // The event's JSON object (without sending it).
+    pf::json::Value buildEvent(const std::string& action, const pf::json::Value& payload) const;
+
+    // bytes / 1000000 as a plain decimal number without rounding, and " MB": "52.4288 MB".
+    static std::string formatMemUsage(uint64_t bytes);
+    // Private_Clean + Private_Dirty of this process, 0 when it cannot be read.
+    static uint64_t processPrivateBytes();
+
+private:
+    std::string token_;
+    std::string tag_ = "PreMobile";
+    bool connectedToWifi_ = false;
+    WifiSource wifiSource_;
+    MemorySource memorySource_;
+    pf::core::ScopedConnection signalConnection_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    inline static std::shared_ptr<LogglyClient> instance_;
+};
+
+}  // namespace velloran

@@ -1,0 +1,10 @@
+#include "common/loader/VLUrlLoader.h"
+
+namespace velloran {
+
+void VLUrlLoader::destroy() {
+    close();
+    forgetUrl();
+}
+
+}  // namespace velloran
