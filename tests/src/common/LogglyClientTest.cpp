@@ -129,11 +129,14 @@ TEST_F(LogglyClientTest, FailedEventIsLoggedAndReachesTheCallbackForEachOutcome)
         failed.push_back(outcome.kind);
         statuses.push_back(outcome.status);
     });
+    // The fault takes the first request that reaches the server, so the second event leaves only
+    // once the first has failed.
+    waitForEvents(0, [&] { return failed.size() == 2; });
     std::vector<LogglyOutcome::Kind> succeeded;
     client->send("postSpin", nlohmann::json(),
                  [&](const LogglyOutcome& outcome) { succeeded.push_back(outcome.kind); });
 
-    waitForEvents(1, [&] { return failed.size() == 2 && succeeded.size() == 2; });
+    waitForEvents(1, [&] { return succeeded.size() == 2; });
     EXPECT_EQ(failed, (std::vector<LogglyOutcome::Kind>{LogglyOutcome::Kind::HttpStatus,
                                                         LogglyOutcome::Kind::IoError}));
     EXPECT_EQ(statuses.front(), 500);
