@@ -7,33 +7,21 @@
 
 #include "devserver/BytePattern.h"
 #include "devserver/Server.h"
+#include "platform/codec/Hex.h"
 
 namespace velloran::devserver {
 namespace {
 
 constexpr std::size_t maxPatternBytes = 64u << 20;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::string decodeComponent(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (text[i] == '%' && i + 2 < text.size() && pf::codec::Hex::digitValue(text[i + 1]) >= 0 &&
+                   pf::codec::Hex::digitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(pf::codec::Hex::digitValue(text[i + 1]) * 16 + pf::codec::Hex::digitValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];

@@ -2,9 +2,7 @@
 
 namespace pf::codec {
 
-namespace {
-
-int digitValue(char c) {
+int Hex::digitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -16,8 +14,6 @@ int digitValue(char c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::string Hex::encode(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
