@@ -44,6 +44,11 @@ void KeyValueStore::remove(std::string_view store, std::string_view member) {
 
 core::Status KeyValueStore::flush() {
     load();
+    if (!loaded_) {
+        // Writing now would replace members the file may still hold with only those put since.
+        return core::Status::failure("settings store " + fileName_ +
+                                     " not written: the file there could not be read");
+    }
     auto status = storage_.writeAll(fileName_, json::stringify(data_));
     if (status) {
         dirty_ = false;
@@ -55,17 +60,23 @@ void KeyValueStore::load() {
     if (loaded_) {
         return;
     }
-    loaded_ = true;
     if (!storage_.exists(fileName_)) {
+        loaded_ = true;
         return;
     }
 
     auto text = storage_.readAll(fileName_);
     if (!text) {
-        // Unreadable is not corrupt: leave the file alone, it may be readable next time.
-        warn("settings store " + fileName_ + " could not be read, starting empty: " + text.error());
+        // Unreadable is not corrupt: leave the file alone and try again on the next use, since it
+        // may be readable then. Until it is, changes stay in memory and flush() refuses to write.
+        if (!unreadable_) {
+            warn("settings store " + fileName_ + " could not be read, starting empty: " + text.error());
+        }
+        unreadable_ = true;
         return;
     }
+    loaded_ = true;
+    unreadable_ = false;
     auto parsed = json::parse(*text);
     if (!parsed) {
         return setAside(parsed.error());
@@ -76,6 +87,12 @@ void KeyValueStore::load() {
     for (const auto& [name, members] : parsed->items()) {
         if (!members.is_object()) {
             return setAside("store \"" + name + "\" is not a JSON object");
+        }
+    }
+    // Members put while the file could not be read are newer than the file's.
+    for (const auto& [name, members] : data_.items()) {
+        for (const auto& [member, value] : members.items()) {
+            (*parsed)[name][member] = value;
         }
     }
     data_ = std::move(*parsed);

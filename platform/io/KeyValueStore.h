@@ -19,7 +19,9 @@ class Storage;
 // "<file>.corrupt", or "<file>.corrupt.1" and so on when an earlier one is there, so that the
 // earlier one is kept), reported through the warning handler, and the store starts empty. Changes
 // stay in memory until flush(), which writes the whole file atomically; a failed write is returned
-// and the changes stay pending for the next flush.
+// and the changes stay pending for the next flush. A file that is there but cannot be read is
+// left alone: it is tried again on each use, flush() fails until it can be read, and then what
+// was put meanwhile is laid over what it holds.
 //
 // The store refers to the Storage it is given, which must outlive it.
 class KeyValueStore {
@@ -57,6 +59,7 @@ private:
     WarningHandler onWarning_;
     json::Value data_ = json::Value::object();
     bool loaded_ = false;
+    bool unreadable_ = false;  // the file is there but could not be read (yet)
     bool dirty_ = false;
 };
 

@@ -177,14 +177,30 @@ void ParticleSystem::advanceTime(double seconds) {
             usable = std::max(0.0, std::min(seconds, emissionTime_ - emittedFor_));
         emittedFor_ += usable;
         const double rate = config_.emissionRate();
-        if (rate > 0) {
+        // An infinite rate (a life of a few denormal seconds) has no interval to step by.
+        if (rate > 0 && std::isfinite(rate)) {
             const double interval = 1.0 / rate;
             accumulator_ += usable;
             const auto cap = static_cast<std::size_t>(config_.maxParticles);
+            // Births spread over the frame; each new particle is as old as the time since its birth.
+            const double late = seconds - usable;
+            // The oldest births of a frame longer than the longest life are dead already: they are
+            // skipped in one step, so that a very short life cannot make a frame try millions.
+            const double longestLife = config_.lifespan + std::abs(config_.lifespanVariance);
+            const double firstAge = accumulator_ - interval + late;
+            if (firstAge >= longestLife) {
+                const double due = std::floor(accumulator_ / interval);
+                const double dead = std::min(due, std::floor((firstAge - longestLife) / interval) + 1);
+                accumulator_ = std::max(0.0, accumulator_ - dead * interval);
+            }
             while (accumulator_ >= interval) {
+                if (particles_.size() >= cap) {
+                    // Full until the next frame: the remaining births are dropped together.
+                    accumulator_ = std::fmod(accumulator_, interval);
+                    break;
+                }
                 accumulator_ -= interval;
-                // Births spread over the frame; each new particle is as old as the time since its birth.
-                if (particles_.size() < cap) emitParticle(accumulator_ + (seconds - usable));
+                emitParticle(accumulator_ + late);
             }
         }
         if (std::isfinite(emissionTime_) && emittedFor_ >= emissionTime_) emitting_ = false;

@@ -534,8 +534,16 @@ std::shared_ptr<display::Texture> makePage(const std::vector<uint8_t>& png, cons
                         std::to_string(info.width) + "x" + std::to_string(info.height));
     }
     const double factor = textureScale / pageScale;
-    const int w = std::max(1, static_cast<int>(std::lround(info.width * factor)));
-    const int h = std::max(1, static_cast<int>(std::lround(info.height * factor)));
+    // A small pageScale with a large texture scale grows the page without bound: the resampled
+    // page is held to the same limit as a stored one.
+    const double scaledWidth = std::round(info.width * factor);
+    const double scaledHeight = std::round(info.height * factor);
+    if (scaledWidth > kMaxPagePixels || scaledHeight > kMaxPagePixels) {
+        fail(where, "would grow beyond " + std::to_string(kMaxPagePixels) +
+                        " pixels a side at this texture scale (\"pageScale\" is too small)");
+    }
+    const int w = std::max(1, static_cast<int>(scaledWidth));
+    const int h = std::max(1, static_cast<int>(scaledHeight));
     auto pixels = resamplePixels(bitmap->premultiplied(), info.width, info.height, w, h);
     // The page keeps its size in points: its pixels / pageScale.
     const double scale = w * pageScale / info.width;

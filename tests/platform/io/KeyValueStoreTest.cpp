@@ -150,6 +150,24 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsReportedButNotSetAside) {
     EXPECT_FALSE(run.store.flush().ok());
 }
 
+TEST_F(KeyValueStoreTest, FileThatCouldNotBeReadIsNotReplacedWithoutWhatItHolds) {
+    writeRaw("kept.json", R"({"settings":{"settings":{"soundEnabled":false}}})");
+    fs::create_directories(dir.path() / "settings.json");  // unreadable when the store first looks
+    AppRun run(dir.path());
+    run.store.put("other", "n", 5);
+    EXPECT_FALSE(run.store.flush().ok());
+    EXPECT_TRUE(run.store.dirty());
+
+    // Readable again: the next flush keeps the file's members and adds what was put meanwhile.
+    fs::remove(dir.path() / "settings.json");
+    fs::rename(dir.path() / "kept.json", dir.path() / "settings.json");
+    ASSERT_TRUE(run.store.flush().ok());
+    EXPECT_EQ(run.warnings.size(), 1u);
+    AppRun after(dir.path());
+    EXPECT_EQ(after.store.read("settings")["settings"]["soundEnabled"], false);
+    EXPECT_EQ(after.store.read("other")["n"], 5);
+}
+
 TEST_F(KeyValueStoreTest, StoreFileNameIsConfined) {
     AppRun run(dir.path(), "../escape.json");
     run.store.put("s", "m", 1);

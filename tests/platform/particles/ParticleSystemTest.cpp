@@ -59,6 +59,43 @@ protected:
     int completions = 0;
 };
 
+// Counts what the system draws: every birth it tries draws at least once.
+class CountingRandom : public pf::core::Random {
+public:
+    double uniform() override {
+        ++draws;
+        return 0.5;
+    }
+    long draws = 0;
+};
+
+TEST_F(ParticleSystemTest, BirthsThatCannotBeSeenCostNothing) {
+    struct Case {
+        const char* label;
+        double lifespan;
+        int maxParticles;
+        bool someAlive;  // the youngest births of the frame outlive it
+    };
+    // Births come maxParticles / lifespan a second: millions within one frame here, and without
+    // end for a denormal life. Those that would already be dead, and those beyond the capacity,
+    // must not be tried one by one.
+    for (const Case& c : {Case{"tiny lifespan", 1e-7, 50, true}, Case{"capacity full", 1e-3, 5000, true},
+                          Case{"denormal lifespan", 1e-320, 50, false}}) {
+        auto config = shower();
+        config.lifespan = c.lifespan;
+        config.maxParticles = c.maxParticles;
+        config.speed = 0;
+        auto system = make(config);
+        auto random = std::make_shared<CountingRandom>();
+        system->setRandom(random);
+        system->start();
+        system->advanceTime(kFrame);
+        EXPECT_LT(random->draws, 200000) << c.label;
+        EXPECT_LE(system->numParticles(), static_cast<std::size_t>(c.maxParticles)) << c.label;
+        EXPECT_EQ(system->numParticles() > 0, c.someAlive) << c.label;
+    }
+}
+
 TEST_F(ParticleSystemTest, EmitsAtTheEmitterAtTheConfiguredRateUpToItsCapacity) {
     auto system = make(shower());
     system->setEmitterPosition(100, 50);

@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Fault{"format", [](Json& h) { h["format"] = 2; }, "unsupported format 2"},
         Fault{"page_scale", [](Json& h) { h["pageScale"] = 0; }, "pageScale"},
+        // Pages are resampled by textureScale / pageScale: a tiny pageScale asks for a page of
+        // millions of pixels a side.
+        Fault{"page_scale_tiny", [](Json& h) { h["pageScale"] = 1e-6; }, "pixels a side"},
         Fault{"page_count", [](Json& h) { h["pages"].push_back(h["pages"][0]); }, "lists 2 pages, the bundle holds 1"},
         Fault{"page_size", [](Json& h) { h["pages"][0]["width"] = 100; }, "the header says 100x"},
         Fault{"region_page", [](Json& h) { h["atlases"][0]["regions"][0]["page"] = 3; }, "\"page\" is 3"},
