@@ -3,12 +3,14 @@
 #include "devserver/EnvironmentHandlers.h"
 #include "devserver/Server.h"
 #include "devserver/SessionCalls.h"
+#include "devserver/StateHandlers.h"
 
 namespace velloran::devserver {
 
 void addGameHandlers(Server& server) {
     addEnvironmentHandlers(server);
     addSessionHandlers(server);
+    addStateHandlers(server);
 }
 
 }  // namespace velloran::devserver

@@ -1,0 +1,534 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devserver/GameServerState.h"
+#include "devserver/PlayerStore.h"
+#include "devserver/Server.h"
+#include "devserver/SessionCalls.h"
+#include "devserver/StateHandlers.h"
+
+namespace velloran::devserver {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// What a refused call is answered: not "OK", with the reason and the balance as it stands, so
+// that a client that reads the balance from the answer keeps the right one.
+Json refused(const std::string& reason, int64_t balance) {
+    return {{"result", "ERROR"}, {"error", reason}, {"xfeed", maskedText(static_cast<double>(balance))},
+            {"xbal", maskedText(static_cast<double>(balance))}};
+}
+
+std::string textField(const Json& object, const char* key) {
+    return object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : std::string();
+}
+
+// A check value masks the amount plus the session number.
+bool checks(const Json& check, double amount, int64_t sessionNumber) {
+    const std::optional<double> value = maskedValue(check);
+    return value && *value - static_cast<double>(sessionNumber) == amount;
+}
+
+int64_t balanceOf(Database& database, const std::string& playerId) {
+    auto rows = database.query("SELECT balance FROM player_records WHERE player_id = ?", {playerId});
+    return rows && !rows->empty() ? rows->front()["balance"].get<int64_t>() : 0;
+}
+
+pf::core::Status addToBalance(Database& database, const std::string& playerId, int64_t amount) {
+    return database.exec("UPDATE player_records SET balance = balance + ? WHERE player_id = ?", {amount, playerId});
+}
+
+// One spin report of a batch, read and checked.
+struct Report {
+    std::string key;  // the masked texts of the report: fixed when it was made, so a retry repeats them
+    int64_t wager = 0;
+    int64_t win = 0;
+    std::string game;
+    int64_t gseq = 0;
+    std::string rewardId;
+};
+
+std::optional<Report> readReport(const Json& fields, bool paid, int64_t sessionNumber, std::string& reason) {
+    if (!fields.is_object()) {
+        reason = "a report is not an object";
+        return std::nullopt;
+    }
+    const std::optional<double> balance = maskedValue(fields.value("seq", Json()));
+    const std::optional<double> wager = maskedValue(fields.value("idle", Json()));
+    const std::optional<double> win = maskedValue(fields.value("partition", Json()));
+    const std::optional<double> factor = maskedValue(fields.value("xcom", Json()));
+    if (!balance || !wager || !win || !factor) {
+        reason = "a report lacks a masked field";
+        return std::nullopt;
+    }
+    if (!checks(fields.value("ccap", Json()), *balance, sessionNumber)) {
+        reason = "check value does not match";
+        return std::nullopt;
+    }
+    if (*wager < 0 || *win < 0) {
+        reason = "negative amounts";
+        return std::nullopt;
+    }
+    Report report;
+    report.key = textField(fields, "ccap") + textField(fields, "seq") + textField(fields, "idle") +
+                 textField(fields, "partition") + textField(fields, "xcom");
+    report.wager = paid ? static_cast<int64_t>(*wager) : 0;
+    report.win = static_cast<int64_t>(*win);
+    report.game = textField(fields, "game");
+    report.gseq = fields.value("gseq", Json(0)).is_number() ? fields["gseq"].get<int64_t>() : 0;
+    report.rewardId = textField(fields, "rewardId");
+    return report;
+}
+
+// "v2/crossUpdate" (paid) and "v2/freeSpin": a batch {data: [report...]} or a single report.
+Json applySpinReports(const SessionCall& call, Server& server, GameServerState& state, bool paid) {
+    Database& database = server.database();
+    const std::optional<PlayerSession> session = PlayerStore(database).find(call.playerId);
+    if (auto record = ensureRecord(state, database, call.playerId); !record || !session) {
+        return {{"result", "ERROR"}, {"error", "no record"}};
+    }
+    const Json& content = call.content;
+    const Json reportsField = content.contains("data") && content["data"].is_array() ? content["data"] : Json::array({content});
+    std::vector<Report> reports;
+    std::string reason;
+    for (const Json& fields : reportsField) {
+        std::optional<Report> report = readReport(fields, paid, session->sessionNumber, reason);
+        if (!report) {
+            return refused(reason, balanceOf(database, call.playerId));
+        }
+        reports.push_back(std::move(*report));
+    }
+
+    int64_t wagered = 0;
+    int64_t duplicates = 0;
+    std::string refusal;
+    const pf::core::Status applied = database.transaction([&]() -> pf::core::Status {
+        for (const Report& report : reports) {
+            auto seen = database.query("SELECT 1 FROM applied_reports WHERE player_id = ? AND report_key = ?",
+                                       {call.playerId, report.key});
+            if (!seen) {
+                return pf::core::Status::failure(seen.error());
+            }
+            wagered += report.wager;
+            if (!seen->empty()) {
+                ++duplicates;
+                continue;
+            }
+            if (!report.rewardId.empty()) {
+                auto grant = database.query("SELECT spins_left FROM gifts WHERE id = ? AND player_id = ? AND "
+                                            "type = 'FREESPINS' AND status = 'CLAIMED'",
+                                            {report.rewardId, call.playerId});
+                if (!grant || grant->empty() || grant->front()["spins_left"].get<int64_t>() <= 0) {
+                    refusal = "no free spins owed for " + report.rewardId;
+                    return pf::core::Status::failure(refusal);
+                }
+                if (auto used = database.exec("UPDATE gifts SET spins_left = spins_left - 1 WHERE id = ?", {report.rewardId});
+                    !used) {
+                    return used;
+                }
+            }
+            if (auto stored = database.exec("INSERT INTO applied_reports (player_id, report_key, path, game, gseq, "
+                                            "wager, win, applied_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                            {call.playerId, report.key, call.path, report.game, report.gseq,
+                                             report.wager, report.win, serverNowMs()});
+                !stored) {
+                return stored;
+            }
+            if (auto paidOut = addToBalance(database, call.playerId, report.win - report.wager); !paidOut) {
+                return paidOut;
+            }
+        }
+        return pf::core::Status::success();
+    });
+    if (!applied) {
+        return refused(refusal.empty() ? applied.error() : refusal, balanceOf(database, call.playerId));
+    }
+    if (duplicates > 0) {
+        std::lock_guard lock(state.mutex);
+        state.duplicateReports += duplicates;
+    }
+    const int64_t balance = balanceOf(database, call.playerId);
+    return {{"result", "OK"},
+            {"qack", maskedText(static_cast<double>(wagered))},
+            {"xbal", maskedText(static_cast<double>(balance))}};
+}
+
+// The reply of a session call, with the player's state block.
+using Body = std::function<Json(const SessionCall&, Server&, GameServerState&, const PlayerSession&)>;
+
+void addBalanceCall(Server& server, const std::shared_ptr<GameServerState>& state, const std::string& path, Body body) {
+    addSessionCall(server, path, [state, body = std::move(body)](const SessionCall& call, Server& owner) {
+        Database& database = owner.database();
+        const std::optional<PlayerSession> session = PlayerStore(database).find(call.playerId);
+        if (!session || !ensureRecord(*state, database, call.playerId)) {
+            return Json{{"result", "ERROR"}, {"error", "no record"}};
+        }
+        return withStateBlock(body(call, owner, *state, *session), *state, database, call.playerId);
+    });
+}
+
+// A one-off payout whose key is its check value: applied once, answered alike when repeated.
+bool alreadyApplied(Database& database, const std::string& playerId, const std::string& key) {
+    auto seen = database.query("SELECT 1 FROM applied_reports WHERE player_id = ? AND report_key = ?", {playerId, key});
+    return seen && !seen->empty();
+}
+
+pf::core::Status recordPayout(Database& database, const std::string& playerId, const std::string& key,
+                              const std::string& path, int64_t amount) {
+    if (auto stored = database.exec("INSERT INTO applied_reports (player_id, report_key, path, wager, win, applied_ms) "
+                                    "VALUES (?, ?, ?, 0, ?, ?)",
+                                    {playerId, key, path, amount, serverNowMs()});
+        !stored) {
+        return stored;
+    }
+    return addToBalance(database, playerId, amount);
+}
+
+}  // namespace
+
+void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& state) {
+    for (const auto& [path, paid] : {std::pair<const char*, bool>{"v2/crossUpdate", true}, {"v2/freeSpin", false}}) {
+        const bool isPaid = paid;
+        addBalanceCall(server, state, path,
+                       [isPaid](const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession&) {
+                           return applySpinReports(call, owner, shared, isPaid);
+                       });
+    }
+
+    // The hourly bonus: owed once an interval has passed since the last one.
+    addBalanceCall(server, state, "qBundle",
+                   [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
+                       Database& database = owner.database();
+                       const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
+                       if (!amount || *amount < 0 || !checks(call.content.value("option", Json()), *amount, session.sessionNumber)) {
+                           return refused("check value does not match", balanceOf(database, call.playerId));
+                       }
+                       std::string reason;
+                       const std::string key = "qBundle" + textField(call.content, "option");
+                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+                           if (alreadyApplied(database, call.playerId, key)) {
+                               return pf::core::Status::success();
+                           }
+                           auto rows = database.query("SELECT last_bonus_ms FROM player_records WHERE player_id = ?",
+                                                      {call.playerId});
+                           if (!rows || rows->empty() ||
+                               serverNowMs() - rows->front()["last_bonus_ms"].get<int64_t>() <
+                                   GameServerState::HOURLY_BONUS_INTERVAL_MS) {
+                               reason = "hourly bonus not owed yet";
+                               return pf::core::Status::failure(reason);
+                           }
+                           if (auto stamped = database.exec("UPDATE player_records SET last_bonus_ms = ? WHERE player_id = ?",
+                                                            {serverNowMs(), call.playerId});
+                               !stamped) {
+                               return stamped;
+                           }
+                           return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*amount));
+                       });
+                       const int64_t balance = balanceOf(database, call.playerId);
+                       if (!done) {
+                           return refused(reason.empty() ? done.error() : reason, balance);
+                       }
+                       return Json{{"result", "OK"},
+                                   {"xfeed", maskedText(static_cast<double>(balance))},
+                                   {"quack", maskedText(*amount)}};
+                   });
+
+    // The daily diamond pick: owed once its time has come.
+    addBalanceCall(server, state, "pickResult",
+                   [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
+                       Database& database = owner.database();
+                       const std::optional<double> winnings = maskedValue(call.content.value("seq", Json()));
+                       if (!winnings || *winnings < 0 || !maskedValue(call.content.value("ctx", Json())) ||
+                           !checks(call.content.value("ccap", Json()), *winnings, session.sessionNumber)) {
+                           return refused("check value does not match", balanceOf(database, call.playerId));
+                       }
+                       std::string reason;
+                       const std::string key = "pickResult" + textField(call.content, "ccap");
+                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+                           if (alreadyApplied(database, call.playerId, key)) {
+                               return pf::core::Status::success();
+                           }
+                           auto rows = database.query("SELECT next_pick_ms FROM player_records WHERE player_id = ?",
+                                                      {call.playerId});
+                           if (!rows || rows->empty() || rows->front()["next_pick_ms"].get<int64_t>() > serverNowMs()) {
+                               reason = "daily pick not owed yet";
+                               return pf::core::Status::failure(reason);
+                           }
+                           if (auto stamped = database.exec("UPDATE player_records SET next_pick_ms = ? WHERE player_id = ?",
+                                                            {serverNowMs() + GameServerState::DAILY_PICK_INTERVAL_MS,
+                                                             call.playerId});
+                               !stamped) {
+                               return stamped;
+                           }
+                           return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*winnings));
+                       });
+                       const int64_t balance = balanceOf(database, call.playerId);
+                       if (!done) {
+                           return refused(reason.empty() ? done.error() : reason, balance);
+                       }
+                       return Json{{"result", "OK"}, {"xbal", maskedText(static_cast<double>(balance))}};
+                   });
+
+    // Gifts: a COINS gift pays its value, a FREESPINS gift grants its spins; each once.
+    for (const auto& [path, type] : {std::pair<const char*, const char*>{"claimReward", "COINS"}, {"claimFreespins", "FREESPINS"}}) {
+        const std::string giftType = type;
+        addBalanceCall(server, state, path,
+                       [giftType](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
+                           Database& database = owner.database();
+                           const std::optional<double> balanceSent = maskedValue(call.content.value("seq", Json()));
+                           if (!balanceSent || !checks(call.content.value("ccap", Json()), *balanceSent, session.sessionNumber)) {
+                               return refused("check value does not match", balanceOf(database, call.playerId));
+                           }
+                           const std::string giftId = textField(call.content, "ctx");
+                           Json gift;
+                           std::string reason;
+                           const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+                               auto rows = database.query("SELECT * FROM gifts WHERE id = ? AND player_id = ?",
+                                                          {giftId, call.playerId});
+                               if (!rows || rows->empty()) {
+                                   reason = "no such gift";
+                               } else if (rows->front()["type"] != giftType) {
+                                   reason = "gift is of another type";
+                               } else if (rows->front()["status"] != "SUCCESS") {
+                                   reason = "gift already claimed";
+                               }
+                               if (!reason.empty()) {
+                                   return pf::core::Status::failure(reason);
+                               }
+                               gift = rows->front();
+                               const int64_t value = gift["value"].get<int64_t>();
+                               if (auto claimed = database.exec("UPDATE gifts SET status = 'CLAIMED', spins_left = ? WHERE id = ?",
+                                                                {giftType == "FREESPINS" ? value : 0, giftId});
+                                   !claimed) {
+                                   return claimed;
+                               }
+                               return giftType == "COINS" ? addToBalance(database, call.playerId, value)
+                                                          : pf::core::Status::success();
+                           });
+                           const int64_t balance = balanceOf(database, call.playerId);
+                           if (!done) {
+                               return refused(reason.empty() ? done.error() : reason, balance);
+                           }
+                           Json reward = {{"id", giftId}, {"value", gift["value"]}, {"message", gift["message"]}, {"type", giftType}};
+                           if (giftType == "FREESPINS") {
+                               reward["game"] = gift["game"].is_string() ? Json::array({gift["game"]}) : Json::array();
+                           }
+                           return Json{{"result", "OK"}, {"xbal", maskedText(static_cast<double>(balance))}, {"reward", reward}};
+                       });
+    }
+
+    // A level reached: the level must be the one the XP gives; each new level's bonus waits.
+    addBalanceCall(server, state, "updateLevel",
+                   [](const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession&) {
+                       Database& database = owner.database();
+                       const Json config = shared.config(owner);
+                       const std::vector<double> thresholds = numberList(config, "xpLevels");
+                       const std::vector<double> bonuses = numberList(config, "bonusAmounts");
+                       const Json& levelField = call.content.value("currentLevel", Json());
+                       const Json& xpField = call.content.value("xp", Json());
+                       if (!levelField.is_number() || !xpField.is_number()) {
+                           return refused("currentLevel and xp are required", balanceOf(database, call.playerId));
+                       }
+                       const double xp = xpField.get<double>();
+                       const auto level = static_cast<int64_t>(levelField.get<double>());
+                       int64_t earned = 0;
+                       for (double threshold : thresholds) {
+                           earned += threshold <= xp ? 1 : 0;
+                       }
+                       if (level != earned) {
+                           return refused("the level does not match the XP", balanceOf(database, call.playerId));
+                       }
+                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+                           auto rows = database.query("SELECT level FROM player_records WHERE player_id = ?", {call.playerId});
+                           const int64_t stored = rows && !rows->empty() ? rows->front()["level"].get<int64_t>() : 1;
+                           for (int64_t reached = stored + 1; reached <= level; ++reached) {
+                               const auto index = static_cast<std::size_t>(reached - 1);
+                               const int64_t amount = index < bonuses.size() ? static_cast<int64_t>(bonuses[index]) : 0;
+                               if (auto owed = database.exec("INSERT OR IGNORE INTO level_bonuses (player_id, level, amount) "
+                                                             "VALUES (?, ?, ?)",
+                                                             {call.playerId, reached, amount});
+                                   !owed) {
+                                   return owed;
+                               }
+                           }
+                           return database.exec("UPDATE player_records SET level = MAX(level, ?), xp = MAX(xp, ?) "
+                                                "WHERE player_id = ?",
+                                                {level, xp, call.playerId});
+                       });
+                       if (!done) {
+                           return refused(done.error(), balanceOf(database, call.playerId));
+                       }
+                       auto pending = database.query("SELECT level, amount FROM level_bonuses WHERE player_id = ? AND "
+                                                     "collected = 0 ORDER BY level",
+                                                     {call.playerId});
+                       return Json{{"result", "OK"}, {"levelUpBonus", pending ? Json(*pending) : Json::array()}};
+                   });
+
+    // Collects every level-up bonus waiting; refused when none waits.
+    addBalanceCall(server, state, "collectLevelUpBonus",
+                   [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
+                       Database& database = owner.database();
+                       Json collected = Json::array();
+                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+                           auto pending = database.query("SELECT level, amount FROM level_bonuses WHERE player_id = ? AND "
+                                                         "collected = 0 ORDER BY level",
+                                                         {call.playerId});
+                           if (!pending) {
+                               return pf::core::Status::failure(pending.error());
+                           }
+                           if (pending->empty()) {
+                               return pf::core::Status::failure("no level-up bonus waits");
+                           }
+                           int64_t total = 0;
+                           for (const Json& bonus : *pending) {
+                               total += bonus["amount"].get<int64_t>();
+                               collected.push_back(bonus);
+                           }
+                           if (auto marked = database.exec("UPDATE level_bonuses SET collected = 1 WHERE player_id = ? AND "
+                                                           "collected = 0",
+                                                           {call.playerId});
+                               !marked) {
+                               return marked;
+                           }
+                           return addToBalance(database, call.playerId, total);
+                       });
+                       const int64_t balance = balanceOf(database, call.playerId);
+                       if (!done) {
+                           Json answer = refused(done.error(), balance);
+                           answer["bonus"] = Json::array();
+                           return answer;
+                       }
+                       return Json{{"result", "OK"}, {"bonus", collected}, {"xfeed", maskedText(static_cast<double>(balance))}};
+                   });
+
+    // A progressive jackpot: owed only for a game the state block gives a jackpot, up to its
+    // factor times the largest bet.
+    addBalanceCall(server, state, "claimJackpot",
+                   [](const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession& session) {
+                       Database& database = owner.database();
+                       const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
+                       if (!amount || *amount < 0 || !checks(call.content.value("option", Json()), *amount, session.sessionNumber)) {
+                           return refused("check value does not match", balanceOf(database, call.playerId));
+                       }
+                       const Json block = shared.scriptedStateBlock();
+                       const std::string game = textField(call.content, "game");
+                       double factor = 0;
+                       if (block.is_object() && block.contains("jackpotsV2") && block["jackpotsV2"].contains(game)) {
+                           const Json& value = block["jackpotsV2"][game];
+                           factor = value.is_number() ? value.get<double>()
+                                  : value.is_string() ? std::atof(value.get<std::string>().c_str()) : 0;
+                       }
+                       const std::vector<double> bets = numberList(shared.config(owner), "betLevels");
+                       const double maxBet = bets.empty() ? 0 : *std::max_element(bets.begin(), bets.end());
+                       if (!(factor > 0) || *amount > std::round(factor * maxBet)) {
+                           return refused("no jackpot owed", balanceOf(database, call.playerId));
+                       }
+                       const std::string key = "claimJackpot" + textField(call.content, "option");
+                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+                           return alreadyApplied(database, call.playerId, key)
+                                      ? pf::core::Status::success()
+                                      : recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*amount));
+                       });
+                       if (!done) {
+                           return refused(done.error(), balanceOf(database, call.playerId));
+                       }
+                       return Json{{"result", "OK"}, {"qack", maskedText(*amount)}};
+                   });
+
+    addBalanceCall(server, state, "rating", [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
+        const Json& stars = call.content.value("rating", Json());
+        if (!stars.is_number_integer() || stars.get<int64_t>() < 1 || stars.get<int64_t>() > 5) {
+            return Json{{"result", "ERROR"}, {"error", "rating is 1 to 5"}};
+        }
+        if (auto stored = owner.database().exec("UPDATE player_records SET rating = ? WHERE player_id = ?", {stars, call.playerId});
+            !stored) {
+            return Json{{"result", "ERROR"}, {"error", stored.error()}};
+        }
+        return Json{{"result", "OK"}};
+    });
+
+    // Cross-promotion payouts are not offered by this server: nothing is owed.
+    addBalanceCall(server, state, "crossLink", [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
+        return refused("no cross-promotion payout owed", balanceOf(owner.database(), call.playerId));
+    });
+
+    server.addHandler(Method::Get, "/claimTournamentPrice", [&server, state](const httplib::Request& request, httplib::Response& response) {
+        const std::string playerId = request.has_param("playerId") ? request.get_param_value("playerId") : "";
+        const std::string tournamentId = request.has_param("tournamentId") ? request.get_param_value("tournamentId") : "";
+        Database& database = server.database();
+        Json prize;
+        const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+            auto rows = database.query("SELECT * FROM tournament_prizes WHERE player_id = ? AND tournament_id = ? AND claimed = 0",
+                                       {playerId, tournamentId});
+            if (!rows || rows->empty()) {
+                return pf::core::Status::failure("no prize owed");
+            }
+            prize = rows->front();
+            if (auto claimed = database.exec("UPDATE tournament_prizes SET claimed = 1 WHERE player_id = ? AND tournament_id = ?",
+                                             {playerId, tournamentId});
+                !claimed) {
+                return claimed;
+            }
+            return addToBalance(database, playerId, prize["price"].get<int64_t>());
+        });
+        Json answer;
+        if (!done) {
+            answer = {{"result", "OK"}, {"claimed", false}, {"status", "failed"}, {"tournamentId", tournamentId}};
+        } else {
+            answer = {{"result", "OK"},
+                      {"claimed", true},
+                      {"xfeed", maskedText(static_cast<double>(balanceOf(database, playerId)))},
+                      {"price", prize["price"]},
+                      {"track", prize["track"]},
+                      {"tournamentName", prize["name"]},
+                      {"tournamentId", tournamentId},
+                      {"color", prize["color"]},
+                      {"position", prize["position"]}};
+        }
+        sendJson(response, withStateBlock(std::move(answer), *state, database, playerId));
+    });
+
+    server.addHandler(Method::Post, "/_control/gifts", [&server](const httplib::Request& request, httplib::Response& response) {
+        const Json gift = Json::parse(request.body, nullptr, false);
+        if (!gift.is_object() || !gift.contains("playerId") || !gift.contains("value") ||
+            (gift.value("type", "") != "COINS" && gift.value("type", "") != "FREESPINS")) {
+            sendJson(response, {{"error", "{playerId, type: COINS|FREESPINS, value} expected"}}, 400);
+            return;
+        }
+        const std::string id = "gift" + std::to_string(PlayerStore::drawSessionNumber());
+        if (auto stored = server.database().exec(
+                "INSERT INTO gifts (id, player_id, type, value, game, message, status) VALUES (?, ?, ?, ?, ?, ?, 'SUCCESS')",
+                {id, gift["playerId"], gift["type"], gift["value"], gift.value("game", Json()), gift.value("message", "")});
+            !stored) {
+            sendJson(response, {{"error", stored.error()}}, 400);
+            return;
+        }
+        sendJson(response, {{"id", id}});
+    });
+
+    server.addHandler(Method::Post, "/_control/tournamentPrizes", [&server](const httplib::Request& request, httplib::Response& response) {
+        const Json prize = Json::parse(request.body, nullptr, false);
+        if (!prize.is_object() || !prize.contains("playerId") || !prize.contains("tournamentId") || !prize.contains("price")) {
+            sendJson(response, {{"error", "{playerId, tournamentId, price} expected"}}, 400);
+            return;
+        }
+        if (auto stored = server.database().exec(
+                "INSERT OR REPLACE INTO tournament_prizes (player_id, tournament_id, price, track, name, color, position) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {prize["playerId"], prize["tournamentId"], prize["price"], prize.value("track", "low"),
+                 prize.value("name", ""), prize.value("color", "#ffffff"), prize.value("position", 1)});
+            !stored) {
+            sendJson(response, {{"error", stored.error()}}, 400);
+            return;
+        }
+        sendJson(response, Json::object());
+    });
+}
+
+}  // namespace velloran::devserver

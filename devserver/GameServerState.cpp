@@ -1,0 +1,171 @@
+#include "devserver/GameServerState.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "common/ProtectedNumber.h"
+#include "devserver/Server.h"
+#include "devserver/SessionCalls.h"
+
+namespace velloran::devserver {
+
+namespace {
+
+nlohmann::json defaultConfig(const Server& server) {
+    nlohmann::json games = {"noble_hues", "grey_jasper", "violet_garnets", "osmultistep",
+                            "osbigsix",   "ember_rush",  "os_velloran_2x", "prism"};
+    // Downloadable games: every games/<id>/<version>/ folder of the content tree.
+    const std::filesystem::path root = server.options().contentDir / "games";
+    std::error_code error;
+    if (!server.options().contentDir.empty() && std::filesystem::is_directory(root, error)) {
+        for (const auto& game : std::filesystem::directory_iterator(root, error)) {
+            if (!game.is_directory()) {
+                continue;
+            }
+            nlohmann::json versions = nlohmann::json::array();
+            for (const auto& version : std::filesystem::directory_iterator(game.path(), error)) {
+                if (version.is_directory()) {
+                    versions.push_back({{"gameVersion", version.path().filename().string()},
+                                        {"minClientVersion", "1.0.0"},
+                                        {"maxClientVersion", ""}});
+                }
+            }
+            games.push_back({{"name", game.path().filename().string()}, {"type", "downloadable"}, {"versions", versions}});
+        }
+    }
+    return {
+        {"result", "OK"},
+        {"betLevels", {100, 200, 500, 1000, 2000, 5000, 10000}},
+        {"products", nlohmann::json::array({{{"id", "coins_small"}, {"coins", 100000}, {"price", 1.99}, {"currency", "USD"}},
+                                            {{"id", "coins_large"}, {"coins", 600000}, {"price", 9.99}, {"currency", "USD"}}})},
+        {"promotions", nlohmann::json::array({{{"type", "coin"}, {"level", 1}, {"value", 1}},
+                                              {{"type", "coin"}, {"level", 20}, {"value", 1.5}},
+                                              {{"type", "pick"}, {"level", 1}, {"value", 5}},
+                                              {{"type", "pick"}, {"level", 10}, {"value", 8}}})},
+        {"hot", nlohmann::json::array()},
+        {"new", nlohmann::json::array()},
+        {"back", nlohmann::json::array()},
+        {"xpLevels", {0, 1000, 3000, 6000, 10000, 15000, 21000, 28000, 36000, 45000}},
+        {"bonusAmounts", {0, 2000, 4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000}},
+        {"features", nlohmann::json::array()},
+        {"contentUrlV2", "http://127.0.0.1:" + std::to_string(server.port()) + "/content"},
+        {"_games", games},
+    };
+}
+
+}  // namespace
+
+void GameServerState::restoreDefaults() {
+    configOverlay = nlohmann::json::object();
+    stateBlock = {{"keepAliveEnabled", true}};
+    startingBalance = DEFAULT_STARTING_BALANCE;
+    keepAliveCalls = 0;
+    lastKeepAliveQuery = nullptr;
+    duplicateReports = 0;
+}
+
+nlohmann::json GameServerState::config(const Server& server) {
+    nlohmann::json answer = defaultConfig(server);
+    std::lock_guard lock(mutex);
+    for (const auto& [key, value] : configOverlay.items()) {
+        if (value.is_null()) {
+            answer.erase(key);
+        } else {
+            answer[key] = value;
+        }
+    }
+    return answer;
+}
+
+nlohmann::json GameServerState::scriptedStateBlock() {
+    std::lock_guard lock(mutex);
+    return stateBlock;
+}
+
+int64_t serverNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+nlohmann::json stateBlockFor(GameServerState& state, Database& database, const std::string& playerId) {
+    nlohmann::json block = state.scriptedStateBlock();
+    if (!block.is_object()) {
+        return nullptr;
+    }
+    if (playerId.empty()) {
+        return block;
+    }
+    if (auto bonuses = database.query(
+            "SELECT level, amount FROM level_bonuses WHERE player_id = ? AND collected = 0 ORDER BY level", {playerId});
+        bonuses && !bonuses->empty()) {
+        block["levelUpBonus"] = *bonuses;
+    }
+    if (auto gifts = database.query("SELECT id, type, value, game, message FROM gifts "
+                                    "WHERE player_id = ? AND status = 'SUCCESS' ORDER BY rowid",
+                                    {playerId});
+        gifts && !gifts->empty()) {
+        nlohmann::json rewards = nlohmann::json::array();
+        for (nlohmann::json gift : *gifts) {
+            gift["status"] = "SUCCESS";
+            gift["game"] = gift["game"].is_string() ? nlohmann::json::array({gift["game"]}) : nlohmann::json::array();
+            rewards.push_back(std::move(gift));
+        }
+        block["rewards"] = std::move(rewards);
+    }
+    return block;
+}
+
+nlohmann::json withStateBlock(nlohmann::json reply, GameServerState& state, Database& database,
+                              const std::string& playerId) {
+    nlohmann::json block = stateBlockFor(state, database, playerId);
+    if (!block.is_null()) {
+        reply["v2"] = std::move(block);
+    }
+    return reply;
+}
+
+pf::core::Result<nlohmann::json> ensureRecord(GameServerState& state, Database& database, const std::string& playerId) {
+    int64_t balance = 0;
+    {
+        std::lock_guard lock(state.mutex);
+        balance = state.startingBalance;
+    }
+    if (auto made = database.exec("INSERT OR IGNORE INTO player_records (player_id, balance, created_ms) VALUES (?, ?, ?)",
+                                  {playerId, balance, serverNowMs()});
+        !made) {
+        return pf::core::Result<nlohmann::json>::failure(made.error());
+    }
+    auto rows = database.query("SELECT * FROM player_records WHERE player_id = ?", {playerId});
+    if (!rows) {
+        return pf::core::Result<nlohmann::json>::failure(rows.error());
+    }
+    if (rows->empty()) {
+        return pf::core::Result<nlohmann::json>::failure("no record of " + playerId);
+    }
+    return rows->front();
+}
+
+std::optional<double> maskedValue(const nlohmann::json& field) {
+    if (!field.is_string() || !ProtectedNumber::looksLikeTextForm(field.get<std::string>())) {
+        return std::nullopt;
+    }
+    try {
+        return ProtectedNumber(field.get<std::string>()).getValue();
+    } catch (const std::range_error&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<double> numberList(const nlohmann::json& config, const char* key) {
+    std::vector<double> list;
+    if (config.contains(key) && config[key].is_array()) {
+        for (const auto& entry : config[key]) {
+            if (entry.is_number()) {
+                list.push_back(entry.get<double>());
+            }
+        }
+    }
+    return list;
+}
+
+}  // namespace velloran::devserver

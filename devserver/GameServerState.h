@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/Database.h"
+#include "platform/core/Result.h"
+
+namespace velloran::devserver {
+
+class Server;
+
+// What the handlers of the configuration, the player record and the balance-changing calls share:
+// the scripted parts of /gameConfig and of the state block, and a few counters for the tests.
+// Balances and everything a player owns live in the database (player_records and the tables
+// beside it); this holds only what a server reset brings back to its defaults.
+struct GameServerState {
+    std::mutex mutex;
+    nlohmann::json configOverlay = nlohmann::json::object();
+    nlohmann::json stateBlock;  // null: replies carry no "v2"
+    int64_t startingBalance = 0;
+    int64_t keepAliveCalls = 0;
+    nlohmann::json lastKeepAliveQuery;
+    int64_t duplicateReports = 0;
+
+    GameServerState() { restoreDefaults(); }
+    void restoreDefaults();
+
+    // The /gameConfig answer without serverTime and v2: the defaults with the overlay laid over
+    // them (a null member of the overlay removes the default's).
+    nlohmann::json config(const Server& server);
+    nlohmann::json scriptedStateBlock();
+
+    static constexpr int64_t DEFAULT_STARTING_BALANCE = 50000;
+    static constexpr int64_t HOURLY_BONUS_INTERVAL_MS = 3600000;
+    static constexpr int64_t DAILY_PICK_INTERVAL_MS = 86400000;
+};
+
+// The server's wall clock, ms since the epoch.
+int64_t serverNowMs();
+
+// The state block a reply to this player carries: the scripted block with the player's pending
+// level-up bonuses and unclaimed gifts; null when the script says replies carry none.
+nlohmann::json stateBlockFor(GameServerState& state, Database& database, const std::string& playerId);
+// Adds "v2" to a reply when there is a block.
+nlohmann::json withStateBlock(nlohmann::json reply, GameServerState& state, Database& database,
+                              const std::string& playerId);
+
+// The player record's row (player_records joined with nothing), made with the starting balance
+// when the player has none yet. Holds the database's lock only for its own statements.
+pf::core::Result<nlohmann::json> ensureRecord(GameServerState& state, Database& database, const std::string& playerId);
+
+// The value of a masked-number text; none when it is not one or it is out of range.
+std::optional<double> maskedValue(const nlohmann::json& field);
+
+// The XP thresholds and level bonuses of the configuration.
+std::vector<double> numberList(const nlohmann::json& config, const char* key);
+
+}  // namespace velloran::devserver

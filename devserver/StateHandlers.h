@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+namespace velloran::devserver {
+
+class Server;
+struct GameServerState;
+
+// The game server's configuration, player records and balance-changing calls, all over one shared
+// GameServerState and the player tables of the database.
+//
+//   GET  /gameConfig          the configuration (bet table, XP levels and bonuses, promotions,
+//                             catalogue, contentUrlV2), serverTime and the state block
+//   GET  /getPlayer           ?extId= (or playerId=): the player's record, made on first login,
+//                             with a freshly issued session number as a masked-number text
+//   GET  /keepAlive           ?playerId=: {"result": "OK"} and the state block
+//   session calls             "v2/crossUpdate", "v2/freeSpin", "qBundle", "pickResult",
+//                             "claimReward", "claimFreespins", "updateLevel",
+//                             "collectLevelUpBonus", "claimJackpot", "rating", "crossLink"
+//   GET  /claimTournamentPrice ?playerId=&tournamentId=
+//
+// Every balance-changing call is checked: its check value must mask the amount plus the player's
+// current session number, a gift, bonus or prize must be owed and not yet claimed, and a spin
+// report (identified by its masked fields, which a retry sends again unchanged) is applied once:
+// a report seen before is answered again without changing the balance.
+//
+// Control routes (tests):
+//   POST /_control/gameConfig   {member: value, ...} laid over the default answer (null removes
+//                               a member); {} brings back the default -> {"config"}
+//   POST /_control/stateBlock   {"block": {...} or null}: the scripted state block (default
+//                               {"keepAliveEnabled": true}); null sends replies without "v2"
+//   GET  /_control/player       ?playerId= -> the record row and {"appliedReports",
+//                               "duplicateReports"}
+//   POST /_control/player       {"playerId", "balance", "xp", "level", "name", "lastBonusMs",
+//                               "nextPickMs"} sets what is given; {"startingBalance"} sets the
+//                               balance of records made from now on
+//   POST /_control/gifts        {"playerId", "type": "COINS"|"FREESPINS", "value", "game",
+//                               "message"} -> {"id"}
+//   POST /_control/tournamentPrizes {"playerId", "tournamentId", "price", "track", "name",
+//                               "color", "position"}
+//   GET  /_control/keepAlive    -> {"calls", "lastQuery"}
+// A server reset restores the scripted parts; the database keeps the players.
+void addStateHandlers(Server& server);
+
+void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
+void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
+
+}  // namespace velloran::devserver

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "network/requests/UpdateBalanceRequest.h"
+
+namespace velloran {
+
+class ProtectedNumber;
+
+// Claims a tournament prize: a plain GET of /claimTournamentPrice, queued, fatal
+// (NR_CLAIM_TOURNAMENT_PRICE). The promise is resolved with the reply and never rejected.
+class ClaimTournamentPrize : public UpdateBalanceRequest {
+public:
+    pf::core::Promise<Reply> exec(const std::string& tournamentId);
+};
+
+}  // namespace velloran

@@ -1,0 +1,27 @@
+#include "network/requests/CrossLink.h"
+
+#include "common/ClientConfig.h"
+#include "common/ProtectedNumber.h"
+#include "common/SlotSignals.h"
+#include "error/ErrorIds.h"
+#include "platform/json/Numbers.h"
+
+namespace velloran {
+
+CrossLink::CrossLink() : alive_(std::make_shared<bool>(true)) {}
+
+void CrossLink::exec(double winAmount, const std::optional<std::string>& sessionID) {
+    const double whole = pf::json::toInt32(winAmount);
+    std::weak_ptr<bool> alive = alive_;
+    RequestLoader::POST_withSession(
+        "crossLink",
+        [this, alive](const Reply& reply) {
+            if (alive.lock()) {
+                completed.dispatch(reply);
+            }
+        },
+        false, ErrorIds::SNR_CROSS_LINK,
+        {{"partition", masked(whole)}, {"ccap", masked(whole + sessionNumber(sessionID))}, {"playerId", myPlayerId()}});
+}
+
+}  // namespace velloran

@@ -1,0 +1,38 @@
+#include "network/requests/FreeSpinRequest.h"
+
+#include "common/ProtectedNumber.h"
+#include "error/ErrorIds.h"
+#include "platform/json/Numbers.h"
+
+namespace velloran {
+
+FreeSpinRequest::FreeSpinRequest() : alive_(std::make_shared<bool>(true)) {}
+
+void FreeSpinRequest::exec(const ProtectedNumber& balance, double wager, double winAmount, double winFactor,
+                           const std::optional<std::string>& sessionID, const std::string& game,
+                           double gameSequence, const std::optional<std::string>& rewardId) {
+    pf::json::Value fields = {
+        {"seq", balance.get()},
+        {"idle", masked(pf::json::toInt32(wager))},
+        {"partition", masked(pf::json::toInt32(winAmount))},
+        {"xcom", masked(pf::json::toInt32(winFactor))},
+        {"ccap", masked(balance.getValue() + sessionNumber(sessionID))},
+        {"game", game},
+        {"gseq", pf::json::toInt32(gameSequence)},
+        {"playerId", publishedPlayerId()},
+    };
+    if (rewardId) {
+        fields["rewardId"] = *rewardId;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    POST_withSession(
+        "v2/freeSpin",
+        [this, alive](const Reply& reply) {
+            if (alive.lock()) {
+                completed.dispatch(reply);
+            }
+        },
+        true, ErrorIds::SNR_FREESPIN, std::move(fields));
+}
+
+}  // namespace velloran

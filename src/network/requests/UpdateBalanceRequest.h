@@ -1,0 +1,85 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "network/RequestLoader.h"
+#include "platform/core/Promise.h"
+#include "platform/json/Json.h"
+
+namespace velloran {
+
+// The one app-wide queue of the calls that change the player's balance on the server. At most one
+// of them is on its way at a time; later ones wait in order of issue, whatever their kind, and
+// spin reports ("v2/crossUpdate", "v2/freeSpin") that wait next to each other leave together as
+// one batch: the call's fields go out as {data: [fields of every report], playerId}.
+//
+// Every issued call ends in its complete callback (which runs the caller's callback, then starts
+// the next waiting call) or in its extra error callback (a final failure, an unreadable reply or
+// the "SESSION" answer), which only unlocks the queue: the waiting calls stay until the next call
+// is issued, or until the error alert's retry of the failed call completes.
+//
+// Class-level state, kept for the whole run; subclasses are the individual calls, each with an
+// exec() that fixes its fields at that moment.
+class UpdateBalanceRequest {
+public:
+    using CompleteCallback = RequestLoader::CompleteCallback;
+    using Reply = pf::json::Value;
+
+    enum class Kind { Get, PostWithSession };
+
+    // One waiting call.
+    struct Entry {
+        Kind kind = Kind::PostWithSession;
+        std::string urlOrPath;
+        CompleteCallback complete;
+        bool failOnError = false;
+        int errorId = 0;
+        pf::json::Value fields;
+        RequestLoader::ErrorCallback errorCallback;  // Get only
+    };
+
+    virtual ~UpdateBalanceRequest() = default;
+
+    // True when no balance-changing call is on its way.
+    static bool ready() { return ready_; }
+    static const std::deque<Entry>& queue() { return queue_; }
+
+    // Tests only: an empty, unlocked queue.
+    static void resetForTests();
+
+    // The paths whose waiting neighbours join one batch.
+    static bool isBatched(const std::string& path);
+
+protected:
+    static void GET(const std::string& url, CompleteCallback complete, bool failOnError, int errorId,
+                    pf::json::Value fields = nullptr, RequestLoader::ErrorCallback errorCallback = {});
+    static void POST_withSession(const std::string& path, CompleteCallback complete, bool failOnError, int errorId,
+                                 pf::json::Value fields = nullptr);
+
+    // A complete callback that resolves `deferred` with the reply (never rejected: after a
+    // failure the promise stays pending).
+    static CompleteCallback resolving(const pf::core::Deferred<Reply>& deferred);
+
+    // The 16-character text form of a new masked number of `value`.
+    static std::string masked(double value);
+    // The session number S held by a session id text (the player's sessionID); 0 without one.
+    static double sessionNumber(const std::optional<std::string>& sessionID);
+    // S of the published player; 0 while none is published.
+    static double publishedSessionNumber();
+    // Player::myPlayerId as a field value (null before login).
+    static pf::json::Value myPlayerId();
+    // Player.getId of the published player ("" while none is published).
+    static std::string publishedPlayerId();
+
+private:
+    static void issue(Entry entry);
+    static void next();
+    static void setReady();
+
+    inline static bool ready_ = true;
+    inline static std::deque<Entry> queue_;
+};
+
+}  // namespace velloran
