@@ -25,24 +25,24 @@ protected:
 };
 
 TEST_F(DevServerControlTest, RulesCountDownAndAreGoneWhenSpent) {
-    server_.fail("/getPlayer", 503, 2, "busy");
+    server_.fail("/unrouted/call", 503, 2, "busy");
     ASSERT_EQ(rules().size(), 1u);
     EXPECT_EQ(rules()[0]["remaining"], 2);
 
-    auto first = client_.Get("/getPlayer?id=1");
+    auto first = client_.Get("/unrouted/call?id=1");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 503);
     EXPECT_EQ(first->body, "busy");
     EXPECT_EQ(rules()[0]["remaining"], 1);
-    EXPECT_EQ(statusOf("/getPlayer"), 503);
+    EXPECT_EQ(statusOf("/unrouted/call"), 503);
     EXPECT_TRUE(rules().empty());
-    EXPECT_EQ(statusOf("/getPlayer"), 404) << "back to the normal answer";
+    EXPECT_EQ(statusOf("/unrouted/call"), 404) << "back to the normal answer";
 }
 
 TEST_F(DevServerControlTest, TheFirstMatchingRuleAppliesAndPrefixRulesCoverTheirTree) {
     server_.respond("/content/games/*", 200, R"({"scripted":true})", 1);
     server_.fail("/content/games/g/icon.jpg", 500);
-    server_.fail("/keepAlive", 500);
+    server_.fail("/unrouted/poll", 500);
 
     auto scripted = client_.Get("/content/games/g/icon.jpg");
     ASSERT_TRUE(scripted);
@@ -51,14 +51,14 @@ TEST_F(DevServerControlTest, TheFirstMatchingRuleAppliesAndPrefixRulesCoverTheir
     EXPECT_EQ(scripted->get_header_value("Content-Type"), "application/json");
     EXPECT_EQ(statusOf("/content/games/g/icon.jpg"), 500) << "the next rule in line";
     EXPECT_EQ(statusOf("/content/games/h/icon.jpg"), 404) << "prefix rule spent";
-    EXPECT_EQ(statusOf("/keepAlive?x=1"), 500) << "matched without the query";
-    EXPECT_EQ(statusOf("/keepAliveX"), 404) << "exact rules match exactly";
+    EXPECT_EQ(statusOf("/unrouted/poll?x=1"), 500) << "matched without the query";
+    EXPECT_EQ(statusOf("/unrouted/pollX"), 404) << "exact rules match exactly";
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(statusOf("/keepAlive"), 500) << "until cleared";
+        EXPECT_EQ(statusOf("/unrouted/poll"), 500) << "until cleared";
     }
     server_.clear();
     EXPECT_TRUE(rules().empty());
-    EXPECT_EQ(statusOf("/keepAlive"), 404);
+    EXPECT_EQ(statusOf("/unrouted/poll"), 404);
 }
 
 TEST_F(DevServerControlTest, DroppedConnectionsGiveNoCompleteAnswer) {
