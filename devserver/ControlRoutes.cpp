@@ -6,48 +6,23 @@
 #include <charconv>
 
 #include "devserver/BytePattern.h"
+#include "devserver/FormFields.h"
 #include "devserver/Server.h"
-#include "platform/codec/Hex.h"
 
 namespace velloran::devserver {
 namespace {
 
 constexpr std::size_t maxPatternBytes = 64u << 20;
 
-std::string decodeComponent(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && pf::codec::Hex::digitValue(text[i + 1]) >= 0 &&
-                   pf::codec::Hex::digitValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(pf::codec::Hex::digitValue(text[i + 1]) * 16 + pf::codec::Hex::digitValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // "a=1&b=x%20y" as an object; the first value of a repeated name wins.
 nlohmann::json decodeFields(std::string_view text) {
-    nlohmann::json fields = nlohmann::json::object();
-    while (!text.empty()) {
-        const auto amp = text.find('&');
-        const auto pair = text.substr(0, amp);
-        text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
-        if (pair.empty()) {
-            continue;
-        }
-        const auto eq = pair.find('=');
-        const std::string name = decodeComponent(pair.substr(0, eq));
-        const std::string value = eq == std::string_view::npos ? std::string() : decodeComponent(pair.substr(eq + 1));
-        if (!fields.contains(name)) {
-            fields[name] = value;
-        }
+    httplib::Params fields;
+    addFormFields(text, fields);
+    nlohmann::json decoded = nlohmann::json::object();
+    for (const auto& [name, value] : fields) {
+        if (!decoded.contains(name)) decoded[name] = value;
     }
-    return fields;
+    return decoded;
 }
 
 std::string lowerCase(std::string text) {

@@ -6,6 +6,7 @@
 
 #include "devserver/ContentDirectory.h"
 #include "devserver/ControlRoutes.h"
+#include "devserver/FormFields.h"
 #include "devserver/LogCollector.h"
 #include "devserver/Migrations.h"
 
@@ -14,6 +15,36 @@ namespace {
 
 // Enough workers that idle keep-alive connections of many clients do not starve new requests.
 constexpr std::size_t workerCount = 64;
+
+// The HTTP library refuses URL-encoded bodies above 8 KiB, which a batch of queued spin reports
+// passes easily; handlers of bodies therefore read the body themselves and see the form fields in
+// request.params as usual.
+constexpr std::size_t maxBodyBytes = 64u << 20;
+
+httplib::Server::HandlerWithContentReader withBody(Server::Handler handler) {
+    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
+                                          const httplib::ContentReader& reader) {
+        httplib::Request full = request;
+        full.body.clear();
+        bool tooLarge = false;
+        reader([&](const char* data, std::size_t length) {
+            if (full.body.size() + length > maxBodyBytes) {
+                tooLarge = true;
+                return false;
+            }
+            full.body.append(data, length);
+            return true;
+        });
+        if (tooLarge) {
+            sendJson(response, {{"error", "request body too large"}}, 413);
+            return;
+        }
+        if (full.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+            addFormFields(full.body, full.params);
+        }
+        handler(full, response);
+    };
+}
 
 }  // namespace
 
@@ -56,10 +87,10 @@ void Server::addHandler(Method method, const std::string& pattern, Handler handl
             http_->Get(pattern, std::move(handler));
             break;
         case Method::Post:
-            http_->Post(pattern, std::move(handler));
+            http_->Post(pattern, withBody(std::move(handler)));
             break;
         case Method::Put:
-            http_->Put(pattern, std::move(handler));
+            http_->Put(pattern, withBody(std::move(handler)));
             break;
         case Method::Delete:
             http_->Delete(pattern, std::move(handler));

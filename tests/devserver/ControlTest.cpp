@@ -149,3 +149,17 @@ TEST(DevServerLifecycle, StopsCleanlyEvenRightAfterStarting) {
 
 }  // namespace
 }  // namespace velloran::test
+
+// A batch of queued spin reports is one form POST far larger than the HTTP library's own limit
+// for URL-encoded bodies; the server must read it whole.
+TEST_F(DevServerControlTest, LargeFormBodiesAreReadWhole) {
+    const std::string content(300 * 1024, 'A');
+    auto echoed = client_.Post("/_control/echo?from=query", "player_id=p%201&content=" + content,
+                               "application/x-www-form-urlencoded");
+    ASSERT_TRUE(echoed);
+    ASSERT_EQ(echoed->status, 200);
+    const auto answer = nlohmann::json::parse(echoed->body);
+    EXPECT_EQ(answer["form"]["player_id"], "p 1");
+    EXPECT_EQ(answer["form"]["content"].get<std::string>().size(), content.size());
+    EXPECT_EQ(answer["query"]["from"], "query");
+}
