@@ -147,9 +147,6 @@ TEST(DevServerLifecycle, StopsCleanlyEvenRightAfterStarting) {
     }
 }
 
-}  // namespace
-}  // namespace velloran::test
-
 // A batch of queued spin reports is one form POST far larger than the HTTP library's own limit
 // for URL-encoded bodies; the server must read it whole.
 TEST_F(DevServerControlTest, LargeFormBodiesAreReadWhole) {
@@ -163,3 +160,6 @@ TEST_F(DevServerControlTest, LargeFormBodiesAreReadWhole) {
     EXPECT_EQ(answer["form"]["content"].get<std::string>().size(), content.size());
     EXPECT_EQ(answer["query"]["from"], "query");
 }
+
+}  // namespace
+}  // namespace velloran::test
