@@ -4,7 +4,7 @@
 
 #include "common/DebugConsole.h"
 #include "common/GameData.h"
-#include "common/IVersionConfig.h"
+#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
 #include "common/Util.h"
 #include "platform/io/Storage.h"

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "common/DebugConsole.h"
-#include "common/IVersionConfig.h"
+#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
 #include "common/LogRedactor.h"
 #include "common/LoggedPlayer.h"
 #include "common/SlotSignals.h"
-#include "common/VersionConfig.h"
+#include "version/VersionConfig.h"
 #include "config/DeploymentSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/net/HttpClient.h"

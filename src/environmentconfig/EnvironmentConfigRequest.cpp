@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "common/DebugConsole.h"
-#include "common/IVersionConfig.h"
+#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
-#include "common/VersionConfig.h"
+#include "version/VersionConfig.h"
 #include "environmentconfig/EnvironmentConfigs.h"
 #include "error/ErrorIds.h"
 #include "error/IErrorHandler.h"

@@ -7,11 +7,11 @@
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
 #include "common/ILogglyClient.h"
-#include "common/IVersionConfig.h"
+#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
 #include "common/LogRedactor.h"
 #include "common/Util.h"
-#include "common/VersionConfig.h"
+#include "version/VersionConfig.h"
 #include "network/StateBlock.h"
 #include "platform/net/HttpClient.h"
 

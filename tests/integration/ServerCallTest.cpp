@@ -7,7 +7,7 @@
 #include "common/FileUtil.h"
 #include "common/InstanceManager.h"
 #include "common/LogglyClient.h"
-#include "common/VersionConfig.h"
+#include "version/VersionConfig.h"
 #include "common/loader/LoadUtil.h"
 #include "config/DeploymentSettings.h"
 #include "error/ErrorHandler.h"

@@ -10,7 +10,7 @@
 #include "common/GameConfig.h"
 #include "common/InstanceManager.h"
 #include "common/SlotSignals.h"
-#include "common/VersionConfig.h"
+#include "version/VersionConfig.h"
 #include "common/loader/LoadUtil.h"
 #include "error/ErrorHandler.h"
 #include "keepAlive/KeepAlive.h"

@@ -16,7 +16,7 @@
 #include "common/GameDataFactory.h"
 #include "common/InstanceManager.h"
 #include "common/SlotSignals.h"
-#include "common/VersionConfig.h"
+#include "version/VersionConfig.h"
 #include "common/loader/LoadUtil.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
 

@@ -6,11 +6,11 @@
 
 #include "common/BetLevelConfig.h"
 #include "common/ClientConfig.h"
-#include "common/IVersionConfig.h"
+#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
-#include "common/VersionConfig.h"
+#include "version/VersionConfig.h"
 
 namespace velloran {
 namespace {

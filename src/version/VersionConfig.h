@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "common/IVersionConfig.h"
+#include "version/IVersionConfig.h"
 
 namespace velloran {
 

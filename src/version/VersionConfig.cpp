@@ -1,4 +1,4 @@
-#include "common/VersionConfig.h"
+#include "version/VersionConfig.h"
 
 #include <utility>
 
