@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,5 +54,9 @@ private:
     pf::net::RequestHandle request_;
     std::shared_ptr<display::Image> image_;
 };
+
+// Makes the loaders that controls show pictures by URL with (item icons and accessories, header and
+// footer content); the theme sets one so that they share its texture scale.
+using ImageLoaderFactory = std::function<std::shared_ptr<ImageLoader>()>;
 
 }  // namespace pf::ui

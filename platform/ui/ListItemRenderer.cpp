@@ -39,6 +39,47 @@ void ListItemRenderer::setAccessory(std::shared_ptr<display::DisplayObject> acce
     invalidate(Invalidation::Layout);
 }
 
+namespace {
+// The text member of a record named by field; empty when there is none.
+std::string sourceOf(const ListCollection::Item& item, const std::string& field) {
+    if (field.empty() || !item.is_object()) return {};
+    const auto it = item.find(field);
+    return it != item.end() && it->is_string() ? it->get<std::string>() : std::string{};
+}
+
+std::shared_ptr<ImageLoader> makeLoader(const ImageLoaderFactory& factory, const std::string& source) {
+    auto loader = factory ? factory() : ImageLoader::create();
+    if (loader) loader->setSource(source);
+    return loader;
+}
+}  // namespace
+
+void ListItemRenderer::draw() {
+    if (isInvalid(Invalidation::Data | Invalidation::Styles)) {
+        // Only a source of its own is replaced: an icon given by code stays when no field applies.
+        if (const std::string icon = sourceOf(data_, iconSourceField); icon != iconSource_) {
+            const bool hadOwn = !iconSource_.empty();
+            iconSource_ = icon;
+            if (!icon.empty()) {
+                setDefaultIcon(makeLoader(iconLoaderFactory, icon));
+            } else if (hadOwn) {
+                setDefaultIcon(nullptr);
+            }
+        }
+        if (const std::string accessory = sourceOf(data_, accessorySourceField);
+            accessory != accessorySource_) {
+            const bool hadOwn = !accessorySource_.empty();
+            accessorySource_ = accessory;
+            if (!accessory.empty()) {
+                setAccessory(makeLoader(accessoryLoaderFactory, accessory));
+            } else if (hadOwn) {
+                setAccessory(nullptr);
+            }
+        }
+    }
+    ToggleButton::draw();
+}
+
 void ListItemRenderer::layoutContent() {
     if (!accessory_) {
         Button::layoutContent();

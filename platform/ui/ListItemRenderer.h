@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ListCollection.h"
 #include "platform/ui/ToggleButton.h"
 
@@ -17,6 +18,11 @@ std::string itemToLabel(const ListCollection::Item& item, const std::string& lab
 // item's label, an optional icon (left of the label) and an optional accessory (at the far edge,
 // accessoryGap from the label; infinite puts it at the edge, at least minAccessoryGap away). Its
 // selection is the list's: a tap reports to the list instead of toggling.
+//
+// Pictures by URL: when iconSourceField (or accessorySourceField) is set and the item is a record
+// whose member of that name is a text, the icon (or accessory) is an image loader for that URL,
+// made by iconLoaderFactory (accessoryLoaderFactory; ImageLoader::create when unset). The fields are
+// read when the renderer validates, so a style function may set them after the data.
 class ListItemRenderer : public ToggleButton {
 public:
     ListItemRenderer();
@@ -32,13 +38,21 @@ public:
     double accessoryGap = std::numeric_limits<double>::infinity();
     double minAccessoryGap = 0;
 
+    std::string iconSourceField;
+    ImageLoaderFactory iconLoaderFactory;
+    std::string accessorySourceField;
+    ImageLoaderFactory accessoryLoaderFactory;
+
 protected:
+    void draw() override;
     void layoutContent() override;
 
 private:
     ListCollection::Item data_;
     int index_ = -1;
     std::shared_ptr<display::DisplayObject> accessory_;
+    std::string iconSource_;
+    std::string accessorySource_;
 };
 
 // The item renderer of grouped lists (kind "GroupedListItemRenderer"), styled apart from plain lists.

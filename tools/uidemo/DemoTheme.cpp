@@ -10,6 +10,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonGroup.h"
 #include "platform/ui/Callout.h"
+#include "platform/ui/Drawers.h"
+#include "platform/ui/GroupedList.h"
 #include "platform/ui/Header.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/List.h"
@@ -207,6 +209,43 @@ std::shared_ptr<StyleNameTheme> makeDemoTheme() {
             r.setMinHeight(32);
             r.setMinWidth(120);
         }));
+    theme->getStyleProviderForKind("GroupedList").setDefaultStyleFunction(styleFunction<GroupedList>([](GroupedList& l) {
+        l.setBackgroundSkin(pf::display::Quad::create(10, 10, 0x383430));
+        l.scrollBarDisplayMode = ScrollBarDisplayMode::None;
+    }));
+    theme->getStyleProviderForKind("GroupedListItemRenderer")
+        .setDefaultStyleFunction(styleFunction<ListItemRenderer>([palette](ListItemRenderer& r) {
+            auto s = std::make_shared<StateSkinSelector>();
+            s->setDefaultValue(palette->item);
+            s->setDefaultSelectedValue(palette->itemSelected);
+            r.setSkinSelector(s);
+            r.setDefaultLabelFormat(font(15, 0xE5E5E5));
+            r.setDefaultSelectedLabelFormat(font(15, 0xFFFFFF, true));
+            r.paddingLeft = 14;
+            r.paddingRight = 8;
+            r.gap = 6;
+            r.setMinHeight(28);
+        }));
+    auto& groupParts = theme->getStyleProviderForKind("GroupedListHeaderOrFooterRenderer");
+    groupParts.setDefaultStyleFunction(styleFunction<GroupedListHeaderOrFooterRenderer>([](auto& h) {
+        h.setBackgroundSkin(pf::display::Quad::create(1, 1, 0x2E2A26));
+        h.setContentLabelFormat(font(15, 0xFEC62E, true));
+        h.paddingTop = h.paddingBottom = 4;
+        h.paddingLeft = 10;
+        h.paddingRight = 8;
+    }));
+    groupParts.setFunctionForStyleName(GroupedList::kDefaultChildStyleNameFooterRenderer,
+                                       styleFunction<GroupedListHeaderOrFooterRenderer>([](auto& f) {
+                                           f.setBackgroundSkin(pf::display::Quad::create(1, 1, 0x2E2A26));
+                                           f.setContentLabelFormat(font(13, 0xBABABA));
+                                           f.horizontalAlign = HorizontalAlign::Center;
+                                           f.setPadding(4);
+                                       }));
+    theme->getStyleProviderForKind("Drawers").setDefaultStyleFunction(styleFunction<Drawers>([](Drawers& d) {
+        auto overlay = pf::display::Quad::create(10, 10, 0x29241E);
+        overlay->setAlpha(0.4);
+        d.setOverlaySkin(overlay);
+    }));
     theme->getStyleProviderForKind("Callout").setDefaultStyleFunction(styleFunction<Callout>([palette](Callout& c) {
         c.setBackgroundSkin(pf::display::Scale9Image::create(palette->panel));
         c.setPadding(6);

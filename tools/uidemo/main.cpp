@@ -1,7 +1,9 @@
 // uidemo: one screen with every control of the UI kit in every state, styled by the demo theme:
 // buttons and toggles up, hover, down and disabled (toggles on both sides), checks and radios, a tab
-// bar, a button group, labels and the three layouts, a list with a selection, a picker list and its
-// open callout, a panel with a header, scroll text and an alert. Drawn offscreen and written as PNG.
+// bar, a button group, labels and the three layouts, a list with a selection, a grouped list with
+// headers, footers and a selection, drawers with their drawer open over the content, a picker list
+// and its open callout, a panel with a header, scroll text and an alert. Drawn offscreen and written
+// as PNG.
 //
 //   uidemo [--out FILE.png]
 
@@ -18,6 +20,8 @@
 #include "platform/text/FontRegistry.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ButtonGroup.h"
+#include "platform/ui/Drawers.h"
+#include "platform/ui/GroupedList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/List.h"
@@ -208,6 +212,39 @@ int main(int argc, char** argv) {
     layouts->addChild(layoutSample(f, 110, "flow, centred"));
     left->addChild(layouts);
     stage->addChild(left);
+
+    // Middle: a grouped list, and drawers below the layouts.
+    auto grouped = GroupedList::create();
+    grouped->setDataProvider(std::make_shared<GroupedListCollection>(std::vector<GroupedListCollection::Item>{
+        {{"header", "Sound"}, {"footer", "Applies at once"}, {"children", {"Music", "Effects", "Voice"}}},
+        {{"header", "Account"}, {"footer", "Signed in"}, {"children", {"Profile", "Logout"}}},
+    }));
+    grouped->setSelectedLocation(0, 1);
+    grouped->setWidth(150);
+    grouped->setMaxHeight(250);
+    grouped->setPosition(470, 505);
+    stage->addChild(grouped);
+
+    auto screen = LayoutGroup::create();
+    screen->setSize(430, 96);
+    screen->setBackgroundSkin(Quad::create(10, 10, 0x2F5F8F));
+    auto screenText = caption("Drawers: the screen under an open drawer");
+    screenText->setPosition(150, 38);
+    screen->addChild(screenText);
+    auto menu = column(6);
+    menu->setWidth(130);
+    menu->setBackgroundSkin(Quad::create(10, 10, 0x1A1816));
+    for (const char* label : {"Lobby", "Store"}) {
+        auto entry = Button::create();
+        entry->setLabel(label);
+        menu->addChild(entry);
+    }
+    auto drawers = Drawers::create();
+    drawers->setContent(screen);
+    drawers->setLeftDrawer(menu);
+    drawers->setPosition(16, 664);
+    stage->addChild(drawers);
+    drawers->openLeftDrawer();
 
     // Right column: panel, list, picker, scroll text.
     auto panel = Panel::create();

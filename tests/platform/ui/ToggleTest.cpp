@@ -77,6 +77,35 @@ TEST_F(ToggleTest, RemovingItemsKeepsTheSelectedToggle) {
     EXPECT_EQ(radios[2]->toggleGroup(), nullptr);
 }
 
+TEST_F(ToggleTest, AMemberSelectedBeforeItJoinsIsTheSelectionOnlyWhenTheGroupHasNone) {
+    struct Case {
+        const char* what;
+        int selectedBefore;  // the group's selection when the member joins
+        int selectedAfter;
+        bool memberStaysSelected;
+        int changeEvents;
+    };
+    const Case cases[] = {
+        {"a group with no selection takes it", -1, 3, true, 1},
+        {"a group with a selection keeps its own", 1, 1, false, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.selectedBefore >= 0) group.setSelectedIndex(c.selectedBefore);
+        changes = 0;
+        auto late = Radio::create();
+        late->setIsSelected(true);
+        group.addItem(late);
+        EXPECT_EQ(group.selectedIndex(), c.selectedAfter) << c.what;
+        EXPECT_EQ(late->isSelected(), c.memberStaysSelected) << c.what;
+        EXPECT_EQ(changes, c.changeEvents) << c.what;
+        int selected = 0;
+        for (int i = 0; i < group.numItems(); ++i) selected += group.getItemAt(i)->isSelected() ? 1 : 0;
+        EXPECT_EQ(selected, 1) << c.what << ": one selected member";
+        group.removeItem(late.get());
+        group.setSelectedIndex(-1);
+    }
+}
+
 TEST_F(ToggleTest, ACheckTogglesOnEveryTapAndReportsEachChange) {
     auto check = Check::create();
     check->setName("check");
