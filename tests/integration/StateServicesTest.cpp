@@ -100,6 +100,28 @@ TEST_F(StateServicesTest, SpinsWhileAReportIsOnItsWayLeaveAsOneBatch) {
     EXPECT_EQ(serverBalance(), appBalance());
 }
 
+// A long wait for the server (a slow network while auto-spin runs) leaves many reports waiting;
+// they travel as one batch far larger than a single report, and none is lost.
+TEST_F(StateServicesTest, AManyReportBatchIsAppliedWhole) {
+    constexpr int kWaiting = 60;
+    loginAndPublish();
+    server->delay("/v2/crossUpdate", 300, 1);
+    spin(100, 0);
+    double expected = 50000 - 100;
+    for (int i = 0; i < kWaiting; ++i) {
+        spin(100, i % 3 == 0 ? 2 : 0);
+        expected += i % 3 == 0 ? 100 : -100;
+    }
+    ASSERT_EQ(UpdateBalanceRequest::queue().size(), static_cast<std::size_t>(kWaiting));
+    ASSERT_TRUE(waitFor([&] { return crossUpdates == 2 && UpdateBalanceRequest::ready(); })) << log->all();
+
+    const std::vector<json> calls = sessionCalls("v2/crossUpdate");
+    ASSERT_EQ(calls.size(), 2u) << "one report, then one batch of the rest";
+    EXPECT_EQ(calls[1]["content"]["data"].size(), static_cast<std::size_t>(kWaiting));
+    EXPECT_EQ(appBalance(), expected);
+    EXPECT_EQ(serverBalance(), appBalance());
+}
+
 TEST_F(StateServicesTest, AFailedHourlyBonusUnlocksTheQueueWithoutAdvancingIt) {
     loginAndPublish();
     server->control("rules", {{"path", "/qBundle"}, {"action", "fail"}, {"status", 500}, {"delayMs", 300}, {"times", 1}});
