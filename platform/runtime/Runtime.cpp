@@ -35,6 +35,12 @@ private:
 
 namespace {
 
+// A URL as the log shows it: without its query and fragment, which may carry codes or tokens.
+std::string urlForLog(const std::string& url) {
+    const std::size_t cut = url.find_first_of("?#");
+    return cut == std::string::npos ? url : url.substr(0, cut) + "?...";
+}
+
 std::unique_ptr<Runtime>& slot() {
     static std::unique_ptr<Runtime> runtime;
     return runtime;
@@ -219,10 +225,10 @@ void Runtime::setAlertHandler(AlertHandler handler) {
 
 bool Runtime::navigateToURL(const std::string& url) {
     if (!isNavigableUrl(url)) {
-        log("navigateToURL refused (only http and https URLs are opened): " + url);
+        log("navigateToURL refused (only http and https URLs are opened): " + urlForLog(url));
         return false;
     }
-    log("navigateToURL " + url);
+    log("navigateToURL " + urlForLog(url));
     if (urlHandler_) {
         urlHandler_(url);
     } else {

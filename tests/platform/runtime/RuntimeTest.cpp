@@ -252,6 +252,19 @@ TEST_F(RuntimeTest, NavigationWithoutWindowIsOnlyLogged) {
     EXPECT_TRUE(logged("https://127.0.0.1/store"));
 }
 
+TEST_F(RuntimeTest, NavigationLogsNoQueryOrFragment) {
+    std::vector<std::string> opened;
+    runtime().setUrlHandler([&](const std::string& url) { opened.push_back(url); });
+    EXPECT_TRUE(runtime().navigateToURL("https://127.0.0.1/pay?token=s3cr3t#code=42"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://127.0.0.1/pay?token=s3cr3t#code=42"});
+    EXPECT_FALSE(runtime().navigateToURL("mailto:help@127.0.0.1?body=s3cr3t"));
+    EXPECT_TRUE(logged("https://127.0.0.1/pay"));
+    for (const std::string& line : logLines) {
+        EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+        EXPECT_EQ(line.find("42"), std::string::npos) << line;
+    }
+}
+
 TEST_F(RuntimeTest, KeepAwakeIsRememberedWithoutVideo) {
     runtime().setKeepAwake(true);
     EXPECT_TRUE(runtime().keepAwake());
