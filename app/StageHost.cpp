@@ -13,6 +13,7 @@
 #include "platform/skel/WorldClock.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/text/FontRegistry.h"
+#include "platform/ui/Cursor.h"
 
 namespace velloran {
 
@@ -22,6 +23,7 @@ StageHost::~StageHost() {
     connections_.disconnectAll();
     loop_.setRenderer(nullptr);
     loop_.setFrameHook(nullptr);
+    pf::ui::Cursor::setHandler(nullptr);
     pf::gesture::GestureManager::instance().uninstall();
     stage_.reset();
     renderer_.reset();
@@ -55,6 +57,8 @@ pf::core::Status StageHost::open(const std::filesystem::path& resources) {
         !gestures) {
         runtime.log("gestures: " + gestures.error());
     }
+
+    pf::ui::Cursor::setHandler([](bool hand) { pf::runtime::Runtime::instance().setHandCursor(hand); });
 
     std::weak_ptr<pf::display::Stage> weakStage = stage_;
     pf::runtime::EventPump& events = loop_.events();

@@ -22,9 +22,9 @@ namespace velloran {
 class AppLoop;
 
 // Puts the display list on the app's loop: the stage and the GPU renderer, the fonts of the
-// resources folder, the mouse as touch input, the gesture input, the per-frame delivery of sound
-// completions, the skeletal-animation clock, and the debug key that drops and re-creates the
-// graphics context (F9).
+// resources folder, the mouse as touch input and the hand cursor, the gesture input, the per-frame
+// delivery of sound completions, the skeletal-animation clock, and the debug key that drops and
+// re-creates the graphics context (F9).
 //
 // Owned by main() next to the loop, and destroyed before it.
 class StageHost {

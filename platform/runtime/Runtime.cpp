@@ -145,6 +145,16 @@ void Runtime::setKeepAwake(bool on) {
     applyKeepAwake();
 }
 
+void Runtime::setHandCursor(bool hand) {
+    handCursor_ = hand;
+    if (window_ == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    // System cursors live for the whole run; SDL keeps the one set until another replaces it.
+    static SDL_Cursor* const arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    static SDL_Cursor* const pointing = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_Cursor* const wanted = hand ? pointing : arrow;
+    if (wanted != nullptr) SDL_SetCursor(wanted);
+}
+
 void Runtime::applyKeepAwake() const {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (keepAwake_) {

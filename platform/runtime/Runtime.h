@@ -68,6 +68,11 @@ public:
     void setKeepAwake(bool on);
     bool keepAwake() const { return keepAwake_; }
 
+    // The pointer over the window: a hand (over a control that asks for one) or the arrow. Only a
+    // visible window has a pointer; headless, the request is remembered and nothing else happens.
+    void setHandCursor(bool hand);
+    bool handCursor() const { return handCursor_; }
+
     const Capabilities& capabilities() const { return capabilities_; }
 
     // Tells the runtime about the app's stage: the window (null when there is no visible window) and
@@ -112,6 +117,7 @@ private:
     bool exitRequested_ = false;
     int exitCode_ = 0;
     bool keepAwake_ = false;
+    bool handCursor_ = false;
     int reportDepth_ = 0;
     SDL_Window* window_ = nullptr;
     Capabilities capabilities_;

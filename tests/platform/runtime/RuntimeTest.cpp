@@ -265,6 +265,13 @@ TEST_F(RuntimeTest, NavigationLogsNoQueryOrFragment) {
     }
 }
 
+TEST_F(RuntimeTest, HandCursorIsRememberedWithoutAWindow) {
+    runtime().setHandCursor(true);
+    EXPECT_TRUE(runtime().handCursor());
+    runtime().setHandCursor(false);
+    EXPECT_FALSE(runtime().handCursor());
+}
+
 TEST_F(RuntimeTest, KeepAwakeIsRememberedWithoutVideo) {
     runtime().setKeepAwake(true);
     EXPECT_TRUE(runtime().keepAwake());
