@@ -27,12 +27,16 @@ struct RunResult {
 };
 
 // Runs the app with `args`, its settings and data kept inside `home` so nothing of the user's is read.
-RunResult runApp(const std::vector<std::string>& args, const velloran::test::TempDir& home) {
+// `wrapper`, when given, is a program (absolute path first) that is started instead and given the app
+// and its arguments, as xvfb-run is.
+RunResult runApp(const std::vector<std::string>& args, const velloran::test::TempDir& home,
+                 const std::vector<std::string>& wrapper = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         if (entry.rfind("VELLORAN_CONFIG=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0) {
+            entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0 ||
+            (!wrapper.empty() && entry.rfind("SDL_VIDEODRIVER=", 0) == 0)) {
             continue;
         }
         env.push_back(entry);
@@ -41,8 +45,10 @@ RunResult runApp(const std::vector<std::string>& args, const velloran::test::Tem
     env.push_back("XDG_CONFIG_HOME=" + home.str() + "/config");
     env.push_back("XDG_DATA_HOME=" + home.str() + "/data");
 
-    std::vector<std::string> argvStore = {VELLORAN_APP_EXE};
+    std::vector<std::string> argvStore = wrapper;
+    argvStore.push_back(VELLORAN_APP_EXE);
     argvStore.insert(argvStore.end(), args.begin(), args.end());
+    const std::string program = argvStore.front();
     std::vector<char*> argv;
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -61,13 +67,13 @@ RunResult runApp(const std::vector<std::string>& args, const velloran::test::Tem
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
     posix_spawn_file_actions_addclose(&actions, errPipe[0]);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, VELLORAN_APP_EXE, &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
     RunResult result;
     if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << VELLORAN_APP_EXE << ": " << std::strerror(rc);
+        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(rc);
         close(outPipe[0]);
         close(errPipe[0]);
         return result;
@@ -96,6 +102,24 @@ RunResult runApp(const std::vector<std::string>& args, const velloran::test::Tem
     return result;
 }
 
+// The screenshot at `path` is `width` x `height` of the empty stage's dark background.
+void expectEmptyStage(const std::string& path, int width, int height) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, width);
+    EXPECT_EQ(rgba->h, height);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{width / 2, height / 2},
+                        std::pair{0, height - 1}, std::pair{width - 1, height - 1}}) {
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0x1A, 0x14, 0x26, 255}))
+            << x << "," << y;
+    }
+    SDL_FreeSurface(rgba);
+}
+
 TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheStage) {
     velloran::test::TempDir home;
     const std::string shot = home.str() + "/shot.png";
@@ -109,21 +133,20 @@ TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheStage) {
     EXPECT_EQ(r.err.find("0d0d0d0d-1111"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("NTY0NTRj"), std::string::npos) << r.err;
 
-    SDL_Surface* loaded = IMG_Load(shot.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    EXPECT_EQ(rgba->w, 320);
-    EXPECT_EQ(rgba->h, 200);
-    // An empty stage: the dark background everywhere.
-    for (auto [x, y] :
-         {std::pair{0, 0}, std::pair{319, 0}, std::pair{160, 100}, std::pair{0, 199}, std::pair{319, 199}}) {
-        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0x1A, 0x14, 0x26, 255}))
-            << x << "," << y;
-    }
-    SDL_FreeSurface(rgba);
+    expectEmptyStage(shot, 320, 200);
+}
+
+// The desktop path: a real X window (on a virtual X server), not the offscreen driver.
+TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheStage) {
+    const std::string xvfbRun = "/usr/bin/xvfb-run";
+    if (access(xvfbRun.c_str(), X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    velloran::test::TempDir home;
+    const std::string shot = home.str() + "/window.png";
+    const RunResult r = runApp({"--quit-after", "1", "--size", "320x200", "--config", VELLORAN_DEV_SETTINGS,
+                                "--data-dir", home.str() + "/appdata", "--screenshot", shot},
+                               home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    expectEmptyStage(shot, 320, 200);
 }
 
 TEST(AppEndToEndTest, BadArgumentsExitWithStatusTwoAndAHint) {
