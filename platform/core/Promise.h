@@ -17,6 +17,10 @@ struct PromiseState {
     std::optional<std::string> rejection;
     std::vector<std::function<void(const T&)>> onResolved;
     std::vector<std::function<void(const std::string&)>> onRejected;
+
+    bool isResolved() const { return value.has_value(); }
+    bool isSettled() const { return isResolved() || rejection.has_value(); }
+    void runResolved(const std::function<void(const T&)>& fn) const { fn(*value); }
 };
 
 template <>
@@ -25,7 +29,75 @@ struct PromiseState<void> {
     std::optional<std::string> rejection;
     std::vector<std::function<void()>> onResolved;
     std::vector<std::function<void(const std::string&)>> onRejected;
+
+    bool isResolved() const { return resolved; }
+    bool isSettled() const { return isResolved() || rejection.has_value(); }
+    void runResolved(const std::function<void()>& fn) const { fn(); }
 };
+
+// The bookkeeping shared by the typed and the void promise; only storing the value and handing it
+// to a continuation differ, and PromiseState<T> supplies those.
+
+// Runs fn now if the promise is resolved, keeps it for later if it is pending, drops it if it was
+// rejected.
+template <class T, class Fn>
+void addOnResolved(PromiseState<T>& state, Fn fn) {
+    if (state.isResolved()) {
+        if (fn) {
+            state.runResolved(fn);
+        }
+    } else if (!state.rejection && fn) {
+        state.onResolved.push_back(std::move(fn));
+    }
+}
+
+template <class T>
+void addOnRejected(PromiseState<T>& state, std::function<void(const std::string&)> fn) {
+    if (state.rejection) {
+        if (fn) {
+            fn(*state.rejection);
+        }
+    } else if (!state.isResolved() && fn) {
+        state.onRejected.push_back(std::move(fn));
+    }
+}
+
+// Empties both lists (a settled promise keeps no continuations) and hands back the one to run.
+// The lists are taken before any continuation runs, because one may add further continuations
+// (which then run at once).
+template <class T, class List>
+List takeContinuations(PromiseState<T>& state, List& chosen) {
+    List taken = std::move(chosen);
+    state.onResolved.clear();
+    state.onRejected.clear();
+    return taken;
+}
+
+// Settles a pending promise with store(state), which puts the value in place. The state is held
+// by value: a continuation may drop the last promise or deferred.
+template <class T, class Store>
+bool resolve(std::shared_ptr<PromiseState<T>> state, Store store) {
+    if (state->isSettled()) {
+        return false;
+    }
+    store(*state);
+    for (auto& fn : takeContinuations(*state, state->onResolved)) {
+        state->runResolved(fn);
+    }
+    return true;
+}
+
+template <class T>
+bool reject(std::shared_ptr<PromiseState<T>> state, std::string reason) {
+    if (state->isSettled()) {
+        return false;
+    }
+    state->rejection.emplace(std::move(reason));
+    for (auto& fn : takeContinuations(*state, state->onRejected)) {
+        fn(*state->rejection);
+    }
+    return true;
+}
 
 }  // namespace detail
 
@@ -47,7 +119,7 @@ public:
                         std::function<void(const std::string&)> onRejected) const;
     const Promise& otherwise(std::function<void(const std::string&)> onRejected) const;
 
-    bool resolved() const { return state_->value.has_value(); }
+    bool resolved() const { return state_->isResolved(); }
     bool rejected() const { return state_->rejection.has_value(); }
     bool pending() const { return !resolved() && !rejected(); }
     // Null while pending or when rejected.
@@ -69,7 +141,7 @@ public:
                         std::function<void(const std::string&)> onRejected) const;
     const Promise& otherwise(std::function<void(const std::string&)> onRejected) const;
 
-    bool resolved() const { return state_->resolved; }
+    bool resolved() const { return state_->isResolved(); }
     bool rejected() const { return state_->rejection.has_value(); }
     bool pending() const { return !resolved() && !rejected(); }
 
@@ -89,7 +161,7 @@ public:
     bool resolve(T value) const;
     bool reject(std::string reason) const;
     Promise<T> promise() const { return Promise<T>(state_); }
-    bool settled() const { return state_->value.has_value() || state_->rejection.has_value(); }
+    bool settled() const { return state_->isSettled(); }
 
 private:
     std::shared_ptr<detail::PromiseState<T>> state_;
@@ -103,7 +175,7 @@ public:
     bool resolve() const;
     bool reject(std::string reason) const;
     Promise<void> promise() const { return Promise<void>(state_); }
-    bool settled() const { return state_->resolved || state_->rejection.has_value(); }
+    bool settled() const { return state_->isSettled(); }
 
 private:
     std::shared_ptr<detail::PromiseState<void>> state_;
@@ -113,13 +185,7 @@ private:
 
 template <class T>
 const Promise<T>& Promise<T>::then(std::function<void(const T&)> fn) const {
-    if (state_->value) {
-        if (fn) {
-            fn(*state_->value);
-        }
-    } else if (!state_->rejection && fn) {
-        state_->onResolved.push_back(std::move(fn));
-    }
+    detail::addOnResolved(*state_, std::move(fn));
     return *this;
 }
 
@@ -132,48 +198,19 @@ const Promise<T>& Promise<T>::then(std::function<void(const T&)> onResolved,
 
 template <class T>
 const Promise<T>& Promise<T>::otherwise(std::function<void(const std::string&)> onRejected) const {
-    if (state_->rejection) {
-        if (onRejected) {
-            onRejected(*state_->rejection);
-        }
-    } else if (!state_->value && onRejected) {
-        state_->onRejected.push_back(std::move(onRejected));
-    }
+    detail::addOnRejected(*state_, std::move(onRejected));
     return *this;
 }
 
 template <class T>
 bool Deferred<T>::resolve(T value) const {
-    if (settled()) {
-        return false;
-    }
-    // Keep the state alive and take the lists first: a continuation may drop the last promise
-    // or add further continuations (which then run at once).
-    auto state = state_;
-    state->value.emplace(std::move(value));
-    auto continuations = std::move(state->onResolved);
-    state->onResolved.clear();
-    state->onRejected.clear();
-    for (auto& fn : continuations) {
-        fn(*state->value);
-    }
-    return true;
+    return detail::resolve(
+        state_, [&value](detail::PromiseState<T>& state) { state.value.emplace(std::move(value)); });
 }
 
 template <class T>
 bool Deferred<T>::reject(std::string reason) const {
-    if (settled()) {
-        return false;
-    }
-    auto state = state_;
-    state->rejection.emplace(std::move(reason));
-    auto continuations = std::move(state->onRejected);
-    state->onResolved.clear();
-    state->onRejected.clear();
-    for (auto& fn : continuations) {
-        fn(*state->rejection);
-    }
-    return true;
+    return detail::reject(state_, std::move(reason));
 }
 
 }  // namespace pf::core

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,13 @@ Renderer* gCurrent = nullptr;
 
 constexpr std::size_t kMaxBatchVertices = 65535;
 
+// What the vertex shader hands to every fragment shader; both stages are compiled with this text.
+const char* const kVaryings = R"(
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_textured;
+)";
+
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_uv;
@@ -27,9 +35,6 @@ attribute vec4 a_color;
 attribute float a_textured;
 uniform vec2 u_scale;
 uniform vec2 u_offset;
-varying vec2 v_uv;
-varying vec4 v_color;
-varying float v_textured;
 void main() {
     gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
     v_uv = a_uv;
@@ -38,31 +43,32 @@ void main() {
 }
 )";
 
-const char* const kPlainFragment = R"(
-precision mediump float;
+// Put before the varyings of every fragment shader.
+const char* const kFragmentPrecision = "precision mediump float;\n";
+
+// Put after the varyings of every fragment shader: the bound texture, and the colour of a vertex
+// times its texel when the vertex is textured (premultiplied).
+const char* const kFragmentCommon = R"(
 uniform sampler2D u_texture;
-varying vec2 v_uv;
-varying vec4 v_color;
-varying float v_textured;
-void main() {
+vec4 vertexColor() {
     vec4 c = v_color;
     if (v_textured > 0.5) c *= texture2D(u_texture, v_uv);
-    gl_FragColor = c;
+    return c;
+}
+)";
+
+const char* const kPlainFragment = R"(
+void main() {
+    gl_FragColor = vertexColor();
 }
 )";
 
 // Works on straight colour: premultiplied input is divided by its alpha, transformed, multiplied again.
 const char* const kColorMatrixFragment = R"(
-precision mediump float;
-uniform sampler2D u_texture;
 uniform mat4 u_matrix;
 uniform vec4 u_matrixOffset;
-varying vec2 v_uv;
-varying vec4 v_color;
-varying float v_textured;
 void main() {
-    vec4 c = v_color;
-    if (v_textured > 0.5) c *= texture2D(u_texture, v_uv);
+    vec4 c = vertexColor();
     if (c.a > 0.0) c.rgb /= c.a;
     c = clamp(u_matrix * c + u_matrixOffset, 0.0, 1.0);
     c.rgb *= c.a;
@@ -72,11 +78,6 @@ void main() {
 
 // Masks count by shape: transparent texels (alpha under one half) of a textured mask do not mask.
 const char* const kMaskFragment = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_uv;
-varying vec4 v_color;
-varying float v_textured;
 void main() {
     float a = 1.0;
     if (v_textured > 0.5) a = texture2D(u_texture, v_uv).a;
@@ -85,9 +86,10 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+// Compiles the parts of one shader's source, in order.
+GLuint compile(GLenum kind, std::initializer_list<const char*> parts) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.begin(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -102,8 +104,8 @@ GLuint compile(GLenum kind, const char* source) {
 }
 
 GLuint link(const char* fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint vs = compile(GL_VERTEX_SHADER, {kVaryings, kVertexShader});
+    GLuint fs = compile(GL_FRAGMENT_SHADER, {kFragmentPrecision, kVaryings, kFragmentCommon, fragment});
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -123,6 +125,18 @@ GLuint link(const char* fragment) {
         throw std::logic_error(std::string("shader program does not link: ") + log);
     }
     return program;
+}
+
+// Drawing outside a mask pass: inside maskDepth nested masks only pixels that every mask covers
+// (stencil value maskDepth) are drawn; with no mask the stencil is off.
+void applyMaskTest(int maskDepth) {
+    if (maskDepth > 0) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, maskDepth, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
 }
 
 }  // namespace
@@ -257,13 +271,7 @@ void Renderer::applyTarget() {
         glEnable(GL_BLEND);
         applyBlend();
         applyScissor();
-        if (t.maskDepth > 0) {
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_EQUAL, t.maskDepth, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        } else {
-            glDisable(GL_STENCIL_TEST);
-        }
+        applyMaskTest(t.maskDepth);
     }
 }
 
@@ -474,13 +482,7 @@ void Renderer::endMaskPass() {
     if (lost_) return;
     const Target& t = target();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (t.maskDepth > 0) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_EQUAL, t.maskDepth, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    } else {
-        glDisable(GL_STENCIL_TEST);
-    }
+    applyMaskTest(t.maskDepth);
 }
 
 void Renderer::pushMaskBegin() {

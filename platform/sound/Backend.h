@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Result.h"
 #include "platform/sound/Pcm.h"
@@ -40,6 +42,29 @@ public:
     // Decodes sounds into the format this backend plays; null when no decoder could be opened.
     virtual MixerSession* session() const = 0;
 };
+
+// Both backends keep one slot per channel that can play at once; a slot's `channel` is the channel
+// playing on it, null while the slot is free.
+
+// The first free slot, or -1 when every slot is busy.
+template <class Slot>
+int firstFreeSlot(const std::vector<Slot>& slots) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!slots[i].channel) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+template <class Slot>
+int countPlaying(const std::vector<Slot>& slots) {
+    int playing = 0;
+    for (const Slot& slot : slots) {
+        playing += slot.channel ? 1 : 0;
+    }
+    return playing;
+}
 
 // The silent stand-in: no output; each channel completes when clock reaches start + plays * length
 // - start offset, through a call scheduled on clock. session may be null (then nothing decodes).

@@ -35,7 +35,7 @@ public:
 
     std::shared_ptr<SoundChannel> start(std::shared_ptr<const Pcm> pcm, double startMs, std::int32_t plays,
                                         double volume) override {
-        const int slot = freeSlot();
+        const int slot = firstFreeSlot(slots_);
         if (slot < 0) {
             return nullptr;
         }
@@ -74,13 +74,7 @@ public:
 
     int maxChannels() const override { return static_cast<int>(slots_.size()); }
 
-    int playingChannels() const override {
-        int playing = 0;
-        for (const Slot& slot : slots_) {
-            playing += slot.channel ? 1 : 0;
-        }
-        return playing;
-    }
+    int playingChannels() const override { return countPlaying(slots_); }
 
     MixerSession* session() const override { return session_.get(); }
 
@@ -89,15 +83,6 @@ private:
         std::shared_ptr<SoundChannel> channel;
         pf::core::TimerHandle completion;
     };
-
-    int freeSlot() const {
-        for (std::size_t i = 0; i < slots_.size(); ++i) {
-            if (!slots_[i].channel) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
 
     void complete(int slot) {
         // The slot is free before listeners run, so a listener can start the next play at once.

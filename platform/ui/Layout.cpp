@@ -25,6 +25,27 @@ double alignOffset(double room, double used, int where /*0 start, 1 centre, 2 en
 int where(HorizontalAlign a) { return a == HorizontalAlign::Center ? 1 : a == HorizontalAlign::Right ? 2 : 0; }
 int where(VerticalAlign a) { return a == VerticalAlign::Middle ? 1 : a == VerticalAlign::Bottom ? 2 : 0; }
 
+// The sizes a layout reports for items taking usedWidth x usedHeight, and the room inside the
+// paddings of the chosen view port where the items are placed.
+struct Measured {
+    LayoutResult result;
+    double innerWidth = 0;
+    double innerHeight = 0;
+};
+
+Measured measure(const Layout& layout, double usedWidth, double usedHeight, const ViewPortBounds& bounds) {
+    Measured m;
+    m.result.contentWidth = layout.paddingLeft + usedWidth + layout.paddingRight;
+    m.result.contentHeight = layout.paddingTop + usedHeight + layout.paddingBottom;
+    m.result.viewPortWidth =
+        viewSize(bounds.explicitWidth, m.result.contentWidth, bounds.minWidth, bounds.maxWidth);
+    m.result.viewPortHeight =
+        viewSize(bounds.explicitHeight, m.result.contentHeight, bounds.minHeight, bounds.maxHeight);
+    m.innerWidth = m.result.viewPortWidth - layout.paddingLeft - layout.paddingRight;
+    m.innerHeight = m.result.viewPortHeight - layout.paddingTop - layout.paddingBottom;
+    return m;
+}
+
 }  // namespace
 
 LayoutResult HorizontalLayout::layout(const std::vector<display::DisplayObject*>& items,
@@ -45,13 +66,7 @@ LayoutResult HorizontalLayout::layout(const std::vector<display::DisplayObject*>
         }
     }
     if (n > 1) rowWidth += gap * static_cast<double>(n - 1);
-    LayoutResult result;
-    result.contentWidth = paddingLeft + rowWidth + paddingRight;
-    result.contentHeight = paddingTop + rowHeight + paddingBottom;
-    result.viewPortWidth = viewSize(bounds.explicitWidth, result.contentWidth, bounds.minWidth, bounds.maxWidth);
-    result.viewPortHeight = viewSize(bounds.explicitHeight, result.contentHeight, bounds.minHeight, bounds.maxHeight);
-    const double innerW = result.viewPortWidth - paddingLeft - paddingRight;
-    const double innerH = result.viewPortHeight - paddingTop - paddingBottom;
+    const auto [result, innerW, innerH] = measure(*this, rowWidth, rowHeight, bounds);
 
     double x = paddingLeft + (rowWidth < innerW ? alignOffset(innerW, rowWidth, where(horizontalAlign)) : 0);
     for (auto* item : items) {
@@ -84,13 +99,7 @@ LayoutResult VerticalLayout::layout(const std::vector<display::DisplayObject*>& 
         }
     }
     if (n > 1) columnHeight += gap * static_cast<double>(n - 1);
-    LayoutResult result;
-    result.contentWidth = paddingLeft + columnWidth + paddingRight;
-    result.contentHeight = paddingTop + columnHeight + paddingBottom;
-    result.viewPortWidth = viewSize(bounds.explicitWidth, result.contentWidth, bounds.minWidth, bounds.maxWidth);
-    result.viewPortHeight = viewSize(bounds.explicitHeight, result.contentHeight, bounds.minHeight, bounds.maxHeight);
-    const double innerW = result.viewPortWidth - paddingLeft - paddingRight;
-    const double innerH = result.viewPortHeight - paddingTop - paddingBottom;
+    const auto [result, innerW, innerH] = measure(*this, columnWidth, columnHeight, bounds);
 
     double y = paddingTop + (columnHeight < innerH ? alignOffset(innerH, columnHeight, where(verticalAlign)) : 0);
     for (auto* item : items) {
@@ -141,13 +150,7 @@ LayoutResult FlowLayout::layout(const std::vector<display::DisplayObject*>& item
     }
     if (rows.size() > 1) allRows += verticalGap * static_cast<double>(rows.size() - 1);
 
-    LayoutResult result;
-    result.contentWidth = paddingLeft + widest + paddingRight;
-    result.contentHeight = paddingTop + allRows + paddingBottom;
-    result.viewPortWidth = viewSize(bounds.explicitWidth, result.contentWidth, bounds.minWidth, bounds.maxWidth);
-    result.viewPortHeight = viewSize(bounds.explicitHeight, result.contentHeight, bounds.minHeight, bounds.maxHeight);
-    const double innerW = result.viewPortWidth - paddingLeft - paddingRight;
-    const double innerH = result.viewPortHeight - paddingTop - paddingBottom;
+    const auto [result, innerW, innerH] = measure(*this, widest, allRows, bounds);
 
     double y = paddingTop + (allRows < innerH ? alignOffset(innerH, allRows, where(verticalAlign)) : 0);
     for (const auto& r : rows) {

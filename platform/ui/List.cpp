@@ -29,27 +29,7 @@ void List::setDataProvider(std::shared_ptr<ListCollection> data) {
 
 void List::watch() {
     if (!data_) return;
-    dataConnections_ += data_->onAddItem.add([this](int index) {
-        if (selectedIndex_ >= 0 && index <= selectedIndex_) ++selectedIndex_;
-        invalidate(Invalidation::Data);
-    });
-    dataConnections_ += data_->onRemoveItem.add([this](int index) {
-        invalidate(Invalidation::Data);
-        if (index < selectedIndex_) {
-            --selectedIndex_;
-        } else if (index == selectedIndex_) {
-            selectedIndex_ = -1;
-            onChange.dispatch();
-        }
-    });
-    dataConnections_ += data_->onReplaceItem.add([this](int) { invalidate(Invalidation::Data); });
-    dataConnections_ += data_->onReset.add([this] {
-        invalidate(Invalidation::Data);
-        if (selectedIndex_ != -1) {
-            selectedIndex_ = -1;
-            onChange.dispatch();
-        }
-    });
+    detail::followSelection(*data_, selectedIndex_, *this, onChange, dataConnections_);
 }
 
 void List::setSelectedIndex(int index) {
@@ -109,5 +89,37 @@ void List::dispose() {
     renderers_.clear();
     ScrollContainer::dispose();
 }
+
+namespace detail {
+
+void followSelection(ListCollection& data, int& selectedIndex, Control& owner, pf::core::Signal<>& onChange,
+                     pf::core::ConnectionSet& connections) {
+    int* selected = &selectedIndex;
+    Control* control = &owner;
+    pf::core::Signal<>* changed = &onChange;
+    connections += data.onAddItem.add([selected, control](int index) {
+        if (*selected >= 0 && index <= *selected) ++*selected;
+        control->invalidate(Invalidation::Data);
+    });
+    connections += data.onRemoveItem.add([selected, control, changed](int index) {
+        control->invalidate(Invalidation::Data);
+        if (index < *selected) {
+            --*selected;
+        } else if (index == *selected) {
+            *selected = -1;
+            changed->dispatch();
+        }
+    });
+    connections += data.onReplaceItem.add([control](int) { control->invalidate(Invalidation::Data); });
+    connections += data.onReset.add([selected, control, changed] {
+        control->invalidate(Invalidation::Data);
+        if (*selected != -1) {
+            *selected = -1;
+            changed->dispatch();
+        }
+    });
+}
+
+}  // namespace detail
 
 }  // namespace pf::ui

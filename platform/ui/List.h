@@ -64,4 +64,16 @@ private:
     int selectedIndex_ = -1;
 };
 
+namespace detail {
+
+// Keeps selectedIndex on the same item of data while the items are edited, for the controls that
+// select from a collection: an item added at or before the selection moves it on, one removed
+// before it moves it back, and removing the selected item or replacing all items clears it (then
+// onChange runs). Every edit invalidates owner's data. The listeners go into connections; owner
+// holds selectedIndex, onChange and connections alike, so they live as long as the listeners.
+void followSelection(ListCollection& data, int& selectedIndex, Control& owner, pf::core::Signal<>& onChange,
+                     pf::core::ConnectionSet& connections);
+
+}  // namespace detail
+
 }  // namespace pf::ui

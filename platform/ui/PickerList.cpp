@@ -44,27 +44,7 @@ void PickerList::setDataProvider(std::shared_ptr<ListCollection> data) {
 }
 
 void PickerList::watch() {
-    dataConnections_ += data_->onAddItem.add([this](int index) {
-        if (selectedIndex_ >= 0 && index <= selectedIndex_) ++selectedIndex_;
-        invalidate(Invalidation::Data);
-    });
-    dataConnections_ += data_->onRemoveItem.add([this](int index) {
-        invalidate(Invalidation::Data);
-        if (index < selectedIndex_) {
-            --selectedIndex_;
-        } else if (index == selectedIndex_) {
-            selectedIndex_ = -1;
-            onChange.dispatch();
-        }
-    });
-    dataConnections_ += data_->onReplaceItem.add([this](int) { invalidate(Invalidation::Data); });
-    dataConnections_ += data_->onReset.add([this] {
-        invalidate(Invalidation::Data);
-        if (selectedIndex_ != -1) {
-            selectedIndex_ = -1;
-            onChange.dispatch();
-        }
-    });
+    detail::followSelection(*data_, selectedIndex_, *this, onChange, dataConnections_);
 }
 
 void PickerList::setLabelField(std::string field) {

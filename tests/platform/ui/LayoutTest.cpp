@@ -13,6 +13,18 @@ namespace {
 
 using display::Quad;
 
+struct LayoutCase {
+    const char* name;
+    HorizontalAlign h;
+    VerticalAlign v;
+    double gap;
+    double width;   // of the group; NaN: measured
+    double height;
+    std::vector<display::Point> expected;
+    double measuredW;
+    double measuredH;
+};
+
 // Items 40x20, 60x30 and 20x10 in a group, laid out by the case's layout.
 class LayoutTest : public test::UiFixture {
 protected:
@@ -29,19 +41,22 @@ protected:
         for (auto& q : items) p.push_back({q->x(), q->y()});
         return p;
     }
+    // Gives layout the case's gap and alignments, lays the items out in a group of the case's size
+    // and checks where they went and what the group measured.
+    void expectCase(const LayoutCase& c, const std::shared_ptr<Layout>& layout) {
+        layout->gap = c.gap;
+        layout->horizontalAlign = c.h;
+        layout->verticalAlign = c.v;
+        auto group = groupWith(layout, c.width, c.height);
+        const auto got = positions();
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_DOUBLE_EQ(got[i].x, c.expected[i].x) << c.name << " item " << i;
+            EXPECT_DOUBLE_EQ(got[i].y, c.expected[i].y) << c.name << " item " << i;
+        }
+        EXPECT_DOUBLE_EQ(group->actualWidth(), c.measuredW) << c.name;
+        EXPECT_DOUBLE_EQ(group->actualHeight(), c.measuredH) << c.name;
+    }
     std::vector<std::shared_ptr<Quad>> items;
-};
-
-struct LayoutCase {
-    const char* name;
-    HorizontalAlign h;
-    VerticalAlign v;
-    double gap;
-    double width;   // of the group; NaN: measured
-    double height;
-    std::vector<display::Point> expected;
-    double measuredW;
-    double measuredH;
 };
 
 TEST_F(LayoutTest, HorizontalLayoutPlacesTheRow) {
@@ -61,17 +76,7 @@ TEST_F(LayoutTest, HorizontalLayoutPlacesTheRow) {
         layout->paddingRight = 6;
         layout->paddingBottom = 7;
         layout->paddingLeft = 8;
-        layout->gap = c.gap;
-        layout->horizontalAlign = c.h;
-        layout->verticalAlign = c.v;
-        auto group = groupWith(layout, c.width, c.height);
-        const auto got = positions();
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_DOUBLE_EQ(got[i].x, c.expected[i].x) << c.name << " item " << i;
-            EXPECT_DOUBLE_EQ(got[i].y, c.expected[i].y) << c.name << " item " << i;
-        }
-        EXPECT_DOUBLE_EQ(group->actualWidth(), c.measuredW) << c.name;
-        EXPECT_DOUBLE_EQ(group->actualHeight(), c.measuredH) << c.name;
+        expectCase(c, layout);
     }
 }
 
@@ -88,17 +93,7 @@ TEST_F(LayoutTest, VerticalLayoutPlacesTheColumn) {
     for (const auto& c : cases) {
         auto layout = std::make_shared<VerticalLayout>();
         layout->setPadding(4);
-        layout->gap = c.gap;
-        layout->horizontalAlign = c.h;
-        layout->verticalAlign = c.v;
-        auto group = groupWith(layout, c.width, c.height);
-        const auto got = positions();
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_DOUBLE_EQ(got[i].x, c.expected[i].x) << c.name << " item " << i;
-            EXPECT_DOUBLE_EQ(got[i].y, c.expected[i].y) << c.name << " item " << i;
-        }
-        EXPECT_DOUBLE_EQ(group->actualWidth(), c.measuredW) << c.name;
-        EXPECT_DOUBLE_EQ(group->actualHeight(), c.measuredH) << c.name;
+        expectCase(c, layout);
     }
 }
 
@@ -114,18 +109,8 @@ TEST_F(LayoutTest, FlowLayoutWrapsRowsAndAlignsThem) {
     };
     for (const auto& c : cases) {
         auto layout = std::make_shared<FlowLayout>();
-        layout->gap = c.gap;
         layout->verticalGap = 5;
-        layout->horizontalAlign = c.h;
-        layout->verticalAlign = c.v;
-        auto group = groupWith(layout, c.width, c.height);
-        const auto got = positions();
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_DOUBLE_EQ(got[i].x, c.expected[i].x) << c.name << " item " << i;
-            EXPECT_DOUBLE_EQ(got[i].y, c.expected[i].y) << c.name << " item " << i;
-        }
-        EXPECT_DOUBLE_EQ(group->actualWidth(), c.measuredW) << c.name;
-        EXPECT_DOUBLE_EQ(group->actualHeight(), c.measuredH) << c.name;
+        expectCase(c, layout);
     }
 }
 
