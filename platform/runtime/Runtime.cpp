@@ -76,6 +76,7 @@ bool isNavigableUrl(const std::string& url) {
 Runtime::Runtime() : capabilities_(Capabilities::probe()) {}
 
 Runtime::~Runtime() {
+    freeCursors();
     reapChildren();
 }
 
@@ -148,11 +149,19 @@ void Runtime::setKeepAwake(bool on) {
 void Runtime::setHandCursor(bool hand) {
     handCursor_ = hand;
     if (window_ == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    // System cursors live for the whole run; SDL keeps the one set until another replaces it.
-    static SDL_Cursor* const arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    static SDL_Cursor* const pointing = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    SDL_Cursor* const wanted = hand ? pointing : arrow;
-    if (wanted != nullptr) SDL_SetCursor(wanted);
+    SDL_Cursor*& shape = hand ? handCursorShape_ : arrowCursor_;
+    if (shape == nullptr) shape = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    if (shape != nullptr) SDL_SetCursor(shape);
+}
+
+void Runtime::freeCursors() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        if (arrowCursor_ != nullptr || handCursorShape_ != nullptr) SDL_SetCursor(SDL_GetDefaultCursor());
+        if (arrowCursor_ != nullptr) SDL_FreeCursor(arrowCursor_);
+        if (handCursorShape_ != nullptr) SDL_FreeCursor(handCursorShape_);
+    }
+    arrowCursor_ = nullptr;
+    handCursorShape_ = nullptr;
 }
 
 void Runtime::applyKeepAwake() const {
@@ -165,6 +174,7 @@ void Runtime::applyKeepAwake() const {
 }
 
 void Runtime::attachWindow(SDL_Window* window, int stageWidth, int stageHeight) {
+    if (window != window_) freeCursors();
     window_ = window;
     if (stageWidth > 0 && stageHeight > 0) {
         capabilities_.screenResolutionX = stageWidth;

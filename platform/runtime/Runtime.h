@@ -13,6 +13,7 @@
 #include "platform/runtime/NativeAlert.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 
 namespace pf::runtime {
 
@@ -118,6 +119,11 @@ private:
     int exitCode_ = 0;
     bool keepAwake_ = false;
     bool handCursor_ = false;
+    // The window's system cursors, made on first use and freed when the window is detached (SDL
+    // frees them itself when video shuts down, so they must not outlive the window).
+    SDL_Cursor* arrowCursor_ = nullptr;
+    SDL_Cursor* handCursorShape_ = nullptr;
+    void freeCursors();
     int reportDepth_ = 0;
     SDL_Window* window_ = nullptr;
     Capabilities capabilities_;
