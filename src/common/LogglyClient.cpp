@@ -6,16 +6,16 @@
 #include <utility>
 
 #include "common/DebugConsole.h"
-#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
 #include "common/LogRedactor.h"
 #include "common/LoggedPlayer.h"
 #include "common/SlotSignals.h"
-#include "version/VersionConfig.h"
 #include "config/DeploymentSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Runtime.h"
+#include "version/IVersionConfig.h"
+#include "version/VersionConfig.h"
 
 namespace velloran {
 
@@ -108,9 +108,8 @@ void LogglyClient::send(const std::string& action, const pf::json::Value& payloa
         request.url = DeploymentSettings::current().logServiceUrl() + "/inputs/" + token_ + "/tag/" + tag_;
         request.body = event.dump(-1, ' ', false, pf::json::Value::error_handler_t::replace);
 
-        std::weak_ptr<int> alive = alive_;
-        auto report = [alive, callback](const LogglyOutcome& outcome) {
-            if (!alive.expired() && callback) {
+        auto report = [alive = guard_.token(), callback](const LogglyOutcome& outcome) {
+            if (alive && callback) {
                 callback(outcome);
             }
         };
