@@ -78,8 +78,7 @@ TEST_F(AppLoopTest, ExceptionsFromCallbacksAreReportedAndTheLoopGoesOn) {
     // Each report names the exception's type and where it was caught: the guard, then the phase.
     EXPECT_TRUE(reported("std::runtime_error: timer failed stackTrace: guarded call at Clock.cpp:"));
     EXPECT_TRUE(reported("\nframe loop, timers phase"));
-    EXPECT_TRUE(reported("std::runtime_error: frame call failed stackTrace: "));
-    EXPECT_TRUE(reported("\nframe loop, frame clock phase"));
+    EXPECT_TRUE(reported("std::runtime_error: frame call failed stackTrace: frame loop, frame clock phase"));
     EXPECT_TRUE(reported("std::logic_error: invoke failed stackTrace: frame loop, invoke phase"));
     EXPECT_EQ(laterTimer, 1);
     EXPECT_EQ(laterFrame, 1);
