@@ -67,7 +67,9 @@ protected:
     static double whole(double amount);
     // The 16-character text form of a new masked number of `value`.
     static std::string masked(double value);
-    // The session number S held by a session id text (the player's sessionID); 0 without one.
+    // The session number S held by a session id text (the player's sessionID); 0 without one. A
+    // text that does not read back raises the masked number's range error; exec() reads it before
+    // the queue is touched, so the caller hears it and nothing is issued.
     static double sessionNumber(const std::optional<std::string>& sessionID);
     // S of the published player; 0 while none is published.
     static double publishedSessionNumber();
