@@ -11,7 +11,7 @@ namespace velloran {
 CrossLink::CrossLink() = default;
 
 void CrossLink::exec(double winAmount, const std::optional<std::string>& sessionID) {
-    const double whole = pf::json::toInt32(winAmount);
+    const double win = whole(winAmount);
     RequestLoader::POST_withSession("crossLink",
                                     [this, alive = guard_.token()](const Reply& reply) {
                                         if (alive) {
@@ -19,8 +19,8 @@ void CrossLink::exec(double winAmount, const std::optional<std::string>& session
                                         }
                                     },
                                     false, ErrorIds::SNR_CROSS_LINK,
-                                    {{"partition", masked(whole)},
-                                     {"ccap", masked(whole + sessionNumber(sessionID))},
+                                    {{"partition", masked(win)},
+                                     {"ccap", masked(win + sessionNumber(sessionID))},
                                      {"playerId", myPlayerId()}});
 }
 
