@@ -14,8 +14,7 @@
 
 namespace velloran {
 
-KeepAlive::KeepAlive()
-    : timer_(MOBILE_DELAY), address_(ClientConfig::serverUrl + "/keepAlive") {
+KeepAlive::KeepAlive() : timer_(MOBILE_DELAY), address_(ClientConfig::serverUrl + "/keepAlive") {
     if (instance_) {
         throw std::logic_error("Singleton can only be accessed through KeepAlive.getInstance()");
     }
