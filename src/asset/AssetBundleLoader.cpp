@@ -84,6 +84,10 @@ void AssetBundleLoader::loadFile(const std::string& key) {
         failFile(key, "ioError", -1, "refused picture path \"" + path + "\": " + confined.error());
         return;
     }
+    if (!fileUtil_ || !loadUtil_) {
+        failFile(key, "ioError", -1, "no file store or content loader to fetch " + path);
+        return;
+    }
     if (entry->currentVersionLoaded() && fileUtil_->exists(path)) {
         pf::core::Result<std::string> stored = fileUtil_->readBinaryFileAtLocation(path);
         if (stored) {
@@ -271,7 +275,7 @@ void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bu
         });
         factory->setTextureScale(factoryScale(*target));
         const std::string stored = "override" + bundle->getName() + ".pack";
-        if (bytes && pf::io::Storage::confine(stored)) {
+        if (fileUtil_ && bytes && pf::io::Storage::confine(stored)) {
             if (pf::core::Status saved = fileUtil_->saveBinaryFileAtLocation(stored, bytes.value()); !saved) {
                 DebugConsole::getInstance().warn("AssetBundleLoader: cannot store " + stored + ": " +
                                                  saved.error());

@@ -61,20 +61,15 @@ Json expandPictureKind(const Json& picture, const std::string& where) {
         const std::string border = picture.value("border", std::string("#D4AF37"));
         const double edge = picture.value("edge", 4.0);
         const double radius = picture.value("radius", 6.0);
-        shapes.push_back({{"type", "rect"},
-                          {"x", 0},
-                          {"y", 0},
-                          {"width", w},
-                          {"height", h},
-                          {"radius", radius},
-                          {"fill", gradient(0, h, shade(border, 0.35, where), shade(border, -0.35, where))}});
-        shapes.push_back({{"type", "rect"},
-                          {"x", edge},
-                          {"y", edge},
-                          {"width", w - 2 * edge},
-                          {"height", h - 2 * edge},
-                          {"radius", std::max(0.0, radius - edge / 2)},
-                          {"fill", fill}});
+        // The inside first, then the edge as a stroke over its rim, so that a clear inside stays clear.
+        const double inset = edge / 2;
+        const double rimRadius = std::max(0.0, radius - inset);
+        shapes.push_back({{"type", "rect"}, {"x", inset}, {"y", inset}, {"width", w - edge}, {"height", h - edge},
+                          {"radius", rimRadius}, {"fill", fill}});
+        shapes.push_back({{"type", "rect"}, {"x", inset}, {"y", inset}, {"width", w - edge}, {"height", h - edge},
+                          {"radius", rimRadius},
+                          {"stroke", gradient(0, h, shade(border, 0.35, where), shade(border, -0.35, where))},
+                          {"lineWidth", edge}});
         const double stud = std::max(1.0, edge * 0.45);
         for (const auto& [cx, cy] :
              {std::pair{edge / 2, edge / 2}, std::pair{w - edge / 2, edge / 2},
