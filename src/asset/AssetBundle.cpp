@@ -17,8 +17,9 @@ pf::core::Result<std::string> AssetBundle::bytes() const {
     return asset_.bytes();
 }
 
-void AssetBundle::setOverrideFactory(std::shared_ptr<OverrideBundleFactory> factory) {
+void AssetBundle::setOverrideFactory(std::shared_ptr<OverrideBundleFactory> factory, std::string bytes) {
     overrideFactory_ = std::move(factory);
+    overrideBytes_ = overrideFactory_ ? std::move(bytes) : std::string();
 }
 
 void AssetBundle::destroy() {
@@ -30,6 +31,7 @@ void AssetBundle::destroy() {
     }
     factory_.reset();
     overrideFactory_.reset();
+    overrideBytes_.clear();
     bytes_.clear();
 }
 

@@ -35,7 +35,9 @@ public:
     const std::shared_ptr<pf::skel::Factory>& getFactory() const { return factory_; }
     void setFactory(std::shared_ptr<pf::skel::Factory> factory) { factory_ = std::move(factory); }
     const std::shared_ptr<OverrideBundleFactory>& getOverrideFactory() const { return overrideFactory_; }
-    void setOverrideFactory(std::shared_ptr<OverrideBundleFactory> factory);
+    // The override's bytes are kept so that its factory can be made again after a lost context.
+    void setOverrideFactory(std::shared_ptr<OverrideBundleFactory> factory, std::string bytes = {});
+    const std::string& overrideBytes() const { return overrideBytes_; }
 
     // Disposes the main and the override factory and drops every reference.
     void destroy();
@@ -48,6 +50,7 @@ private:
     bool isByteArray_;
     std::shared_ptr<pf::skel::Factory> factory_;
     std::shared_ptr<OverrideBundleFactory> overrideFactory_;
+    std::string overrideBytes_;
 };
 
 }  // namespace velloran

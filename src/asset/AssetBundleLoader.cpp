@@ -16,6 +16,7 @@
 #include "common/loader/ILoadUtil.h"
 #include "error/ErrorIds.h"
 #include "error/IErrorHandler.h"
+#include "platform/display/Stage.h"
 #include "platform/io/Storage.h"
 #include "platform/skel/Factory.h"
 
@@ -67,6 +68,9 @@ void AssetBundleLoader::loadAssets() {
         if (!bytes) {
             DebugConsole::getInstance().error("AssetBundleLoader: " + bytes.error());
         }
+    }
+    if (pf::display::Stage* stage = pf::display::Stage::current()) {
+        connections_ += stage->onContextCreated.add([this] { remakeFactories(); });
     }
     if (fileAssetDatas_) {
         // A copy: the keys of entries put twice are loaded for each put, as counted.
@@ -256,7 +260,7 @@ void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bu
             continue;
         }
         auto factory = OverrideBundleFactory::create();
-        target->setOverrideFactory(factory);
+        target->setOverrideFactory(factory, bytes ? bytes.value() : std::string());
         std::weak_ptr<OverrideBundleFactory> weakFactory = factory;
         connections_ += factory->onComplete.add([weakFactory, callback](const pf::core::Status& parsed) {
             const std::shared_ptr<OverrideBundleFactory> parsedFactory = weakFactory.lock();
@@ -282,6 +286,32 @@ void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bu
             }
         }
         (void)factory->parse(bytes ? asBytes(bytes.value()) : std::span<const uint8_t>());
+    }
+}
+
+void AssetBundleLoader::remakeFactories() {
+    for (const std::shared_ptr<AssetBundle>& bundle : assets_) {
+        if (const std::shared_ptr<pf::skel::Factory> old = bundle->getFactory()) {
+            auto factory = pf::skel::Factory::create();
+            factory->setTextureScale(old->textureScale());
+            pf::core::Result<std::string> bytes = bundle->bytes();
+            if (bytes) {
+                (void)factory->parse(asBytes(bytes.value()));
+            }
+            bundle->setFactory(factory);
+            old->dispose();
+        }
+        if (const std::shared_ptr<OverrideBundleFactory> old = bundle->getOverrideFactory();
+            old && old->ready()) {
+            auto factory = OverrideBundleFactory::create();
+            factory->setTextureScale(old->textureScale());
+            std::string bytes = bundle->overrideBytes();
+            (void)factory->parse(asBytes(bytes));
+            factory->convertToLowerCase();
+            factory->setReady(true);
+            bundle->setOverrideFactory(factory, std::move(bytes));
+            old->dispose();
+        }
     }
 }
 

@@ -40,6 +40,11 @@ struct LoaderError;
 // fires, once, after the last outstanding item. Downloads still under way when the loader is
 // destroyed never reach it.
 //
+// A lost graphics context takes the factories' atlas pages with it: when the stage announces the
+// context again, the loader parses every bundle (and installed override) anew into fresh factories,
+// before the texture creators made after it draw their pictures again. Armatures built before the
+// loss stay blank; their owners build them again.
+//
 // The file store and content loader come from InstanceManager at construction. The owner keeps
 // the completion signal alive as long as the loader and destroys its assets before the loader.
 class AssetBundleLoader {
@@ -104,6 +109,7 @@ private:
     void failFile(const std::string& key, const std::string& type, int platformErrorId,
                   const std::string& why);
     void forgetLoading(const std::string& url, const std::string& key);
+    void remakeFactories();
     void itemReady();
     void checkComplete();
     double factoryScale(const AssetBundle& bundle) const;

@@ -64,9 +64,18 @@ Json expandPictureKind(const Json& picture, const std::string& where) {
         // The inside first, then the edge as a stroke over its rim, so that a clear inside stays clear.
         const double inset = edge / 2;
         const double rimRadius = std::max(0.0, radius - inset);
-        shapes.push_back({{"type", "rect"}, {"x", inset}, {"y", inset}, {"width", w - edge}, {"height", h - edge},
-                          {"radius", rimRadius}, {"fill", fill}});
-        shapes.push_back({{"type", "rect"}, {"x", inset}, {"y", inset}, {"width", w - edge}, {"height", h - edge},
+        shapes.push_back({{"type", "rect"},
+                          {"x", inset},
+                          {"y", inset},
+                          {"width", w - edge},
+                          {"height", h - edge},
+                          {"radius", rimRadius},
+                          {"fill", fill}});
+        shapes.push_back({{"type", "rect"},
+                          {"x", inset},
+                          {"y", inset},
+                          {"width", w - edge},
+                          {"height", h - edge},
                           {"radius", rimRadius},
                           {"stroke", gradient(0, h, shade(border, 0.35, where), shade(border, -0.35, where))},
                           {"lineWidth", edge}});

@@ -19,8 +19,8 @@
 #include "asset/UIAssetsFactory.h"
 #include "common/FileUtil.h"
 #include "common/InstanceManager.h"
-#include "common/loader/LoadUtil.h"
 #include "common/SlotSignals.h"
+#include "common/loader/LoadUtil.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -75,8 +75,8 @@ LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data, Keep& keep
                           std::shared_ptr<StringFileAssetDataMap> files = nullptr) {
     LoadedBundle bundle;
     bundle.loader = std::make_shared<AssetBundleLoader>(
-        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, data)}, 1.0, *bundle.loaded,
-        std::move(files));
+        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, data)}, 1.0,
+        *bundle.loaded, std::move(files));
     auto done = std::make_shared<bool>(false);
     bundle.loaded->add([done] { *done = true; });
     bundle.loader->loadAssets();
@@ -92,12 +92,19 @@ void registerThemeSlicing(TextureCreator& creator) {
         std::vector<const char*> names;
         double x, y, w, h;
     } grids[] = {
-        {{ThemeAssets::DEFAULT_BUTTON, ThemeAssets::DEFAULT_BUTTON_DOWN, ThemeAssets::DEFAULT_BUTTON_DISABLED}, 10, 10,
-         40, 40},
+        {{ThemeAssets::DEFAULT_BUTTON, ThemeAssets::DEFAULT_BUTTON_DOWN,
+          ThemeAssets::DEFAULT_BUTTON_DISABLED},
+         10,
+         10,
+         40,
+         40},
         {{ThemeAssets::SPIN_BUTTON_UP, ThemeAssets::SPIN_BUTTON_DOWN, ThemeAssets::SPIN_BUTTON_SELECTED,
           ThemeAssets::OFFER_BUTTON, ThemeAssets::OFFER_BUTTON_DOWN, ThemeAssets::WHITE_BUTTON,
           ThemeAssets::WHITE_BUTTON_DOWN, ThemeAssets::GOLD_BUTTON, ThemeAssets::GOLD_BUTTON_DOWN},
-         15, 15, 57, 57},
+         15,
+         15,
+         57,
+         57},
         {{ThemeAssets::INVISIBLE_BUTTON, ThemeAssets::SMALL_BUTTON}, 8, 8, 32, 32},
         {{ThemeAssets::PICKER_ITEM}, 3, 3, 154, 38},
         {{ThemeAssets::TAB_INACTIVE, ThemeAssets::TAB_BLUE}, 12, 12, 23, 27},
@@ -114,9 +121,9 @@ void registerThemeSlicing(TextureCreator& creator) {
         const char* name;
         double first, second;
     } slices[] = {
-        {ThemeAssets::GREEN_ROUND_BUTTON, 77, 73},     {ThemeAssets::GREEN_ROUND_BUTTON_DOWN, 77, 73},
-        {ThemeAssets::BLUE_ROUND_BUTTON, 68, 92},      {ThemeAssets::BLUE_ROUND_BUTTON_DOWN, 68, 92},
-        {ThemeAssets::FB_CONNECT_BUTTON, 169, 4},      {ThemeAssets::FB_CONNECT_BUTTON_DOWN, 168, 2},
+        {ThemeAssets::GREEN_ROUND_BUTTON, 77, 73},      {ThemeAssets::GREEN_ROUND_BUTTON_DOWN, 77, 73},
+        {ThemeAssets::BLUE_ROUND_BUTTON, 68, 92},       {ThemeAssets::BLUE_ROUND_BUTTON_DOWN, 68, 92},
+        {ThemeAssets::FB_CONNECT_BUTTON, 169, 4},       {ThemeAssets::FB_CONNECT_BUTTON_DOWN, 168, 2},
         {ThemeAssets::FB_CONNECT_BUTTON_MAIN, 174, 13},
     };
     for (const auto& slice : slices) {
@@ -125,8 +132,8 @@ void registerThemeSlicing(TextureCreator& creator) {
 }
 
 // Puts `object` into a box of the cell, scaled down (never up) so that it fits.
-void fitInto(Sprite& cell, const std::shared_ptr<pf::display::DisplayObject>& object, double x, double y, double w,
-             double h) {
+void fitInto(Sprite& cell, const std::shared_ptr<pf::display::DisplayObject>& object, double x, double y,
+             double w, double h) {
     auto holder = Sprite::create();
     holder->addChild(object);
     const double width = std::max(1.0, object->width());
@@ -149,8 +156,10 @@ void pictureGrid(pf::display::Stage& stage, AssetFactory& factory, const std::ve
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         auto cell = Sprite::create();
-        cell->setPosition(kMargin + static_cast<double>(i % static_cast<std::size_t>(columns)) * (cellW + kMargin),
-                          kHeader + kMargin + static_cast<double>(i / static_cast<std::size_t>(columns)) * (cellH + kMargin));
+        cell->setPosition(
+            kMargin + static_cast<double>(i % static_cast<std::size_t>(columns)) * (cellW + kMargin),
+            kHeader + kMargin +
+                static_cast<double>(i / static_cast<std::size_t>(columns)) * (cellH + kMargin));
         cell->addChild(pf::display::Quad::create(cellW, cellH, 0x2A2E38));
         std::string kind = "plain";
         const double top = 18;
@@ -160,16 +169,18 @@ void pictureGrid(pf::display::Stage& stage, AssetFactory& factory, const std::ve
             const double w = natural->width();
             const double h = natural->height();
             fitInto(*cell, factory.getScale9Asset(name, w * 1.5, h), 4, top, cellW * 0.4 - 6, boxH);
-            fitInto(*cell, factory.getScale9Asset(name, w * 2.6, h * 1.7), cellW * 0.4, top, cellW * 0.6 - 4, boxH);
+            fitInto(*cell, factory.getScale9Asset(name, w * 2.6, h * 1.7), cellW * 0.4, top, cellW * 0.6 - 4,
+                    boxH);
             char grid[96];
-            std::snprintf(grid, sizeof grid, "9-slice %g,%g,%g,%g", nine->grid.x, nine->grid.y, nine->grid.width,
-                          nine->grid.height);
+            std::snprintf(grid, sizeof grid, "9-slice %g,%g,%g,%g", nine->grid.x, nine->grid.y,
+                          nine->grid.width, nine->grid.height);
             kind = grid;
         } else if (const auto* three = creator.scale3Data(name)) {
             auto natural = creator.getTexture(name);
-            fitInto(*cell, factory.getScale3Asset(name, natural->width() * 1.4), 4, top, cellW * 0.4 - 6, boxH);
-            fitInto(*cell, factory.getScale3Asset(name, natural->width() * 2.8), cellW * 0.4, top, cellW * 0.6 - 4,
+            fitInto(*cell, factory.getScale3Asset(name, natural->width() * 1.4), 4, top, cellW * 0.4 - 6,
                     boxH);
+            fitInto(*cell, factory.getScale3Asset(name, natural->width() * 2.8), cellW * 0.4, top,
+                    cellW * 0.6 - 4, boxH);
             char slices[64];
             std::snprintf(slices, sizeof slices, "3-slice %g,%g", three->region1, three->region2);
             kind = slices;
@@ -204,8 +215,9 @@ void bundlePage(pf::display::Stage& stage, Keep& keep, const char* key, const Em
     keep.push_back(factory);
     const std::vector<std::string> names = armatureNames(*bundle.loader, key);
     pageTitle(stage, title,
-              std::to_string(names.size()) + " pictures; sliced ones stretched to two sizes (left: wider, right: "
-                                             "wider and taller)");
+              std::to_string(names.size()) +
+                  " pictures; sliced ones stretched to two sizes (left: wider, right: "
+                  "wider and taller)");
     pictureGrid(stage, *factory, names, columns);
 }
 
@@ -217,7 +229,8 @@ void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
     std::filesystem::create_directories(storage / "game_icons");
     auto files = std::make_shared<StringFileAssetDataMap>();
     std::vector<std::string> keys;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(paths.content) / "game_icons")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(paths.content) / "game_icons")) {
         const std::string file = entry.path().filename().string();
         std::filesystem::copy_file(entry.path(), storage / "game_icons" / file);
         const std::string game = file.substr(0, file.find("_thumb.jpg"));
@@ -225,24 +238,29 @@ void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
     }
     std::sort(keys.begin(), keys.end());
     for (const std::string& key : keys) {
-        const std::string game = key.substr(std::string(StringFileAssetDataMapFactory::ICON_KEY_PREFIX).size());
+        const std::string game =
+            key.substr(std::string(StringFileAssetDataMapFactory::ICON_KEY_PREFIX).size());
         files->put(key, std::make_shared<FileAssetData>("game_icons/" + game + "_thumb.jpg", true));
     }
     FileUtil::getInstance()->init(storage);
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
-    LoadedBundle bundle = loadEmbedded(GameIconAssets::ASSET_NAME, GameIconAssets::GameIconAsset, keep, files);
-    pageTitle(stage, "Game icons", "icons of the catalogue read from stored copies; the badge marks a download");
+    LoadedBundle bundle =
+        loadEmbedded(GameIconAssets::ASSET_NAME, GameIconAssets::GameIconAsset, keep, files);
+    pageTitle(stage, "Game icons",
+              "icons of the catalogue read from stored copies; the badge marks a download");
     for (std::size_t i = 0; i < keys.size(); ++i) {
         auto icon = bundle.loader->createAssetInterface(keys[i], GameIconAssets::ASSET_NAME, nullptr);
         if (!icon) {
             continue;
         }
         auto cell = Sprite::create();
-        cell->setPosition(kMargin + static_cast<double>(i % 4) * 250, kHeader + kMargin + static_cast<double>(i / 4) * 210);
+        cell->setPosition(kMargin + static_cast<double>(i % 4) * 250,
+                          kHeader + kMargin + static_cast<double>(i / 4) * 210);
         icon->sprite()->setPosition(0, 0);
         cell->addChild(icon->sprite());
         if (i % 2 == 1) {
-            auto badge = bundle.loader->createAsset(GameIconAssets::DOWNLOAD_ICON, GameIconAssets::ASSET_NAME, cell);
+            auto badge =
+                bundle.loader->createAsset(GameIconAssets::DOWNLOAD_ICON, GameIconAssets::ASSET_NAME, cell);
             badge->add(150, 100);
             keep.push_back(badge);
         }
@@ -255,10 +273,12 @@ void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
 }
 
 void overridesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
-    pageTitle(stage, "Promotion overrides",
-              "left: the embedded picture; right: the same image after the override bundle was installed and its "
-              "factory cleaned");
-    const std::filesystem::path folder = std::filesystem::path(paths.content) / "event_resources" / "summer_event";
+    pageTitle(
+        stage, "Promotion overrides",
+        "left: the embedded picture; right: the same image after the override bundle was installed and its "
+        "factory cleaned");
+    const std::filesystem::path folder =
+        std::filesystem::path(paths.content) / "event_resources" / "summer_event";
     const struct {
         const char* key;
         const EmbeddedAsset* data;
@@ -266,8 +286,10 @@ void overridesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
         pf::core::Signal<>* clean;
     } bundles[] = {
         {UIAssets::ASSET_NAME, &UIAssets::UIAsset, "ui.pack", &SlotSignals::cleanUITextures},
-        {ThemeAssets::THEME_ASSET_NAME, &ThemeAssets::ThemeAsset, "theme.pack", &SlotSignals::themeAssetsOverride},
-        {DialogAssets::ASSET_NAME, &DialogAssets::DialogAsset, "dialogs.pack", &SlotSignals::cleanDialogTextures},
+        {ThemeAssets::THEME_ASSET_NAME, &ThemeAssets::ThemeAsset, "theme.pack",
+         &SlotSignals::themeAssetsOverride},
+        {DialogAssets::ASSET_NAME, &DialogAssets::DialogAsset, "dialogs.pack",
+         &SlotSignals::cleanDialogTextures},
     };
     double y = kHeader + kMargin;
     for (const auto& entry : bundles) {
@@ -290,7 +312,8 @@ void overridesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
         (void)probe->parse({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
         std::vector<std::string> names;
         for (std::string name : probe->armatureNames()) {
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             names.push_back(name);
         }
         probe->dispose();
@@ -300,14 +323,16 @@ void overridesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
             images.push_back(after->getImageAsset(name));
         }
         bool installed = false;
-        shown.loader->addOverrideBundle(std::make_shared<AssetBundle>(entry.key, bytes), [&installed] { installed = true; });
+        shown.loader->addOverrideBundle(std::make_shared<AssetBundle>(entry.key, bytes),
+                                        [&installed] { installed = true; });
         pump(installed);
         if (entry.clean == &SlotSignals::themeAssetsOverride) {
             after->textureCreator()->clean();  // what the theme does on themeAssetsOverride
         } else {
             entry.clean->dispatch();
         }
-        auto heading = label(std::string(entry.key) + "  +  event_resources/summer_event/" + entry.pack, 14, 0xFFD35A);
+        auto heading =
+            label(std::string(entry.key) + "  +  event_resources/summer_event/" + entry.pack, 14, 0xFFD35A);
         heading->setPosition(kMargin, y);
         stage.addChild(heading);
         y += 22;
@@ -345,16 +370,22 @@ const std::vector<GalleryPage>& galleryPages() {
          }},
         {"dialogs_bundle", "every picture of the dialogs bundle with its slicing",
          [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
-             bundlePage(stage, keep, DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, "Dialogs bundle", 5);
+             bundlePage(stage, keep, DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, "Dialogs bundle",
+                        5);
          }},
         {"theme_bundle", "every picture of the theme bundle with its slicing",
          [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
-             bundlePage(stage, keep, ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset, "Theme bundle", 8);
+             bundlePage(stage, keep, ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset, "Theme bundle",
+                        8);
          }},
         {"game_icons", "the game icons of the catalogue and the download badge",
-         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) { gameIconsPage(stage, paths, keep); }},
+         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+             gameIconsPage(stage, paths, keep);
+         }},
         {"promotion_overrides", "the three bundles with a promotion's override bundles installed",
-         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) { overridesPage(stage, paths, keep); }},
+         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+             overridesPage(stage, paths, keep);
+         }},
     };
     return pages;
 }

@@ -29,9 +29,10 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: gallery --list\n"
-                 "       gallery --page NAME --out FILE.png [--resources DIR] [--content DIR] [--fonts DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: gallery --list\n"
+        "       gallery --page NAME --out FILE.png [--resources DIR] [--content DIR] [--fonts DIR]\n");
     return 2;
 }
 
