@@ -187,7 +187,7 @@ void pictureGrid(pf::display::Stage& stage, AssetFactory& factory, const std::ve
         } else {
             fitInto(*cell, factory.getImageAsset(name), 4, top, cellW - 8, boxH);
         }
-        auto caption = label(name.substr(name.rfind('/') + 1) + "  (" + kind + ")", 11, 0xE0E0E0);
+        auto caption = label(name.substr(name.find('/') + 1) + "  (" + kind + ")", 11, 0xE0E0E0);
         caption->setPosition(4, 2);
         cell->addChild(caption);
         stage.addChild(cell);
