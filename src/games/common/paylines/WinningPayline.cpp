@@ -30,6 +30,12 @@ void WinningPaylineList::clear() {
     size_ = 0;
 }
 
+void WinningPaylineList::reserve(std::size_t records, std::size_t positions) {
+    while (records_.size() < records) {
+        records_.emplace_back().winningPositions.reserve(positions);
+    }
+}
+
 WinningPayline& WinningPaylineList::append() {
     if (size_ == records_.size()) {
         records_.emplace_back();

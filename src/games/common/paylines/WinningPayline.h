@@ -37,6 +37,9 @@ public:
     const WinningPayline* end() const { return records_.data() + size_; }
 
     void clear();
+    // Room for `records` records of up to `positions` positions each, so that filling them later
+    // allocates nothing.
+    void reserve(std::size_t records, std::size_t positions);
     // A record at the end of the list to fill in; its position list is empty.
     WinningPayline& append();
     void destroy();

@@ -204,6 +204,14 @@ OutcomeCalculator::OutcomeCalculator(std::shared_ptr<const ISlotMachineConfig> c
             payLineRows_.emplace_back(lines, &(*lines)[k]);
         }
     }
+    // Both passes may pay on every pay line.
+    winningPayLines_->reserve(2 * payLineCells_.size(), reelCount_);
+    for (std::vector<int32_t>* positions :
+         {&outcome_.winningPositions, &scratch_.winningPositions, &winningPositions_}) {
+        positions->reserve(reelCount_);
+    }
+    scatterOutcome_.winningPositions.reserve(reelCount_);
+    scatterWinningPositions_.reserve(reelCount_);
     saved_.reserve(reelCount_);
     candidates_.reserve(kMaxStripLength);
     if (const auto groups = config_->weighStopsSymbols()) {
