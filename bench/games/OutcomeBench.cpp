@@ -67,7 +67,8 @@ public:
         }
         ruleCount_ = config->rules->size();
         for (std::size_t r = 0; r < ruleCount_; ++r) {
-            const auto& rule = static_cast<const velloran::MultipleWildMultiplierPayLine&>(*(*config->rules)[r]);
+            const auto& rule =
+                static_cast<const velloran::MultipleWildMultiplierPayLine&>(*(*config->rules)[r]);
             for (std::size_t e = 0; e < 3; ++e) {
                 ruleEntry_[r][e] = rule.symbols[e];
             }

@@ -52,6 +52,7 @@ struct HubSignalOf<Hub, std::tuple<Required...>, std::tuple<Optional...>> {
 
 // A hub signal whose trailing arguments have defaults (see WithDefaults).
 template <class Hub, class Required, class Optional>
-using HubSignalWithDefaults = WithDefaults<typename HubSignalOf<Hub, Required, Optional>::type, Required, Optional>;
+using HubSignalWithDefaults =
+    WithDefaults<typename HubSignalOf<Hub, Required, Optional>::type, Required, Optional>;
 
 }  // namespace velloran

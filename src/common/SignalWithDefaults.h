@@ -24,8 +24,7 @@ public:
 
     // Fewer arguments than the full form: the missing ones come from the defaults.
     template <class... Given>
-        requires(sizeof...(Given) < sizeof...(Optional))
-    void dispatch(Required... required, Given&&... given) {
+    requires(sizeof...(Given) < sizeof...(Optional)) void dispatch(Required... required, Given&&... given) {
         dispatchWith(std::forward_as_tuple(required..., std::forward<Given>(given)...),
                      std::make_index_sequence<sizeof...(Optional) - sizeof...(Given)>{},
                      std::integral_constant<std::size_t, sizeof...(Given)>{});
@@ -35,7 +34,8 @@ private:
     template <class Head, std::size_t... Rest, std::size_t First>
     void dispatchWith(Head&& head, std::index_sequence<Rest...>, std::integral_constant<std::size_t, First>) {
         std::apply([this](auto&&... all) { this->Base::dispatch(std::forward<decltype(all)>(all)...); },
-                   std::tuple_cat(std::forward<Head>(head), std::forward_as_tuple(std::get<First + Rest>(defaults_)...)));
+                   std::tuple_cat(std::forward<Head>(head),
+                                  std::forward_as_tuple(std::get<First + Rest>(defaults_)...)));
     }
 
     std::tuple<Optional...> defaults_;

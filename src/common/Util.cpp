@@ -44,7 +44,8 @@ double partValue(std::string_view part) {
     if (digits.front() == '+' || digits.front() == '-') {
         digits.remove_prefix(1);
     }
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
         return kNaN;
     }
     double value = 0;
@@ -168,8 +169,9 @@ std::string Util::getFontStyle(const std::string& fontName, double size, double 
     if (scale == -1) {
         scale = SizeConfig::DIALOG_SCALE_FACTOR;
     }
-    const std::string name = fontName + NumberFormatUtil::toPlainText(size) + NumberFormatUtil::toPlainText(colour) +
-                             alignment + NumberFormatUtil::toPlainText(scale);
+    const std::string name = fontName + NumberFormatUtil::toPlainText(size) +
+                             NumberFormatUtil::toPlainText(colour) + alignment +
+                             NumberFormatUtil::toPlainText(scale);
     const std::shared_ptr<ITheme>& theme = InstanceManager::theme();
     if (theme && !theme->hasTextFormat(name)) {
         theme->createFontStyle(name, fontName, size, colour, alignment, 1, scale);

@@ -63,16 +63,18 @@ inline std::shared_ptr<SymbolMap> sampleSymbols() {
     std::vector<std::shared_ptr<Symbol>> symbols;
     for (int32_t id = CHERRY; id <= BLANK; ++id) {
         ids->push_back(id);
-        symbols.push_back(std::make_shared<Symbol>(100, 100, "export/symbols/s" + std::to_string(id), "reelSymbols", id));
+        symbols.push_back(
+            std::make_shared<Symbol>(100, 100, "export/symbols/s" + std::to_string(id), "reelSymbols", id));
     }
     return std::make_shared<SymbolMap>(ids, symbols);
 }
 
-inline std::shared_ptr<IPayLine> rule(std::vector<int32_t> entries, double factor, int32_t wild = 0,
-                                      std::shared_ptr<MultipleWildMultiplierPayLine::Multipliers> multipliers = nullptr,
-                                      bool jackpot = false, bool scatter = false) {
-    return std::make_shared<MultipleWildMultiplierPayLine>(std::move(multipliers), std::move(entries), wild, factor,
-                                                           wild != 0, false, -1, -1, jackpot, scatter);
+inline std::shared_ptr<IPayLine> rule(
+    std::vector<int32_t> entries, double factor, int32_t wild = 0,
+    std::shared_ptr<MultipleWildMultiplierPayLine::Multipliers> multipliers = nullptr, bool jackpot = false,
+    bool scatter = false) {
+    return std::make_shared<MultipleWildMultiplierPayLine>(
+        std::move(multipliers), std::move(entries), wild, factor, wild != 0, false, -1, -1, jackpot, scatter);
 }
 
 // Three reels, eight positions each, paid on the centre line; uneven weights so that the weight of
@@ -80,10 +82,10 @@ inline std::shared_ptr<IPayLine> rule(std::vector<int32_t> entries, double facto
 inline std::shared_ptr<SampleSlotConfig> threeReelSample() {
     auto c = std::make_shared<SampleSlotConfig>();
     c->symbolMap = sampleSymbols();
-    c->strips = std::make_shared<ISlotMachineConfig::Strips>(ISlotMachineConfig::Strips{
-        {SEVEN, BLANK, BAR, BLANK, CHERRY, BLANK, WILD, BAR},
-        {BAR, BLANK, SEVEN, CHERRY, BLANK, WILD, BLANK, BAR},
-        {BLANK, SEVEN, BLANK, BAR, WILD, CHERRY, BAR, BLANK}});
+    c->strips = std::make_shared<ISlotMachineConfig::Strips>(
+        ISlotMachineConfig::Strips{{SEVEN, BLANK, BAR, BLANK, CHERRY, BLANK, WILD, BAR},
+                                   {BAR, BLANK, SEVEN, CHERRY, BLANK, WILD, BLANK, BAR},
+                                   {BLANK, SEVEN, BLANK, BAR, WILD, CHERRY, BAR, BLANK}});
     c->reelWeightLists = std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{
         {5, 1, 7, 2, 3, 9, 1, 4}, {2, 6, 1, 8, 3, 1, 5, 2}, {4, 4, 1, 6, 2, 9, 1, 3}});
     auto x2 = std::make_shared<MultipleWildMultiplierPayLine::Multipliers>();
@@ -92,8 +94,7 @@ inline std::shared_ptr<SampleSlotConfig> threeReelSample() {
     *c->rules = {rule({maskOf(WILD), maskOf(WILD), maskOf(WILD)}, 500, 0, nullptr, true),
                  rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 50, wild, x2),
                  rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 10, wild, x2),
-                 rule({maskOf(CHERRY), maskOf(CHERRY)}, 5),
-                 rule({maskOf(CHERRY)}, 1)};
+                 rule({maskOf(CHERRY), maskOf(CHERRY)}, 5), rule({maskOf(CHERRY)}, 1)};
     return c;
 }
 
@@ -110,22 +111,28 @@ inline std::shared_ptr<ISlotMachineConfig::IntLists> twentyPayLines() {
 inline std::shared_ptr<SampleSlotConfig> fiveReelSample() {
     auto c = std::make_shared<SampleSlotConfig>();
     c->symbolMap = sampleSymbols();
-    c->strips = std::make_shared<ISlotMachineConfig::Strips>(ISlotMachineConfig::Strips{
-        {SEVEN, BLANK, BAR, STAR, CHERRY, WILD, BAR},
-        {BAR, SEVEN, CHERRY, BLANK, WILD, STAR, BLANK},
-        {BLANK, SEVEN, STAR, BAR, WILD, CHERRY, BAR},
-        {CHERRY, BAR, BLANK, SEVEN, STAR, BLANK, WILD},
-        {BAR, STAR, SEVEN, BLANK, CHERRY, BAR, WILD}});
-    c->reelWeightLists = std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{
-        {3, 1, 4, 1, 5, 2, 6}, {5, 3, 5, 8, 1, 2, 2}, {7, 1, 8, 2, 8, 1, 3}, {2, 7, 1, 8, 2, 8, 1}, {1, 4, 1, 4, 2, 1, 3}});
+    c->strips = std::make_shared<ISlotMachineConfig::Strips>(
+        ISlotMachineConfig::Strips{{SEVEN, BLANK, BAR, STAR, CHERRY, WILD, BAR},
+                                   {BAR, SEVEN, CHERRY, BLANK, WILD, STAR, BLANK},
+                                   {BLANK, SEVEN, STAR, BAR, WILD, CHERRY, BAR},
+                                   {CHERRY, BAR, BLANK, SEVEN, STAR, BLANK, WILD},
+                                   {BAR, STAR, SEVEN, BLANK, CHERRY, BAR, WILD}});
+    c->reelWeightLists =
+        std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{3, 1, 4, 1, 5, 2, 6},
+                                                                                    {5, 3, 5, 8, 1, 2, 2},
+                                                                                    {7, 1, 8, 2, 8, 1, 3},
+                                                                                    {2, 7, 1, 8, 2, 8, 1},
+                                                                                    {1, 4, 1, 4, 2, 1, 3}});
     c->lines = twentyPayLines();
     const int32_t wild = maskOf(WILD);
-    *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 20, wild),
-                 rule({maskOf(BAR) | maskOf(CHERRY), maskOf(BAR) | maskOf(CHERRY), maskOf(BAR) | maskOf(CHERRY)}, 2, wild),
-                 rule({maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 3, wild, nullptr, false, true)};
+    *c->rules = {
+        rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 20, wild),
+        rule({maskOf(BAR) | maskOf(CHERRY), maskOf(BAR) | maskOf(CHERRY), maskOf(BAR) | maskOf(CHERRY)}, 2,
+             wild),
+        rule({maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 3, wild, nullptr, false, true)};
     c->scatters = std::make_shared<ISlotMachineConfig::Scatters>();
-    c->scatters->push_back(std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 5,
-                                                     false));
+    c->scatters->push_back(
+        std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 5, false));
     return c;
 }
 

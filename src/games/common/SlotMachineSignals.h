@@ -56,12 +56,12 @@ public:
     Sig<ReelLine> reelThreeStopped;
     Sig<ReelLine> reelFourStopped;
     Sig<std::shared_ptr<ITopBanner>> topBannerLoaded;
-    ActionSymbolSig animateWinSymbol{-1};  // action, reel, row
-    SymbolSig resetSymbol{-1};             // reel, row
-    ActionSymbolSig animateSymbol{-1};     // action, reel, row
-    Sig<int32_t> shakeReels;               // count
-    Sig<int32_t> lockReel;                 // reel
-    Sig<int32_t> unlockReel;               // reel
+    ActionSymbolSig animateWinSymbol{-1};    // action, reel, row
+    SymbolSig resetSymbol{-1};               // reel, row
+    ActionSymbolSig animateSymbol{-1};       // action, reel, row
+    Sig<int32_t> shakeReels;                 // count
+    Sig<int32_t> lockReel;                   // reel
+    Sig<int32_t> unlockReel;                 // reel
     Sig<int32_t, int32_t, double> moveReel;  // reel, stop, duration (seconds)
     Sig<Text> animateTopbannerSymbol;        // label
     Sig<ReelSymbols> setWinningSymbols;      // the centre symbol of each reel

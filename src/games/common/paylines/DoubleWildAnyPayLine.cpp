@@ -6,7 +6,8 @@
 
 namespace velloran {
 
-DoubleWildAnyPayLine::DoubleWildAnyPayLine(int32_t symbol, int32_t count, int32_t wildSymbol, double winFactor)
+DoubleWildAnyPayLine::DoubleWildAnyPayLine(int32_t symbol, int32_t count, int32_t wildSymbol,
+                                           double winFactor)
     : symbol_(symbol), count_(count), wildSymbol_(wildSymbol), winFactor_(winFactor) {}
 
 LineResult DoubleWildAnyPayLine::evaluateLine(std::span<const int32_t> line) const {

@@ -8,8 +8,8 @@ namespace velloran {
 MultipleWildMultiplierPayLine::MultipleWildMultiplierPayLine(std::shared_ptr<Multipliers> multipliers,
                                                              std::vector<int32_t> symbols, int32_t wildSymbol,
                                                              double winFactor, bool multiplierValid,
-                                                             bool respinOnWin, int32_t respinSymbol, int32_t id,
-                                                             bool jackpot, bool scatter)
+                                                             bool respinOnWin, int32_t respinSymbol,
+                                                             int32_t id, bool jackpot, bool scatter)
     : multipliers(multipliers ? std::move(multipliers) : std::make_shared<Multipliers>()),
       symbols(std::move(symbols)),
       count(static_cast<int32_t>(this->symbols.size())),
@@ -78,7 +78,8 @@ void MultipleWildMultiplierPayLine::evaluateLine(ReelLine line, LineResult& resu
             for (std::size_t i = 0; i < line.size(); ++i) {
                 const ReelCell& cell = *line[i];
                 const int32_t mask = cell.mask();
-                const bool free = std::find(taken.begin(), taken.end(), static_cast<int32_t>(i)) == taken.end();
+                const bool free =
+                    std::find(taken.begin(), taken.end(), static_cast<int32_t>(i)) == taken.end();
                 if ((mask & entry) != 0 && free) {
                     taken.push_back(static_cast<int32_t>(i));
                     ++matches;

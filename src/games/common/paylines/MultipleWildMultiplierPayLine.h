@@ -19,9 +19,9 @@ public:
 
     // A null multiplier list counts as empty.
     MultipleWildMultiplierPayLine(std::shared_ptr<Multipliers> multipliers, std::vector<int32_t> symbols,
-                                  int32_t wildSymbol, double winFactor, bool multiplierValid, bool respinOnWin,
-                                  int32_t respinSymbol = -1, int32_t id = -1, bool jackpot = false,
-                                  bool scatter = false);
+                                  int32_t wildSymbol, double winFactor, bool multiplierValid,
+                                  bool respinOnWin, int32_t respinSymbol = -1, int32_t id = -1,
+                                  bool jackpot = false, bool scatter = false);
 
     using IPayLine::evaluateLine;
     using IPayLine::evaluateScatter;

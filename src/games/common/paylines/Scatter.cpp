@@ -6,7 +6,8 @@
 namespace velloran {
 
 Scatter::Scatter(std::vector<int32_t> symbols, double winFactor, bool respinOnWin, RowPatterns ignoreLines,
-                 std::shared_ptr<const pf::json::Value> features, std::shared_ptr<const pf::json::Value> featureArgs)
+                 std::shared_ptr<const pf::json::Value> features,
+                 std::shared_ptr<const pf::json::Value> featureArgs)
     : symbols(std::move(symbols)),
       winFactor(winFactor),
       respinOnWin(respinOnWin),

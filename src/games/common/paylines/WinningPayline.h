@@ -13,8 +13,9 @@ class IPayLine;
 class WinningPayline {
 public:
     WinningPayline() = default;
-    WinningPayline(int32_t paylineIndex, std::shared_ptr<IPayLine> payline, std::vector<int32_t> winningPositions,
-                   double winFactor, std::shared_ptr<const std::vector<int32_t>> paylinePositions);
+    WinningPayline(int32_t paylineIndex, std::shared_ptr<IPayLine> payline,
+                   std::vector<int32_t> winningPositions, double winFactor,
+                   std::shared_ptr<const std::vector<int32_t>> paylinePositions);
 
     void destroy();
 

@@ -42,7 +42,8 @@ void ReelMatrix::rebuild() {
             ReelCell& c = cells_[k][static_cast<std::size_t>(r)];
             c.row = r;
             c.col = static_cast<int32_t>(k);
-            c.symbol = length > 0 ? strip[static_cast<std::size_t>(position(stop, r, rowCount_, length))] : nullptr;
+            c.symbol =
+                length > 0 ? strip[static_cast<std::size_t>(position(stop, r, rowCount_, length))] : nullptr;
             c.isWinning = false;
             c.isWild = false;
         }

@@ -33,7 +33,7 @@ public:
     static constexpr int32_t SYMBOL16 = 32768;
     static constexpr int32_t ANY = 65535;
     // Mask by symbol index; index 0 has mask 0.
-    static constexpr std::array<int32_t, 17> symbols = {0,    1,    2,    4,     8,     16,    32,   64,  128,
+    static constexpr std::array<int32_t, 17> symbols = {0,   1,   2,    4,    8,    16,   32,    64,   128,
                                                         256, 512, 1024, 2048, 4096, 8192, 16384, 32768};
 
     // The mask of a symbol index; an index outside 0..16 has none and counts as 0.

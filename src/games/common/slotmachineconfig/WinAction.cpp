@@ -6,8 +6,8 @@
 
 namespace velloran {
 
-WinAction::WinAction(double minValue, bool minInclusive, double maxValue, bool maxInclusive, std::string action,
-                     double winAmountTime, double completeDelay, std::string sound,
+WinAction::WinAction(double minValue, bool minInclusive, double maxValue, bool maxInclusive,
+                     std::string action, double winAmountTime, double completeDelay, std::string sound,
                      std::shared_ptr<ReelDanceData> reelDanceData)
     : minValue_(minValue),
       minInclusive_(minInclusive),

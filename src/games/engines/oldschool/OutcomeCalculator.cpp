@@ -32,8 +32,8 @@ Status checkStrips(const ISlotMachineConfig& config, std::size_t reels) {
                                num(strips ? strips->size() : 0));
     }
     if (!weights || weights->size() != reels) {
-        return Status::failure("the game needs stop weights for " + num(reels) + " reels, the definition has " +
-                               num(weights ? weights->size() : 0));
+        return Status::failure("the game needs stop weights for " + num(reels) +
+                               " reels, the definition has " + num(weights ? weights->size() : 0));
     }
     if (!symbols) {
         return Status::failure("the definition has no symbols");
@@ -42,8 +42,8 @@ Status checkStrips(const ISlotMachineConfig& config, std::size_t reels) {
         const std::vector<int32_t>& strip = (*strips)[k];
         const std::vector<int32_t>& w = (*weights)[k];
         if (strip.empty() || strip.size() > OutcomeCalculator::kMaxStripLength) {
-            return Status::failure("reel " + num(k) + " has " + num(strip.size()) + " positions, allowed are 1 to " +
-                                   num(OutcomeCalculator::kMaxStripLength));
+            return Status::failure("reel " + num(k) + " has " + num(strip.size()) +
+                                   " positions, allowed are 1 to " + num(OutcomeCalculator::kMaxStripLength));
         }
         for (std::size_t p = 0; p < strip.size(); ++p) {
             if (!symbols->get(strip[p])) {
@@ -52,8 +52,8 @@ Status checkStrips(const ISlotMachineConfig& config, std::size_t reels) {
             }
         }
         if (w.size() != strip.size()) {
-            return Status::failure("reel " + num(k) + " has " + num(strip.size()) + " positions but " + num(w.size()) +
-                                   " stop weights");
+            return Status::failure("reel " + num(k) + " has " + num(strip.size()) + " positions but " +
+                                   num(w.size()) + " stop weights");
         }
         int64_t sum = 0;
         for (int32_t weight : w) {
@@ -108,8 +108,8 @@ Status checkPayLines(const ISlotMachineConfig& config, std::size_t reels) {
     for (std::size_t k = 0; k < lines->size(); ++k) {
         const std::vector<int32_t>& line = (*lines)[k];
         if (line.size() != reels) {
-            return Status::failure("pay line " + num(k) + " has " + num(line.size()) + " rows, the game has " +
-                                   num(reels) + " reels");
+            return Status::failure("pay line " + num(k) + " has " + num(line.size()) +
+                                   " rows, the game has " + num(reels) + " reels");
         }
         for (int32_t row : line) {
             if (row < 0 || row > 2) {
@@ -129,8 +129,9 @@ Status checkNearMiss(const ISlotMachineConfig& config, std::size_t reels) {
     const auto combos = config.weighStopsSymbolCombos();
     const auto weights = config.weights();
     if (!groups || !combos || !weights || combos->empty() || weights->size() != combos->size()) {
-        return Status::failure("near misses are on but their groups, combinations or weights are missing or "
-                               "do not match");
+        return Status::failure(
+            "near misses are on but their groups, combinations or weights are missing or "
+            "do not match");
     }
     for (const std::vector<int32_t>& group : *groups) {
         if (group.empty()) {
@@ -145,8 +146,8 @@ Status checkNearMiss(const ISlotMachineConfig& config, std::size_t reels) {
         }
         for (int32_t g : combo) {
             if (g < 0 || static_cast<std::size_t>(g) >= groups->size()) {
-                return Status::failure("near-miss combination " + num(c) + " names group " + std::to_string(g) +
-                                       ", which does not exist");
+                return Status::failure("near-miss combination " + num(c) + " names group " +
+                                       std::to_string(g) + ", which does not exist");
             }
         }
         if (!((*weights)[c] >= 0)) {
@@ -168,9 +169,9 @@ pf::core::Result<std::unique_ptr<OutcomeCalculator>> OutcomeCalculator::create(
         return R::failure("no game definition");
     }
     const auto count = static_cast<std::size_t>(reels);
-    for (const Status& status :
-         {checkStrips(*config, count), checkRules(*config, count),
-          reels == Reels::Five ? checkPayLines(*config, count) : Status::success(), checkNearMiss(*config, count)}) {
+    for (const Status& status : {checkStrips(*config, count), checkRules(*config, count),
+                                 reels == Reels::Five ? checkPayLines(*config, count) : Status::success(),
+                                 checkNearMiss(*config, count)}) {
         if (!status) {
             return R::failure("game definition refused: " + status.error());
         }

@@ -45,8 +45,8 @@ public:
     static constexpr std::size_t kMaxPayLines = 1000;
 
     // Null random: pf::core::Random::instance() at every draw.
-    static pf::core::Result<std::unique_ptr<OutcomeCalculator>> create(std::shared_ptr<const ISlotMachineConfig> config,
-                                                                      Reels reels, pf::core::Random* random = nullptr);
+    static pf::core::Result<std::unique_ptr<OutcomeCalculator>> create(
+        std::shared_ptr<const ISlotMachineConfig> config, Reels reels, pf::core::Random* random = nullptr);
     ~OutcomeCalculator();
     OutcomeCalculator(const OutcomeCalculator&) = delete;
     OutcomeCalculator& operator=(const OutcomeCalculator&) = delete;
@@ -96,7 +96,8 @@ public:
     ReelLine getLine() const { return centre_; }
 
 private:
-    OutcomeCalculator(std::shared_ptr<const ISlotMachineConfig> config, Reels reels, pf::core::Random* random);
+    OutcomeCalculator(std::shared_ptr<const ISlotMachineConfig> config, Reels reels,
+                      pf::core::Random* random);
     pf::core::Random& random() const;
     double randomNumber(double min, double max) const;
     void link();

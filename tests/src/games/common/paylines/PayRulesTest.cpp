@@ -22,9 +22,9 @@ using test::SEVEN;
 using test::STAR;
 using test::WILD;
 
-constexpr int32_t BAR2 = 7;   // two more bars, for "any bar"
+constexpr int32_t BAR2 = 7;  // two more bars, for "any bar"
 constexpr int32_t BAR3 = 8;
-constexpr int32_t NONE = 0;   // a symbol of index 0: mask 0
+constexpr int32_t NONE = 0;  // a symbol of index 0: mask 0
 constexpr int32_t RESPIN = 9;
 
 // Cells for a line of symbol indices (each symbol's id is its index).
@@ -84,8 +84,8 @@ class EvaluateLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(EvaluateLineTest, PaysMarksAndAsksForRespinsAsTheRuleSays) {
     const LineCase& c = GetParam();
-    MultipleWildMultiplierPayLine rule(c.multipliers, c.entries, c.wild, c.factor, c.multiplierValid, c.respinOnWin,
-                                       c.respinSymbol, 7, c.jackpot);
+    MultipleWildMultiplierPayLine rule(c.multipliers, c.entries, c.wild, c.factor, c.multiplierValid,
+                                       c.respinOnWin, c.respinSymbol, 7, c.jackpot);
     Line line(c.line);
     const LineResult result = rule.evaluateLine(line.line());
     EXPECT_DOUBLE_EQ(result.winFactor, c.winFactor);
@@ -109,51 +109,126 @@ const int32_t S7 = maskOf(SEVEN);
 const int32_t W = maskOf(WILD);
 const int32_t ANYBAR = maskOf(BAR) | maskOf(BAR2) | maskOf(BAR3);
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, EvaluateLineTest,
-    ::testing::Values(
-        LineCase{.name = "three_sevens", .entries = {S7, S7, S7}, .line = {SEVEN, SEVEN, SEVEN}, .winFactor = 10,
-                 .positions = {0, 1, 2}, .detailed = true},
-        LineCase{.name = "any_bar_pays_three_different_bars", .entries = {ANYBAR, ANYBAR, ANYBAR},
-                 .line = {BAR, BAR2, BAR3}, .winFactor = 10, .positions = {0, 1, 2}, .detailed = true},
-        LineCase{.name = "one_wild_multiplies", .entries = {S7, S7, S7}, .wild = W, .multiplierValid = true,
-                 .factor = 40, .line = {SEVEN, WILD, SEVEN}, .winFactor = 240, .positions = {0, 1, 2},
-                 .detailed = true, .multipliers = times(WILD, 6)},
-        LineCase{.name = "two_wilds_multiply_twice", .entries = {S7, S7, S7}, .wild = W, .multiplierValid = true,
-                 .factor = 40, .line = {SEVEN, WILD, WILD}, .winFactor = 40 * 6 * 6, .positions = {0, 1, 2},
-                 .detailed = true, .multipliers = times(WILD, 6)},
-        LineCase{.name = "wilds_alone_never_win", .entries = {S7, S7, S7}, .wild = W, .multiplierValid = true,
-                 .factor = 40, .line = {WILD, WILD, WILD}, .multipliers = times(WILD, 6)},
-        LineCase{.name = "no_stand_in_without_multiplier_valid", .entries = {S7, S7, S7}, .wild = W,
-                 .factor = 40, .line = {SEVEN, WILD, SEVEN}, .multipliers = times(WILD, 6)},
-        LineCase{.name = "wild_rule_pays_flat", .entries = {W, W, W}, .wild = W, .factor = 2000,
-                 .line = {WILD, WILD, WILD}, .winFactor = 2000, .positions = {0, 1, 2}, .detailed = true,
-                 .multipliers = times(WILD, 6)},
-        LineCase{.name = "anywhere_single_cherry", .entries = {maskOf(CHERRY)}, .factor = 2,
-                 .line = {CHERRY, BLANK, BLANK}, .winFactor = 2, .positions = {0}, .detailed = true},
-        LineCase{.name = "anywhere_takes_the_wild_first", .entries = {maskOf(CHERRY)}, .wild = W,
-                 .multiplierValid = true, .factor = 2, .line = {WILD, CHERRY, BLANK}},
-        LineCase{.name = "anywhere_pair_on_any_reels", .entries = {maskOf(CHERRY), maskOf(CHERRY)}, .factor = 5,
-                 .line = {BLANK, CHERRY, CHERRY}, .winFactor = 5, .positions = {1, 2}, .detailed = true},
-        LineCase{.name = "mask_zero_matches_nothing", .entries = {S7, S7, S7}, .wild = W, .multiplierValid = true,
-                 .line = {SEVEN, NONE, SEVEN}, .respinSymbol = 0},
-        LineCase{.name = "respin_symbol_without_win", .entries = {S7, S7, S7}, .line = {SEVEN, RESPIN, BAR},
-                 .positions = {0}, .detailed = true, .respin = true, .respinSymbol = maskOf(RESPIN)},
-        LineCase{.name = "factor_zero_rule_meets_its_condition", .entries = {maskOf(BLANK), maskOf(BLANK), maskOf(BLANK)},
-                 .factor = 0, .line = {BLANK, BLANK, BLANK}, .positions = {0, 1, 2}, .detailed = true,
-                 .respin = true, .respinOnWin = true, .met = true},
-        LineCase{.name = "jackpot_flag_on_a_win", .entries = {S7, S7, S7}, .factor = 100,
-                 .line = {SEVEN, SEVEN, SEVEN}, .winFactor = 100, .positions = {0, 1, 2}, .detailed = true,
-                 .jackpot = true},
-        LineCase{.name = "position_rule_reads_its_own_length_of_a_longer_line", .entries = {S7, S7, S7},
-                 .line = {SEVEN, SEVEN, SEVEN, BAR, BAR}, .winFactor = 10, .positions = {0, 1, 2}, .detailed = true},
-        LineCase{.name = "rule_longer_than_the_line_never_pays", .entries = {S7, S7, S7, S7, S7},
-                 .line = {SEVEN, SEVEN, SEVEN}}),
-    [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, EvaluateLineTest,
+                         ::testing::Values(LineCase{.name = "three_sevens",
+                                                    .entries = {S7, S7, S7},
+                                                    .line = {SEVEN, SEVEN, SEVEN},
+                                                    .winFactor = 10,
+                                                    .positions = {0, 1, 2},
+                                                    .detailed = true},
+                                           LineCase{.name = "any_bar_pays_three_different_bars",
+                                                    .entries = {ANYBAR, ANYBAR, ANYBAR},
+                                                    .line = {BAR, BAR2, BAR3},
+                                                    .winFactor = 10,
+                                                    .positions = {0, 1, 2},
+                                                    .detailed = true},
+                                           LineCase{.name = "one_wild_multiplies",
+                                                    .entries = {S7, S7, S7},
+                                                    .wild = W,
+                                                    .multiplierValid = true,
+                                                    .factor = 40,
+                                                    .line = {SEVEN, WILD, SEVEN},
+                                                    .winFactor = 240,
+                                                    .positions = {0, 1, 2},
+                                                    .detailed = true,
+                                                    .multipliers = times(WILD, 6)},
+                                           LineCase{.name = "two_wilds_multiply_twice",
+                                                    .entries = {S7, S7, S7},
+                                                    .wild = W,
+                                                    .multiplierValid = true,
+                                                    .factor = 40,
+                                                    .line = {SEVEN, WILD, WILD},
+                                                    .winFactor = 40 * 6 * 6,
+                                                    .positions = {0, 1, 2},
+                                                    .detailed = true,
+                                                    .multipliers = times(WILD, 6)},
+                                           LineCase{.name = "wilds_alone_never_win",
+                                                    .entries = {S7, S7, S7},
+                                                    .wild = W,
+                                                    .multiplierValid = true,
+                                                    .factor = 40,
+                                                    .line = {WILD, WILD, WILD},
+                                                    .multipliers = times(WILD, 6)},
+                                           LineCase{.name = "no_stand_in_without_multiplier_valid",
+                                                    .entries = {S7, S7, S7},
+                                                    .wild = W,
+                                                    .factor = 40,
+                                                    .line = {SEVEN, WILD, SEVEN},
+                                                    .multipliers = times(WILD, 6)},
+                                           LineCase{.name = "wild_rule_pays_flat",
+                                                    .entries = {W, W, W},
+                                                    .wild = W,
+                                                    .factor = 2000,
+                                                    .line = {WILD, WILD, WILD},
+                                                    .winFactor = 2000,
+                                                    .positions = {0, 1, 2},
+                                                    .detailed = true,
+                                                    .multipliers = times(WILD, 6)},
+                                           LineCase{.name = "anywhere_single_cherry",
+                                                    .entries = {maskOf(CHERRY)},
+                                                    .factor = 2,
+                                                    .line = {CHERRY, BLANK, BLANK},
+                                                    .winFactor = 2,
+                                                    .positions = {0},
+                                                    .detailed = true},
+                                           LineCase{.name = "anywhere_takes_the_wild_first",
+                                                    .entries = {maskOf(CHERRY)},
+                                                    .wild = W,
+                                                    .multiplierValid = true,
+                                                    .factor = 2,
+                                                    .line = {WILD, CHERRY, BLANK}},
+                                           LineCase{.name = "anywhere_pair_on_any_reels",
+                                                    .entries = {maskOf(CHERRY), maskOf(CHERRY)},
+                                                    .factor = 5,
+                                                    .line = {BLANK, CHERRY, CHERRY},
+                                                    .winFactor = 5,
+                                                    .positions = {1, 2},
+                                                    .detailed = true},
+                                           LineCase{.name = "mask_zero_matches_nothing",
+                                                    .entries = {S7, S7, S7},
+                                                    .wild = W,
+                                                    .multiplierValid = true,
+                                                    .line = {SEVEN, NONE, SEVEN},
+                                                    .respinSymbol = 0},
+                                           LineCase{.name = "respin_symbol_without_win",
+                                                    .entries = {S7, S7, S7},
+                                                    .line = {SEVEN, RESPIN, BAR},
+                                                    .positions = {0},
+                                                    .detailed = true,
+                                                    .respin = true,
+                                                    .respinSymbol = maskOf(RESPIN)},
+                                           LineCase{.name = "factor_zero_rule_meets_its_condition",
+                                                    .entries = {maskOf(BLANK), maskOf(BLANK), maskOf(BLANK)},
+                                                    .factor = 0,
+                                                    .line = {BLANK, BLANK, BLANK},
+                                                    .positions = {0, 1, 2},
+                                                    .detailed = true,
+                                                    .respin = true,
+                                                    .respinOnWin = true,
+                                                    .met = true},
+                                           LineCase{.name = "jackpot_flag_on_a_win",
+                                                    .entries = {S7, S7, S7},
+                                                    .factor = 100,
+                                                    .line = {SEVEN, SEVEN, SEVEN},
+                                                    .winFactor = 100,
+                                                    .positions = {0, 1, 2},
+                                                    .detailed = true,
+                                                    .jackpot = true},
+                                           LineCase{
+                                               .name = "position_rule_reads_its_own_length_of_a_longer_line",
+                                               .entries = {S7, S7, S7},
+                                               .line = {SEVEN, SEVEN, SEVEN, BAR, BAR},
+                                               .winFactor = 10,
+                                               .positions = {0, 1, 2},
+                                               .detailed = true},
+                                           LineCase{.name = "rule_longer_than_the_line_never_pays",
+                                                    .entries = {S7, S7, S7, S7, S7},
+                                                    .line = {SEVEN, SEVEN, SEVEN}}),
+                         [](const auto& p) { return p.param.name; });
 
 TEST(EvaluateLineTest, ScatterFlaggedRuleNeverPaysAsALine) {
-    MultipleWildMultiplierPayLine rule(nullptr, {maskOf(STAR), maskOf(STAR), maskOf(STAR)}, W, 3, true, false, -1,
-                                       -1, false, true);
+    MultipleWildMultiplierPayLine rule(nullptr, {maskOf(STAR), maskOf(STAR), maskOf(STAR)}, W, 3, true, false,
+                                       -1, -1, false, true);
     Line line({STAR, STAR, STAR});
     EXPECT_EQ(rule.evaluateLine(line.line()).winFactor, 0);
 }
@@ -180,8 +255,8 @@ class EvaluateScatterTest : public ::testing::TestWithParam<ScatterLineCase> {};
 TEST_P(EvaluateScatterTest, CountsExactlyTheRuleLengthOfScatterOrWildCells) {
     const ScatterLineCase& c = GetParam();
     // Wilds count along the pay line even without multiplierValid.
-    MultipleWildMultiplierPayLine rule(nullptr, {maskOf(STAR), maskOf(STAR), maskOf(STAR)}, W, 3, false, false, -1,
-                                       -1, false, c.scatterRule);
+    MultipleWildMultiplierPayLine rule(nullptr, {maskOf(STAR), maskOf(STAR), maskOf(STAR)}, W, 3, false,
+                                       false, -1, -1, false, c.scatterRule);
     Line line(c.line);
     const LineResult result = rule.evaluateScatter(line.line());
     EXPECT_DOUBLE_EQ(result.winFactor, c.winFactor);
@@ -190,13 +265,18 @@ TEST_P(EvaluateScatterTest, CountsExactlyTheRuleLengthOfScatterOrWildCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, EvaluateScatterTest,
-    ::testing::Values(ScatterLineCase{.name = "three_scatters", .line = {STAR, BLANK, STAR, BAR, STAR}, .winFactor = 3,
+    ::testing::Values(ScatterLineCase{.name = "three_scatters",
+                                      .line = {STAR, BLANK, STAR, BAR, STAR},
+                                      .winFactor = 3,
                                       .positions = {0, 2, 4}},
-                      ScatterLineCase{.name = "wild_stands_in", .line = {STAR, WILD, BLANK, STAR, BAR}, .winFactor = 3,
+                      ScatterLineCase{.name = "wild_stands_in",
+                                      .line = {STAR, WILD, BLANK, STAR, BAR},
+                                      .winFactor = 3,
                                       .positions = {0, 1, 3}},
                       ScatterLineCase{.name = "four_do_not_pay", .line = {STAR, STAR, STAR, STAR, BAR}},
                       ScatterLineCase{.name = "two_do_not_pay", .line = {STAR, BLANK, STAR, BAR, BAR}},
-                      ScatterLineCase{.name = "unflagged_rule_answers_zero", .line = {STAR, STAR, STAR, BAR, BAR},
+                      ScatterLineCase{.name = "unflagged_rule_answers_zero",
+                                      .line = {STAR, STAR, STAR, BAR, BAR},
                                       .scatterRule = false}),
     [](const auto& p) { return p.param.name; });
 
@@ -234,41 +314,46 @@ const int32_t ST = maskOf(STAR);
 
 INSTANTIATE_TEST_SUITE_P(
     Scatters, ScatterEvaluateTest,
-    ::testing::Values(
-        ScatterCase{.name = "first_three_reels_showing_it_topmost_row",
-                    .window = {{BLANK, STAR, STAR}, {BAR, BLANK, BLANK}, {STAR, BAR, BAR}, {BLANK, BLANK, STAR},
-                               {STAR, STAR, BLANK}},
-                    .entries = {ST, ST, ST},
-                    .hit = true,
-                    .positions = {{0, 2}, {2, 1}, {3, 3}}},
-        ScatterCase{.name = "a_reel_showing_it_twice_gives_one_take",
-                    .window = {{STAR, STAR, BLANK}, {BAR, BAR, BLANK}, {BLANK, BLANK, BAR}},
-                    .entries = {ST, ST, ST}},
-        ScatterCase{.name = "more_entries_than_reels_never_hit",
-                    .window = {{STAR, BLANK, BLANK}, {STAR, BAR, BLANK}, {STAR, BLANK, BAR}},
-                    .entries = {ST, ST, ST, ST}},
-        ScatterCase{.name = "centre_row_pattern_is_ignored",
-                    .window = {{BLANK, STAR, BLANK}, {BAR, STAR, BLANK}, {BLANK, STAR, BAR}},
-                    .entries = {ST, ST, ST},
-                    .ignoreLines = {{2, 2, 2}}},
-        ScatterCase{.name = "another_pattern_still_hits",
-                    .window = {{STAR, BLANK, BLANK}, {BAR, STAR, BLANK}, {BLANK, STAR, BAR}},
-                    .entries = {ST, ST, ST},
-                    .ignoreLines = {{2, 2, 2}},
-                    .hit = true,
-                    .positions = {{0, 1}, {1, 2}, {2, 2}}},
-        ScatterCase{.name = "record_holds_the_lowest_row_and_minus_one",
-                    .window = {{STAR, BLANK, BLANK}, {SEVEN, BLANK, BLANK}, {STAR, BLANK, STAR},
-                               {BLANK, BLANK, BLANK}},
-                    .entries = {ST, maskOf(SEVEN)},
-                    // taken reels hold the taken row, reel 2 its lowest row showing an entry, reel 3
-                    // none of them
-                    .ignoreLines = {{1, 1, 3, -1}}},
-        ScatterCase{.name = "different_entries_each_taken_once",
-                    .window = {{SEVEN, STAR, BLANK}, {STAR, BLANK, BLANK}, {BLANK, BLANK, BLANK}},
-                    .entries = {ST, maskOf(SEVEN)},
-                    .hit = true,
-                    .positions = {{0, 1}, {1, 1}}}),
+    ::testing::Values(ScatterCase{.name = "first_three_reels_showing_it_topmost_row",
+                                  .window = {{BLANK, STAR, STAR},
+                                             {BAR, BLANK, BLANK},
+                                             {STAR, BAR, BAR},
+                                             {BLANK, BLANK, STAR},
+                                             {STAR, STAR, BLANK}},
+                                  .entries = {ST, ST, ST},
+                                  .hit = true,
+                                  .positions = {{0, 2}, {2, 1}, {3, 3}}},
+                      ScatterCase{.name = "a_reel_showing_it_twice_gives_one_take",
+                                  .window = {{STAR, STAR, BLANK}, {BAR, BAR, BLANK}, {BLANK, BLANK, BAR}},
+                                  .entries = {ST, ST, ST}},
+                      ScatterCase{.name = "more_entries_than_reels_never_hit",
+                                  .window = {{STAR, BLANK, BLANK}, {STAR, BAR, BLANK}, {STAR, BLANK, BAR}},
+                                  .entries = {ST, ST, ST, ST}},
+                      ScatterCase{.name = "centre_row_pattern_is_ignored",
+                                  .window = {{BLANK, STAR, BLANK}, {BAR, STAR, BLANK}, {BLANK, STAR, BAR}},
+                                  .entries = {ST, ST, ST},
+                                  .ignoreLines = {{2, 2, 2}}},
+                      ScatterCase{.name = "another_pattern_still_hits",
+                                  .window = {{STAR, BLANK, BLANK}, {BAR, STAR, BLANK}, {BLANK, STAR, BAR}},
+                                  .entries = {ST, ST, ST},
+                                  .ignoreLines = {{2, 2, 2}},
+                                  .hit = true,
+                                  .positions = {{0, 1}, {1, 2}, {2, 2}}},
+                      ScatterCase{.name = "record_holds_the_lowest_row_and_minus_one",
+                                  .window = {{STAR, BLANK, BLANK},
+                                             {SEVEN, BLANK, BLANK},
+                                             {STAR, BLANK, STAR},
+                                             {BLANK, BLANK, BLANK}},
+                                  .entries = {ST, maskOf(SEVEN)},
+                                  // taken reels hold the taken row, reel 2 its lowest row showing an entry,
+                                  // reel 3 none of them
+                                  .ignoreLines = {{1, 1, 3, -1}}},
+                      ScatterCase{
+                          .name = "different_entries_each_taken_once",
+                          .window = {{SEVEN, STAR, BLANK}, {STAR, BLANK, BLANK}, {BLANK, BLANK, BLANK}},
+                          .entries = {ST, maskOf(SEVEN)},
+                          .hit = true,
+                          .positions = {{0, 1}, {1, 1}}}),
     [](const auto& p) { return p.param.name; });
 
 struct DoubleWildCase {

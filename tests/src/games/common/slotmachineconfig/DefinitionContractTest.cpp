@@ -41,9 +41,9 @@ TEST(WinActionTest, BoundsBelongToABandOnlyWhenInclusive) {
         double w;
         std::string band;
     };
-    for (const Case& c : {Case{0, "winSmall"}, Case{9.99, "winSmall"}, Case{10, "winMedium"}, Case{99.5, "winMedium"},
-                          Case{100, "winBig"}, Case{100.01, "jackpot"}, Case{1e300, "jackpot"},
-                          Case{kNoLimit, "jackpot"}, Case{-1, ""}}) {
+    for (const Case& c : {Case{0, "winSmall"}, Case{9.99, "winSmall"}, Case{10, "winMedium"},
+                          Case{99.5, "winMedium"}, Case{100, "winBig"}, Case{100.01, "jackpot"},
+                          Case{1e300, "jackpot"}, Case{kNoLimit, "jackpot"}, Case{-1, ""}}) {
         EXPECT_EQ(bandOf(bands, c.w), c.band) << c.w;
     }
     // A factor on a bound that both neighbours exclude falls to no band.
@@ -72,29 +72,44 @@ TEST(DefaultConfigTest, IsNeutralExceptForTheTwoTrueFlags) {
                       c.scaleTopbannerAccordingToReels(), c.hasTopBannerDivider(), c.topBannerOnFront()}) {
         EXPECT_FALSE(flag);
     }
-    for (double number : {c.originalWidth(), c.originalHeight(), c.reelContainerY(), c.reelContainerHeight(),
-                          c.reelXOffset(), c.reelYOffset(), c.paylineX(), c.paylineY(), c.reelDanceDuration(),
-                          c.paytableOrgWidth(), c.paytableOrgHeight(), c.topBannerTileWidth(),
-                          c.topBannerTileHeight(), c.bgTileWidth(), c.bgTileHeight(), c.bounceTime(),
-                          c.topBannerDividerY(), static_cast<double>(c.weightMax()),
-                          static_cast<double>(c.weightFactorLimit()), static_cast<double>(c.minSpinLength()),
-                          static_cast<double>(c.reelDanceDistance()), static_cast<double>(c.bounceLength()),
-                          static_cast<double>(c.backgroundColor()), static_cast<double>(c.topBannerBackgroundColor())}) {
+    for (double number : {c.originalWidth(),
+                          c.originalHeight(),
+                          c.reelContainerY(),
+                          c.reelContainerHeight(),
+                          c.reelXOffset(),
+                          c.reelYOffset(),
+                          c.paylineX(),
+                          c.paylineY(),
+                          c.reelDanceDuration(),
+                          c.paytableOrgWidth(),
+                          c.paytableOrgHeight(),
+                          c.topBannerTileWidth(),
+                          c.topBannerTileHeight(),
+                          c.bgTileWidth(),
+                          c.bgTileHeight(),
+                          c.bounceTime(),
+                          c.topBannerDividerY(),
+                          static_cast<double>(c.weightMax()),
+                          static_cast<double>(c.weightFactorLimit()),
+                          static_cast<double>(c.minSpinLength()),
+                          static_cast<double>(c.reelDanceDistance()),
+                          static_cast<double>(c.bounceLength()),
+                          static_cast<double>(c.backgroundColor()),
+                          static_cast<double>(c.topBannerBackgroundColor())}) {
         EXPECT_EQ(number, 0);
     }
     EXPECT_EQ(c.symbolType(), "");
-    const bool anyObject = c.payoutTable() || c.scatterTable() || c.payoutTableLayout() || c.reelLayouts() ||
-                           c.reelWeights() || c.spinDurations() || c.reelEase() || c.symbols() ||
-                           c.symbolAnimations() || c.timelineSymbolAnimations() || c.assets() ||
-                           c.weighStopsSymbols() || c.weighStopsSymbolCombos() || c.weights() ||
-                           c.forbiddenWeighSymbols() || c.graphicsAssets() || c.paytableGraphicsAssets() ||
-                           c.topBannerGraphicsAssets() || c.topBannerClips() || c.winActions() ||
-                           c.reelXPositions() || c.frameXPositions() || c.features() || c.frame() ||
-                           c.spinSounds() || c.sounds() || c.reelStopSounds() || c.customReelClips() ||
-                           c.reelOverlayXPositions() || c.topBannerAnimations() || c.topBannerSymbolAnimations() ||
-                           c.topBannerFeatures() || c.symbolArguments() || c.symbolLayersWhenWinning() ||
-                           c.symbolLayersShowTimes() || c.tickTockLayers() || c.idleReelDance() ||
-                           c.winFrameColors() || c.topBarAlphaSettings() || c.payLines();
+    const bool anyObject =
+        c.payoutTable() || c.scatterTable() || c.payoutTableLayout() || c.reelLayouts() || c.reelWeights() ||
+        c.spinDurations() || c.reelEase() || c.symbols() || c.symbolAnimations() ||
+        c.timelineSymbolAnimations() || c.assets() || c.weighStopsSymbols() || c.weighStopsSymbolCombos() ||
+        c.weights() || c.forbiddenWeighSymbols() || c.graphicsAssets() || c.paytableGraphicsAssets() ||
+        c.topBannerGraphicsAssets() || c.topBannerClips() || c.winActions() || c.reelXPositions() ||
+        c.frameXPositions() || c.features() || c.frame() || c.spinSounds() || c.sounds() ||
+        c.reelStopSounds() || c.customReelClips() || c.reelOverlayXPositions() || c.topBannerAnimations() ||
+        c.topBannerSymbolAnimations() || c.topBannerFeatures() || c.symbolArguments() ||
+        c.symbolLayersWhenWinning() || c.symbolLayersShowTimes() || c.tickTockLayers() || c.idleReelDance() ||
+        c.winFrameColors() || c.topBarAlphaSettings() || c.payLines();
     EXPECT_FALSE(anyObject);
     c.destroy();
     EXPECT_TRUE(c.combineLineAndScatterWins());

@@ -106,8 +106,8 @@ std::shared_ptr<SampleSlotConfig> sevensUnderStars(std::size_t reels, double sca
     c->lines = std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{1, 1, 1, 1, 1}});
     *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 10)};
     c->scatters = std::make_shared<ISlotMachineConfig::Scatters>();
-    c->scatters->push_back(
-        std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)}, scatterFactor, false));
+    c->scatters->push_back(std::make_shared<Scatter>(
+        std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)}, scatterFactor, false));
     c->combine = combine;
     return c;
 }
@@ -143,21 +143,23 @@ TEST_P(OutcomeCombineTest, ScatterPayIsAddedOrReplacesALowerLinePay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcome, OutcomeCombineTest,
-                         ::testing::Values(CombineCase{"three_combined", Reels::Three, 5, true, 15, true, true},
-                                           CombineCase{"three_smaller_scatter", Reels::Three, 5, false, 10, true, false},
-                                           CombineCase{"three_larger_scatter", Reels::Three, 20, false, 20, false, true},
-                                           CombineCase{"five_combined", Reels::Five, 5, true, 15, true, true},
-                                           CombineCase{"five_smaller_scatter", Reels::Five, 5, false, 10, true, false},
-                                           CombineCase{"five_larger_scatter", Reels::Five, 20, false, 20, false, true}),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Outcome, OutcomeCombineTest,
+    ::testing::Values(CombineCase{"three_combined", Reels::Three, 5, true, 15, true, true},
+                      CombineCase{"three_smaller_scatter", Reels::Three, 5, false, 10, true, false},
+                      CombineCase{"three_larger_scatter", Reels::Three, 20, false, 20, false, true},
+                      CombineCase{"five_combined", Reels::Five, 5, true, 15, true, true},
+                      CombineCase{"five_smaller_scatter", Reels::Five, 5, false, 10, true, false},
+                      CombineCase{"five_larger_scatter", Reels::Five, 20, false, 20, false, true}),
+    [](const auto& p) { return p.param.name; });
 
 TEST(OutcomeLinePayTest, FirstPayingRuleWinsAndTheLastTriedIsTheOutcome) {
     auto c = uniformReels(3, {BAR, BLANK, BLANK}, {1, 1, 1});
     const int32_t anyBar = maskOf(BAR) | maskOf(CHERRY);
-    *c->rules = {rule({anyBar, anyBar, anyBar}, 5), rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 40),
-                 std::make_shared<MultipleWildMultiplierPayLine>(
-                     nullptr, std::vector<int32_t>{maskOf(BLANK), maskOf(BLANK), maskOf(BLANK)}, 0, 0, false, true)};
+    *c->rules = {
+        rule({anyBar, anyBar, anyBar}, 5), rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 40),
+        std::make_shared<MultipleWildMultiplierPayLine>(
+            nullptr, std::vector<int32_t>{maskOf(BLANK), maskOf(BLANK), maskOf(BLANK)}, 0, 0, false, true)};
     auto unit = make(c, Reels::Three, nullptr);
     unit->reelStops()->assign(3, 0);
     unit->calculateOutcome();
@@ -180,8 +182,8 @@ TEST(OutcomeLinePayTest, FiveReelsSumEveryPayLineAndNameTheJackpot) {
     *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 5, 0, nullptr, true),
                  rule({maskOf(SEVEN), maskOf(SEVEN)}, 50),  // never tried on a line the first rule paid
                  rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 10),
-                 rule({maskOf(STAR), maskOf(STAR), maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 3, 0, nullptr, false,
-                      true)};
+                 rule({maskOf(STAR), maskOf(STAR), maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 3, 0, nullptr,
+                      false, true)};
     auto unit = make(c, Reels::Five, nullptr);
     auto hub = std::make_shared<SlotMachineSignals>();
     int announced = 0;
@@ -209,11 +211,12 @@ TEST(OutcomeLinePayTest, FiveReelsSumEveryPayLineAndNameTheJackpot) {
     EXPECT_EQ(*lines[3].paylinePositions, (std::vector<int32_t>{2, 2, 2, 2, 2}));
     EXPECT_EQ(lines[0].winningPositions, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(announced, 1);
-    // A second evaluation starts from nothing.
+    // A second evaluation starts from nothing: stop 2 shows stars on row 1 only, which pay along
+    // lines 0 and 3 by the scatter-flagged rule, and no jackpot.
     unit->reelStops()->assign(5, 2);
     unit->calculateOutcome();
-    EXPECT_EQ(unit->winFactor(), 0);
-    EXPECT_TRUE(unit->winningPayLines()->empty());
+    EXPECT_EQ(unit->winFactor(), 6);
+    EXPECT_EQ(unit->winningPayLines()->size(), 2U);
     EXPECT_EQ(unit->outcome().jackpot, false);
     EXPECT_EQ(announced, 2);
 }
@@ -225,10 +228,12 @@ std::shared_ptr<SampleSlotConfig> nearMissDefinition() {
     c->weigh = true;
     c->weighMax = 9;
     c->weighLimit = 2;
-    c->groups = std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{CHERRY}, {BAR}, {SEVEN}});
+    c->groups = std::make_shared<ISlotMachineConfig::IntLists>(
+        ISlotMachineConfig::IntLists{{CHERRY}, {BAR}, {SEVEN}});
     c->combos = std::make_shared<ISlotMachineConfig::IntLists>(
         ISlotMachineConfig::IntLists{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}});
-    c->comboWeights = std::make_shared<ISlotMachineConfig::Numbers>(ISlotMachineConfig::Numbers{300000, 200000, 100000});
+    c->comboWeights =
+        std::make_shared<ISlotMachineConfig::Numbers>(ISlotMachineConfig::Numbers{300000, 200000, 100000});
     return c;
 }
 
@@ -238,7 +243,8 @@ TEST(OutcomeNearMissTest, GateWeighsOnlyLosingSpinsBelowTheLimit) {
         double winFactor;
         bool tried;
     };
-    for (const Case& c : {Case{0, 0, true}, Case{1, 0, true}, Case{2, 0, false}, Case{9, 0, false}, Case{0, 5, false}}) {
+    for (const Case& c :
+         {Case{0, 0, true}, Case{1, 0, true}, Case{2, 0, false}, Case{9, 0, false}, Case{0, 5, false}}) {
         ScriptedRandom random;
         auto unit = make(nearMissDefinition(), Reels::Three, &random);
         random.next(c.r, 10);
@@ -253,8 +259,8 @@ TEST(OutcomeNearMissTest, CombinationBoundariesGoToTheEarlierCombination) {
         int r;
         int32_t stop;  // where the chosen symbol stands: CHERRY 1, BAR 3, SEVEN 5
     };
-    for (const Case& c : {Case{0, 1}, Case{300000, 1}, Case{300001, 3}, Case{500000, 3}, Case{500001, 5},
-                          Case{600000, 5}}) {
+    for (const Case& c :
+         {Case{0, 1}, Case{300000, 1}, Case{300001, 3}, Case{500000, 3}, Case{500001, 5}, Case{600000, 5}}) {
         ScriptedRandom random;
         auto unit = make(nearMissDefinition(), Reels::Three, &random);
         random.next(0, 1);  // one pick per group
@@ -317,11 +323,15 @@ TEST(OutcomeDefinitionTest, RefusesWhatItCannotEvaluateSafely) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"rule_too_long", [](SampleSlotConfig& c) { c.rules->push_back(rule({1, 1, 1, 1}, 5)); },
+        {"rule_too_long",
+         [](SampleSlotConfig& c) {
+             c.rules->push_back(rule({1, 1, 1, 1}, 5));
+         },
          "pay rule 5 wants 4 symbols but a line has 3 cells"},
         {"zero_weight_sum", [](SampleSlotConfig& c) { (*c.reelWeightLists)[1].assign(8, 0); },
          "reel 1: its stop weights sum to 0"},
-        {"negative_weight", [](SampleSlotConfig& c) { (*c.reelWeightLists)[2][0] = -1; }, "negative stop weight"},
+        {"negative_weight", [](SampleSlotConfig& c) { (*c.reelWeightLists)[2][0] = -1; },
+         "negative stop weight"},
         {"weights_do_not_match_strip", [](SampleSlotConfig& c) { (*c.reelWeightLists)[0].pop_back(); },
          "reel 0 has 8 positions but 7 stop weights"},
         {"unknown_symbol", [](SampleSlotConfig& c) { (*c.strips)[2][3] = 42; },
@@ -337,7 +347,8 @@ TEST(OutcomeDefinitionTest, RefusesWhatItCannotEvaluateSafely) {
          [](SampleSlotConfig& c) {
              c.weigh = true;
              c.groups = std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{BAR}});
-             c.combos = std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{0, 0, 1}});
+             c.combos =
+                 std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{0, 0, 1}});
              c.comboWeights = std::make_shared<ISlotMachineConfig::Numbers>(ISlotMachineConfig::Numbers{1});
          },
          "names group 1"},
