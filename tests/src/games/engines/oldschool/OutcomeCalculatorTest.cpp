@@ -11,6 +11,7 @@
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/ReelMatrix.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
+#include "games/features/IFeature.h"
 #include "tests/support/SampleSlotConfig.h"
 
 namespace velloran {
@@ -314,6 +315,61 @@ TEST(OutcomeNearMissTest, ForbiddenNeighboursRuleOutAStopButTheStripEndsDoNotWra
     random.next(0, 600001);
     EXPECT_TRUE(unit->weighStops());
     EXPECT_EQ(*unit->reelStops(), (OutcomeCalculator::Stops{0, 1, 1}));
+}
+
+// A feature that answers what it is told and logs the matrices it is handed.
+class ScriptedFeature : public IFeature {
+public:
+    void setSignals(std::shared_ptr<SlotMachineSignals>) override {}
+    bool spinReels(ReelLine) override { return false; }
+    double evaluateOutcome(const LineResult& outcome, const ScatterResult*, const std::vector<int32_t>&,
+                           const std::vector<ReelPosition>*, const IPayLine*) override {
+        seenWin = outcome.winFactor;
+        return pay;
+    }
+    std::shared_ptr<ReelMatrix> calculateOutcome(std::shared_ptr<ReelMatrix> matrix) override {
+        handed.push_back(matrix.get());
+        return replacement ? replacement : matrix;
+    }
+    bool dispatchGameResult(const std::string&, double, double) override { return false; }
+    bool spinCompletelyDone() override { return false; }
+    bool stopWeighingStops(ReelLine) override { return veto; }
+    double postSpinActions() override { return 0; }
+    void destroy() override {}
+
+    double pay = 0;
+    bool veto = false;
+    double seenWin = -1;
+    std::shared_ptr<ReelMatrix> replacement;
+    std::vector<const ReelMatrix*> handed;
+};
+
+TEST(OutcomeFeatureTest, FeaturesRewriteTheMatrixAddPayAndMayForbidTheNearMiss) {
+    auto c = nearMissDefinition();
+    *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 50)};
+    auto first = std::make_shared<ScriptedFeature>();
+    auto second = std::make_shared<ScriptedFeature>();
+    // The first feature hands on a matrix of its own, showing three sevens.
+    first->replacement =
+        std::make_shared<ReelMatrix>(std::make_shared<ReelMatrix::Stops>(3, 5), c->strips, 5, c->symbolMap);
+    second->pay = 2.5;
+    c->featureList =
+        std::make_shared<ISlotMachineConfig::Features>(ISlotMachineConfig::Features{first, second});
+    ScriptedRandom random;
+    auto unit = make(c, Reels::Three, &random);
+    EXPECT_EQ(unit->evaluateOutcome(), 52.5);
+    EXPECT_EQ(second->handed.front(), first->replacement.get());  // chained
+    EXPECT_EQ(unit->reelMatrix(), first->replacement);
+    EXPECT_EQ(second->seenWin, 50);
+    EXPECT_EQ(random.draws, 4);  // three stops and the gate
+
+    // A losing spin with a veto draws no gate and weighs nothing.
+    first->replacement.reset();
+    second->pay = 0;
+    second->veto = true;
+    random.draws = 0;
+    EXPECT_EQ(unit->evaluateOutcome(), 0);
+    EXPECT_EQ(random.draws, 3);
 }
 
 TEST(OutcomeDefinitionTest, RefusesWhatItCannotEvaluateSafely) {
