@@ -13,6 +13,7 @@
 #include "platform/display/Texture.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/GpuTexture.h"
+#include "platform/json/Json.h"
 #include "platform/skel/BundleContainer.h"
 #include "platform/skel/PageScaler.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxBones = 1024;
 constexpr std::size_t kMaxSlots = 1024;
 constexpr std::size_t kMaxDisplays = 64;
@@ -40,29 +40,6 @@ struct Fault {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw Fault{where.empty() ? what : where + ": " + what};
-}
-
-// Nesting depth of JSON text, counted outside strings, so that absurdly deep input is refused
-// before the parser sees it.
-bool nestingWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char ch : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (ch == '\\') escaped = true;
-            else if (ch == '"') inString = false;
-            continue;
-        }
-        if (ch == '"') inString = true;
-        else if (ch == '[' || ch == '{') {
-            if (++depth > limit) return false;
-        } else if (ch == ']' || ch == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 const Json& member(const Json& obj, const char* key, const std::string& where) {
@@ -559,8 +536,8 @@ pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes
     }
     auto container = BundleContainer::decode(bytes);
     if (!container.ok()) return R::failure(container.error());
-    if (!nestingWithin(container->header, kMaxDepth)) return R::failure("header nests too deep");
-    const Json root = Json::parse(container->header, nullptr, false);
+    if (!pf::json::nestingWithin(container->header)) return R::failure("header nests too deep");
+    const Json root = pf::json::parseOrDiscarded(container->header);
     if (root.is_discarded()) return R::failure("header is not valid JSON");
     try {
         object(root, "header");

@@ -8,6 +8,7 @@
 #include "platform/skel/BundleContainer.h"
 #include "platform/skel/BundleReader.h"
 #include "tests/platform/skel/SkelFixture.h"
+#include "tests/support/DeepJson.h"
 
 namespace pf::skel::test {
 namespace {
@@ -169,6 +170,23 @@ TEST(BundleReject, MalformedHeadersAndPagesBehindAValidCrc) {
         EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
     }
     EXPECT_FALSE(BundleReader::read(testBundle(), 0).ok()) << "a texture scale of 0";
+}
+
+TEST(BundleReject, HeadersNestedPastTheLimitAreRefused) {
+    auto container = BundleContainer::decode(testBundle());
+    ASSERT_TRUE(container.ok());
+    // An extra member of the header, nested so that the header is `depth` deep.
+    auto withExtra = [&](int depth) {
+        std::string header = container->header;
+        header.insert(header.find('{') + 1, "\"extra\":" + velloran::test::nestedArrays(depth - 1) + ",");
+        return readBytes(BundleContainer::encode(header, container->pages));
+    };
+    EXPECT_TRUE(withExtra(64).ok()) << withExtra(64).error();
+    for (int depth : {65, 100000}) {
+        const auto r = withExtra(depth);
+        ASSERT_FALSE(r.ok()) << depth;
+        EXPECT_NE(r.error().find("nests too deep"), std::string::npos) << r.error();
+    }
 }
 
 }  // namespace
