@@ -1,11 +1,13 @@
 #include "platform/skel/BundleReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,11 @@ constexpr std::size_t kMaxRegions = 4096;
 constexpr std::size_t kMaxArmatures = 4096;
 constexpr std::size_t kMaxFrames = 4096;
 constexpr int kMaxPagePixels = 8192;
+// The pixels of all pages of one bundle, each counted at the larger of its stored size and its
+// size at the factory's texture scale: as many as one page of the largest size (256 MiB decoded).
+// Checked before any page is decoded, so that a small file of large solid pages cannot make the
+// reader allocate without bound.
+constexpr double kMaxBundlePixels = double{kMaxPagePixels} * kMaxPagePixels;
 constexpr int kMaxNesting = 16;
 constexpr double kMaxBuiltArmatures = 4096;
 constexpr double kDegrees = std::numbers::pi / 180.0;
@@ -177,6 +184,11 @@ void checkTimes(const std::vector<Frame>& frames, double duration, const std::st
 struct PageInfo {
     int width = 0;
     int height = 0;
+
+    // Width and height in pixels once resampled by `factor` (texture scale / pageScale).
+    std::pair<double, double> scaled(double factor) const {
+        return {std::round(width * factor), std::round(height * factor)};
+    }
 };
 
 struct RegionRef {
@@ -504,21 +516,21 @@ private:
 std::shared_ptr<display::Texture> makePage(const std::vector<uint8_t>& png, const PageInfo& info, double pageScale,
                                            double textureScale, std::size_t index) {
     const std::string where = "page " + std::to_string(index);
+    auto checkSize = [&](int width, int height) {
+        if (width != info.width || height != info.height) {
+            fail(where, "is " + std::to_string(width) + "x" + std::to_string(height) + ", the header says " +
+                            std::to_string(info.width) + "x" + std::to_string(info.height));
+        }
+    };
+    // The PNG's own header must agree before anything is decoded.
+    const auto stated = gfx::Bitmap::pngSize(png);
+    if (!stated) fail(where, "cannot be decoded: it is not a PNG");
+    checkSize(stated->first, stated->second);
     auto bitmap = gfx::Bitmap::decode(png);
     if (!bitmap.ok()) fail(where, "cannot be decoded: " + bitmap.error());
-    if (bitmap->width != info.width || bitmap->height != info.height) {
-        fail(where, "is " + std::to_string(bitmap->width) + "x" + std::to_string(bitmap->height) + ", the header says " +
-                        std::to_string(info.width) + "x" + std::to_string(info.height));
-    }
-    const double factor = textureScale / pageScale;
-    // A small pageScale with a large texture scale grows the page without bound: the resampled
-    // page is held to the same limit as a stored one.
-    const double scaledWidth = std::round(info.width * factor);
-    const double scaledHeight = std::round(info.height * factor);
-    if (scaledWidth > kMaxPagePixels || scaledHeight > kMaxPagePixels) {
-        fail(where, "would grow beyond " + std::to_string(kMaxPagePixels) +
-                        " pixels a side at this texture scale (\"pageScale\" is too small)");
-    }
+    checkSize(bitmap->width, bitmap->height);
+    // The scaled size was held to the page limit with the header.
+    const auto [scaledWidth, scaledHeight] = info.scaled(textureScale / pageScale);
     const int w = std::max(1, static_cast<int>(scaledWidth));
     const int h = std::max(1, static_cast<int>(scaledHeight));
     auto pixels = resamplePixels(bitmap->premultiplied(), info.width, info.height, w, h);
@@ -550,13 +562,33 @@ pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes
             fail("header", "lists " + std::to_string(pages.size()) + " pages, the bundle holds " +
                                std::to_string(container->pages.size()));
         }
-        std::vector<std::shared_ptr<display::Texture>> textures;
+        std::vector<PageInfo> infos;
+        double pixels = 0;
         for (std::size_t i = 0; i < pages.size(); ++i) {
             const std::string where = "page " + std::to_string(i);
             object(pages[i], where);
-            PageInfo info{integer(pages[i], "width", where, std::nullopt, 1, kMaxPagePixels),
-                          integer(pages[i], "height", where, std::nullopt, 1, kMaxPagePixels)};
-            textures.push_back(makePage(container->pages[i], info, pageScale, textureScale, i));
+            const PageInfo& info =
+                infos.emplace_back(integer(pages[i], "width", where, std::nullopt, 1, kMaxPagePixels),
+                                   integer(pages[i], "height", where, std::nullopt, 1, kMaxPagePixels));
+            // A small pageScale with a large texture scale grows the page without bound: the
+            // resampled page is held to the same limit as a stored one.
+            const auto [w, h] = info.scaled(textureScale / pageScale);
+            if (w > kMaxPagePixels || h > kMaxPagePixels) {
+                fail(where, "would grow beyond " + std::to_string(kMaxPagePixels) +
+                                " pixels a side at this texture scale (\"pageScale\" is too small)");
+            }
+            pixels += std::max(static_cast<double>(info.width) * info.height, w * h);
+        }
+        if (pixels > kMaxBundlePixels) {
+            fail("header", "the pages hold " + std::to_string(static_cast<uint64_t>(pixels)) +
+                               " pixels at this texture scale, more than the " +
+                               std::to_string(static_cast<uint64_t>(kMaxBundlePixels)) +
+                               " a bundle may hold");
+        }
+        // One page at a time: each is decoded, resampled and made a texture before the next.
+        std::vector<std::shared_ptr<display::Texture>> textures;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            textures.push_back(makePage(container->pages[i], infos[i], pageScale, textureScale, i));
         }
         HeaderReader reader(root, textures, pageScale);
         try {
