@@ -20,39 +20,70 @@ namespace {
 Renderer* gCurrent = nullptr;
 
 constexpr std::size_t kMaxBatchVertices = 65535;
+// Quads the static index buffer covers: every quad a batch can hold.
+constexpr std::size_t kMaxQuads = kMaxBatchVertices / 4;
+// Vertex buffers in the ring: the n-th draw call of a frame takes the n-th (wrapping past the last).
+constexpr std::size_t kStreams = 32;
+// The index pattern of one quad (corners top-left, top-right, bottom-left, bottom-right).
+constexpr uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
 
 // What the vertex shader hands to every fragment shader; both stages are compiled with this text.
 const char* const kVaryings = R"(
 varying vec2 v_uv;
 varying vec4 v_color;
-varying float v_textured;
+varying float v_slot;
 )";
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_uv;
 attribute vec4 a_color;
-attribute float a_textured;
+attribute float a_slot;
 uniform vec2 u_scale;
 uniform vec2 u_offset;
 void main() {
     gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
     v_uv = a_uv;
     v_color = a_color;
-    v_textured = a_textured;
+    v_slot = a_slot;
 }
 )";
 
 // Put before the varyings of every fragment shader.
 const char* const kFragmentPrecision = "precision mediump float;\n";
 
-// Put after the varyings of every fragment shader: the bound texture, and the colour of a vertex
-// times its texel when the vertex is textured (premultiplied).
+// Put after the varyings of every fragment shader: the texel of a vertex's texture unit (GLES2
+// cannot index an array of samplers by a varying, hence the chain), and the colour of a vertex times
+// its texel when the vertex is textured (premultiplied). The slot is the same at every corner of a
+// triangle, so neighbouring fragments take the same branch.
 const char* const kFragmentCommon = R"(
-uniform sampler2D u_texture;
+uniform sampler2D u_texture0;
+uniform sampler2D u_texture1;
+uniform sampler2D u_texture2;
+uniform sampler2D u_texture3;
+uniform sampler2D u_texture4;
+uniform sampler2D u_texture5;
+uniform sampler2D u_texture6;
+uniform sampler2D u_texture7;
+vec4 texel() {
+    if (v_slot < 4.5) {
+        if (v_slot < 2.5) {
+            if (v_slot < 1.5) return texture2D(u_texture0, v_uv);
+            return texture2D(u_texture1, v_uv);
+        }
+        if (v_slot < 3.5) return texture2D(u_texture2, v_uv);
+        return texture2D(u_texture3, v_uv);
+    }
+    if (v_slot < 6.5) {
+        if (v_slot < 5.5) return texture2D(u_texture4, v_uv);
+        return texture2D(u_texture5, v_uv);
+    }
+    if (v_slot < 7.5) return texture2D(u_texture6, v_uv);
+    return texture2D(u_texture7, v_uv);
+}
 vec4 vertexColor() {
     vec4 c = v_color;
-    if (v_textured > 0.5) c *= texture2D(u_texture, v_uv);
+    if (v_slot > 0.5) c *= texel();
     return c;
 }
 )";
@@ -80,7 +111,7 @@ void main() {
 const char* const kMaskFragment = R"(
 void main() {
     float a = 1.0;
-    if (v_textured > 0.5) a = texture2D(u_texture, v_uv).a;
+    if (v_slot > 0.5) a = texel().a;
     if (a < 0.5) discard;
     gl_FragColor = vec4(1.0);
 }
@@ -112,7 +143,7 @@ GLuint link(const char* fragment) {
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_uv");
     glBindAttribLocation(program, 2, "a_color");
-    glBindAttribLocation(program, 3, "a_textured");
+    glBindAttribLocation(program, 3, "a_slot");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -125,6 +156,53 @@ GLuint link(const char* fragment) {
         throw std::logic_error(std::string("shader program does not link: ") + log);
     }
     return program;
+}
+
+// True when the indices draw vertexCount / 4 quads in the pattern of kQuad.
+bool isQuadList(const uint16_t* indices, std::size_t vertexCount, std::size_t indexCount) {
+    if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
+    for (std::size_t q = 0; q < vertexCount / 4; ++q) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (indices[q * 6 + i] != q * 4 + kQuad[i]) return false;
+        }
+    }
+    return true;
+}
+
+// Appends the indices of `quads` quads whose first vertex is `first`.
+void appendQuadIndices(std::vector<uint16_t>& out, std::size_t first, std::size_t quads) {
+    for (std::size_t q = 0; q < quads; ++q) {
+        const std::size_t base = first + q * 4;
+        for (uint16_t corner : kQuad) out.push_back(static_cast<uint16_t>(base + corner));
+    }
+}
+
+// Sends what differs between `now` and `before` (the buffer's content) to the buffer bound to
+// `target`, growing it when it is too small; returns the number of elements sent.
+template <typename T>
+std::size_t uploadChanges(GLenum target, const std::vector<T>& now, const std::vector<T>& before,
+                          std::size_t& capacityBytes) {
+    const std::size_t bytes = now.size() * sizeof(T);
+    if (bytes > capacityBytes) {
+        std::size_t grown = std::max<std::size_t>(capacityBytes * 2, 4096);
+        while (grown < bytes) grown *= 2;
+        glBufferData(target, static_cast<GLsizeiptr>(grown), nullptr, GL_DYNAMIC_DRAW);
+        capacityBytes = grown;
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), now.data());
+        return now.size();
+    }
+    const std::size_t common = std::min(now.size(), before.size());
+    // The same, or a prefix of what the buffer holds: nothing to send.
+    if (now.size() == common && std::memcmp(now.data(), before.data(), bytes) == 0) return 0;
+    std::size_t first = 0;
+    while (first < common && std::memcmp(&now[first], &before[first], sizeof(T)) == 0) ++first;
+    std::size_t end = now.size();
+    if (now.size() == before.size()) {
+        while (end > first && std::memcmp(&now[end - 1], &before[end - 1], sizeof(T)) == 0) --end;
+    }
+    glBufferSubData(target, static_cast<GLintptr>(first * sizeof(T)),
+                    static_cast<GLsizeiptr>((end - first) * sizeof(T)), now.data() + first);
+    return end - first;
 }
 
 // Drawing outside a mask pass: inside maskDepth nested masks only pixels that every mask covers
@@ -170,7 +248,6 @@ Renderer::Renderer() {
     assert(gCurrent == nullptr && "one renderer per context");
     createResources();
     vertices_.reserve(4096);
-    indices_.reserve(6144);
     gCurrent = this;
 }
 
@@ -186,15 +263,32 @@ void Renderer::createResources() {
         p.id = link(fragment);
         p.scale = glGetUniformLocation(p.id, "u_scale");
         p.offset = glGetUniformLocation(p.id, "u_offset");
-        p.texture = glGetUniformLocation(p.id, "u_texture");
         p.matrix = glGetUniformLocation(p.id, "u_matrix");
         p.matrixOffset = glGetUniformLocation(p.id, "u_matrixOffset");
+        // Sampler n reads texture unit n, for good.
+        glUseProgram(p.id);
+        for (int unit = 0; unit < kTextureUnits; ++unit) {
+            const std::string name = "u_texture" + std::to_string(unit);
+            glUniform1i(glGetUniformLocation(p.id, name.c_str()), unit);
+        }
     };
     setUp(plain_, kPlainFragment);
     setUp(colorMatrix_, kColorMatrixFragment);
     setUp(mask_, kMaskFragment);
-    glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
+
+    std::vector<uint16_t> quadIndices;
+    quadIndices.reserve(kMaxQuads * 6);
+    appendQuadIndices(quadIndices, 0, kMaxQuads);
+    glGenBuffers(1, &quadIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+                 quadIndices.data(), GL_STATIC_DRAW);
+    streams_.resize(kStreams);
+    for (Stream& stream : streams_) {
+        glGenBuffers(1, &stream.vertexBuffer);
+        glGenBuffers(1, &stream.indexBuffer);
+    }
+    nextStream_ = 0;
 }
 
 void Renderer::destroyResources(bool deleteNames) {
@@ -202,14 +296,17 @@ void Renderer::destroyResources(bool deleteNames) {
         for (Program* p : {&plain_, &colorMatrix_, &mask_}) {
             if (p->id != 0) glDeleteProgram(p->id);
         }
-        if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+        if (quadIndexBuffer_ != 0) glDeleteBuffers(1, &quadIndexBuffer_);
+        for (Stream& stream : streams_) {
+            glDeleteBuffers(1, &stream.vertexBuffer);
+            glDeleteBuffers(1, &stream.indexBuffer);
+        }
     }
     plain_ = {};
     colorMatrix_ = {};
     mask_ = {};
-    vertexBuffer_ = 0;
-    indexBuffer_ = 0;
+    quadIndexBuffer_ = 0;
+    streams_.clear();
 }
 
 Renderer::Target& Renderer::target() {
@@ -228,6 +325,7 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight, const PixelRect
     frameStart_ = std::chrono::steady_clock::now();
     stats_ = {};
     inFrame_ = true;
+    nextStream_ = 0;
     targets_.clear();
     Target window;
     window.drawableWidth = drawableWidth;
@@ -322,8 +420,20 @@ void Renderer::applyScissor() {
 }
 
 void Renderer::drawQuad(const Vertex* corners, GpuTexture* texture, bool smoothing) {
-    static const uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
     drawTriangles(corners, 4, kQuad, 6, texture, smoothing);
+}
+
+float Renderer::slotFor(GpuTexture* texture, bool smoothing) {
+    for (int i = 0; i < unitCount_; ++i) {
+        if (units_[static_cast<std::size_t>(i)].texture != texture) continue;
+        if (units_[static_cast<std::size_t>(i)].smoothing == smoothing) return static_cast<float>(i + 1);
+        // The filter is the texture's own state: the same texture filtered two ways needs two draws.
+        flush();
+        break;
+    }
+    if (unitCount_ == kTextureUnits) flush();
+    units_[static_cast<std::size_t>(unitCount_)] = {texture, smoothing};
+    return static_cast<float>(++unitCount_);
 }
 
 void Renderer::drawTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
@@ -332,29 +442,56 @@ void Renderer::drawTriangles(const Vertex* vertices, std::size_t vertexCount, co
     if (texture != nullptr && !texture->usable()) return;
     assert(vertexCount <= kMaxBatchVertices);
     if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    if (texture != nullptr) {
-        const BatchKey key{texture, smoothing};
-        if (batchTextured_ && !(key_ == key)) flush();
-        key_ = key;
-        batchTextured_ = true;
+    const float slot = texture != nullptr ? slotFor(texture, smoothing) : 0.0f;
+    const std::size_t base = vertices_.size();
+    const bool quads = (vertexCount == 4 && indexCount == 6 && indices == kQuad) ||
+                       isQuadList(indices, vertexCount, indexCount);
+    if (!quads || !quadsOnly_) {
+        if (quadsOnly_) {
+            // The first triangles that are not quads: the quads so far get their indices written out.
+            indices_.clear();
+            appendQuadIndices(indices_, 0, base / 4);
+            quadsOnly_ = false;
+        }
+        for (std::size_t i = 0; i < indexCount; ++i)
+            indices_.push_back(static_cast<uint16_t>(base + indices[i]));
     }
-    const auto base = static_cast<uint16_t>(vertices_.size());
-    const float textured = texture != nullptr ? 1.0f : 0.0f;
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        vertices_.push_back(vertices[i]);
-        vertices_.back().textured = textured;
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (std::size_t i = base; i < vertices_.size(); ++i) vertices_[i].textureSlot = slot;
+}
+
+void Renderer::bindUnits() {
+    for (int i = 0; i < unitCount_; ++i) {
+        const Unit& unit = units_[static_cast<std::size_t>(i)];
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, unit.texture->glName());
+        unit.texture->applySmoothing(unit.smoothing);
     }
-    for (std::size_t i = 0; i < indexCount; ++i) {
-        indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::upload(Stream& stream) {
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer);
+    stats_.uploadedVertices +=
+        static_cast<int>(uploadChanges(GL_ARRAY_BUFFER, vertices_, stream.vertices, stream.vertexCapacity));
+    std::swap(vertices_, stream.vertices);
+    if (quadsOnly_) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.indexBuffer);
+        uploadChanges(GL_ELEMENT_ARRAY_BUFFER, indices_, stream.indices, stream.indexCapacity);
+        std::swap(indices_, stream.indices);
     }
 }
 
 void Renderer::flush() {
-    if (indices_.empty()) return;
-    if (lost_) {
+    if (vertices_.empty()) return;
+    const std::size_t indexCount = quadsOnly_ ? vertices_.size() / 4 * 6 : indices_.size();
+    if (lost_ || indexCount == 0) {
         vertices_.clear();
         indices_.clear();
-        batchTextured_ = false;
+        quadsOnly_ = true;
+        unitCount_ = 0;
         return;
     }
     const auto submitStart = std::chrono::steady_clock::now();
@@ -368,7 +505,6 @@ void Renderer::flush() {
         glUniform2f(p.scale, 2.0f / t.pointsWidth, 2.0f / t.pointsHeight);
         glUniform2f(p.offset, -1.0f, -1.0f);
     }
-    glUniform1i(p.texture, 0);
     if (matrix_ && !maskPass_) {
         const auto& m = matrix_->values();
         // GLSL matrices are column-major: element (row, col) goes to col * 4 + row.
@@ -379,21 +515,17 @@ void Renderer::flush() {
         glUniformMatrix4fv(p.matrix, 1, GL_FALSE, columns);
         glUniform4f(p.matrixOffset, m[4], m[9], m[14], m[19]);
     }
-    glActiveTexture(GL_TEXTURE0);
-    if (batchTextured_) {
-        const unsigned name = key_.texture->glName();
-        glBindTexture(GL_TEXTURE_2D, name);
-        key_.texture->applySmoothing(key_.smoothing);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, 0);
+    bindUnits();
+    if (recorded_ != nullptr) {
+        RecordedDraw draw{vertices_, quadsOnly_ ? std::vector<uint16_t>{} : indices_, {}, currentScissor()};
+        for (int i = 0; i < unitCount_; ++i)
+            draw.textures.push_back(units_[static_cast<std::size_t>(i)].texture->glName());
+        recorded_->push_back(std::move(draw));
     }
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    Stream& stream = streams_[nextStream_];
+    nextStream_ = (nextStream_ + 1) % streams_.size();
+    upload(stream);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
@@ -404,15 +536,16 @@ void Renderer::flush() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, textured)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+                          reinterpret_cast<const void*>(offsetof(Vertex, textureSlot)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(indices_.size() / 3);
+    stats_.triangles += static_cast<int>(indexCount / 3);
     stats_.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - submitStart).count();
 
     vertices_.clear();
     indices_.clear();
-    batchTextured_ = false;
+    quadsOnly_ = true;
+    unitCount_ = 0;
 }
 
 void Renderer::setBlendMode(BlendMode mode) {
@@ -486,6 +619,7 @@ void Renderer::endMaskPass() {
 }
 
 void Renderer::pushMaskBegin() {
+    ++stats_.stencilMasks;
     beginMaskPass(true);
 }
 
@@ -580,7 +714,8 @@ void Renderer::loseContext() {
     if (lost_) return;
     vertices_.clear();
     indices_.clear();
-    batchTextured_ = false;
+    quadsOnly_ = true;
+    unitCount_ = 0;
     GpuTexture::loseAll(true);
     RenderTarget::loseAll(true);
     destroyResources(true);
