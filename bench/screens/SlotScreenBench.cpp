@@ -5,7 +5,8 @@
 // display list's frame is recorded once and replayed, the reels moved the same way), with the same
 // draw calls and clip. Both report their own CPU time per frame (ownUs: building the vertices, GL
 // calls excluded) and the time in GL calls (glUs); the iteration time is the frame's CPU time with the
-// fill left to the driver's threads. The whole-frame cases add the swap and a finish.
+// fill left to the driver's threads. The whole-frame cases add the swap and a finish. The display
+// list's cases also count the heap allocations made while the stage draws (allocationsPerFrame).
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -13,7 +14,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,22 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "tools/uidemo/DemoTheme.h"
+
+namespace {
+long gAllocations = 0;  // the benchmark's one thread allocates; the driver's threads use malloc
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -172,13 +191,18 @@ void BM_SlotScreenFrame(benchmark::State& state, bool wholeFrame) {
     }
     velloran::bench::FrameCounters counters;
     s->context->finish();  // nothing left over from the cases before
+    long allocations = 0;
     for (auto _ : state) {
         s->step();
+        const long before = gAllocations;
         s->stage->render(*s->renderer);
+        allocations += gAllocations - before;
         counters.add(s->renderer->lastFrameStats());
         velloran::bench::present(state, *s->context, wholeFrame);
     }
     counters.report(state);
+    state.counters["allocationsPerFrame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK_CAPTURE(BM_SlotScreenFrame, DisplayList, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SlotScreenFrame, DisplayListWholeFrame, true)->Unit(benchmark::kMicrosecond);

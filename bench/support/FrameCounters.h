@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <vector>
@@ -14,13 +15,15 @@ namespace velloran::bench {
 // that every frame benchmark shows the project's own share apart from the driver's: `ownUs` is the
 // time from beginFrame to endFrame outside GL calls (traversal, batching), `glUs` the time inside them,
 // each the median over the frames (the clock is the wall clock, and on a busy machine a frame now and
-// then loses its thread for a while); `drawCalls`, `triangles` and `uploadedVertices` are those of
-// the last frame.
+// then loses its thread for a while); `pageFaults` counts the thread's minor page faults per frame
+// from construction to report; `drawCalls`, `triangles` and `uploadedVertices` are those of the last
+// frame.
 class FrameCounters {
 public:
     FrameCounters() {
         own_.reserve(1 << 16);
         gl_.reserve(1 << 16);
+        faultsAtStart_ = minorFaults();
     }
 
     void add(const pf::gfx::FrameStats& stats) { add(stats.ownMs(), stats.submitMs, stats); }
@@ -32,6 +35,10 @@ public:
 
     void report(benchmark::State& state) {
         state.counters["ownUs"] = median(own_) * 1000.0;
+        if (!own_.empty()) {
+            state.counters["pageFaults"] =
+                static_cast<double>(minorFaults() - faultsAtStart_) / static_cast<double>(own_.size());
+        }
         state.counters["glUs"] = median(gl_) * 1000.0;
         state.counters["drawCalls"] = last_.drawCalls;
         state.counters["triangles"] = last_.triangles;
@@ -46,6 +53,13 @@ public:
     }
 
 private:
+    static long minorFaults() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    }
+
+    long faultsAtStart_ = 0;
     std::vector<double> own_;
     std::vector<double> gl_;
     pf::gfx::FrameStats last_;

@@ -309,6 +309,21 @@ void Renderer::destroyResources(bool deleteNames) {
     streams_.clear();
 }
 
+Renderer::Target Renderer::newTarget() {
+    Target t;
+    if (!spareScissors_.empty()) {
+        t.scissors = std::move(spareScissors_.back());
+        spareScissors_.pop_back();
+        t.scissors.clear();
+    }
+    return t;
+}
+
+void Renderer::popTarget() {
+    spareScissors_.push_back(std::move(targets_.back().scissors));
+    targets_.pop_back();
+}
+
 Renderer::Target& Renderer::target() {
     assert(!targets_.empty());
     return targets_.back();
@@ -326,14 +341,14 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight, const PixelRect
     stats_ = {};
     inFrame_ = true;
     nextStream_ = 0;
-    targets_.clear();
-    Target window;
+    while (!targets_.empty()) popTarget();
+    Target window = newTarget();
     window.drawableWidth = drawableWidth;
     window.drawableHeight = drawableHeight;
     window.viewport = viewport;
     window.pointsWidth = stageWidth;
     window.pointsHeight = stageHeight;
-    targets_.push_back(window);
+    targets_.push_back(std::move(window));
     blend_ = BlendMode::Normal;
     matrix_.reset();
     applyTarget();
@@ -347,7 +362,7 @@ void Renderer::endFrame() {
     flush();
     assert(targets_.size() == 1 && "render target pushed and not popped");
     assert(target().scissors.empty() && target().maskDepth == 0 && "clip or mask pushed and not popped");
-    targets_.clear();
+    while (!targets_.empty()) popTarget();
     inFrame_ = false;
     stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
     lastStats_ = stats_;
@@ -648,12 +663,12 @@ int Renderer::maskDepth() const {
 bool Renderer::pushRenderTarget(RenderTarget& renderTarget, float widthPoints, float heightPoints) {
     if (lost_ || renderTarget.framebuffer() == 0) return false;
     if (!targets_.empty()) flush();
-    Target t;
+    Target t = newTarget();
     t.renderTarget = &renderTarget;
     t.pointsWidth = widthPoints;
     t.pointsHeight = heightPoints;
     t.viewport = {0, 0, renderTarget.width(), renderTarget.height()};
-    targets_.push_back(t);
+    targets_.push_back(std::move(t));
     applyTarget();
     glStencilMask(0xFF);
     glClearStencil(0);
@@ -665,7 +680,7 @@ void Renderer::popRenderTarget() {
     flush();
     assert(!targets_.empty() && target().renderTarget != nullptr);
     assert(target().scissors.empty() && target().maskDepth == 0);
-    targets_.pop_back();
+    popTarget();
     if (!targets_.empty()) {
         applyTarget();
     } else if (!lost_) {

@@ -132,6 +132,9 @@ private:
     void endMaskPass();
     Target& target();
     const Target& target() const;
+    // Targets come and go every frame; their clip stacks are kept for the next ones.
+    Target newTarget();
+    void popTarget();
 
     struct Program {
         unsigned id = 0;
@@ -162,6 +165,7 @@ private:
 
     std::vector<RecordedDraw>* recorded_ = nullptr;
     std::vector<Target> targets_;
+    std::vector<std::vector<std::array<float, 4>>> spareScissors_;
     bool inFrame_ = false;
     bool lost_ = false;
     FrameStats stats_;
