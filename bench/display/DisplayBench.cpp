@@ -118,7 +118,8 @@ BENCHMARK(BM_FrameOf2000SpritesAnd50Labels)->Unit(benchmark::kMillisecond);
 void BM_WholeFrameOf2000SpritesAnd50Labels(benchmark::State& state) {
     drawSprites(state, true);
 }
-BENCHMARK(BM_WholeFrameOf2000SpritesAnd50Labels)->Unit(benchmark::kMillisecond);
+// Timed by the wall clock: the fill runs on the driver's threads while this one waits.
+BENCHMARK(BM_WholeFrameOf2000SpritesAnd50Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame with one label's text changing every frame, as a counting balance does.
 void BM_FrameWithACountingLabel(benchmark::State& state) {

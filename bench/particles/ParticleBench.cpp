@@ -102,6 +102,6 @@ BENCHMARK(BM_ParticlesUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 void BM_ParticlesWholeFrame(benchmark::State& state) {
     drawShower(state, true);
 }
-BENCHMARK(BM_ParticlesWholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesWholeFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

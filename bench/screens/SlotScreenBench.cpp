@@ -205,7 +205,9 @@ void BM_SlotScreenFrame(benchmark::State& state, bool wholeFrame) {
         static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK_CAPTURE(BM_SlotScreenFrame, DisplayList, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SlotScreenFrame, DisplayListWholeFrame, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SlotScreenFrame, DisplayListWholeFrame, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The anchor: the recorded quads as flat arrays, written into one vertex array per frame and drawn
 // with a static index buffer and the same textures and clip.
@@ -416,6 +418,8 @@ void BM_SlotScreenAnchor(benchmark::State& state, bool wholeFrame) {
     counters.report(state);
 }
 BENCHMARK_CAPTURE(BM_SlotScreenAnchor, HandWrittenGles2, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SlotScreenAnchor, HandWrittenGles2WholeFrame, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SlotScreenAnchor, HandWrittenGles2WholeFrame, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
