@@ -22,8 +22,12 @@ Renderer* gCurrent = nullptr;
 constexpr std::size_t kMaxBatchVertices = 65535;
 // Quads the static index buffer covers: every quad a batch can hold.
 constexpr std::size_t kMaxQuads = kMaxBatchVertices / 4;
-// Vertex buffers in the ring: the n-th draw call of a frame takes the n-th (wrapping past the last).
+// Vertex buffers per frame: the n-th draw call of a frame takes the n-th (wrapping past the last).
 constexpr std::size_t kStreams = 32;
+// Frames whose buffers are kept apart: a frame rewrites the buffers of the frame that many before
+// it, which the GPU has finished with, instead of those of the frame it may still be drawing.
+constexpr std::size_t kFramesInFlight = 3;
+
 // The index pattern of one quad (corners top-left, top-right, bottom-left, bottom-right).
 constexpr uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
 
@@ -52,41 +56,28 @@ void main() {
 // Put before the varyings of every fragment shader.
 const char* const kFragmentPrecision = "precision mediump float;\n";
 
-// Put after the varyings of every fragment shader: the texel of a vertex's texture unit (GLES2
-// cannot index an array of samplers by a varying, hence the chain), and the colour of a vertex times
-// its texel when the vertex is textured (premultiplied). The slot is the same at every corner of a
-// triangle, so neighbouring fragments take the same branch.
-const char* const kFragmentCommon = R"(
-uniform sampler2D u_texture0;
-uniform sampler2D u_texture1;
-uniform sampler2D u_texture2;
-uniform sampler2D u_texture3;
-uniform sampler2D u_texture4;
-uniform sampler2D u_texture5;
-uniform sampler2D u_texture6;
-uniform sampler2D u_texture7;
-vec4 texel() {
-    if (v_slot < 4.5) {
-        if (v_slot < 2.5) {
-            if (v_slot < 1.5) return texture2D(u_texture0, v_uv);
-            return texture2D(u_texture1, v_uv);
-        }
-        if (v_slot < 3.5) return texture2D(u_texture2, v_uv);
-        return texture2D(u_texture3, v_uv);
+// Put after the varyings of every fragment shader: the texel of a vertex's texture unit, and the
+// colour of a vertex times its texel when the vertex is textured (premultiplied). GLES2 cannot index
+// an array of samplers by a varying, hence the chain; it is made for 1, 2, 4 or 8 units and a batch
+// draws with the shortest that holds its textures, since a software rasteriser pays for every branch
+// in every pixel. The slot is the same at every corner of a triangle.
+std::string fragmentCommon(int units) {
+    std::string text;
+    for (int i = 0; i < units; ++i) text += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
+    text += "vec4 texel() {\n";
+    for (int i = 0; i + 1 < units; ++i) {
+        text += "    if (v_slot < " + std::to_string(i + 1) + ".5) return texture2D(u_texture" +
+                std::to_string(i) + ", v_uv);\n";
     }
-    if (v_slot < 6.5) {
-        if (v_slot < 5.5) return texture2D(u_texture4, v_uv);
-        return texture2D(u_texture5, v_uv);
-    }
-    if (v_slot < 7.5) return texture2D(u_texture6, v_uv);
-    return texture2D(u_texture7, v_uv);
-}
-vec4 vertexColor() {
+    text += "    return texture2D(u_texture" + std::to_string(units - 1) + ", v_uv);\n}\n";
+    text += R"(vec4 vertexColor() {
     vec4 c = v_color;
     if (v_slot > 0.5) c *= texel();
     return c;
 }
 )";
+    return text;
+}
 
 const char* const kPlainFragment = R"(
 void main() {
@@ -134,9 +125,10 @@ GLuint compile(GLenum kind, std::initializer_list<const char*> parts) {
     return shader;
 }
 
-GLuint link(const char* fragment) {
+GLuint link(const char* fragment, int units) {
+    const std::string common = fragmentCommon(units);
     GLuint vs = compile(GL_VERTEX_SHADER, {kVaryings, kVertexShader});
-    GLuint fs = compile(GL_FRAGMENT_SHADER, {kFragmentPrecision, kVaryings, kFragmentCommon, fragment});
+    GLuint fs = compile(GL_FRAGMENT_SHADER, {kFragmentPrecision, kVaryings, common.c_str(), fragment});
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -259,22 +251,24 @@ Renderer::~Renderer() {
 }
 
 void Renderer::createResources() {
-    auto setUp = [](Program& p, const char* fragment) {
-        p.id = link(fragment);
+    auto setUp = [](Program& p, const char* fragment, int units) {
+        p.id = link(fragment, units);
         p.scale = glGetUniformLocation(p.id, "u_scale");
         p.offset = glGetUniformLocation(p.id, "u_offset");
         p.matrix = glGetUniformLocation(p.id, "u_matrix");
         p.matrixOffset = glGetUniformLocation(p.id, "u_matrixOffset");
         // Sampler n reads texture unit n, for good.
         glUseProgram(p.id);
-        for (int unit = 0; unit < kTextureUnits; ++unit) {
+        for (int unit = 0; unit < units; ++unit) {
             const std::string name = "u_texture" + std::to_string(unit);
             glUniform1i(glGetUniformLocation(p.id, name.c_str()), unit);
         }
     };
-    setUp(plain_, kPlainFragment);
-    setUp(colorMatrix_, kColorMatrixFragment);
-    setUp(mask_, kMaskFragment);
+    for (std::size_t v = 0; v < kUnitVariants.size(); ++v) {
+        setUp(plain_[v], kPlainFragment, kUnitVariants[v]);
+        setUp(colorMatrix_[v], kColorMatrixFragment, kUnitVariants[v]);
+        setUp(mask_[v], kMaskFragment, kUnitVariants[v]);
+    }
 
     std::vector<uint16_t> quadIndices;
     quadIndices.reserve(kMaxQuads * 6);
@@ -283,18 +277,21 @@ void Renderer::createResources() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
                  quadIndices.data(), GL_STATIC_DRAW);
-    streams_.resize(kStreams);
+    streams_.resize(kStreams * kFramesInFlight);
     for (Stream& stream : streams_) {
         glGenBuffers(1, &stream.vertexBuffer);
         glGenBuffers(1, &stream.indexBuffer);
     }
     nextStream_ = 0;
+    frameSet_ = 0;
 }
 
 void Renderer::destroyResources(bool deleteNames) {
     if (deleteNames) {
-        for (Program* p : {&plain_, &colorMatrix_, &mask_}) {
-            if (p->id != 0) glDeleteProgram(p->id);
+        for (auto* set : {&plain_, &colorMatrix_, &mask_}) {
+            for (Program& p : *set) {
+                if (p.id != 0) glDeleteProgram(p.id);
+            }
         }
         if (quadIndexBuffer_ != 0) glDeleteBuffers(1, &quadIndexBuffer_);
         for (Stream& stream : streams_) {
@@ -341,6 +338,7 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight, const PixelRect
     stats_ = {};
     inFrame_ = true;
     nextStream_ = 0;
+    frameSet_ = (frameSet_ + 1) % kFramesInFlight;
     while (!targets_.empty()) popTarget();
     Target window = newTarget();
     window.drawableWidth = drawableWidth;
@@ -511,7 +509,9 @@ void Renderer::flush() {
     }
     const auto submitStart = std::chrono::steady_clock::now();
     const Target& t = target();
-    const Program& p = maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_);
+    std::size_t variant = 0;
+    while (kUnitVariants[variant] < unitCount_) ++variant;
+    const Program& p = (maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_))[variant];
     glUseProgram(p.id);
     if (t.renderTarget == nullptr) {
         glUniform2f(p.scale, 2.0f / t.pointsWidth, -2.0f / t.pointsHeight);
@@ -538,8 +538,8 @@ void Renderer::flush() {
         recorded_->push_back(std::move(draw));
     }
 
-    Stream& stream = streams_[nextStream_];
-    nextStream_ = (nextStream_ + 1) % streams_.size();
+    Stream& stream = streams_[frameSet_ * kStreams + nextStream_];
+    nextStream_ = (nextStream_ + 1) % kStreams;
     upload(stream);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);

@@ -27,9 +27,9 @@ class RenderTarget;
 // draw through the same path into a framebuffer (pushRenderTarget / popRenderTarget).
 //
 // Uploads: quads use one static index buffer made once; only batches holding other triangles send
-// indices. The n-th draw call of a frame reuses the n-th vertex buffer of a small ring and sends only
-// the range of vertices that differ from what that buffer held the frame before, so a screen that
-// does not move uploads nothing.
+// indices. The n-th draw call of a frame reuses the n-th vertex buffer of its frame's set (a ring of
+// three sets, so the GPU is done with a set when it comes round again) and sends only the range of
+// vertices that differ from what that buffer held, so a screen that does not move uploads nothing.
 //
 // One renderer per GL context; it must be made and destroyed while that context is current. The
 // app's loop owns it. While it exists it is reachable as Renderer::current(), which render textures
@@ -144,12 +144,15 @@ private:
         int matrixOffset = -1;
     };
 
-    Program plain_;
-    Program colorMatrix_;
-    Program mask_;
+    // Each program in a form per length of the texture chain (kUnitVariants).
+    static constexpr std::array<int, 4> kUnitVariants = {1, 2, 4, kTextureUnits};
+    std::array<Program, kUnitVariants.size()> plain_;
+    std::array<Program, kUnitVariants.size()> colorMatrix_;
+    std::array<Program, kUnitVariants.size()> mask_;
     unsigned quadIndexBuffer_ = 0;
     std::vector<Stream> streams_;
     std::size_t nextStream_ = 0;
+    std::size_t frameSet_ = 0;  // which frame's set of buffers is in use
 
     // The batch: its vertices, its indices once it holds triangles that are not quads (until then
     // every four vertices are a quad drawn with the static indices), and its texture units.

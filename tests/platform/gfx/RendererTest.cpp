@@ -146,8 +146,7 @@ TEST_F(RendererTest, UploadsOnlyTheVerticesThatChanged) {
         quad(*renderer, movedX, 50, 10, 10, 0xFF0000);
         return end();
     };
-    drawFrame(0);
-    drawFrame(0);
+    for (int i = 0; i < 4; ++i) drawFrame(0);                   // the frames in flight all hold it now
     EXPECT_EQ(renderer->lastFrameStats().uploadedVertices, 0);  // the same frame again
     const auto moved = drawFrame(100);
     EXPECT_EQ(renderer->lastFrameStats().uploadedVertices, 4);  // only the quad that moved
