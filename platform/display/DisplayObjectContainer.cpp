@@ -57,7 +57,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(std::shared_ptr<
     return addChildAt(std::move(child), top);
 }
 
-std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
+std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child,
+                                                                  int index) {
     if (!child) throw std::invalid_argument("addChildAt: null child");
     if (child.get() == this) throw std::invalid_argument("addChildAt: a container cannot hold itself");
     if (const auto* asContainer = dynamic_cast<const DisplayObjectContainer*>(child.get());

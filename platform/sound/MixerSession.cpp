@@ -18,6 +18,15 @@ std::weak_ptr<MixerSession>& openSession() {
 constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;
+// SDL runs a thread for every open device, the dummy one included, which sleeps one chunk's
+// length between callbacks and two more when the device closes. A device nobody hears gets a
+// small chunk, so that closing it (every headless run does at exit) waits a few milliseconds
+// instead of some 70.
+constexpr int kSilentChunkFrames = 128;
+
+bool isHeard(const std::string& driver) {
+    return !driver.empty() && driver != "dummy" && driver != "disk";
+}
 
 }  // namespace
 
@@ -40,7 +49,8 @@ pf::core::Result<std::shared_ptr<MixerSession>> MixerSession::acquire(Output out
     std::string driver = driverName != nullptr ? driverName : "";
 
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudioDevice(frequency, kFormat, kChannels, kChunkFrames, nullptr, 0) != 0) {
+    const int chunkFrames = isHeard(driver) ? kChunkFrames : kSilentChunkFrames;
+    if (Mix_OpenAudioDevice(frequency, kFormat, kChannels, chunkFrames, nullptr, 0) != 0) {
         std::string why = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -61,7 +71,7 @@ MixerSession::~MixerSession() {
 }
 
 bool MixerSession::hasRealOutput() const {
-    return !driver_.empty() && driver_ != "dummy" && driver_ != "disk";
+    return isHeard(driver_);
 }
 
 pf::core::Result<std::shared_ptr<Pcm>> MixerSession::decode(const std::uint8_t* data,
