@@ -204,12 +204,23 @@ void FrameClock::removeTweens(const pf::core::PropertyTarget* target) {
     if (target == nullptr || it == byTarget_.end()) {
         return;
     }
+    // A lone tween without a next one is the usual case: taking it off runs no code of anyone's,
+    // and its entry in actives_ keeps it alive meanwhile.
+    TargetTweens& list = it->second;
+    if (list.more.empty() && !list.first->nextTween()) {
+        Tween& tween = *list.first;
+        tween.targetSlot_ = kNotListed;
+        byTarget_.erase(it);
+        detach(tween);
+        compactIfSparse();
+        return;
+    }
     // Held first: cutting a loop may free tweens whose captures change this clock.
     std::vector<std::shared_ptr<Tween>> tweens;
-    tweens.reserve(it->second.size());
-    for (Tween* tween : it->second) {
-        tween->targetSlot_ = kNotListed;
-        tweens.push_back(tween->shared_from_this());
+    tweens.reserve(list.size());
+    for (std::size_t slot = 0; slot < list.size(); ++slot) {
+        list.at(slot)->targetSlot_ = kNotListed;
+        tweens.push_back(list.at(slot)->shared_from_this());
     }
     byTarget_.erase(it);
     for (const auto& tween : tweens) {
@@ -226,7 +237,9 @@ bool FrameClock::containsTweens(const pf::core::PropertyTarget* target) const {
     if (target == nullptr || it == byTarget_.end()) {
         return false;
     }
-    return std::any_of(it->second.begin(), it->second.end(), [](const Tween* t) { return !t->targetGone(); });
+    const TargetTweens& list = it->second;
+    return !list.first->targetGone() ||
+           std::any_of(list.more.begin(), list.more.end(), [](const Tween* t) { return !t->targetGone(); });
 }
 
 bool FrameClock::contains(const std::shared_ptr<Tween>& tween) const {
@@ -309,9 +322,13 @@ void FrameClock::listByTarget(Tween& tween) {
     if (tween.targetId_ == nullptr) {
         return;
     }
-    std::vector<Tween*>& list = byTarget_[tween.targetId_];
+    TargetTweens& list = byTarget_[tween.targetId_];
     tween.targetSlot_ = list.size();
-    list.push_back(&tween);
+    if (list.first == nullptr) {
+        list.first = &tween;
+    } else {
+        list.more.push_back(&tween);
+    }
 }
 
 void FrameClock::unlistByTarget(Tween& tween) {
@@ -319,15 +336,17 @@ void FrameClock::unlistByTarget(Tween& tween) {
         return;
     }
     const auto it = byTarget_.find(tween.targetId_);
-    std::vector<Tween*>& list = it->second;
-    Tween* last = list.back();
-    list[tween.targetSlot_] = last;
-    last->targetSlot_ = tween.targetSlot_;
-    list.pop_back();
-    tween.targetSlot_ = kNotListed;
-    if (list.empty()) {
+    TargetTweens& list = it->second;
+    const std::size_t last = list.size() - 1;
+    Tween* moved = list.at(last);
+    list.at(tween.targetSlot_) = moved;
+    moved->targetSlot_ = tween.targetSlot_;
+    if (last == 0) {
         byTarget_.erase(it);
+    } else {
+        list.more.pop_back();
     }
+    tween.targetSlot_ = kNotListed;
 }
 
 void FrameClock::detach(Tween& tween) {

@@ -107,7 +107,14 @@ private:
 
     std::vector<Active> actives_;
     // The tweens in this clock, by target; each is also held by its entry in actives_.
-    std::unordered_map<const pf::core::PropertyTarget*, std::vector<Tween*>> byTarget_;
+    // The first one of a target is kept in place: most targets have one, and then no list is made.
+    struct TargetTweens {
+        Tween* first = nullptr;
+        std::vector<Tween*> more;
+        std::size_t size() const { return (first != nullptr ? 1 : 0) + more.size(); }
+        Tween*& at(std::size_t slot) { return slot == 0 ? first : more[slot - 1]; }
+    };
+    std::unordered_map<const pf::core::PropertyTarget*, TargetTweens> byTarget_;
     std::vector<Entry> heap_;  // min-heap by (due, seq); cancelled entries dropped lazily
     std::vector<std::shared_ptr<detail::CallItem>> batch_;
     std::size_t cancelledInHeap_ = 0;
