@@ -67,6 +67,8 @@ private:
     void draw();
     // Runs one phase of the frame; an exception escaping it is reported, and the frame goes on.
     void phase(const char* name, const std::function<void()>& fn);
+    // Where the loop is, as the outer end of an uncaught error's stack trace.
+    std::string phasePlace() const;
     void checkQuitAfter(std::int64_t nowMs);
     void pace();
 
@@ -76,6 +78,7 @@ private:
     Renderer renderer_;
     FrameHook frameHook_;
     std::int64_t frames_ = 0;
+    const char* currentPhase_ = nullptr;  // the phase of the frame that is running, if any
     std::int64_t startMs_ = 0;
     std::int64_t firstFrameNs_ = 0;
     std::int64_t lastFrameNs_ = 0;

@@ -110,8 +110,10 @@ void ContentGenerator::generateFile(const std::filesystem::path& file, std::vect
     for (const Json& sound : data.value("sounds", Json::array())) {
         const std::string where = name + " sound " + sound.value("output", std::string("?"));
         const auto [output, path] = target(sound, where);
+        // synthesise() sets the rate, so it must run before the rate is read.
         int rate = 0;
-        const auto wav = encodeWav(synthesise(sound, where, rate), rate);
+        const std::vector<int16_t> samples = synthesise(sound, where, rate);
+        const auto wav = encodeWav(samples, rate);
         if (endsWith(output, ".wav")) write(path, wav);
         else if (endsWith(output, ".mp3")) write(path, encodeMp3(wav, path.parent_path() / ".scratch"));
         else throw std::runtime_error(where + ": a sound is a .wav or an .mp3");
