@@ -19,10 +19,11 @@ constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;
 // SDL runs a thread for every open device, the dummy one included, which sleeps one chunk's
-// length between callbacks and two more when the device closes. A device nobody hears gets a
-// small chunk, so that closing it (every headless run does at exit) waits a few milliseconds
-// instead of some 70.
-constexpr int kSilentChunkFrames = 128;
+// length between callbacks and two more when the device closes. A device that only decodes gets
+// a small chunk, so that closing it (every headless run does at exit) waits a few milliseconds
+// instead of some 70. One asked for playback keeps the usual chunk: the dummy driver then
+// consumes the sound in about real time, which its tests rely on.
+constexpr int kDecodeOnlyChunkFrames = 128;
 
 bool isHeard(const std::string& driver) {
     return !driver.empty() && driver != "dummy" && driver != "disk";
@@ -49,7 +50,8 @@ pf::core::Result<std::shared_ptr<MixerSession>> MixerSession::acquire(Output out
     std::string driver = driverName != nullptr ? driverName : "";
 
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    const int chunkFrames = isHeard(driver) ? kChunkFrames : kSilentChunkFrames;
+    const bool decodeOnly = output == Output::DecodeOnly || (output == Output::Automatic && !isHeard(driver));
+    const int chunkFrames = decodeOnly ? kDecodeOnlyChunkFrames : kChunkFrames;
     if (Mix_OpenAudioDevice(frequency, kFormat, kChannels, chunkFrames, nullptr, 0) != 0) {
         std::string why = Mix_GetError();
         Mix_Quit();
