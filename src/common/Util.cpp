@@ -44,7 +44,8 @@ double partValue(std::string_view part) {
     if (digits.front() == '+' || digits.front() == '-') {
         digits.remove_prefix(1);
     }
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
         return kNaN;
     }
     double value = 0;
@@ -78,7 +79,11 @@ std::string oneDecimal(double value, double unit, const char* suffix) {
 }  // namespace
 
 double Util::randomNumber(double min, double max) {
-    return std::floor(pf::core::Random::instance().uniform() * (1 + max - min) + min);
+    return randomNumber(pf::core::Random::instance(), min, max);
+}
+
+double Util::randomNumber(pf::core::Random& random, double min, double max) {
+    return std::floor(random.uniform() * (1 + max - min) + min);
 }
 
 void Util::move(pf::core::PropertyTarget& displayObject, double x, double y, double scale) {
@@ -164,8 +169,9 @@ std::string Util::getFontStyle(const std::string& fontName, double size, double 
     if (scale == -1) {
         scale = SizeConfig::DIALOG_SCALE_FACTOR;
     }
-    const std::string name = fontName + NumberFormatUtil::toPlainText(size) + NumberFormatUtil::toPlainText(colour) +
-                             alignment + NumberFormatUtil::toPlainText(scale);
+    const std::string name = fontName + NumberFormatUtil::toPlainText(size) +
+                             NumberFormatUtil::toPlainText(colour) + alignment +
+                             NumberFormatUtil::toPlainText(scale);
     const std::shared_ptr<ITheme>& theme = InstanceManager::theme();
     if (theme && !theme->hasTextFormat(name)) {
         theme->createFontStyle(name, fontName, size, colour, alignment, 1, scale);
