@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -186,6 +187,7 @@ private:
     BlendMode blendMode_ = BlendMode::Auto;
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
+    std::size_t slotInParent_ = 0;  // kept by the parent: where it holds this object
     std::shared_ptr<ColorMatrixFilter> filter_;
     std::shared_ptr<DisplayObject> mask_;
     int maskUsers_ = 0;
