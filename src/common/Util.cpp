@@ -44,7 +44,8 @@ double partValue(std::string_view part) {
     if (digits.front() == '+' || digits.front() == '-') {
         digits.remove_prefix(1);
     }
-    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
         return kNaN;
     }
     double value = 0;
@@ -161,14 +162,27 @@ pf::core::Result<std::string> Util::decryptData(std::string& bytes, std::string_
 
 std::string Util::getFontStyle(const std::string& fontName, double size, double colour,
                                const std::string& alignment, double scale) {
+    const std::shared_ptr<ITheme>& theme = InstanceManager::theme();
+    if (theme) {
+        return getFontStyle(*theme, fontName, size, colour, alignment, scale);
+    }
     if (scale == -1) {
         scale = SizeConfig::DIALOG_SCALE_FACTOR;
     }
-    const std::string name = fontName + NumberFormatUtil::toPlainText(size) + NumberFormatUtil::toPlainText(colour) +
-                             alignment + NumberFormatUtil::toPlainText(scale);
-    const std::shared_ptr<ITheme>& theme = InstanceManager::theme();
-    if (theme && !theme->hasTextFormat(name)) {
-        theme->createFontStyle(name, fontName, size, colour, alignment, 1, scale);
+    return fontName + NumberFormatUtil::toPlainText(size) + NumberFormatUtil::toPlainText(colour) +
+           alignment + NumberFormatUtil::toPlainText(scale);
+}
+
+std::string Util::getFontStyle(ITheme& theme, const std::string& fontName, double size, double colour,
+                               const std::string& alignment, double scale) {
+    if (scale == -1) {
+        scale = SizeConfig::DIALOG_SCALE_FACTOR;
+    }
+    const std::string name = fontName + NumberFormatUtil::toPlainText(size) +
+                             NumberFormatUtil::toPlainText(colour) + alignment +
+                             NumberFormatUtil::toPlainText(scale);
+    if (!theme.hasTextFormat(name)) {
+        theme.createFontStyle(name, fontName, size, colour, alignment, 1, scale);
     }
     return name;
 }
