@@ -119,6 +119,7 @@ void ContentGenerator::generateFile(const std::filesystem::path& file, std::vect
     for (const Json& sound : data.value("sounds", Json::array())) {
         const std::string where = name + " sound " + sound.value("output", std::string("?"));
         const auto [output, path] = target(sound, where);
+        // synthesise() sets the rate, so it must run before the rate is read.
         int rate = 0;
         const auto wav = encodeWav(synthesise(sound, where, rate), rate);
         if (endsWith(output, ".wav"))

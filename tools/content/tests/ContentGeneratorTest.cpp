@@ -139,6 +139,33 @@ TEST(ContentGenerator, BadDataFailsWithWhereItIs) {
     EXPECT_NE(status.error().find("unknown shape \"blob\""), std::string::npos) << status.error();
 }
 
+TEST(ContentGenerator, SoundsAreWrittenAtTheirSampleRate) {
+    test::TempDir dir;
+    const OutputRoots roots{dir.path() / "resources", dir.path() / "content", dir.path() / "tests"};
+    writeText(dir.path() / "data/tones.json", R"({"sounds": [
+      {"output": "resources/a.wav", "sampleRate": 22050, "notes": [{"duration": 0.5, "frequency": 440}]},
+      {"output": "resources/b.mp3", "sampleRate": 22050, "notes": [{"duration": 0.5, "frequency": 440}]}]})");
+    ContentGenerator generator(roots);
+    const auto status = generator.run(dir.path() / "data");
+    ASSERT_TRUE(status.ok()) << status.error();
+
+    const std::vector<uint8_t> wav = slurp(roots.resources / "a.wav");
+    ASSERT_GE(wav.size(), 44u);
+    auto u32 = [&](std::size_t at) {
+        return static_cast<uint32_t>(wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | wav[at + 3] << 24);
+    };
+    EXPECT_EQ(u32(24), 22050u) << "sample rate";
+    EXPECT_EQ(u32(28), 44100u) << "bytes per second of 16-bit mono";
+    EXPECT_NEAR(u32(40) / 2.0 / 22050.0, 0.5, 0.001) << "seconds of samples";
+
+    // The first MP3 frame header says MPEG-2 layer III at 22050 Hz (sampling index 0).
+    const std::vector<uint8_t> mp3 = slurp(roots.resources / "b.mp3");
+    ASSERT_GE(mp3.size(), 4u);
+    EXPECT_EQ(mp3[0], 0xFF);
+    EXPECT_EQ(mp3[1] & 0xFE, 0xF2);
+    EXPECT_EQ((mp3[2] >> 2) & 0x3, 0);
+}
+
 TEST(AtlasPacker, KeepsRectanglesApartAndOnTheirPages) {
     const std::vector<std::pair<int, int>> sizes = {{100, 50}, {30, 80}, {1000, 20}, {1000, 30}, {60, 60}};
     const auto packed = packRects(sizes, 1024, 2);
