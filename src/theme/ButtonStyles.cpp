@@ -1,5 +1,7 @@
 #include "theme/ButtonStyles.h"
 
+#include <cmath>
+
 #include "asset/AssetFactory.h"
 #include "asset/ImageAsset.h"
 #include "common/Util.h"
@@ -11,6 +13,16 @@
 #include "theme/VelloranTheme.h"
 
 namespace velloran {
+
+namespace {
+
+// Sets the size before the control's scale (the kit's width and height are after it), so that a
+// control at scale 0.5 is drawn at half this size.
+void setOwnSize(pf::ui::Button& button, double width, double height) {
+    button.setSize(width * std::abs(button.scaleX()), height * std::abs(button.scaleY()));
+}
+
+}  // namespace
 
 using pf::ui::Button;
 using pf::ui::ButtonState;
@@ -71,7 +83,7 @@ void ButtonStyles::popupBlueStyle(Button& button) const {
     skins->setSkinForState(theme_.plainSkin(ThemeAssets::POPUP_BLUE_BUTTON_DOWN), ButtonState::Down);
     skins->setSkinForState(theme_.plainSkin(ThemeAssets::POPUP_BLUE_BUTTON_DISABLED), ButtonState::Disabled);
     button.setSkinSelector(skins);
-    button.setSize(200 * theme_.scale(), 80 * theme_.scale());
+    setOwnSize(button, 200 * theme_.scale(), 80 * theme_.scale());
 }
 
 void ButtonStyles::popupGreyStyle(Button& button) const {
@@ -82,7 +94,7 @@ void ButtonStyles::popupGreyStyle(Button& button) const {
     skins->setSkinForState(theme_.plainSkin(ThemeAssets::POPUP_GREY_BUTTON_OVER), ButtonState::Hover);
     skins->setSkinForState(theme_.plainSkin(ThemeAssets::POPUP_GREY_BUTTON_DOWN), ButtonState::Down);
     button.setSkinSelector(skins);
-    button.setSize(200 * theme_.scale(), 80 * theme_.scale());
+    setOwnSize(button, 200 * theme_.scale(), 80 * theme_.scale());
 }
 
 void ButtonStyles::greenStyle(Button& button) const {
@@ -108,7 +120,7 @@ void ButtonStyles::greenSmallStyle(Button& button) const {
     theme_.setLabel(button, fontStyle(Fonts::BOLD, 32, 0xD9FF8C));
     theme_.setDownLabel(button, fontStyle(Fonts::BOLD, 32, 0xFFF2C2));
     button.useHandCursor = true;
-    button.setSize(120 * theme_.scale(), 45 * theme_.scale());
+    setOwnSize(button, 120 * theme_.scale(), 45 * theme_.scale());
 }
 
 void ButtonStyles::setIcons(Button& button, const char* picture, double scale,
