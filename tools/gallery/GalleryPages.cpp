@@ -66,26 +66,6 @@ std::string readFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct LoadedBundle {
-    std::shared_ptr<pf::core::Signal<>> loaded = std::make_shared<pf::core::Signal<>>();
-    std::shared_ptr<AssetBundleLoader> loader;
-};
-
-LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data, Keep& keep,
-                          std::shared_ptr<StringFileAssetDataMap> files = nullptr) {
-    LoadedBundle bundle;
-    bundle.loader = std::make_shared<AssetBundleLoader>(
-        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, data)}, 1.0,
-        *bundle.loaded, std::move(files));
-    auto done = std::make_shared<bool>(false);
-    bundle.loaded->add([done] { *done = true; });
-    bundle.loader->loadAssets();
-    pump(*done);
-    keep.push_back(bundle.loaded);
-    keep.push_back(bundle.loader);
-    return bundle;
-}
-
 // How the theme slices its stretchable pictures; the theme registers the same on its own factory.
 void registerThemeSlicing(TextureCreator& creator) {
     const struct {
@@ -362,31 +342,50 @@ void overridesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
 
 }  // namespace
 
+LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data, Keep& keep,
+                          std::shared_ptr<StringFileAssetDataMap> files) {
+    LoadedBundle bundle{std::make_shared<pf::core::Signal<>>(), nullptr};
+    bundle.loader = std::make_shared<AssetBundleLoader>(
+        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, data)}, 1.0,
+        *bundle.loaded, std::move(files));
+    auto done = std::make_shared<bool>(false);
+    bundle.loaded->add([done] { *done = true; });
+    bundle.loader->loadAssets();
+    pump(*done);
+    keep.push_back(bundle.loaded);
+    keep.push_back(bundle.loader);
+    return bundle;
+}
+
 const std::vector<GalleryPage>& galleryPages() {
-    static const std::vector<GalleryPage> pages = {
-        {"ui_bundle", "every picture of the UI bundle with its slicing",
-         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
-             bundlePage(stage, keep, UIAssets::ASSET_NAME, UIAssets::UIAsset, "UI bundle", 6);
-         }},
-        {"dialogs_bundle", "every picture of the dialogs bundle with its slicing",
-         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
-             bundlePage(stage, keep, DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, "Dialogs bundle",
-                        5);
-         }},
-        {"theme_bundle", "every picture of the theme bundle with its slicing",
-         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
-             bundlePage(stage, keep, ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset, "Theme bundle",
-                        8);
-         }},
-        {"game_icons", "the game icons of the catalogue and the download badge",
-         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
-             gameIconsPage(stage, paths, keep);
-         }},
-        {"promotion_overrides", "the three bundles with a promotion's override bundles installed",
-         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
-             overridesPage(stage, paths, keep);
-         }},
-    };
+    static const std::vector<GalleryPage> pages = [] {
+        std::vector<GalleryPage> all = {
+            {"ui_bundle", "every picture of the UI bundle with its slicing",
+             [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+                 bundlePage(stage, keep, UIAssets::ASSET_NAME, UIAssets::UIAsset, "UI bundle", 6);
+             }},
+            {"dialogs_bundle", "every picture of the dialogs bundle with its slicing",
+             [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+                 bundlePage(stage, keep, DialogAssets::ASSET_NAME, DialogAssets::DialogAsset,
+                            "Dialogs bundle", 5);
+             }},
+            {"theme_bundle", "every picture of the theme bundle with its slicing",
+             [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+                 bundlePage(stage, keep, ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset,
+                            "Theme bundle", 8);
+             }},
+            {"game_icons", "the game icons of the catalogue and the download badge",
+             [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+                 gameIconsPage(stage, paths, keep);
+             }},
+            {"promotion_overrides", "the three bundles with a promotion's override bundles installed",
+             [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+                 overridesPage(stage, paths, keep);
+             }},
+        };
+        for (GalleryPage& page : dialogPages()) all.push_back(std::move(page));
+        return all;
+    }();
     return pages;
 }
 
