@@ -30,8 +30,11 @@ void MessagePopup::build() {
     label_->setName("messageLabel");
     label_->setWordWrap(true);
     label_->setText("");
+    label_->setTextAlign(pf::text::TextAlign::Center);
     group_->addChild(label_);
     addChild(group_);
+    // Sized before the pop-up manager centres it.
+    group_->validate();
 }
 
 void MessagePopup::show(const std::string& text) {

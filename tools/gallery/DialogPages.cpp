@@ -87,7 +87,7 @@ void advance(pf::core::ManualClock& clock, int ms) {
     }
 }
 
-// A bonus dialog with its balance display under it, counting a bonus of 900 coins up (2 s); the
+// A bonus dialog with its balance display under it, counting a bonus of 7,500 coins up (2 s); the
 // page shows it `ms` into the count.
 void actionDialogPage(pf::display::Stage& stage, Keep& keep, int ms) {
     auto clock = std::make_shared<pf::core::ManualClock>();
@@ -97,13 +97,13 @@ void actionDialogPage(pf::display::Stage& stage, Keep& keep, int ms) {
                       : "the same dialog when the balance has counted up");
     Balance::currentBalance()->set(12500);
     auto dialog = std::make_shared<ActionDialogBase>(true, "HOURLY BONUS", UIAssets::COINS, "COLLECT");
-    dialog->setDescription("Your hourly bonus of 900 coins is ready. Collect it now!");
+    dialog->setDescription("Your hourly bonus of 7,500 coins is ready. Collect it now!");
     keep.push_back(dialog);
     dialog->show();
     dialog->validate();
     auto balance = BalanceContainerFactory::getInstance().createAndAddBalanceContainerToDialog(*dialog, 1);
     keep.push_back(balance);
-    SlotSignals::updateBalance.dispatch(13400, BalanceUpdateCause::HOURLY_BONUS_COLLECTED);
+    SlotSignals::updateBalance.dispatch(20000, BalanceUpdateCause::HOURLY_BONUS_COLLECTED);
     advance(*clock, ms);
     stage.advanceTime(1.0 / 60);
 }
@@ -121,6 +121,8 @@ void tabDialogPage(pf::display::Stage& stage, Keep& keep) {
     }
     keep.push_back(dialog);
     dialog->show();
+    // Centred by its validation; the page has one frame only.
+    dialog->validate();
 }
 
 void messagePopupPage(pf::display::Stage& stage, Keep& keep) {

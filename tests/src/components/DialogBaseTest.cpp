@@ -40,6 +40,15 @@ public:
     using DialogBase::setBackgroundFromEvent;
 };
 
+// A closable dialog small enough for the test stage.
+class SmallDialog : public DialogBase {
+public:
+    SmallDialog() : DialogBase(true) {
+        setSize(220, 140);
+        setName("smallDialog");
+    }
+};
+
 class TestPopupDialog : public PopupDialog {
 public:
     using DialogBase::setBackgroundFromEvent;
@@ -72,7 +81,7 @@ protected:
 };
 
 TEST_F(DialogTest, AClosableDialogClosesOnTheOverlayButNotOnItsPanel) {
-    const auto dialog = actionDialog();
+    const auto dialog = std::make_shared<SmallDialog>();
     dialog->show();
     EXPECT_TRUE(dialog->isShowing());
     frame();
@@ -81,7 +90,7 @@ TEST_F(DialogTest, AClosableDialogClosesOnTheOverlayButNotOnItsPanel) {
     EXPECT_NEAR(dialog->x() + dialog->width() / 2, kStageW / 2, 1) << "centred on the stage";
     EXPECT_NEAR(dialog->y() + dialog->height() / 2, kStageH / 2, 1);
 
-    tap("dialogTitle");
+    tap("smallDialog");
     EXPECT_TRUE(popUpManager().isPopUp(dialog.get())) << "a tap on the dialog itself";
     EXPECT_FALSE(dialog->isDestroyed());
 
@@ -89,20 +98,19 @@ TEST_F(DialogTest, AClosableDialogClosesOnTheOverlayButNotOnItsPanel) {
     EXPECT_FALSE(popUpManager().isPopUp(dialog.get()));
     EXPECT_TRUE(dialog->isDestroyed());
     EXPECT_FALSE(dialog->isShowing());
-    EXPECT_TRUE(
-        hasAction(actions(), "close velloran::test::(anonymous namespace)::TestActionDialog - overlay"))
+    EXPECT_TRUE(hasAction(actions(), "close velloran::test::(anonymous namespace)::SmallDialog - overlay"))
         << ::testing::PrintToString(actions());
     frame();
 }
 
 TEST_F(DialogTest, TheCloseButtonLogsAndCloses) {
-    const auto dialog = actionDialog();
+    const auto dialog = std::make_shared<SmallDialog>();
     dialog->show();
     tap("closeButton");
     EXPECT_TRUE(dialog->isDestroyed());
     EXPECT_EQ(popUpManager().popUpCount(), 0u);
     ASSERT_FALSE(actions().empty());
-    EXPECT_EQ(actions().back(), "close velloran::test::(anonymous namespace)::TestActionDialog - button");
+    EXPECT_EQ(actions().back(), "close velloran::test::(anonymous namespace)::SmallDialog - button");
 }
 
 TEST_F(DialogTest, WithoutCloseButtonOrPlaceholderTheHeaderHasNoRightItemAndTheOverlayStays) {
@@ -315,7 +323,7 @@ TEST_F(PromotionBackgroundTest, ShowWaitsForThePictureAndTheArrivalShowsTheDialo
     ASSERT_TRUE(pumpUntil([&] { return popUpManager().isPopUp(dialog.get()); }));
     EXPECT_FALSE(dialog->backgroundOverrideInProgress());
     EXPECT_TRUE(dialog->eventGraphicsLoader()->isLoaded());
-    EXPECT_TRUE(log->has("", "backgroundLoadedFromEvent")) << log->all();
+    EXPECT_NE(log->all().find("backgroundLoadedFromEvent"), std::string::npos) << log->all();
     EXPECT_TRUE(errors->reports.empty());
 }
 
