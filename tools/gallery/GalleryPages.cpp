@@ -1,5 +1,7 @@
 #include "GalleryPages.h"
 
+#include "ThemePages.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -387,7 +389,12 @@ const std::vector<GalleryPage>& galleryPages() {
              overridesPage(stage, paths, keep);
          }},
     };
-    return pages;
+    static const std::vector<GalleryPage> all = [] {
+        std::vector<GalleryPage> joined = pages;
+        for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
+        return joined;
+    }();
+    return all;
 }
 
 }  // namespace velloran::gallery
