@@ -10,6 +10,7 @@
 #include "BundleBuilder.h"
 #include "ContentGenerator.h"
 #include "Picture.h"
+#include "PictureKinds.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
@@ -105,6 +106,25 @@ TEST(ContentGenerator, GeneratedBundlesParseAndBuildWithPicturesInTheirRegions) 
     EXPECT_DOUBLE_EQ(texture->nativeWidth(), 30) << "page scale 2 resampled to texture scale 1";
 }
 
+TEST(ContentGenerator, PictureKindsAndPictureArmaturesMakeOneArmaturePerPicture) {
+    const Json spec = Json::parse(R"({ "pageScale": 1, "pictureArmatures": "ui", "atlases": [ { "name": "ui", "pictures": [
+        { "name": "export/frame", "kind": "frame", "width": 40, "height": 30, "fill": "#00000000", "border": "#FF0000" },
+        { "name": "export/button", "kind": "button", "width": 60, "height": 30, "color": "#00A000", "label": "OK" } ] } ] })");
+    pf::anim::FrameClock clock;
+    auto factory = pf::skel::Factory::create(clock);
+    ASSERT_TRUE(factory->parse(buildBundle(spec, "kinds")).ok());
+    EXPECT_EQ(factory->armatureNames(), (std::vector<std::string>{"export/frame", "export/button"}));
+    const auto bounds = factory->buildArmature("export/frame")->display()->getBounds(nullptr);
+    EXPECT_DOUBLE_EQ(bounds.x, 0) << "the picture's top-left corner at the origin";
+    EXPECT_DOUBLE_EQ(bounds.width, 40);
+
+    const Pixels frame = Picture(expandPictureKind(spec["atlases"][0]["pictures"][0], "frame"), "frame").render(1);
+    EXPECT_EQ(frame.rgba[(15 * 40 + 20) * 4 + 3], 0) << "a clear inside stays clear";
+    EXPECT_GT(frame.rgba[(15 * 40 + 1) * 4 + 0], 100) << "the edge is drawn";
+    EXPECT_THROW(expandPictureKind(Json::parse(R"({ "kind": "blob", "width": 4, "height": 4 })"), "x"),
+                 std::runtime_error);
+}
+
 TEST(ContentGenerator, PicturesDrawTheirShapes) {
     const Picture picture(Json::parse(R"({ "width": 10, "height": 10, "shapes": [
         { "type": "rect", "x": 0, "y": 0, "width": 5, "height": 10, "fill": "#FF0000" },
@@ -137,6 +157,33 @@ TEST(ContentGenerator, BadDataFailsWithWhereItIs) {
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.error().find("bad.json"), std::string::npos) << status.error();
     EXPECT_NE(status.error().find("unknown shape \"blob\""), std::string::npos) << status.error();
+}
+
+TEST(ContentGenerator, SoundsAreWrittenAtTheirSampleRate) {
+    test::TempDir dir;
+    const OutputRoots roots{dir.path() / "resources", dir.path() / "content", dir.path() / "tests"};
+    writeText(dir.path() / "data/tones.json", R"({"sounds": [
+      {"output": "resources/a.wav", "sampleRate": 22050, "notes": [{"duration": 0.5, "frequency": 440}]},
+      {"output": "resources/b.mp3", "sampleRate": 22050, "notes": [{"duration": 0.5, "frequency": 440}]}]})");
+    ContentGenerator generator(roots);
+    const auto status = generator.run(dir.path() / "data");
+    ASSERT_TRUE(status.ok()) << status.error();
+
+    const std::vector<uint8_t> wav = slurp(roots.resources / "a.wav");
+    ASSERT_GE(wav.size(), 44u);
+    auto u32 = [&](std::size_t at) {
+        return static_cast<uint32_t>(wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | wav[at + 3] << 24);
+    };
+    EXPECT_EQ(u32(24), 22050u) << "sample rate";
+    EXPECT_EQ(u32(28), 44100u) << "bytes per second of 16-bit mono";
+    EXPECT_NEAR(u32(40) / 2.0 / 22050.0, 0.5, 0.001) << "seconds of samples";
+
+    // The first MP3 frame header says MPEG-2 layer III at 22050 Hz (sampling index 0).
+    const std::vector<uint8_t> mp3 = slurp(roots.resources / "b.mp3");
+    ASSERT_GE(mp3.size(), 4u);
+    EXPECT_EQ(mp3[0], 0xFF);
+    EXPECT_EQ(mp3[1] & 0xFE, 0xF2);
+    EXPECT_EQ((mp3[2] >> 2) & 0x3, 0);
 }
 
 TEST(AtlasPacker, KeepsRectanglesApartAndOnTheirPages) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace pf::sound {
+class Sound;
+}
+
+namespace velloran {
+
+// Sounds from the app's embedded audio and from downloaded bytes. Bytes that cannot be had or
+// decoded give no sound (null) and a WARN line that names them; a SoundUtil plays a null sound as
+// one that got no channel (it calls back at once), so a broken file is silent, never a crash.
+
+// Compressed sounds above this size are refused before decoding: a real effect or music loop is
+// far smaller, and the decoder expands every byte of MP3 into ten or more of samples.
+inline constexpr std::size_t MAX_SOUND_BYTES = 4 * 1024 * 1024;
+
+// name: a path below the resource folder, as "sounds/count_short.mp3".
+std::shared_ptr<pf::sound::Sound> loadEmbeddedSound(std::string_view name);
+// name says in the log what the bytes were (an asset name or a file).
+std::shared_ptr<pf::sound::Sound> decodeSound(std::span<const std::uint8_t> bytes, std::string_view name);
+
+}  // namespace velloran
