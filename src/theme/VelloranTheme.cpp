@@ -144,6 +144,7 @@ void VelloranTheme::resetForTests() {
     COLORED_BUTTON_GRID = COLORED_BUTTON_GRID_1;
     SMALL_BUTTON_GRID = SMALL_BUTTON_GRID_1;
     pf::ui::Alert::setAlertFactory(nullptr);
+    pf::ui::Callout::stagePadding = 0;
     alertButtonFactory = nullptr;
 }
 

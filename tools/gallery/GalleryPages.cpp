@@ -1,10 +1,14 @@
 #include "GalleryPages.h"
 
+#include "ThemePages.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 #include "asset/Asset.h"
 #include "asset/AssetBundleLoader.h"
@@ -167,7 +171,7 @@ void pictureGrid(pf::display::Stage& stage, AssetFactory& factory, const std::ve
         } else {
             fitInto(*cell, factory.getImageAsset(name), 4, top, cellW - 8, boxH);
         }
-        auto caption = label(name.substr(name.rfind('/') + 1) + "  (" + kind + ")", 11, 0xE0E0E0);
+        auto caption = label(name.substr(name.find('/') + 1) + "  (" + kind + ")", 11, 0xE0E0E0);
         caption->setPosition(4, 2);
         cell->addChild(caption);
         stage.addChild(cell);
@@ -204,7 +208,13 @@ void bundlePage(pf::display::Stage& stage, Keep& keep, const char* key, const Em
 void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
     // The icons as the app keeps them: stored copies in the storage directory, read without a
     // download.
-    const std::filesystem::path storage = std::filesystem::temp_directory_path() / "velloran-gallery-icons";
+    // A folder of this run's own, removed when the page has been drawn.
+    const std::filesystem::path storage =
+        std::filesystem::temp_directory_path() / ("velloran-gallery-icons-" + std::to_string(::getpid()));
+    keep.push_back(std::shared_ptr<void>(nullptr, [storage](void*) {
+        std::error_code ignored;
+        std::filesystem::remove_all(storage, ignored);
+    }));
     std::filesystem::remove_all(storage);
     std::filesystem::create_directories(storage / "game_icons");
     auto files = std::make_shared<StringFileAssetDataMap>();
@@ -358,35 +368,37 @@ LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data, Keep& keep
 }
 
 const std::vector<GalleryPage>& galleryPages() {
-    static const std::vector<GalleryPage> pages = [] {
-        std::vector<GalleryPage> all = {
-            {"ui_bundle", "every picture of the UI bundle with its slicing",
-             [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
-                 bundlePage(stage, keep, UIAssets::ASSET_NAME, UIAssets::UIAsset, "UI bundle", 6);
-             }},
-            {"dialogs_bundle", "every picture of the dialogs bundle with its slicing",
-             [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
-                 bundlePage(stage, keep, DialogAssets::ASSET_NAME, DialogAssets::DialogAsset,
-                            "Dialogs bundle", 5);
-             }},
-            {"theme_bundle", "every picture of the theme bundle with its slicing",
-             [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
-                 bundlePage(stage, keep, ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset,
-                            "Theme bundle", 8);
-             }},
-            {"game_icons", "the game icons of the catalogue and the download badge",
-             [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
-                 gameIconsPage(stage, paths, keep);
-             }},
-            {"promotion_overrides", "the three bundles with a promotion's override bundles installed",
-             [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
-                 overridesPage(stage, paths, keep);
-             }},
-        };
-        for (GalleryPage& page : dialogPages()) all.push_back(std::move(page));
-        return all;
+    static const std::vector<GalleryPage> pages = {
+        {"ui_bundle", "every picture of the UI bundle with its slicing",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+             bundlePage(stage, keep, UIAssets::ASSET_NAME, UIAssets::UIAsset, "UI bundle", 6);
+         }},
+        {"dialogs_bundle", "every picture of the dialogs bundle with its slicing",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+             bundlePage(stage, keep, DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, "Dialogs bundle",
+                        5);
+         }},
+        {"theme_bundle", "every picture of the theme bundle with its slicing",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+             bundlePage(stage, keep, ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset, "Theme bundle",
+                        8);
+         }},
+        {"game_icons", "the game icons of the catalogue and the download badge",
+         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+             gameIconsPage(stage, paths, keep);
+         }},
+        {"promotion_overrides", "the three bundles with a promotion's override bundles installed",
+         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+             overridesPage(stage, paths, keep);
+         }},
+    };
+    static const std::vector<GalleryPage> all = [] {
+        std::vector<GalleryPage> joined = pages;
+        for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
+        return joined;
     }();
-    return pages;
+    return all;
 }
 
 }  // namespace velloran::gallery
