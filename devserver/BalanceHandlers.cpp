@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "devserver/ControlInput.h"
 #include "devserver/GameServerState.h"
 #include "devserver/PlayerStore.h"
 #include "devserver/Server.h"
 #include "devserver/SessionCalls.h"
 #include "devserver/StateHandlers.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 
@@ -495,10 +497,17 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
     });
 
     server.addHandler(Method::Post, "/_control/gifts", [&server](const httplib::Request& request, httplib::Response& response) {
-        const Json gift = Json::parse(request.body, nullptr, false);
+        const Json gift = pf::json::parseOrDiscarded(request.body);
         if (!gift.is_object() || !gift.contains("playerId") || !gift.contains("value") ||
             (gift.value("type", "") != "COINS" && gift.value("type", "") != "FREESPINS")) {
             sendJson(response, {{"error", "{playerId, type: COINS|FREESPINS, value} expected"}}, 400);
+            return;
+        }
+        if (auto wrong = wrongType(gift, {{"playerId", Expected::Text},
+                                          {"value", Expected::WholeNumber},
+                                          {"game", Expected::Text},
+                                          {"message", Expected::Text}})) {
+            sendJson(response, {{"error", *wrong}}, 400);
             return;
         }
         const std::string id = "gift" + std::to_string(PlayerStore::drawSessionNumber());
@@ -513,9 +522,19 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
     });
 
     server.addHandler(Method::Post, "/_control/tournamentPrizes", [&server](const httplib::Request& request, httplib::Response& response) {
-        const Json prize = Json::parse(request.body, nullptr, false);
+        const Json prize = pf::json::parseOrDiscarded(request.body);
         if (!prize.is_object() || !prize.contains("playerId") || !prize.contains("tournamentId") || !prize.contains("price")) {
             sendJson(response, {{"error", "{playerId, tournamentId, price} expected"}}, 400);
+            return;
+        }
+        if (auto wrong = wrongType(prize, {{"playerId", Expected::Text},
+                                           {"tournamentId", Expected::Text},
+                                           {"price", Expected::WholeNumber},
+                                           {"track", Expected::Text},
+                                           {"name", Expected::Text},
+                                           {"color", Expected::Text},
+                                           {"position", Expected::WholeNumber}})) {
+            sendJson(response, {{"error", *wrong}}, 400);
             return;
         }
         if (auto stored = server.database().exec(

@@ -8,6 +8,7 @@
 #include "devserver/BytePattern.h"
 #include "devserver/FormFields.h"
 #include "devserver/Server.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 namespace {
@@ -124,7 +125,7 @@ void addControlRoutes(Server& server) {
 
     server.addHandler(Method::Post, "/_control/rules", [&server](const httplib::Request& request,
                                                                  httplib::Response& response) {
-        const auto definition = nlohmann::json::parse(request.body, nullptr, false);
+        const auto definition = pf::json::parseOrDiscarded(request.body);
         if (definition.is_discarded()) {
             sendJson(response, {{"error", "the rule is not JSON"}}, 400);
             return;
@@ -155,7 +156,8 @@ void addControlRoutes(Server& server) {
         const int64_t starts = rows.ok() && !rows->empty() ? std::stoll(rows->front()["value"].get<std::string>()) : 0;
         sendJson(response, {{"schemaVersion", server.database().schemaVersion()},
                             {"starts", starts},
-                            {"rules", server.faults().list().size()}});
+                            {"rules", server.faults().list().size()},
+                            {"bodyBytesInFlight", server.bodies().inUse()}});
     });
 }
 

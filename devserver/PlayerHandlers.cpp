@@ -1,17 +1,19 @@
 #include <memory>
 
+#include "devserver/ControlInput.h"
 #include "devserver/GameServerState.h"
 #include "devserver/PlayerStore.h"
 #include "devserver/Server.h"
 #include "devserver/SessionCalls.h"
 #include "devserver/StateHandlers.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 
 namespace {
 
 nlohmann::json body(const httplib::Request& request) {
-    auto parsed = nlohmann::json::parse(request.body, nullptr, false);
+    auto parsed = pf::json::parseOrDiscarded(request.body);
     return parsed.is_object() ? parsed : nlohmann::json::object();
 }
 
@@ -148,7 +150,18 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
 
     server.addHandler(Method::Post, "/_control/player", [&server, state](const httplib::Request& request, httplib::Response& response) {
         const nlohmann::json change = body(request);
-        if (change.contains("startingBalance") && change["startingBalance"].is_number_integer()) {
+        if (auto wrong = wrongType(change, {{"startingBalance", Expected::WholeNumber},
+                                            {"playerId", Expected::Text},
+                                            {"balance", Expected::WholeNumber},
+                                            {"xp", Expected::WholeNumber},
+                                            {"level", Expected::WholeNumber},
+                                            {"name", Expected::Text},
+                                            {"lastBonusMs", Expected::WholeNumber},
+                                            {"nextPickMs", Expected::WholeNumber}})) {
+            sendJson(response, {{"error", *wrong}}, 400);
+            return;
+        }
+        if (change.contains("startingBalance")) {
             std::lock_guard lock(state->mutex);
             state->startingBalance = change["startingBalance"].get<int64_t>();
         }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/SignalWithDefaults.h"
 #include "platform/core/Signal.h"
 
 namespace velloran {
@@ -43,42 +44,15 @@ public:
 };
 
 template <class Hub, class Required, class Optional>
-class HubSignalWithDefaults;
-
-// A hub signal whose trailing arguments have defaults: a sender may leave out any number of them
-// from the end, and the listener receives the defaults in their place. The defaults are given to
-// the constructor.
+struct HubSignalOf;
 template <class Hub, class... Required, class... Optional>
-class HubSignalWithDefaults<Hub, std::tuple<Required...>, std::tuple<Optional...>>
-    : public HubSignal<Hub, Required..., Optional...> {
-    using Base = HubSignal<Hub, Required..., Optional...>;
-
-public:
-    explicit HubSignalWithDefaults(Optional... defaults) : defaults_(std::move(defaults)...) {}
-
-    // The full form.
-    using Base::dispatch;
-
-    // Fewer arguments than the full form: the missing ones come from the defaults.
-    template <class... Given>
-        requires(sizeof...(Given) < sizeof...(Optional))
-    void dispatch(Required... required, Given&&... given) {
-        dispatchWith(std::forward_as_tuple(required..., std::forward<Given>(given)...),
-                     std::make_index_sequence<sizeof...(Optional) - sizeof...(Given)>{},
-                     std::integral_constant<std::size_t, sizeof...(Given)>{});
-    }
-
-private:
-    template <class Head, std::size_t... Rest, std::size_t First>
-    void dispatchWith(Head&& head, std::index_sequence<Rest...>,
-                      std::integral_constant<std::size_t, First>) {
-        std::apply(
-            [this](auto&&... all) { this->Base::dispatch(std::forward<decltype(all)>(all)...); },
-            std::tuple_cat(std::forward<Head>(head),
-                           std::forward_as_tuple(std::get<First + Rest>(defaults_)...)));
-    }
-
-    std::tuple<Optional...> defaults_;
+struct HubSignalOf<Hub, std::tuple<Required...>, std::tuple<Optional...>> {
+    using type = HubSignal<Hub, Required..., Optional...>;
 };
+
+// A hub signal whose trailing arguments have defaults (see WithDefaults).
+template <class Hub, class Required, class Optional>
+using HubSignalWithDefaults =
+    WithDefaults<typename HubSignalOf<Hub, Required, Optional>::type, Required, Optional>;
 
 }  // namespace velloran

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "devserver/Migrations.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/DevServer.h"
 
 namespace velloran::test {
@@ -108,6 +109,45 @@ TEST_F(DevServerControlTest, MalformedRulesAreRefused) {
     EXPECT_TRUE(rules().empty());
 }
 
+TEST_F(DevServerControlTest, BodiesNestedTooDeepAreRefusedAndTheServerStaysUp) {
+    struct Route {
+        const char* path;
+        bool checksItsBody;  // the others take a body that is not an object as {}
+    };
+    const Route routes[] = {
+        {"/inputs/0f8e2c1a/tag/MobileTest", true},
+        {"/_control/stateBlock", true},
+        {"/_control/rules", true},
+        {"/_control/environment", true},
+        {"/_control/gifts", true},
+        {"/_control/tournamentPrizes", true},
+        {"/_control/gameConfig", false},
+        {"/_control/player", false},
+        {"/_control/players", false},
+        {"/_control/players/renewSession", false},
+    };
+    const std::string deep = nestedArrays(100000);
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.path);
+        auto reply = client_.Post(route.path, deep, "application/json");
+        ASSERT_TRUE(reply) << "the server went down";
+        if (route.checksItsBody) {
+            EXPECT_GE(reply->status, 400);
+            EXPECT_LT(reply->status, 500);
+        }
+    }
+    EXPECT_EQ(statusOf("/_control/echo"), 200);
+
+    // The edge: a state block nested to the limit is taken, one level more is a parse error.
+    auto script = [this](int depth) {
+        auto reply = client_.Post("/_control/stateBlock", "{\"block\":" + objectNested(depth - 1, "x") + "}",
+                                  "application/json");
+        return reply ? reply->status : 0;
+    };
+    EXPECT_EQ(script(64), 200);
+    EXPECT_EQ(script(65), 400);
+}
+
 TEST_F(DevServerControlTest, ResetDropsEveryRule) {
     server_.fail("/a", 500);
     server_.delay("/b", 100, 3);
@@ -145,6 +185,59 @@ TEST(DevServerLifecycle, StopsCleanlyEvenRightAfterStarting) {
         EXPECT_EQ(server.stop(), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     }
+}
+
+// Control inputs of the wrong type are refused with a clear message. A text balance used to reach
+// the database, a later claim then threw inside its transaction and left it open, and from then
+// on every login failed.
+TEST_F(DevServerControlTest, ControlInputsOfTheWrongTypeAreRefusedAndTheServerKeepsServing) {
+    const auto post = [&](const std::string& route, const nlohmann::json& body) {
+        return client_.Post("/_control/" + route, body.dump(), "application/json");
+    };
+    auto ann = post("players", {{"externalId", "ann"}});
+    ASSERT_TRUE(ann);
+    ASSERT_EQ(ann->status, 200);
+    const std::string playerId = nlohmann::json::parse(ann->body)["playerId"];
+
+    struct Case {
+        std::string route;
+        nlohmann::json body;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"player", {{"playerId", playerId}, {"balance", "lots"}}, "balance must be a whole number"},
+        {"player", {{"playerId", playerId}, {"balance", 12.5}}, "balance must be a whole number"},
+        {"player", {{"playerId", playerId}, {"xp", nullptr}}, "xp must be a whole number"},
+        {"player", {{"playerId", playerId}, {"name", 7}}, "name must be a text"},
+        {"tournamentPrizes",
+         {{"playerId", playerId}, {"tournamentId", "t1"}, {"price", "7000"}},
+         "price must be a whole number"},
+        {"tournamentPrizes",
+         {{"playerId", playerId}, {"tournamentId", "t1"}, {"price", 7000}, {"position", "1st"}},
+         "position must be a whole number"},
+        {"gifts",
+         {{"playerId", playerId}, {"type", "COINS"}, {"value", "a lot"}},
+         "value must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.dump());
+        auto refused = post(c.route, c.body);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+        EXPECT_NE(refused->body.find(c.error), std::string::npos) << refused->body;
+    }
+
+    ASSERT_EQ(post("player", {{"playerId", playerId}, {"balance", 1000}})->status, 200);
+    ASSERT_EQ(
+        post("tournamentPrizes", {{"playerId", playerId}, {"tournamentId", "t1"}, {"price", 7000}})->status,
+        200);
+    auto claimed = client_.Get("/claimTournamentPrice?playerId=" + playerId + "&tournamentId=t1");
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], true) << claimed->body;
+    auto bob = post("players", {{"externalId", "bob"}});
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->status, 200) << bob->body;
 }
 
 // A batch of queued spin reports is one form POST far larger than the HTTP library's own limit

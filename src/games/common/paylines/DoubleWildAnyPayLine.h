@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "games/common/paylines/LineResult.h"
+
+namespace velloran {
+
+// The simple three-reel rule of a hand-built title: `count` of the three centre symbols (given by
+// their indices) in the wanted set, or standing in as the wild; each wild in a win doubles the pay,
+// unless the wanted set is the wild itself.
+class DoubleWildAnyPayLine {
+public:
+    DoubleWildAnyPayLine(int32_t symbol, int32_t count, int32_t wildSymbol, double winFactor = 0);
+
+    // {winFactor, winningPositions} on a win, else {winFactor 0}. Only the first three indices count.
+    LineResult evaluateLine(std::span<const int32_t> line) const;
+    double winFactor() const { return winFactor_; }
+    int32_t numSymbols() const { return count_; }
+
+private:
+    int32_t symbol_;
+    int32_t count_;
+    int32_t wildSymbol_;
+    double winFactor_;
+};
+
+}  // namespace velloran

@@ -1,0 +1,534 @@
+#include "games/engines/oldschool/OutcomeCalculator.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "common/Util.h"
+#include "games/common/SlotMachineSignals.h"
+#include "games/common/paylines/IPayLine.h"
+#include "games/common/paylines/WinningPayline.h"
+#include "games/common/reels/ReelMatrix.h"
+#include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/ISlotMachineConfig.h"
+#include "games/features/IFeature.h"
+
+namespace velloran {
+
+namespace {
+
+using pf::core::Status;
+
+std::string num(std::size_t n) {
+    return std::to_string(n);
+}
+
+Status checkStrips(const ISlotMachineConfig& config, std::size_t reels) {
+    const auto strips = config.reelLayouts();
+    const auto weights = config.reelWeights();
+    const auto symbols = config.symbols();
+    if (!strips || strips->size() != reels) {
+        return Status::failure("the game needs " + num(reels) + " reel strips, the definition has " +
+                               num(strips ? strips->size() : 0));
+    }
+    if (!weights || weights->size() != reels) {
+        return Status::failure("the game needs stop weights for " + num(reels) +
+                               " reels, the definition has " + num(weights ? weights->size() : 0));
+    }
+    if (!symbols) {
+        return Status::failure("the definition has no symbols");
+    }
+    for (std::size_t k = 0; k < reels; ++k) {
+        const std::vector<int32_t>& strip = (*strips)[k];
+        const std::vector<int32_t>& w = (*weights)[k];
+        if (strip.empty() || strip.size() > OutcomeCalculator::kMaxStripLength) {
+            return Status::failure("reel " + num(k) + " has " + num(strip.size()) +
+                                   " positions, allowed are 1 to " + num(OutcomeCalculator::kMaxStripLength));
+        }
+        for (std::size_t p = 0; p < strip.size(); ++p) {
+            if (!symbols->get(strip[p])) {
+                return Status::failure("reel " + num(k) + " position " + num(p) + " holds symbol id " +
+                                       std::to_string(strip[p]) + ", which the game has no symbol for");
+            }
+        }
+        if (w.size() != strip.size()) {
+            return Status::failure("reel " + num(k) + " has " + num(strip.size()) + " positions but " +
+                                   num(w.size()) + " stop weights");
+        }
+        int64_t sum = 0;
+        for (int32_t weight : w) {
+            if (weight < 0) {
+                return Status::failure("reel " + num(k) + " has a negative stop weight");
+            }
+            sum += weight;
+        }
+        if (sum == 0) {
+            return Status::failure("reel " + num(k) + ": its stop weights sum to 0, so no stop can be drawn");
+        }
+    }
+    return Status::success();
+}
+
+Status checkRules(const ISlotMachineConfig& config, std::size_t reels) {
+    if (const auto rules = config.payoutTable()) {
+        if (rules->size() > OutcomeCalculator::kMaxRules) {
+            return Status::failure("the pay table has " + num(rules->size()) + " rules, allowed are " +
+                                   num(OutcomeCalculator::kMaxRules));
+        }
+        for (std::size_t i = 0; i < rules->size(); ++i) {
+            const std::shared_ptr<IPayLine>& rule = (*rules)[i];
+            if (!rule) {
+                return Status::failure("pay rule " + num(i) + " is missing");
+            }
+            if (rule->numSymbols() > static_cast<int32_t>(reels)) {
+                return Status::failure("pay rule " + num(i) + " wants " + std::to_string(rule->numSymbols()) +
+                                       " symbols but a line has " + num(reels) + " cells");
+            }
+        }
+    }
+    if (const auto scatters = config.scatterTable()) {
+        if (scatters->size() > OutcomeCalculator::kMaxRules ||
+            std::find(scatters->begin(), scatters->end(), nullptr) != scatters->end()) {
+            return Status::failure("the scatter table has missing rules or more than " +
+                                   num(OutcomeCalculator::kMaxRules));
+        }
+    }
+    return Status::success();
+}
+
+Status checkPayLines(const ISlotMachineConfig& config, std::size_t reels) {
+    const auto lines = config.payLines();
+    if (!lines) {
+        return Status::failure("the five-reel game has no pay lines");
+    }
+    if (lines->size() > OutcomeCalculator::kMaxPayLines) {
+        return Status::failure("the game has " + num(lines->size()) + " pay lines, allowed are " +
+                               num(OutcomeCalculator::kMaxPayLines));
+    }
+    for (std::size_t k = 0; k < lines->size(); ++k) {
+        const std::vector<int32_t>& line = (*lines)[k];
+        if (line.size() != reels) {
+            return Status::failure("pay line " + num(k) + " has " + num(line.size()) +
+                                   " rows, the game has " + num(reels) + " reels");
+        }
+        for (int32_t row : line) {
+            if (row < 0 || row > 2) {
+                return Status::failure("pay line " + num(k) + " names row " + std::to_string(row) +
+                                       ", pay lines run over rows 0 to 2");
+            }
+        }
+    }
+    return Status::success();
+}
+
+Status checkNearMiss(const ISlotMachineConfig& config, std::size_t reels) {
+    if (!config.weighStops()) {
+        return Status::success();
+    }
+    const auto groups = config.weighStopsSymbols();
+    const auto combos = config.weighStopsSymbolCombos();
+    const auto weights = config.weights();
+    if (!groups || !combos || !weights || combos->empty() || weights->size() != combos->size()) {
+        return Status::failure(
+            "near misses are on but their groups, combinations or weights are missing or "
+            "do not match");
+    }
+    for (const std::vector<int32_t>& group : *groups) {
+        if (group.empty()) {
+            return Status::failure("a near-miss group is empty");
+        }
+    }
+    for (std::size_t c = 0; c < combos->size(); ++c) {
+        const std::vector<int32_t>& combo = (*combos)[c];
+        if (combo.size() != reels) {
+            return Status::failure("near-miss combination " + num(c) + " has " + num(combo.size()) +
+                                   " entries, the game has " + num(reels) + " reels");
+        }
+        for (int32_t g : combo) {
+            if (g < 0 || static_cast<std::size_t>(g) >= groups->size()) {
+                return Status::failure("near-miss combination " + num(c) + " names group " +
+                                       std::to_string(g) + ", which does not exist");
+            }
+        }
+        if (!((*weights)[c] >= 0)) {
+            return Status::failure("near-miss weight " + num(c) + " is not a number of 0 or more");
+        }
+    }
+    if (config.weightMax() < 0) {
+        return Status::failure("the near-miss draw has a negative maximum");
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+struct OutcomeCalculator::Tables {
+    explicit Tables(const ISlotMachineConfig& c)
+        : strips(c.reelLayouts()),
+          reelWeights(c.reelWeights()),
+          symbols(c.symbols()),
+          rules(c.payoutTable()),
+          scatters(c.scatterTable()),
+          payLines(c.payLines()),
+          features(c.features()),
+          groups(c.weighStopsSymbols()),
+          combos(c.weighStopsSymbolCombos()),
+          comboWeights(c.weights()),
+          forbidden(c.forbiddenWeighSymbols()) {}
+
+    std::shared_ptr<const ISlotMachineConfig::Strips> strips;
+    std::shared_ptr<const ISlotMachineConfig::IntLists> reelWeights;
+    std::shared_ptr<const SymbolMap> symbols;
+    std::shared_ptr<const ISlotMachineConfig::PayLines> rules;
+    std::shared_ptr<const ISlotMachineConfig::Scatters> scatters;
+    std::shared_ptr<const ISlotMachineConfig::IntLists> payLines;
+    std::shared_ptr<const ISlotMachineConfig::Features> features;
+    std::shared_ptr<const ISlotMachineConfig::IntLists> groups;
+    std::shared_ptr<const ISlotMachineConfig::IntLists> combos;
+    std::shared_ptr<const ISlotMachineConfig::Numbers> comboWeights;
+    std::shared_ptr<const ISlotMachineConfig::Ints> forbidden;
+};
+
+pf::core::Result<std::unique_ptr<OutcomeCalculator>> OutcomeCalculator::create(
+    std::shared_ptr<const ISlotMachineConfig> config, Reels reels, pf::core::Random* random) {
+    using R = pf::core::Result<std::unique_ptr<OutcomeCalculator>>;
+    if (!config) {
+        return R::failure("no game definition");
+    }
+    const auto count = static_cast<std::size_t>(reels);
+    for (const Status& status : {checkStrips(*config, count), checkRules(*config, count),
+                                 reels == Reels::Five ? checkPayLines(*config, count) : Status::success(),
+                                 checkNearMiss(*config, count)}) {
+        if (!status) {
+            return R::failure("game definition refused: " + status.error());
+        }
+    }
+    return std::unique_ptr<OutcomeCalculator>(new OutcomeCalculator(std::move(config), reels, random));
+}
+
+OutcomeCalculator::OutcomeCalculator(std::shared_ptr<const ISlotMachineConfig> config, Reels reels,
+                                     pf::core::Random* random)
+    : config_(std::move(config)),
+      t_(std::make_unique<const Tables>(*config_)),
+      reels_(reels),
+      reelCount_(static_cast<std::size_t>(reels)),
+      random_(random),
+      overrides_(reelCount_, -1),
+      stops_(std::make_shared<Stops>(reelCount_, 0)),
+      winningPayLines_(std::make_shared<WinningPaylineList>()) {
+    for (const std::vector<int32_t>& w : *t_->reelWeights) {
+        int64_t sum = 0;
+        for (int32_t weight : w) {
+            sum += weight;
+        }
+        weightSums_.push_back(sum);
+    }
+    baseMatrix_ = std::make_shared<ReelMatrix>(stops_, t_->strips, kRowCount, t_->symbols);
+    matrix_ = baseMatrix_;
+    if (reels_ == Reels::Five) {
+        const auto& lines = t_->payLines;
+        payLineCells_.resize(lines->size());
+        for (std::size_t k = 0; k < lines->size(); ++k) {
+            // Aliases into the definition's own list: the records name the pay line without a copy.
+            payLineRows_.emplace_back(lines, &(*lines)[k]);
+        }
+    }
+    // Both passes may pay on every pay line.
+    winningPayLines_->reserve(2 * payLineCells_.size(), reelCount_);
+    for (std::vector<int32_t>* positions :
+         {&outcome_.winningPositions, &scratch_.winningPositions, &winningPositions_}) {
+        positions->reserve(reelCount_);
+    }
+    scatterOutcome_.winningPositions.reserve(reelCount_);
+    scatterWinningPositions_.reserve(reelCount_);
+    saved_.reserve(reelCount_);
+    candidates_.reserve(kMaxStripLength);
+    if (const auto& groups = t_->groups) {
+        picks_.resize(groups->size());
+    }
+    link();
+}
+
+OutcomeCalculator::~OutcomeCalculator() = default;
+
+void OutcomeCalculator::setSignals(std::shared_ptr<SlotMachineSignals> hub) {
+    hub_ = std::move(hub);
+}
+
+void OutcomeCalculator::overrideReelStop(std::size_t reel, int32_t stop) {
+    if (reel < overrides_.size()) {
+        overrides_[reel] = stop;
+    }
+}
+
+pf::core::Random& OutcomeCalculator::random() const {
+    return random_ != nullptr ? *random_ : pf::core::Random::instance();
+}
+
+double OutcomeCalculator::randomNumber(double min, double max) const {
+    return Util::randomNumber(random(), min, max);
+}
+
+// Points the line cells at the matrix being evaluated; again only when a feature hands back
+// another matrix.
+void OutcomeCalculator::link() {
+    ReelMatrix& m = *matrix_;
+    linked_ = matrix_.get();
+    centre_.assign(reelCount_, nullptr);
+    const std::size_t reels = std::min(reelCount_, m.reelCount());
+    for (std::size_t k = 0; k < reels; ++k) {
+        centre_[k] = &m.cell(k, 2);
+    }
+    if (reels_ == Reels::Five) {
+        const auto& lines = t_->payLines;
+        for (std::size_t k = 0; k < payLineCells_.size(); ++k) {
+            payLineCells_[k].resize(reels);
+            for (std::size_t r = 0; r < reels; ++r) {
+                payLineCells_[k][r] = &m.cell(r, static_cast<std::size_t>((*lines)[k][r] + 1));
+            }
+        }
+    }
+}
+
+int32_t OutcomeCalculator::drawStop(std::size_t reel) {
+    const std::vector<int32_t>& weights = (*t_->reelWeights)[reel];
+    const int64_t sum = weightSums_[reel];
+    const double r = randomNumber(0, static_cast<double>(sum - 1));
+    int64_t running = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        running += weights[i];
+        if (r < static_cast<double>(running)) {
+            return i + 1 == weights.size() ? 0 : static_cast<int32_t>(i + 1);
+        }
+    }
+    return -1;  // only for a zero weight sum, which create() refuses
+}
+
+void OutcomeCalculator::drawStops(const std::vector<bool>& locked) {
+    Stops& stops = *stops_;
+    for (std::size_t k = 0; k < reelCount_; ++k) {
+        if (k < locked.size() && locked[k]) {
+            continue;
+        }
+        const int32_t drawn = drawStop(k);
+        stops[k] = overrides_[k] != -1 ? overrides_[k] : drawn;
+    }
+}
+
+void OutcomeCalculator::calculateOutcome() {
+    // A fresh matrix on the engine's stops list, as if made anew (a feature may have moved the
+    // matrix to a list of its own last time).
+    baseMatrix_->updateReelStops(stops_);
+    matrix_ = baseMatrix_;
+    if (const auto& features = t_->features) {
+        for (const std::shared_ptr<IFeature>& feature : *features) {
+            if (feature) {
+                if (auto answer = feature->calculateOutcome(matrix_)) {
+                    matrix_ = std::move(answer);
+                }
+            }
+        }
+    }
+    if (matrix_.get() != linked_) {
+        link();
+    }
+    winningPositions_.clear();
+    payline_.reset();
+    hasScatterPositions_ = false;
+    scatterWinningPositions_.clear();
+    hasScatterOutcome_ = false;
+    scatterOutcome_.reset();
+    winFactor_ = 0;
+    if (reels_ == Reels::Three) {
+        payCentreLine();
+    } else {
+        payPayLines();
+    }
+    payScatters();
+}
+
+void OutcomeCalculator::payCentreLine() {
+    outcome_.reset();
+    const auto& rules = t_->rules;
+    if (!rules) {
+        return;
+    }
+    // The first paying rule wins; the outcome is the result of the last rule tried.
+    for (const std::shared_ptr<IPayLine>& rule : *rules) {
+        rule->evaluateLine(centre_, outcome_);
+        if (outcome_.winFactor > 0) {
+            winFactor_ = outcome_.winFactor;
+            winningPositions_ = outcome_.winningPositions;
+            payline_ = rule;
+            break;
+        }
+    }
+}
+
+void OutcomeCalculator::payPayLines() {
+    outcome_.reset();
+    outcome_.jackpot = false;
+    WinningPaylineList& paying = *winningPayLines_;
+    paying.clear();
+    const auto& rules = t_->rules;
+    if (rules) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < payLineCells_.size(); ++k) {
+                ReelLine cells = payLineCells_[k];
+                for (const std::shared_ptr<IPayLine>& rule : *rules) {
+                    if (pass == 0) {
+                        rule->evaluateLine(cells, scratch_);
+                    } else {
+                        rule->evaluateScatter(cells, scratch_);
+                    }
+                    if (scratch_.winFactor > 0) {
+                        winFactor_ += scratch_.winFactor;
+                        outcome_.winFactor = winFactor_;
+                        WinningPayline& record = paying.append();
+                        record.paylineIndex = static_cast<int32_t>(k);
+                        record.payline = rule;
+                        record.winningPositions = scratch_.winningPositions;
+                        record.winFactor = scratch_.winFactor;
+                        record.paylinePositions = payLineRows_[k];
+                        // Only the line pass names the jackpot.
+                        if (pass == 0 && !*outcome_.jackpot) {
+                            outcome_.jackpot = scratch_.jackpot.value_or(false);
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (hub_) {
+        hub_->setWinnningPayLines.dispatch(winningPayLines_);
+    }
+}
+
+void OutcomeCalculator::payScatters() {
+    const auto& scatters = t_->scatters;
+    if (!scatters) {
+        return;
+    }
+    const double linePay = winFactor_;
+    for (const std::shared_ptr<Scatter>& scatter : *scatters) {
+        scatter->evaluate(matrix_->getMatrix(), scatterOutcome_);
+        hasScatterOutcome_ = true;
+        if (!scatterOutcome_.hit) {
+            continue;
+        }
+        if (config_->combineLineAndScatterWins()) {
+            winFactor_ += scatterOutcome_.winFactor;
+            scatterWinningPositions_ = scatterOutcome_.winningPositions;
+            hasScatterPositions_ = true;
+        } else if (linePay < scatterOutcome_.winFactor) {
+            // The scatter replaces the line pay; the hit stays in scatterOutcome either way.
+            winFactor_ = scatterOutcome_.winFactor;
+            winningPositions_.clear();
+            payline_.reset();
+            winningPayLines_->clear();
+            scatterWinningPositions_ = scatterOutcome_.winningPositions;
+            hasScatterPositions_ = true;
+        }
+        break;
+    }
+}
+
+double OutcomeCalculator::evaluateOutcome(const std::vector<bool>& locked) {
+    drawStops(locked);
+    calculateOutcome();
+    bool weigh = true;
+    if (const auto& features = t_->features) {
+        for (const std::shared_ptr<IFeature>& feature : *features) {
+            if (feature) {
+                winFactor_ += feature->evaluateOutcome(outcome_, scatterOutcome(), winningPositions_,
+                                                       scatterWinningPositions(), payline_.get());
+            }
+        }
+        for (const std::shared_ptr<IFeature>& feature : *features) {
+            if (feature && feature->stopWeighingStops(getLine())) {
+                weigh = false;
+            }
+        }
+    }
+    nearMissGate(winFactor_, weigh);
+    return winFactor_;
+}
+
+bool OutcomeCalculator::nearMissGate(double winFactor, bool allowed) {
+    if (!allowed || !config_->weighStops()) {
+        return false;
+    }
+    const double r = randomNumber(0, config_->weightMax());
+    if (winFactor == 0 && r < config_->weightFactorLimit()) {
+        weighStops();
+        calculateOutcome();
+        return true;
+    }
+    return false;
+}
+
+void OutcomeCalculator::restore() {
+    std::copy(saved_.begin(), saved_.end(), stops_->begin());
+}
+
+bool OutcomeCalculator::weighStops() {
+    const auto& groups = t_->groups;
+    const auto& combos = t_->combos;
+    const auto& weights = t_->comboWeights;
+    const auto& forbidden = t_->forbidden;
+    const auto& strips = t_->strips;
+    if (!groups || !combos || !weights || combos->empty()) {
+        return false;
+    }
+    double total = 0;
+    for (double w : *weights) {
+        total += w;
+    }
+    for (std::size_t g = 0; g < groups->size(); ++g) {
+        const std::vector<int32_t>& group = (*groups)[g];
+        picks_[g] = group[static_cast<std::size_t>(randomNumber(0, static_cast<double>(group.size()) - 1))];
+    }
+    // A value on a boundary goes to the earlier combination; combination 0 is the fallback.
+    const double r = randomNumber(0, total);
+    std::size_t chosen = 0;
+    double running = 0;
+    for (std::size_t c = 0; c < combos->size(); ++c) {
+        running += (*weights)[c];
+        if (r <= running) {
+            chosen = c;
+            break;
+        }
+    }
+    const std::vector<int32_t>& combo = (*combos)[chosen];
+    const auto isForbidden = [&](int32_t id) {
+        return forbidden && std::find(forbidden->begin(), forbidden->end(), id) != forbidden->end();
+    };
+    saved_.assign(stops_->begin(), stops_->end());
+    for (std::size_t k = 0; k < reelCount_; ++k) {
+        const int32_t wanted = picks_[static_cast<std::size_t>(combo[k])];
+        const std::vector<int32_t>& strip = (*strips)[k];
+        candidates_.clear();
+        // The neighbour beyond either end of the strip counts as allowed: no wrap here.
+        for (std::size_t p = 0; p < strip.size(); ++p) {
+            if (strip[p] == wanted && (p == 0 || !isForbidden(strip[p - 1])) &&
+                (p + 1 == strip.size() || !isForbidden(strip[p + 1]))) {
+                candidates_.push_back(static_cast<int32_t>(p));
+            }
+        }
+        if (candidates_.empty()) {
+            restore();
+            return false;
+        }
+        (*stops_)[k] = candidates_[static_cast<std::size_t>(
+            randomNumber(0, static_cast<double>(candidates_.size()) - 1))];
+    }
+    calculateOutcome();
+    if (winFactor_ > 0) {
+        restore();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velloran
