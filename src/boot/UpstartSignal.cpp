@@ -19,7 +19,7 @@ void UpstartSignal::reset() {
 
 void UpstartSignals::resetForTests() {
     for (UpstartSignal* signal : {&uiAssetsLoaded, &themeAssetsLoaded, &dialogAssetsLoaded,
-                                  &bundleLoadersCreated, &uiFactoryTexturesCreated}) {
+                                  &bundleLoadersCreated, &uiFactoryTexturesCreated, &themeLoaded}) {
         signal->reset();
     }
 }

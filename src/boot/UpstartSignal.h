@@ -33,6 +33,8 @@ struct UpstartSignals {
     inline static UpstartSignal dialogAssetsLoaded{"dialogAssetsLoaded"};
     inline static UpstartSignal bundleLoadersCreated{"bundleLoadersCreated"};
     inline static UpstartSignal uiFactoryTexturesCreated{"uiFactoryTexturesCreated"};
+    // Dispatched by the theme as the last step of its set-up.
+    inline static UpstartSignal themeLoaded{"themeLoaded"};
 
     // Tests only: no listeners and nothing dispatched.
     static void resetForTests();

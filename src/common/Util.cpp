@@ -166,15 +166,27 @@ pf::core::Result<std::string> Util::decryptData(std::string& bytes, std::string_
 
 std::string Util::getFontStyle(const std::string& fontName, double size, double colour,
                                const std::string& alignment, double scale) {
+    const std::shared_ptr<ITheme>& theme = InstanceManager::theme();
+    if (theme) {
+        return getFontStyle(*theme, fontName, size, colour, alignment, scale);
+    }
+    if (scale == -1) {
+        scale = SizeConfig::DIALOG_SCALE_FACTOR;
+    }
+    return fontName + NumberFormatUtil::toPlainText(size) + NumberFormatUtil::toPlainText(colour) +
+           alignment + NumberFormatUtil::toPlainText(scale);
+}
+
+std::string Util::getFontStyle(ITheme& theme, const std::string& fontName, double size, double colour,
+                               const std::string& alignment, double scale) {
     if (scale == -1) {
         scale = SizeConfig::DIALOG_SCALE_FACTOR;
     }
     const std::string name = fontName + NumberFormatUtil::toPlainText(size) +
                              NumberFormatUtil::toPlainText(colour) + alignment +
                              NumberFormatUtil::toPlainText(scale);
-    const std::shared_ptr<ITheme>& theme = InstanceManager::theme();
-    if (theme && !theme->hasTextFormat(name)) {
-        theme->createFontStyle(name, fontName, size, colour, alignment, 1, scale);
+    if (!theme.hasTextFormat(name)) {
+        theme.createFontStyle(name, fontName, size, colour, alignment, 1, scale);
     }
     return name;
 }

@@ -11,6 +11,8 @@
 
 namespace velloran {
 
+class ITheme;
+
 class IDisposableNode;
 
 // Small shared helpers: the platform code of server calls, random whole numbers for the outcome
@@ -51,6 +53,9 @@ public:
     // written one after another; the style is registered with the theme the first time.
     // A scale of -1 stands for SizeConfig::DIALOG_SCALE_FACTOR.
     static std::string getFontStyle(const std::string& fontName, double size, double colour,
+                                    const std::string& alignment = "center", double scale = -1);
+    // The same with a given theme (the one InstanceManager holds is used above).
+    static std::string getFontStyle(ITheme& theme, const std::string& fontName, double size, double colour,
                                     const std::string& alignment = "center", double scale = -1);
 
     // Disposes every child in index order, going first into children that are containers.

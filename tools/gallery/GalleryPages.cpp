@@ -1,5 +1,7 @@
 #include "GalleryPages.h"
 
+#include "ThemePages.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -66,26 +68,6 @@ void pump(const bool& done) {
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct LoadedBundle {
-    std::shared_ptr<pf::core::Signal<>> loaded = std::make_shared<pf::core::Signal<>>();
-    std::shared_ptr<AssetBundleLoader> loader;
-};
-
-LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data, Keep& keep,
-                          std::shared_ptr<StringFileAssetDataMap> files = nullptr) {
-    LoadedBundle bundle;
-    bundle.loader = std::make_shared<AssetBundleLoader>(
-        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, data)}, 1.0,
-        *bundle.loaded, std::move(files));
-    auto done = std::make_shared<bool>(false);
-    bundle.loaded->add([done] { *done = true; });
-    bundle.loader->loadAssets();
-    pump(*done);
-    keep.push_back(bundle.loaded);
-    keep.push_back(bundle.loader);
-    return bundle;
 }
 
 // How the theme slices its stretchable pictures; the theme registers the same on its own factory.
@@ -370,6 +352,21 @@ void overridesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
 
 }  // namespace
 
+LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data, Keep& keep,
+                          std::shared_ptr<StringFileAssetDataMap> files) {
+    LoadedBundle bundle{std::make_shared<pf::core::Signal<>>(), nullptr};
+    bundle.loader = std::make_shared<AssetBundleLoader>(
+        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, data)}, 1.0,
+        *bundle.loaded, std::move(files));
+    auto done = std::make_shared<bool>(false);
+    bundle.loaded->add([done] { *done = true; });
+    bundle.loader->loadAssets();
+    pump(*done);
+    keep.push_back(bundle.loaded);
+    keep.push_back(bundle.loader);
+    return bundle;
+}
+
 const std::vector<GalleryPage>& galleryPages() {
     static const std::vector<GalleryPage> pages = {
         {"ui_bundle", "every picture of the UI bundle with its slicing",
@@ -395,7 +392,13 @@ const std::vector<GalleryPage>& galleryPages() {
              overridesPage(stage, paths, keep);
          }},
     };
-    return pages;
+    static const std::vector<GalleryPage> all = [] {
+        std::vector<GalleryPage> joined = pages;
+        for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
+        return joined;
+    }();
+    return all;
 }
 
 }  // namespace velloran::gallery

@@ -5,9 +5,19 @@
 #include <string>
 #include <vector>
 
+namespace pf::core {
+template <class... Args>
+class Signal;
+}
 namespace pf::display {
 class Stage;
 }
+
+namespace velloran {
+class AssetBundleLoader;
+class EmbeddedAsset;
+class StringFileAssetDataMap;
+}  // namespace velloran
 
 namespace velloran::gallery {
 
@@ -28,5 +38,17 @@ struct GalleryPage {
 };
 
 const std::vector<GalleryPage>& galleryPages();
+
+// The pages of the dialogs and the balance display (DialogPages.cpp).
+std::vector<GalleryPage> dialogPages();
+
+// An embedded bundle, loaded (the frame clock pumped until its loader completes) and kept.
+struct LoadedBundle {
+    std::shared_ptr<pf::core::Signal<>> loaded;
+    std::shared_ptr<AssetBundleLoader> loader;
+};
+LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data,
+                          std::vector<std::shared_ptr<void>>& keep,
+                          std::shared_ptr<StringFileAssetDataMap> files = nullptr);
 
 }  // namespace velloran::gallery
