@@ -23,11 +23,13 @@ ErrorHandler::ErrorHandler() {
     if (instance_) {
         throw std::logic_error("Singleton can only be accessed through ErrorHandler.getInstance()");
     }
-    // Exceptions that escaped a callback: reported, never fatal, nothing to retry.
-    connections_ += pf::runtime::Runtime::instance().uncaughtError.add([this](const std::string& what) {
-        handleError(false, false, ErrorIds::UNCAUGHT_ERROR, "uncaughtError", -1, -1, "", what,
-                    RetryCallback());
-    });
+    // Exceptions that escaped a callback: reported, never fatal, nothing to retry. The request
+    // type is the exception's type name, and the info its text with the places that caught it.
+    connections_ +=
+        pf::runtime::Runtime::instance().uncaughtError.add([this](const pf::core::UncaughtError& error) {
+            handleError(false, false, ErrorIds::UNCAUGHT_ERROR, error.name, error.errorId, -1, "",
+                        error.message + " stackTrace: " + error.stackTrace, RetryCallback());
+        });
 }
 
 ErrorHandler::~ErrorHandler() = default;

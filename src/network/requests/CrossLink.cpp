@@ -11,17 +11,18 @@ namespace velloran {
 CrossLink::CrossLink() : alive_(std::make_shared<bool>(true)) {}
 
 void CrossLink::exec(double winAmount, const std::optional<std::string>& sessionID) {
-    const double whole = pf::json::toInt32(winAmount);
+    const double win = whole(winAmount);
     std::weak_ptr<bool> alive = alive_;
-    RequestLoader::POST_withSession(
-        "crossLink",
-        [this, alive](const Reply& reply) {
-            if (alive.lock()) {
-                completed.dispatch(reply);
-            }
-        },
-        false, ErrorIds::SNR_CROSS_LINK,
-        {{"partition", masked(whole)}, {"ccap", masked(whole + sessionNumber(sessionID))}, {"playerId", myPlayerId()}});
+    RequestLoader::POST_withSession("crossLink",
+                                    [this, alive](const Reply& reply) {
+                                        if (alive.lock()) {
+                                            completed.dispatch(reply);
+                                        }
+                                    },
+                                    false, ErrorIds::SNR_CROSS_LINK,
+                                    {{"partition", masked(win)},
+                                     {"ccap", masked(win + sessionNumber(sessionID))},
+                                     {"playerId", myPlayerId()}});
 }
 
 }  // namespace velloran

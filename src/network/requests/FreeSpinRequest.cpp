@@ -13,9 +13,9 @@ void FreeSpinRequest::exec(const ProtectedNumber& balance, double wager, double 
                            double gameSequence, const std::optional<std::string>& rewardId) {
     pf::json::Value fields = {
         {"seq", balance.get()},
-        {"idle", masked(pf::json::toInt32(wager))},
-        {"partition", masked(pf::json::toInt32(winAmount))},
-        {"xcom", masked(pf::json::toInt32(winFactor))},
+        {"idle", masked(whole(wager))},
+        {"partition", masked(whole(winAmount))},
+        {"xcom", masked(whole(winFactor))},
         {"ccap", masked(balance.getValue() + sessionNumber(sessionID))},
         {"game", game},
         {"gseq", pf::json::toInt32(gameSequence)},
