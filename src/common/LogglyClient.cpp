@@ -107,9 +107,8 @@ void LogglyClient::send(const std::string& action, const pf::json::Value& payloa
         request.url = DeploymentSettings::current().logServiceUrl() + "/inputs/" + token_ + "/tag/" + tag_;
         request.body = event.dump(-1, ' ', false, pf::json::Value::error_handler_t::replace);
 
-        std::weak_ptr<int> alive = alive_;
-        auto report = [alive, callback](const LogglyOutcome& outcome) {
-            if (!alive.expired() && callback) {
+        auto report = [alive = guard_.token(), callback](const LogglyOutcome& outcome) {
+            if (alive && callback) {
                 callback(outcome);
             }
         };

@@ -7,6 +7,7 @@
 
 #include "common/ILogglyClient.h"
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 
 namespace velloran {
 
@@ -61,7 +62,7 @@ private:
     MemorySource memorySource_;
     pf::core::ScopedConnection signalConnection_;
     pf::core::ScopedConnection networkConnection_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    pf::core::LivenessGuard guard_;
 
     inline static std::shared_ptr<LogglyClient> instance_;
 };

@@ -8,14 +8,13 @@
 
 namespace velloran {
 
-CrossLink::CrossLink() : alive_(std::make_shared<bool>(true)) {}
+CrossLink::CrossLink() = default;
 
 void CrossLink::exec(double winAmount, const std::optional<std::string>& sessionID) {
     const double win = whole(winAmount);
-    std::weak_ptr<bool> alive = alive_;
     RequestLoader::POST_withSession("crossLink",
-                                    [this, alive](const Reply& reply) {
-                                        if (alive.lock()) {
+                                    [this, alive = guard_.token()](const Reply& reply) {
+                                        if (alive) {
                                             completed.dispatch(reply);
                                         }
                                     },

@@ -6,7 +6,7 @@
 
 namespace velloran {
 
-FreeSpinRequest::FreeSpinRequest() : alive_(std::make_shared<bool>(true)) {}
+FreeSpinRequest::FreeSpinRequest() = default;
 
 void FreeSpinRequest::exec(const ProtectedNumber& balance, double wager, double winAmount, double winFactor,
                            const std::optional<std::string>& sessionID, const std::string& game,
@@ -24,11 +24,10 @@ void FreeSpinRequest::exec(const ProtectedNumber& balance, double wager, double 
     if (rewardId) {
         fields["rewardId"] = *rewardId;
     }
-    std::weak_ptr<bool> alive = alive_;
     POST_withSession(
         "v2/freeSpin",
-        [this, alive](const Reply& reply) {
-            if (alive.lock()) {
+        [this, alive = guard_.token()](const Reply& reply) {
+            if (alive) {
                 completed.dispatch(reply);
             }
         },
