@@ -38,7 +38,8 @@ TEST_F(StateServicesTest, SoakEveryReportAppliedOnceUnderInjectedFaults) {
         return issued == kSpins && !retrying && alerts->open().empty() && UpdateBalanceRequest::ready() &&
                UpdateBalanceRequest::queue().empty() && pf::net::HttpClient::instance().inFlight() == 0;
     };
-    const Clock::time_point limit = Clock::now() + std::chrono::seconds(50);
+    // About 22 s on a quiet machine; the bound only catches a queue that never settles.
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(150);
     while (!settled()) {
         ASSERT_LT(Clock::now(), limit) << "issued " << issued << ", queue " << UpdateBalanceRequest::queue().size()
                                        << ", retrying " << retrying << "\n"

@@ -69,7 +69,9 @@ TEST_F(DevicePlayback, CompletesOnceAfterAllLoopsOnTheLoopThread) {
     const double took = pumpUntil([&] { return completions > 0; });
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(onLoopThread);
-    EXPECT_GE(took, 120.0);  // three plays of 50 ms, less the driver's buffering
+    // Three plays of 50 ms, less up to two of the driver's 1024-frame buffers (23 ms each) that it
+    // may take in before the time starts: one play alone would end after about 50 ms.
+    EXPECT_GE(took, 100.0);
     EXPECT_EQ(system->playingChannels(), 0);
 
     pumpUntil([] { return false; }, std::chrono::milliseconds(100));
@@ -83,7 +85,7 @@ TEST_F(DevicePlayback, StartOffsetPlaysTheRestThenWholeLoops) {
     channel->onSoundComplete.add([&] { ++completions; });
     const double took = pumpUntil([&] { return completions > 0; });
     EXPECT_EQ(completions, 1);
-    EXPECT_GE(took, 100.0);  // 25 + 50 + 50 ms
+    EXPECT_GE(took, 75.0);  // 25 + 50 + 50 ms, less up to two driver buffers
 }
 
 TEST_F(DevicePlayback, StopEndsAtOnceWithoutCompletion) {
