@@ -10,7 +10,7 @@ public:
     virtual ~ITheme() = default;
     // Whether a text style is registered under the name.
     virtual bool hasTextFormat(const std::string& styleName) = 0;
-    // Registers a text style under the name. A scale of -1 stands for the dialog scale.
+    // Registers a text style under the name. A scale other than -1 multiplies the size, unrounded.
     virtual void createFontStyle(const std::string& styleName, const std::string& fontKind, double size,
                                  double colour, const std::string& alignment, double alpha = 1,
                                  double scale = -1) = 0;

@@ -79,11 +79,7 @@ std::string oneDecimal(double value, double unit, const char* suffix) {
 }  // namespace
 
 double Util::randomNumber(double min, double max) {
-    return randomNumber(pf::core::Random::instance(), min, max);
-}
-
-double Util::randomNumber(pf::core::Random& random, double min, double max) {
-    return std::floor(random.uniform() * (1 + max - min) + min);
+    return std::floor(pf::core::Random::instance().uniform() * (1 + max - min) + min);
 }
 
 void Util::move(pf::core::PropertyTarget& displayObject, double x, double y, double scale) {
@@ -166,15 +162,27 @@ pf::core::Result<std::string> Util::decryptData(std::string& bytes, std::string_
 
 std::string Util::getFontStyle(const std::string& fontName, double size, double colour,
                                const std::string& alignment, double scale) {
+    const std::shared_ptr<ITheme>& theme = InstanceManager::theme();
+    if (theme) {
+        return getFontStyle(*theme, fontName, size, colour, alignment, scale);
+    }
+    if (scale == -1) {
+        scale = SizeConfig::DIALOG_SCALE_FACTOR;
+    }
+    return fontName + NumberFormatUtil::toPlainText(size) + NumberFormatUtil::toPlainText(colour) +
+           alignment + NumberFormatUtil::toPlainText(scale);
+}
+
+std::string Util::getFontStyle(ITheme& theme, const std::string& fontName, double size, double colour,
+                               const std::string& alignment, double scale) {
     if (scale == -1) {
         scale = SizeConfig::DIALOG_SCALE_FACTOR;
     }
     const std::string name = fontName + NumberFormatUtil::toPlainText(size) +
                              NumberFormatUtil::toPlainText(colour) + alignment +
                              NumberFormatUtil::toPlainText(scale);
-    const std::shared_ptr<ITheme>& theme = InstanceManager::theme();
-    if (theme && !theme->hasTextFormat(name)) {
-        theme->createFontStyle(name, fontName, size, colour, alignment, 1, scale);
+    if (!theme.hasTextFormat(name)) {
+        theme.createFontStyle(name, fontName, size, colour, alignment, 1, scale);
     }
     return name;
 }

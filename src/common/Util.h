@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/core/PropertyTarget.h"
-#include "platform/core/Random.h"
 #include "platform/core/Result.h"
 
 namespace velloran {
+
+class ITheme;
 
 class IDisposableNode;
 
@@ -21,8 +22,6 @@ public:
     // A whole number from min to max, both included, drawn from pf::core::Random::instance():
     // floor(uniform() * (1 + max - min) + min).
     static double randomNumber(double min, double max);
-    // The same draw from a given source (an engine's injected one).
-    static double randomNumber(pf::core::Random& random, double min, double max);
     // An element at a random index; none for an empty list.
     template <class T>
     static std::optional<T> randomFromArray(const std::vector<T>& array);
@@ -51,6 +50,9 @@ public:
     // written one after another; the style is registered with the theme the first time.
     // A scale of -1 stands for SizeConfig::DIALOG_SCALE_FACTOR.
     static std::string getFontStyle(const std::string& fontName, double size, double colour,
+                                    const std::string& alignment = "center", double scale = -1);
+    // The same with a given theme (the one InstanceManager holds is used above).
+    static std::string getFontStyle(ITheme& theme, const std::string& fontName, double size, double colour,
                                     const std::string& alignment = "center", double scale = -1);
 
     // Disposes every child in index order, going first into children that are containers.

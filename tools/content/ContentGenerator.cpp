@@ -10,6 +10,7 @@
 #include "BundleBuilder.h"
 #include "ImageWriter.h"
 #include "Picture.h"
+#include "PictureKinds.h"
 #include "SoundSynth.h"
 
 namespace velloran::content {
@@ -123,7 +124,7 @@ void ContentGenerator::generateFile(const std::filesystem::path& file, std::vect
     for (const Json& image : data.value("images", Json::array())) {
         const std::string where = name + " image " + image.value("output", std::string("?"));
         const auto [output, path] = target(image, where);
-        const Picture picture(image.value("picture", Json()), where);
+        const Picture picture(expandPictureKind(image.value("picture", Json()), where), where);
         const Pixels pixels = picture.render(image.value("scale", 1.0));
         if (endsWith(output, ".png")) {
             write(path, encodePng(pixels));

@@ -1,0 +1,172 @@
+#pragma once
+
+namespace velloran {
+
+// The app's vocabulary of style names for texts, buttons, panels and lists. Every constant is named
+// after its value except LIGHT_18_BLACK, DIGITAL_38_FIXED_0x390101_LEFT and INVISIBLE_BUTTON, whose
+// values are kept as the screens and stored layouts use them.
+struct StyleNames {
+    // Text styles the theme registers.
+    static constexpr const char* LIGHT_20_FIXED_BLACK_LEFT = "LIGHT_20_FIXED_BLACK_LEFT";
+    static constexpr const char* LIGHT_22_FIXED_WHITE_CENTER = "LIGHT_22_FIXED_WHITE_CENTER";
+    static constexpr const char* LIGHT_23_FIXED_WHITE_LEFT = "LIGHT_23_FIXED_WHITE_LEFT";
+    static constexpr const char* LIGHT_25_FIXED_WHITE_LEFT = "LIGHT_25_FIXED_WHITE_LEFT";
+    static constexpr const char* LIGHT_26_FIXED_WHITE_LEFT = "LIGHT_26_FIXED_WHITE_LEFT";
+    static constexpr const char* LIGHT_26_FIXED_WHITE_RIGHT = "LIGHT_26_FIXED_WHITE_RIGHT";
+    static constexpr const char* REGULAR_18_FIXED_LIGHT_LEFT = "REGULAR_18_FIXED_LIGHT_LEFT";
+    static constexpr const char* REGULAR_18_FIXED_DISABLED_LEFT = "REGULAR_18_FIXED_DISABLED_LEFT";
+    static constexpr const char* REGULAR_24_FIXED_WHITE_LEFT = "REGULAR_24_FIXED_WHITE_LEFT";
+    static constexpr const char* REGULAR_24_FIXED_LIGHT_LEFT = "REGULAR_24_FIXED_LIGHT_LEFT";
+    static constexpr const char* REGULAR_24_FIXED_DARK_LEFT = "REGULAR_24_FIXED_DARK_LEFT";
+    static constexpr const char* REGULAR_24_FIXED_DISABLED_LEFT = "REGULAR_24_FIXED_DISABLED_LEFT";
+    static constexpr const char* REGULAR_28_FIXED_DARK_LEFT = "REGULAR_28_FIXED_DARK_LEFT";
+    static constexpr const char* REGULAR_28_FIXED_LIGHT_LEFT = "REGULAR_28_FIXED_LIGHT_LEFT";
+    static constexpr const char* REGULAR_28_FIXED_DISABLED_LEFT = "REGULAR_28_FIXED_DISABLED_LEFT";
+    static constexpr const char* REGULAR_38_FIXED_WHITE_CENTER = "REGULAR_38_FIXED_WHITE_CENTER";
+    static constexpr const char* REGULAR_60_FIXED_WHITE_LEFT = "REGULAR_60_FIXED_WHITE_LEFT";
+    static constexpr const char* REGULAR_60_FIXED_WHITE_CENTER = "REGULAR_60_FIXED_WHITE_CENTER";
+    static constexpr const char* BOLD_13_FIXED_0xCCCCCC_CENTER = "BOLD_13_FIXED_0xCCCCCC_CENTER";
+    static constexpr const char* BOLD_14_FIXED_WHITE_LEFT = "BOLD_14_FIXED_WHITE_LEFT";
+    static constexpr const char* BOLD_14_FIXED_WHITE_CENTER = "BOLD_14_FIXED_WHITE_CENTER";
+    static constexpr const char* BOLD_16_FIXED_WHITE_LEFT = "BOLD_16_FIXED_WHITE_LEFT";
+    static constexpr const char* BOLD_16_FIXED_GREY_2_RIGHT = "BOLD_16_FIXED_GREY_2_RIGHT";
+    static constexpr const char* BOLD_17_FIXED_0xCCCCCC_CENTER = "BOLD_17_FIXED_0xCCCCCC_CENTER";
+    static constexpr const char* BOLD_18_FIXED_WHITE_LEFT = "BOLD_18_FIXED_WHITE_LEFT";
+    static constexpr const char* BOLD_18_FIXED_WHITE_CENTER = "BOLD_18_FIXED_WHITE_CENTER";
+    static constexpr const char* BOLD_18_FIXED_GREY_2_LEFT = "BOLD_18_FIXED_GREY_2_LEFT";
+    static constexpr const char* BOLD_18_FIXED_DARK_YELLOW_LEFT = "BOLD_18_FIXED_DARK_YELLOW_LEFT";
+    static constexpr const char* BOLD_20_FIXED_WHITE_LEFT = "BOLD_20_FIXED_WHITE_LEFT";
+    static constexpr const char* BOLD_20_FIXED_BLACK_LEFT = "BOLD_20_FIXED_BLACK_LEFT";
+    static constexpr const char* BOLD_24_FIXED_WHITE_CENTER = "BOLD_24_FIXED_WHITE_CENTER";
+    static constexpr const char* BOLD_24_FIXED_LIGHT_LEFT = "BOLD_24_FIXED_LIGHT_LEFT";
+    static constexpr const char* BOLD_24_FIXED_LIGHT_CENTER = "BOLD_24_FIXED_LIGHT_CENTER";
+    static constexpr const char* BOLD_24_FIXED_DISABLED_LEFT = "BOLD_24_FIXED_DISABLED_LEFT";
+    static constexpr const char* BOLD_24_FIXED_RED_LEFT = "BOLD_24_FIXED_RED_LEFT";
+    static constexpr const char* BOLD_28_FIXED_DARK_LEFT = "BOLD_28_FIXED_DARK_LEFT";
+    static constexpr const char* BOLD_28_FIXED_DARK_DISABLED_LEFT = "BOLD_28_FIXED_DARK_DISABLED_LEFT";
+    static constexpr const char* BOLD_30_FIXED_DISABLED_LEFT = "BOLD_30_FIXED_DISABLED_LEFT";
+    static constexpr const char* BOLD_32_FIXED_WHITE_LEFT = "BOLD_32_FIXED_WHITE_LEFT";
+    static constexpr const char* BOLD_32_FIXED_YELLOW_LEFT = "BOLD_32_FIXED_YELLOW_LEFT";
+    static constexpr const char* BOLD_32_FIXED_DARK_YELLOW_LEFT = "BOLD_32_FIXED_DARK_YELLOW_LEFT";
+    static constexpr const char* BOLD_32_FIXED_0xD9FF8C_CENTER = "BOLD_32_FIXED_0xD9FF8C_CENTER";
+    static constexpr const char* BOLD_32_FIXED_0xFFF2C2_CENTER = "BOLD_32_FIXED_0xFFF2C2_CENTER";
+    static constexpr const char* BOLD_36_FIXED_LIGHT_LEFT = "BOLD_36_FIXED_LIGHT_LEFT";
+    static constexpr const char* BOLD_42_FIXED_DARK_GREY_LEFT = "BOLD_42_FIXED_DARK_GREY_LEFT";
+    static constexpr const char* BOLD_42_FIXED_0x9966FF_LEFT = "BOLD_42_FIXED_0x9966FF_LEFT";
+    static constexpr const char* BOLD_45_FIXED_WHITE_LEFT = "BOLD_45_FIXED_WHITE_LEFT";
+    static constexpr const char* BOLD_45_FIXED_YELLOW_CENTER = "BOLD_45_FIXED_YELLOW_CENTER";
+    static constexpr const char* BOLD_48_FIXED_WHITE_LEFT = "BOLD_48_FIXED_WHITE_LEFT";
+    static constexpr const char* BOLD_60_FIXED_YELLOW_LEFT = "BOLD_60_FIXED_YELLOW_LEFT";
+    static constexpr const char* BOLD_112_FIXED_WHITE_LEFT = "BOLD_112_FIXED_WHITE_LEFT";
+    static constexpr const char* ALT_REGULAR_30_FIXED_BLACK_LEFT = "ALT_REGULAR_30_FIXED_BLACK_LEFT";
+    static constexpr const char* ALT_REGULAR_32_FIXED_YELLOW_LEFT = "ALT_REGULAR_32_FIXED_YELLOW_LEFT";
+    static constexpr const char* ALT_REGULAR_38_FIXED_DISABLED_LEFT = "ALT_REGULAR_38_FIXED_DISABLED_LEFT";
+    static constexpr const char* HEAVY_16_FIXED_0xE9F3C6_CENTER = "HEAVY_16_FIXED_0xE9F3C6_CENTER";
+    static constexpr const char* HEAVY_20_FIXED_ALMOST_BLACK_CENTER = "HEAVY_20_FIXED_ALMOST_BLACK_CENTER";
+    static constexpr const char* HEAVY_20_FIXED_WHITE_CENTER = "HEAVY_20_FIXED_WHITE_CENTER";
+    static constexpr const char* HEAVY_24_FIXED_WHITE_LEFT = "HEAVY_24_FIXED_WHITE_LEFT";
+    static constexpr const char* HEAVY_27_FIXED_BLACK_LEFT = "HEAVY_27_FIXED_BLACK_LEFT";
+    static constexpr const char* HEAVY_27_FIXED_WHITE_CENTER = "HEAVY_27_FIXED_WHITE_CENTER";
+    static constexpr const char* HEAVY_36_FIXED_0x373737_LEFT = "HEAVY_36_FIXED_0x373737_LEFT";
+    static constexpr const char* HEAVY_48_FIXED_WHITE_CENTER = "HEAVY_48_FIXED_WHITE_CENTER";
+    static constexpr const char* DIGITAL_20_FIXED_RED_LEFT = "DIGITAL_20_FIXED_RED_LEFT";
+    static constexpr const char* DIGITAL_20_FIXED_0x390101_LEFT = "DIGITAL_20_FIXED_0x390101_LEFT";
+    static constexpr const char* DIGITAL_32_FIXED_RED_LEFT = "DIGITAL_32_FIXED_RED_LEFT";
+    static constexpr const char* DIGITAL_32_FIXED_0x390101_LEFT = "DIGITAL_32_FIXED_0x390101_LEFT";
+    static constexpr const char* DIGITAL_38_FIXED_RED_LEFT = "DIGITAL_38_FIXED_RED_LEFT";
+    static constexpr const char* MEDIUM_18_WHITE = "MEDIUM_18_WHITE";
+    static constexpr const char* MEDIUM_18_GREY = "MEDIUM_18_GREY";
+    static constexpr const char* MEDIUM_18_DARK_GREY = "MEDIUM_18_DARK_GREY";
+    static constexpr const char* MEDIUM_24_WHITE = "MEDIUM_24_WHITE";
+    static constexpr const char* MEDIUM_26_WHITE = "MEDIUM_26_WHITE";
+    static constexpr const char* MEDIUM_32_WHITE = "MEDIUM_32_WHITE";
+    static constexpr const char* MEDIUM_32_BLACK = "MEDIUM_32_BLACK";
+    static constexpr const char* MEDIUM_32_DARK_GREY = "MEDIUM_32_DARK_GREY";
+    static constexpr const char* MEDIUM_48_BLACK = "MEDIUM_48_BLACK";
+    static constexpr const char* BOLD_24_DARK = "BOLD_24_DARK";
+    static constexpr const char* BOLD_24_DARK_DISABLED = "BOLD_24_DARK_DISABLED";
+    static constexpr const char* BOLD_30_WHITE = "BOLD_30_WHITE";
+    static constexpr const char* BOLD_30_0xB3C4CC = "BOLD_30_0xB3C4CC";
+    static constexpr const char* BOLD_32_0xE0F6FF = "BOLD_32_0xE0F6FF";
+    static constexpr const char* BOLD_42_DARK_GREY = "BOLD_42_DARK_GREY";
+    static constexpr const char* ALT_REGULAR_38_FIXED_WHITE_LEFT = "ALT_REGULAR_38_FIXED_WHITE_LEFT";
+    static constexpr const char* HEAVY_42_WHITE = "HEAVY_42_WHITE";
+    static constexpr const char* HEAVY_48_0xFFAE04 = "HEAVY_48_0xFFAE04";
+    static constexpr const char* DIGITAL_38_FIXED_0x390101_LEFT = "DIGITAL_38_FIXED_0x39010_LEFT";
+    static constexpr const char* DIGITAL_48_RED = "DIGITAL_48_RED";
+    static constexpr const char* DIGITAL_48_DARK_RED = "DIGITAL_48_DARK_RED";
+    static constexpr const char* BOLD_24_444444 = "BOLD_24_444444";
+    static constexpr const char* HEAVY_32_WHITE = "HEAVY_32_WHITE";
+    static constexpr const char* LIGHT_18_BLACK = "LIGHT_20_FIXED_BLACK_LEFT";
+
+    // Control styles the theme registers.
+    static constexpr const char* SPIN_BUTTON_STYLE = "SPIN_BUTTON_STYLE";
+    static constexpr const char* FB_CONNECT_BUTTON = "FB_CONNECT_BUTTON";
+    static constexpr const char* FB_CONNECT_BUTTON_MAIN = "FB_CONNECT_BUTTON_MAIN";
+    static constexpr const char* GO_BACK_BUTTON_STYLE = "GO_BACK_BUTTON_STYLE";
+    static constexpr const char* OFFER_BUTTON_STYLE = "OFFER_BUTTON_STYLE";
+    static constexpr const char* WHITE_BUTTON_STYLE = "WHITE_BUTTON_STYLE";
+    static constexpr const char* GOLD_BUTTON_STYLE = "GOLD_BUTTON_STYLE";
+    static constexpr const char* GREEN_BUTTON_STYLE = "GREEN_BUTTON_STYLE";
+    static constexpr const char* BLUE_ROUND_BUTTON_STYLE = "BLUE_ROUND_BUTTON_STYLE";
+    static constexpr const char* HIGHLIGHTED_WHITE_BUTTON_STYLE = "HIGHLIGHTED_WHITE_BUTTON_STYLE";
+    static constexpr const char* CLOSE_BUTTON_STYLE = "CLOSE_BUTTON_STYLE";
+    static constexpr const char* INVISIBLE_BUTTON = "GOLD_FRAME_BUTTON_STYLE";
+    static constexpr const char* SMALL_BUTTON_STYLE = "SMALL_BUTTON_STYLE";
+    static constexpr const char* POPUP = "POPUP";
+    static constexpr const char* POPUP_HEADER = "POPUP_HEADER";
+    static constexpr const char* BIG_DIALOG = "BIG_DIALOG";
+    static constexpr const char* DIALOG = "DIALOG";
+    static constexpr const char* DIALOG_HEADER = "DIALOG_HEADER";
+    static constexpr const char* TAB_DIALOG = "TAB_DIALOG";
+    static constexpr const char* TAB_DIALOG_HEADER = "TAB_DIALOG_HEADER";
+    static constexpr const char* PICKER_LIST = "PICKER_LIST";
+    static constexpr const char* PICKER_LIST_ITEM = "PICKER_LIST_ITEM";
+    static constexpr const char* PICKER_LIST_BUTTON = "PICKER_LIST_BUTTON";
+    static constexpr const char* BET_LEVEL_LIST = "BET_LEVEL_LIST";
+    static constexpr const char* BASE_DIALOG = "BASE_DIALOG";
+    static constexpr const char* BASE_DIALOG_NO_CLOSE_BUTTON = "BASE_DIALOG_NO_CLOSE_BUTTON";
+
+    // Text styles their users register themselves.
+    static constexpr const char* MESSAGE_BAR_LABEL_STYLE = "MESSAGE_BAR_LABEL_STYLE";
+    static constexpr const char* NH_PAYTABLE_WIN1 = "NH_PAYTABLE_WIN1";
+    static constexpr const char* NH_PAYTABLE_WIN2 = "NH_PAYTABLE_WIN2";
+    static constexpr const char* GJ_PAYTABLE_WIN1 = "GJ_PAYTABLE_WIN1";
+    static constexpr const char* GJ_PAYTABLE_WIN2 = "GJ_PAYTABLE_WIN2";
+    static constexpr const char* GJ_PAYTABLE_WIN3 = "GJ_PAYTABLE_WIN3";
+    static constexpr const char* GJ_PAYTABLE_WILD_DESC = "GJ_PAYTABLE_WILD_DESC";
+    static constexpr const char* VG_PAYTABLE_WIN1 = "VG_PAYTABLE_WIN1";
+    static constexpr const char* VG_PAYTABLE_WIN2 = "VG_PAYTABLE_WIN2";
+    static constexpr const char* VG_PAYTABLE_WIN3 = "VG_PAYTABLE_WIN3";
+    static constexpr const char* VG_PAYTABLE_WILD_DESC = "VG_PAYTABLE_WILD_DESC";
+
+    // Names with no style behind them.
+    static constexpr const char* BOLD_18_BROWN = "BOLD_18_BROWN";
+    static constexpr const char* BOLD_24_DARK_GREEN = "BOLD_24_DARK_GREEN";
+    static constexpr const char* HEAVY_20_685947 = "HEAVY_20_685947";
+    static constexpr const char* HEAVY_20_3F362A = "HEAVY_20_3F362A";
+    static constexpr const char* HEAVY_24_685947 = "HEAVY_24_685947";
+    static constexpr const char* HEAVY_24_3F362A = "HEAVY_24_3F362A";
+    static constexpr const char* BOLD_20_685947 = "BOLD_20_685947";
+    static constexpr const char* BOLD_24_3F362A = "BOLD_24_3F362A";
+    static constexpr const char* FB_BUTTON_STYLE = "FB_BUTTON_STYLE";
+    static constexpr const char* DIAMOND_BUTTON_STYLE = "DIAMOND_BUTTON_STYLE";
+    static constexpr const char* DIAMOND_AUTOPICK_BUTTON_STYLE = "DIAMOND_AUTOPICK_BUTTON_STYLE";
+    static constexpr const char* BIG_DIAMOND_BUTTON_STYLE = "BIG_DIAMOND_BUTTON_STYLE";
+    static constexpr const char* COLLECT_FLOATING_BUTTON_STYLE = "COLLECT_FLOATING_BUTTON_STYLE";
+    static constexpr const char* CLOSE_TEXT_BUTTON_STYLE = "CLOSE_TEXT_BUTTON_STYLE";
+    static constexpr const char* BET_UP_BUTTON_STYLE = "BET_UP_BUTTON_STYLE";
+    static constexpr const char* BET_DOWN_BUTTON_STYLE = "BET_DOWN_BUTTON_STYLE";
+    static constexpr const char* GAME_BUTTON_STYLE = "GAME_BUTTON_STYLE";
+    static constexpr const char* COLLECT_BUTTON_STYLE = "COLLECT_BUTTON_STYLE";
+    static constexpr const char* SOUND_BUTTON_STYLE = "SOUND_BUTTON_STYLE";
+    static constexpr const char* MUSIC_BUTTON_STYLE = "MUSIC_BUTTON_STYLE";
+    static constexpr const char* GREEN_BUTTON_SMALL_STYLE = "GREEN_BUTTON_SMALL_STYLE";
+    static constexpr const char* BONUS_BUTTON_STYLE = "BONUS_BUTTON_STYLE";
+    static constexpr const char* SETTINGS_BUTTON_STYLE = "SETTINGS_BUTTON_STYLE";
+    static constexpr const char* STORE_BUTTON_STYLE = "STORE_BUTTON_STYLE";
+    static constexpr const char* PROFILE_BUTTON_STYLE = "PROFILE_BUTTON_STYLE";
+    static constexpr const char* POPUP_VIEW_BOTTOM = "POPUP_VIEW_BOTTOM";
+};
+
+}  // namespace velloran
