@@ -61,7 +61,12 @@ pf::core::Status AppLoop::open() {
             std::make_shared<pf::io::Storage>(std::filesystem::absolute(*options_.dataDir)));
     }
 
-    pf::core::setUncaughtHandler([](const std::string& what) { runtime().reportUncaught(what); });
+    // What a guard inside a phase caught gets the phase as the outer end of its stack trace.
+    pf::core::setUncaughtHandler([this](const pf::core::UncaughtError& error) {
+        pf::core::UncaughtError located = error;
+        pf::core::addCaughtAt(located, phasePlace());
+        runtime().reportUncaught(located);
+    });
     runtime().attachWindow(options_.headless ? nullptr : graphics_->window(), graphics_->drawableWidth(),
                            graphics_->drawableHeight());
     events_ = std::make_unique<pf::runtime::EventPump>(runtime());
@@ -76,14 +81,19 @@ void AppLoop::setFrameHook(FrameHook hook) {
     frameHook_ = std::move(hook);
 }
 
+std::string AppLoop::phasePlace() const {
+    return currentPhase_ != nullptr ? std::string("frame loop, ") + currentPhase_ + " phase"
+                                    : "outside the frame loop";
+}
+
 void AppLoop::phase(const char* name, const std::function<void()>& fn) {
+    currentPhase_ = name;
     try {
         fn();
-    } catch (const std::exception& e) {
-        runtime().reportUncaught(std::string(e.what()) + " (in " + name + ")");
     } catch (...) {
-        runtime().reportUncaught(std::string("unknown exception (in ") + name + ")");
+        runtime().reportUncaught(pf::core::describeCurrentException(phasePlace()));
     }
+    currentPhase_ = nullptr;
 }
 
 bool AppLoop::frame() {

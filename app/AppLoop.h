@@ -65,6 +65,8 @@ private:
     void draw();
     // Runs one phase of the frame; an exception escaping it is reported, and the frame goes on.
     void phase(const char* name, const std::function<void()>& fn);
+    // Where the loop is, as the outer end of an uncaught error's stack trace.
+    std::string phasePlace() const;
     void checkQuitAfter(std::int64_t nowMs);
     void pace(std::int64_t frameStartMs);
 
@@ -74,6 +76,7 @@ private:
     Renderer renderer_;
     FrameHook frameHook_;
     std::int64_t frames_ = 0;
+    const char* currentPhase_ = nullptr;  // the phase of the frame that is running, if any
     std::int64_t startMs_ = 0;
     std::int64_t lastFrameMs_ = 0;
     std::int64_t quitAskedMs_ = -1;  // when --quit-after asked to exit

@@ -4,6 +4,12 @@
 # gives the same result as the server's.
 function(velloran_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -ffp-contract=off)
+  # GCC 12 reports -Wrestrict inside the standard library's string code of optimised builds where
+  # no overlap can happen (a false positive of that release only); other compilers keep the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VELLORAN_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -26,6 +32,14 @@ function(velloran_platform_module name)
   velloran_target_defaults(pf_${name})
 endfunction()
 
+# What every test process runs with: the sanitizers' settings and SDL's headless drivers.
+set(VELLORAN_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "SDL_VIDEODRIVER=offscreen"
+    "SDL_AUDIODRIVER=dummy")
+
 # velloran_add_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
 # One GoogleTest executable, its cases discovered when ctest runs them.
 function(velloran_add_test name)
@@ -34,16 +48,18 @@ function(velloran_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   velloran_target_defaults(${name})
-  set(env
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-      "SDL_VIDEODRIVER=offscreen"
-      "SDL_AUDIODRIVER=dummy")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+    PROPERTIES ENVIRONMENT "${VELLORAN_TEST_ENVIRONMENT}" LABELS "${ARG_LABELS}")
+endfunction()
+
+# velloran_add_help_test(<target> <word>)
+# The executable answers --help with its usage (a text that holds <word>) and exits 0.
+function(velloran_add_help_test target word)
+  add_test(NAME help.${target}
+           COMMAND bash "${PROJECT_SOURCE_DIR}/tests/help/answers_help.sh" $<TARGET_FILE:${target}> "${word}")
+  set_tests_properties(help.${target} PROPERTIES ENVIRONMENT "${VELLORAN_TEST_ENVIRONMENT}")
 endfunction()
 
 # velloran_add_benchmark(<name> SOURCES ... [DEPS ...])
@@ -53,6 +69,9 @@ function(velloran_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   velloran_target_defaults(${name})
+  if(VELLORAN_BUILD_TESTS)
+    velloran_add_help_test(${name} "benchmark_filter")
+  endif()
 endfunction()
 
 # Adds every immediate sub-folder of the current folder that has a CMakeLists.txt, so that a new

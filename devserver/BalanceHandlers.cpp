@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/ControlInput.h"
 #include "devserver/GameServerState.h"
 #include "devserver/PlayerStore.h"
 #include "devserver/Server.h"
@@ -501,6 +502,13 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
             sendJson(response, {{"error", "{playerId, type: COINS|FREESPINS, value} expected"}}, 400);
             return;
         }
+        if (auto wrong = wrongType(gift, {{"playerId", Expected::Text},
+                                          {"value", Expected::WholeNumber},
+                                          {"game", Expected::Text},
+                                          {"message", Expected::Text}})) {
+            sendJson(response, {{"error", *wrong}}, 400);
+            return;
+        }
         const std::string id = "gift" + std::to_string(PlayerStore::drawSessionNumber());
         if (auto stored = server.database().exec(
                 "INSERT INTO gifts (id, player_id, type, value, game, message, status) VALUES (?, ?, ?, ?, ?, ?, 'SUCCESS')",
@@ -516,6 +524,16 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
         const Json prize = Json::parse(request.body, nullptr, false);
         if (!prize.is_object() || !prize.contains("playerId") || !prize.contains("tournamentId") || !prize.contains("price")) {
             sendJson(response, {{"error", "{playerId, tournamentId, price} expected"}}, 400);
+            return;
+        }
+        if (auto wrong = wrongType(prize, {{"playerId", Expected::Text},
+                                           {"tournamentId", Expected::Text},
+                                           {"price", Expected::WholeNumber},
+                                           {"track", Expected::Text},
+                                           {"name", Expected::Text},
+                                           {"color", Expected::Text},
+                                           {"position", Expected::WholeNumber}})) {
+            sendJson(response, {{"error", *wrong}}, 400);
             return;
         }
         if (auto stored = server.database().exec(

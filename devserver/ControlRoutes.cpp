@@ -155,7 +155,8 @@ void addControlRoutes(Server& server) {
         const int64_t starts = rows.ok() && !rows->empty() ? std::stoll(rows->front()["value"].get<std::string>()) : 0;
         sendJson(response, {{"schemaVersion", server.database().schemaVersion()},
                             {"starts", starts},
-                            {"rules", server.faults().list().size()}});
+                            {"rules", server.faults().list().size()},
+                            {"bodyBytesInFlight", server.bodies().inUse()}});
     });
 }
 

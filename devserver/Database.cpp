@@ -140,15 +140,24 @@ Status Database::transaction(const std::function<Status()>& body) {
     if (auto begun = execScript("BEGIN IMMEDIATE"); !begun) {
         return begun;
     }
+    // Rolls back on every way out that does not commit, a body that throws included: a
+    // transaction left open would make every later one fail to begin and keep every later write
+    // uncommitted.
+    struct RollbackUnlessCommitted {
+        Database& database;
+        bool committed = false;
+        ~RollbackUnlessCommitted() {
+            if (!committed) (void)database.execScript("ROLLBACK");
+        }
+    } guard{*this};
     Status result = body();
     if (!result) {
-        (void)execScript("ROLLBACK");
         return result;
     }
     if (auto committed = execScript("COMMIT"); !committed) {
-        (void)execScript("ROLLBACK");
         return committed;
     }
+    guard.committed = true;
     return Status::success();
 }
 

@@ -44,7 +44,8 @@ public:
     pf::core::Status exec(std::string_view sql, const std::vector<nlohmann::json>& params = {});
     pf::core::Result<std::vector<nlohmann::json>> query(std::string_view sql,
                                                         const std::vector<nlohmann::json>& params = {});
-    // Runs body between BEGIN IMMEDIATE and COMMIT; a failed body rolls back.
+    // Runs body between BEGIN IMMEDIATE and COMMIT; a body that fails or throws rolls back (an
+    // exception then passes on).
     pf::core::Status transaction(const std::function<pf::core::Status()>& body);
 
 private:

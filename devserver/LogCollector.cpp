@@ -24,17 +24,19 @@ void LogCollector::record(const std::string& tag, const nlohmann::json& event) {
 
 void addLogCollectorRoutes(Server& server) {
     auto collector = std::make_shared<LogCollector>(server.options().logFile);
-    server.addHandler(Method::Post, "/inputs/([^/]+)/tag/([^/]+)",
-                      [collector](const httplib::Request& request, httplib::Response& response) {
-                          const std::string tag = request.matches[2];
-                          auto event = nlohmann::json::parse(request.body, nullptr, false);
-                          if (event.is_discarded()) {
-                              sendJson(response, {{"error", "the event is not JSON"}}, 400);
-                              return;
-                          }
-                          collector->record(tag, event);
-                          sendJson(response, {{"response", "ok"}});
-                      });
+    server.addHandler(
+        Method::Post, "/inputs/([^/]+)/tag/([^/]+)",
+        [collector](const httplib::Request& request, httplib::Response& response) {
+            const std::string tag = request.matches[2];
+            auto event = nlohmann::json::parse(request.body, nullptr, false);
+            if (event.is_discarded()) {
+                sendJson(response, {{"error", "the event is not JSON"}}, 400);
+                return;
+            }
+            collector->record(tag, event);
+            sendJson(response, {{"response", "ok"}});
+        },
+        bodyLimit::kLogEvent);
 }
 
 }  // namespace velloran::devserver

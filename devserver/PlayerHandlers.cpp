@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "devserver/ControlInput.h"
 #include "devserver/GameServerState.h"
 #include "devserver/PlayerStore.h"
 #include "devserver/Server.h"
@@ -148,7 +149,18 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
 
     server.addHandler(Method::Post, "/_control/player", [&server, state](const httplib::Request& request, httplib::Response& response) {
         const nlohmann::json change = body(request);
-        if (change.contains("startingBalance") && change["startingBalance"].is_number_integer()) {
+        if (auto wrong = wrongType(change, {{"startingBalance", Expected::WholeNumber},
+                                            {"playerId", Expected::Text},
+                                            {"balance", Expected::WholeNumber},
+                                            {"xp", Expected::WholeNumber},
+                                            {"level", Expected::WholeNumber},
+                                            {"name", Expected::Text},
+                                            {"lastBonusMs", Expected::WholeNumber},
+                                            {"nextPickMs", Expected::WholeNumber}})) {
+            sendJson(response, {{"error", *wrong}}, 400);
+            return;
+        }
+        if (change.contains("startingBalance")) {
             std::lock_guard lock(state->mutex);
             state->startingBalance = change["startingBalance"].get<int64_t>();
         }

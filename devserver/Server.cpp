@@ -1,8 +1,11 @@
 #include "devserver/Server.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "devserver/ContentDirectory.h"
 #include "devserver/ControlRoutes.h"
@@ -16,19 +19,81 @@ namespace {
 // Enough workers that idle keep-alive connections of many clients do not starve new requests.
 constexpr std::size_t workerCount = 64;
 
-// The HTTP library refuses URL-encoded bodies above 8 KiB, which a batch of queued spin reports
-// passes easily; handlers of bodies therefore read the body themselves and see the form fields in
-// request.params as usual.
-constexpr std::size_t maxBodyBytes = 64u << 20;
+// The request bodies of all connections held at once: a few of the largest batches.
+constexpr std::size_t bodiesInFlight = 4 * bodyLimit::kReportBatch;
 
-httplib::Server::HandlerWithContentReader withBody(Server::Handler handler) {
-    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
-                                          const httplib::ContentReader& reader) {
+// The announced body length; nothing when the request announces none (chunked) or an unreadable one.
+std::optional<std::size_t> announcedLength(const httplib::Request& request) {
+    if (!request.has_header("Content-Length")) return std::nullopt;
+    const std::string text = request.get_header_value("Content-Length");
+    std::size_t length = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return length;
+}
+
+void refuseBody(httplib::Response& response, int status, const std::string& error) {
+    // The rest of the body is never read, so the connection cannot carry another request.
+    response.set_header("Connection", "close");
+    sendJson(response, {{"error", error}}, status);
+}
+
+}  // namespace
+
+BodyBudget::Reservation::Reservation(Reservation&& other) noexcept
+    : budget_(std::exchange(other.budget_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+BodyBudget::Reservation& BodyBudget::Reservation::operator=(Reservation&& other) noexcept {
+    if (this != &other) {
+        if (budget_ != nullptr) budget_->release(bytes_);
+        budget_ = std::exchange(other.budget_, nullptr);
+        bytes_ = std::exchange(other.bytes_, 0);
+    }
+    return *this;
+}
+
+BodyBudget::Reservation::~Reservation() {
+    if (budget_ != nullptr) budget_->release(bytes_);
+}
+
+BodyBudget::Reservation BodyBudget::reserve(std::size_t bytes) {
+    std::size_t used = inUse_.load();
+    do {
+        if (bytes > bound_ || used > bound_ - bytes) return {};
+    } while (!inUse_.compare_exchange_weak(used, used + bytes));
+    return Reservation(this, bytes);
+}
+
+void BodyBudget::release(std::size_t bytes) {
+    inUse_.fetch_sub(bytes);
+}
+
+// The HTTP library refuses URL-encoded bodies above 8 KiB, which a batch of queued spin reports
+// passes easily; handlers of bodies therefore read the body themselves, within the route's limit
+// and the budget of bodies in flight, and see the form fields in request.params as usual.
+httplib::Server::HandlerWithContentReader Server::withBody(Handler handler, std::size_t maxBodyBytes) {
+    return [this, handler = std::move(handler), maxBodyBytes](const httplib::Request& request,
+                                                              httplib::Response& response,
+                                                              const httplib::ContentReader& reader) {
+        const std::optional<std::size_t> announced = announcedLength(request);
+        if (announced && *announced > maxBodyBytes) {
+            refuseBody(response, 413,
+                       "request body too large: this route takes at most " + std::to_string(maxBodyBytes) +
+                           " bytes");
+            return;
+        }
+        const BodyBudget::Reservation reserved = bodies_.reserve(announced.value_or(maxBodyBytes));
+        if (!reserved) {
+            refuseBody(response, 503, "too many request bodies in flight; try again");
+            return;
+        }
         httplib::Request full = request;
         full.body.clear();
+        // One allocation of the announced size instead of doubling growth.
+        full.body.reserve(announced.value_or(0));
         bool tooLarge = false;
-        reader([&](const char* data, std::size_t length) {
-            if (full.body.size() + length > maxBodyBytes) {
+        const bool whole = reader([&](const char* data, std::size_t length) {
+            if (length > maxBodyBytes - full.body.size()) {
                 tooLarge = true;
                 return false;
             }
@@ -36,7 +101,13 @@ httplib::Server::HandlerWithContentReader withBody(Server::Handler handler) {
             return true;
         });
         if (tooLarge) {
-            sendJson(response, {{"error", "request body too large"}}, 413);
+            refuseBody(response, 413,
+                       "request body too large: this route takes at most " + std::to_string(maxBodyBytes) +
+                           " bytes");
+            return;
+        }
+        if (!whole) {
+            refuseBody(response, 400, "the request body was cut short");
             return;
         }
         if (full.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
@@ -46,15 +117,14 @@ httplib::Server::HandlerWithContentReader withBody(Server::Handler handler) {
     };
 }
 
-}  // namespace
-
 void sendJson(httplib::Response& response, const nlohmann::json& body, int status) {
     response.status = status;
     response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                          "application/json");
 }
 
-Server::Server(ServerOptions options) : options_(std::move(options)), http_(std::make_unique<httplib::Server>()) {
+Server::Server(ServerOptions options)
+    : options_(std::move(options)), http_(std::make_unique<httplib::Server>()), bodies_(bodiesInFlight) {
     http_->new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
     // Idle keep-alive connections hold a worker until they time out, and a stop waits for every
     // worker: keep the wait short so that the server stops promptly while clients are connected.
@@ -81,16 +151,17 @@ Server::Server(ServerOptions options) : options_(std::move(options)), http_(std:
 
 Server::~Server() { stop(); }
 
-void Server::addHandler(Method method, const std::string& pattern, Handler handler) {
+void Server::addHandler(Method method, const std::string& pattern, Handler handler,
+                        std::size_t maxBodyBytes) {
     switch (method) {
         case Method::Get:
             http_->Get(pattern, std::move(handler));
             break;
         case Method::Post:
-            http_->Post(pattern, withBody(std::move(handler)));
+            http_->Post(pattern, withBody(std::move(handler), maxBodyBytes));
             break;
         case Method::Put:
-            http_->Put(pattern, withBody(std::move(handler)));
+            http_->Put(pattern, withBody(std::move(handler), maxBodyBytes));
             break;
         case Method::Delete:
             http_->Delete(pattern, std::move(handler));

@@ -4,11 +4,18 @@
 
 namespace velloran::devserver {
 
+const char* serverUsage() {
+    return "usage: velloran-devserver [--port N] [--content DIR] [--db FILE] [--log-file FILE]\n";
+}
+
 pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string>& args) {
     using R = pf::core::Result<ServerOptions>;
     ServerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--help") {
+            return ServerOptions{.showHelp = true};
+        }
         if (i + 1 >= args.size()) {
             return R::failure("missing value after " + name);
         }

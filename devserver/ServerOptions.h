@@ -13,12 +13,17 @@ namespace velloran::devserver {
 //   --content DIR    serve DIR read-only under /content/
 //   --db FILE        keep the server's state in this SQLite file (in memory when absent)
 //   --log-file FILE  append the remote-log events received to FILE, one JSON line each
+//   --help           print the usage and exit
 struct ServerOptions {
     int port = 0;
     std::filesystem::path contentDir{};
     std::filesystem::path dbFile{};
     std::filesystem::path logFile{};
+    bool showHelp = false;  // --help was given: nothing else is read
 };
+
+// The one-line usage, ending in a newline.
+const char* serverUsage();
 
 pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string>& args);
 

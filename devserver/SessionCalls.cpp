@@ -136,25 +136,27 @@ void SessionCallLog::clear() {
 }
 
 void addSessionCall(Server& server, const std::string& path, SessionHandler handler) {
-    server.addHandler(Method::Post, "/" + path,
-                      [&server, path, handler = std::move(handler)](const httplib::Request& request,
-                                                                    httplib::Response& response) {
-                          PlayerStore players(server.database());
-                          const SessionCall call = decodeSessionCall(path, request, players);
-                          SessionCallLog::instance().record(call);
-                          switch (call.outcome) {
-                              case SessionCall::Outcome::Ok:
-                                  sendJson(response, handler(call, server));
-                                  return;
-                              case SessionCall::Outcome::Stale:
-                                  sendJson(response, {{"result", "SESSION"}});
-                                  return;
-                              case SessionCall::Outcome::Malformed:
-                              case SessionCall::Outcome::UnknownPlayer:
-                                  sendJson(response, {{"result", "ERROR"}, {"error", call.reason}}, 400);
-                                  return;
-                          }
-                      });
+    server.addHandler(
+        Method::Post, "/" + path,
+        [&server, path, handler = std::move(handler)](const httplib::Request& request,
+                                                      httplib::Response& response) {
+            PlayerStore players(server.database());
+            const SessionCall call = decodeSessionCall(path, request, players);
+            SessionCallLog::instance().record(call);
+            switch (call.outcome) {
+                case SessionCall::Outcome::Ok:
+                    sendJson(response, handler(call, server));
+                    return;
+                case SessionCall::Outcome::Stale:
+                    sendJson(response, {{"result", "SESSION"}});
+                    return;
+                case SessionCall::Outcome::Malformed:
+                case SessionCall::Outcome::UnknownPlayer:
+                    sendJson(response, {{"result", "ERROR"}, {"error", call.reason}}, 400);
+                    return;
+            }
+        },
+        bodyLimit::kReportBatch);
 }
 
 void addSessionHandlers(Server& server) {

@@ -31,8 +31,12 @@ int main(int argc, char** argv) {
     auto options = parseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::fprintf(stderr, "velloran-devserver: %s\n", options.error().c_str());
-        std::fprintf(stderr, "usage: velloran-devserver [--port N] [--content DIR] [--db FILE] [--log-file FILE]\n");
+        std::fputs(serverUsage(), stderr);
         return 2;
+    }
+    if (options->showHelp) {
+        std::fputs(serverUsage(), stdout);
+        return 0;
     }
     Server server(*options);
     addGameHandlers(server);

@@ -11,7 +11,7 @@ namespace detail {
 struct ScheduledItem {
     std::function<void()> fn;
     Clock* clock = nullptr;
-    std::weak_ptr<int> clockAlive;
+    LivenessToken clockAlive;
     bool done = false;
 };
 }  // namespace detail
@@ -25,17 +25,17 @@ void TimerHandle::cancel() {
     // Released after the item is marked, so that captures whose destruction cancels again find it done.
     auto fn = std::move(item->fn);
     item->fn = nullptr;
-    if (!item->clockAlive.expired()) {
+    if (item->clockAlive) {
         item->clock->noteCancelled();
     }
 }
 
 bool TimerHandle::pending() const {
     auto item = item_.lock();
-    return item && !item->done && !item->clockAlive.expired();
+    return item && !item->done && item->clockAlive;
 }
 
-Clock::Clock() : alive_(std::make_shared<int>(0)) {}
+Clock::Clock() = default;
 
 Clock::~Clock() = default;
 
@@ -47,7 +47,7 @@ TimerHandle Clock::schedule(int64_t delayMs, std::function<void()> fn) {
     auto item = std::make_shared<detail::ScheduledItem>();
     item->fn = std::move(fn);
     item->clock = this;
-    item->clockAlive = alive_;
+    item->clockAlive = guard_.token();
     TimerHandle handle{std::weak_ptr<detail::ScheduledItem>(item)};
     heap_.push_back(Entry{nowMs() + std::max<int64_t>(0, delayMs), nextSeq_++, std::move(item)});
     std::push_heap(heap_.begin(), heap_.end(), later);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/LivenessGuard.h"
+
 namespace pf::core {
 
 namespace detail {
@@ -80,7 +82,7 @@ private:
     mutable std::vector<Entry> heap_;  // min-heap by (due, seq); cancelled entries dropped lazily
     uint64_t nextSeq_ = 0;
     mutable std::size_t cancelled_ = 0;
-    std::shared_ptr<int> alive_;  // lets handles know the clock is gone
+    LivenessGuard guard_;  // lets handles know the clock is gone
 };
 
 // Real time: the steady clock for nowMs(), the system clock for wallMs().

@@ -5,10 +5,7 @@
 namespace pf::core {
 
 Timer::Timer(int64_t delayMs, int repeatCount, Clock& clock)
-    : clock_(clock),
-      delayMs_(std::max<int64_t>(1, delayMs)),
-      repeatCount_(std::max(0, repeatCount)),
-      alive_(std::make_shared<int>(0)) {}
+    : clock_(clock), delayMs_(std::max<int64_t>(1, delayMs)), repeatCount_(std::max(0, repeatCount)) {}
 
 Timer::~Timer() {
     pending_.cancel();
@@ -51,9 +48,8 @@ void Timer::setRepeatCount(int repeatCount) {
 }
 
 void Timer::scheduleNext() {
-    std::weak_ptr<int> alive = alive_;
-    pending_ = clock_.schedule(delayMs_, [this, alive] {
-        if (!alive.expired()) {
+    pending_ = clock_.schedule(delayMs_, [this, alive = guard_.token()] {
+        if (alive) {
             tick();
         }
     });
@@ -68,10 +64,10 @@ void Timer::tick() {
         scheduleNext();
     }
     const int countAtTick = count_;
-    std::weak_ptr<int> alive = alive_;
+    const LivenessToken alive = guard_.token();
     onTimer.dispatch();
     // A listener may have destroyed the timer, or reset or restarted it.
-    if (alive.expired() || !last || count_ != countAtTick || running_) {
+    if (!alive || !last || count_ != countAtTick || running_) {
         return;
     }
     onTimerComplete.dispatch();

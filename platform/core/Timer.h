@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Clock.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"
 
 namespace pf::core {
@@ -52,7 +53,7 @@ private:
     int count_ = 0;
     bool running_ = false;
     TimerHandle pending_;
-    std::shared_ptr<int> alive_;  // outlives a dispatch only if the timer does
+    LivenessGuard guard_;  // tells a tick or a dispatch whether the timer still exists
 };
 
 }  // namespace pf::core

@@ -150,7 +150,8 @@ void Runtime::setHandCursor(bool hand) {
     handCursor_ = hand;
     if (window_ == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_Cursor*& shape = hand ? handCursorShape_ : arrowCursor_;
-    if (shape == nullptr) shape = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    if (shape == nullptr)
+        shape = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
     if (shape != nullptr) SDL_SetCursor(shape);
 }
 
@@ -190,7 +191,8 @@ void Runtime::attachWindow(SDL_Window* window, int stageWidth, int stageHeight) 
     applyKeepAwake();
 }
 
-void Runtime::reportUncaught(std::string what) {
+void Runtime::reportUncaught(const pf::core::UncaughtError& error) {
+    const std::string what = error.name + ": " + error.message;
     // A listener that itself fails is logged rather than reported again, so a broken listener
     // cannot loop.
     if (uncaughtError.numListeners() == 0 || reportDepth_ > 0) {
@@ -199,7 +201,7 @@ void Runtime::reportUncaught(std::string what) {
     }
     ++reportDepth_;
     try {
-        uncaughtError.dispatch(what);
+        uncaughtError.dispatch(error);
     } catch (const std::exception& e) {
         log("uncaught error: " + what + " (its listener failed: " + e.what() + ")");
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CallbackGuard.h"
 #include "platform/core/Connection.h"
 #include "platform/core/Signal.h"
 #include "platform/runtime/Capabilities.h"
@@ -44,7 +45,7 @@ public:
     pf::core::Signal<> deactivate;
     pf::core::Signal<const std::vector<std::string>&> invoke;
     pf::core::Signal<ExitingEvent&> exiting;
-    pf::core::Signal<const std::string&> uncaughtError;
+    pf::core::Signal<const pf::core::UncaughtError&> uncaughtError;
 
     // Lifecycle, driven by the loop. A new runtime is active (the app starts in the foreground);
     // activating an active runtime or deactivating an inactive one does nothing.
@@ -82,9 +83,9 @@ public:
     void attachWindow(SDL_Window* window, int stageWidth, int stageHeight);
     SDL_Window* window() const { return window_; }
 
-    // Dispatches `uncaughtError`; with no listener, or when a listener itself throws, the text goes
-    // to the log instead. Never throws.
-    void reportUncaught(std::string what);
+    // Dispatches `uncaughtError`; with no listener, or when a listener itself throws, its name and
+    // text go to the log instead. Never throws.
+    void reportUncaught(const pf::core::UncaughtError& error);
 
     // Shows a native alert through the alert handler. `callback` gets the pressed button's index
     // (-1: closed without one) at most once. With no window and the default handler, the alert is

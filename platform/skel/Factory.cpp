@@ -12,7 +12,7 @@ namespace pf::skel {
 Factory::Factory(pf::anim::FrameClock& clock) : clock_(clock) {}
 
 Factory::~Factory() {
-    *alive_ = false;
+    guard_.revoke();
     for (auto& call : pending_) call.cancel();
 }
 
@@ -38,12 +38,12 @@ pf::core::Status Factory::parse(std::span<const uint8_t> bytes) {
             status = pf::core::Status::failure(bundle.error());
         }
     }
-    std::weak_ptr<bool> alive = alive_;
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const auto& c) { return !c.pending(); }),
-                   pending_.end());
+    pending_.erase(
+        std::remove_if(pending_.begin(), pending_.end(), [](const auto& c) { return !c.pending(); }),
+        pending_.end());
     pending_.push_back(clock_.delayCall(
-        [this, alive, status] {
-            if (alive.expired()) return;
+        [this, alive = guard_.token(), status] {
+            if (!alive) return;
             onComplete.dispatch(status);
         },
         0));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/core/Result.h"
 #include "platform/core/Signal.h"
 #include "platform/skel/SkeletonData.h"
@@ -75,7 +76,7 @@ private:
     std::vector<std::shared_ptr<SkeletonData>> skeletons_;
     std::vector<std::shared_ptr<TextureAtlas>> atlases_;
     std::vector<pf::anim::DelayedCall> pending_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    pf::core::LivenessGuard guard_;
 };
 
 }  // namespace pf::skel

@@ -28,7 +28,7 @@ display::Stage* stageOf(display::DisplayObjectContainer* root) {
 PopUpManager::PopUpManager() = default;
 
 PopUpManager::~PopUpManager() {
-    *alive_ = false;
+    guard_.revoke();
     for (auto& entry : entries_) entry->connections.disconnectAll();
 }
 
@@ -81,14 +81,15 @@ std::shared_ptr<display::DisplayObject> PopUpManager::addPopUp(std::shared_ptr<d
     Entry* raw = entry.get();
     entries_.push_back(std::move(entry));
 
-    std::weak_ptr<bool> alive = alive_;
+    const pf::core::LivenessToken alive = guard_.token();
     const display::DisplayObject* key = popUp.get();
-    raw->connections += popUp->addEventListener(display::events::kRemovedFromStage, [this, alive, key](pf::core::Event&) {
-        if (alive.lock() && *alive.lock()) left(key, false);
-    });
+    raw->connections +=
+        popUp->addEventListener(display::events::kRemovedFromStage, [this, alive, key](pf::core::Event&) {
+            if (alive) left(key, false);
+        });
     if (auto* control = dynamic_cast<Control*>(popUp.get())) {
         raw->connections += control->onResize.add([this, alive, key] {
-            if (!alive.lock() || !*alive.lock()) return;
+            if (!alive) return;
             if (const Entry* e = find(key); e != nullptr && e->centered) centerPopUp(*e->popUp);
         });
     }

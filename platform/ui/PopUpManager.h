@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -87,7 +88,7 @@ private:
     display::DisplayObjectContainer* root_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;
     pf::core::ScopedConnection frameConnection_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    pf::core::LivenessGuard guard_;
 };
 
 }  // namespace pf::ui

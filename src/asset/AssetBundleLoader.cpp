@@ -247,7 +247,7 @@ std::shared_ptr<IAsset> AssetBundleLoader::createAssetInterface(
         const std::shared_ptr<pf::skel::Factory> factory =
             bundleName.empty() ? nullptr : getFactory(bundleName);
         return std::make_shared<FileAsset>(entry->texture(), std::move(container),
-                                           factory ? factory->textureScale() : 1.0);
+                                           factory ? factory->textureScale() : 1.0, entry.get());
     }
     return createAsset(assetName, bundleName, std::move(container), scaleAccordingToTextureScale, nullable);
 }
@@ -311,6 +311,25 @@ void AssetBundleLoader::remakeFactories() {
             factory->setReady(true);
             bundle->setOverrideFactory(factory, std::move(bytes));
             old->dispose();
+        }
+    }
+    // Decoded pictures are decoded again from their stored copies.
+    if (fileAssetDatas_ && fileUtil_) {
+        for (const std::string& key : fileAssetDatas_->keys()) {
+            const std::shared_ptr<FileAssetData> entry = fileAssetDatas_->get(key);
+            if (!entry || !entry->texture()) {
+                continue;
+            }
+            pf::core::Result<std::string> stored = fileUtil_->readBinaryFileAtLocation(entry->path());
+            auto texture =
+                stored ? PictureDecoder::decode(stored.value())
+                       : pf::core::Result<std::shared_ptr<pf::display::Texture>>::failure(stored.error());
+            if (texture) {
+                entry->replaceTexture(texture.value());
+            } else {
+                DebugConsole::getInstance().warn("AssetBundleLoader: cannot decode " + entry->path() +
+                                                 " again: " + texture.error());
+            }
         }
     }
 }

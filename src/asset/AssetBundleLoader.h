@@ -42,8 +42,9 @@ struct LoaderError;
 //
 // A lost graphics context takes the factories' atlas pages with it: when the stage announces the
 // context again, the loader parses every bundle (and installed override) anew into fresh factories,
-// before the texture creators made after it draw their pictures again. Armatures built before the
-// loss stay blank; their owners build them again.
+// before the texture creators made after it draw their pictures again, and decodes its pictures
+// again from their stored copies (FileAssets follow their entry). Armatures built before the loss
+// stay blank; their owners build them again.
 //
 // The file store and content loader come from InstanceManager at construction. The owner keeps
 // the completion signal alive as long as the loader and destroys its assets before the loader.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "asset/FileAssetData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -9,12 +10,21 @@
 namespace velloran {
 
 FileAsset::FileAsset(std::shared_ptr<pf::display::Texture> texture,
-                     std::shared_ptr<pf::display::DisplayObjectContainer> container, double textureScale)
+                     std::shared_ptr<pf::display::DisplayObjectContainer> container, double textureScale,
+                     FileAssetData* source)
     : sprite_(pf::display::Sprite::create()),
       image_(pf::display::Image::create(std::move(texture))),
       container_(std::move(container)),
       textureScale_(textureScale) {
     sprite_->addChild(image_);
+    if (source) {
+        followSource_ =
+            source->textureReplaced.add([this](const std::shared_ptr<pf::display::Texture>& replaced) {
+                if (image_) {
+                    image_->setTexture(replaced);
+                }
+            });
+    }
 }
 
 FileAsset::~FileAsset() = default;
@@ -36,6 +46,7 @@ void FileAsset::remove() {
 }
 
 void FileAsset::destroy() {
+    followSource_.disconnect();
     remove();
     if (sprite_) {
         sprite_->removeChildren();

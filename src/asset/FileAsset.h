@@ -4,6 +4,7 @@
 #include <string>
 
 #include "asset/IAsset.h"
+#include "platform/core/Connection.h"
 
 namespace pf::display {
 class DisplayObjectContainer;
@@ -13,12 +14,16 @@ class Texture;
 
 namespace velloran {
 
+class FileAssetData;
+
 // A picture loaded from a file (a game icon), shown as one image in a sprite of its own. The
-// texture stays owned by its FileAssetData: destroying the asset disposes the image only.
+// texture stays owned by its FileAssetData: destroying the asset disposes the image only. Given its
+// entry, it also follows the entry's texture when that is decoded again after a lost context.
 class FileAsset : public IAsset {
 public:
     FileAsset(std::shared_ptr<pf::display::Texture> texture,
-              std::shared_ptr<pf::display::DisplayObjectContainer> container, double textureScale);
+              std::shared_ptr<pf::display::DisplayObjectContainer> container, double textureScale,
+              FileAssetData* source = nullptr);
     ~FileAsset() override;
 
     double getTextureScale() const override { return textureScale_; }
@@ -38,6 +43,7 @@ private:
     std::shared_ptr<pf::display::Image> image_;
     std::shared_ptr<pf::display::DisplayObjectContainer> container_;
     double textureScale_;
+    pf::core::ScopedConnection followSource_;
 };
 
 }  // namespace velloran

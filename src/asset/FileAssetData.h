@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Signal.h"
+
 namespace pf::display {
 class Texture;
 }
@@ -20,6 +22,10 @@ public:
     bool currentVersionLoaded() const { return currentVersionLoaded_; }
     const std::shared_ptr<pf::display::Texture>& texture() const { return texture_; }
     void setTexture(std::shared_ptr<pf::display::Texture> texture) { texture_ = std::move(texture); }
+    // Puts a newly decoded texture in place of a lost one (after a lost graphics context): the old
+    // one is disposed and textureReplaced tells the FileAssets that show it.
+    void replaceTexture(std::shared_ptr<pf::display::Texture> texture);
+    pf::core::Signal<const std::shared_ptr<pf::display::Texture>&> textureReplaced;
 
     // Disposes the texture when present and drops the path.
     void destroy();

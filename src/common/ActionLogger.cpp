@@ -105,11 +105,11 @@ bool ActionLogger::checkReturnToForeground() {
 }
 
 void ActionLogger::expired() {
-    std::weak_ptr<int> alive = alive_;
+    const pf::core::LivenessToken alive = guard_.token();
     AlertSpec spec{.title = "Paused",
                    .text = "Click to resume playing",
                    .buttons = {AlertButton{"Resume", [this, alive] {
-                                               if (alive.expired()) {
+                                               if (!alive) {
                                                    return;
                                                }
                                                pausedAlert_.reset();

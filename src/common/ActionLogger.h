@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/core/Timer.h"
 
 namespace velloran {
@@ -63,7 +64,7 @@ private:
     bool autoSpinOn_ = false;
     double lastActivity_ = 0;
     pf::core::ConnectionSet connections_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    pf::core::LivenessGuard guard_;
 
     inline static std::unique_ptr<ActionLogger> instance_;
 };

@@ -160,7 +160,10 @@ void DebugConsole::addLine(int level, const char* prefix, const pf::json::Value&
         } else if (!built_) {
             text_ += entry;
             if (text_.size() > BUFFER_LIMIT) {
-                text_.erase(0, cutPoint(text_, BUFFER_CUT));
+                // Whole cuts of BUFFER_CUT, as many as bring the buffer back within the limit: one
+                // for ordinary lines, more after a line longer than the cut itself.
+                const std::size_t cuts = (text_.size() - BUFFER_LIMIT + BUFFER_CUT - 1) / BUFFER_CUT;
+                text_.erase(0, cutPoint(text_, cuts * BUFFER_CUT));
             }
         } else if (showConsole_) {
             text_.clear();

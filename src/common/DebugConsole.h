@@ -62,7 +62,8 @@ public:
     // Whether lines start with the caller's source position; on in debug builds.
     void setSourcePositions(bool on) { sourcePositions_ = on; }
 
-    // The buffer is cut by BUFFER_CUT characters whenever it grows past BUFFER_LIMIT.
+    // Whenever the buffer grows past BUFFER_LIMIT, its start is cut by BUFFER_CUT characters, or
+    // by as many multiples of it as bring it back within the limit (a very long line).
     static constexpr std::size_t BUFFER_LIMIT = 2000;
     static constexpr std::size_t BUFFER_CUT = 1000;
 

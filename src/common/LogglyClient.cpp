@@ -6,16 +6,17 @@
 #include <utility>
 
 #include "common/DebugConsole.h"
-#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
 #include "common/LogRedactor.h"
 #include "common/LoggedPlayer.h"
 #include "common/SlotSignals.h"
-#include "version/VersionConfig.h"
 #include "config/DeploymentSettings.h"
 #include "platform/core/Clock.h"
+#include "platform/ext/NetworkState.h"
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Runtime.h"
+#include "version/IVersionConfig.h"
+#include "version/VersionConfig.h"
 
 namespace velloran {
 
@@ -66,15 +67,13 @@ void LogglyClient::init(const std::string& token, const std::string& tag) {
     token_ = token;
     LogRedactor::addSecret(token_);
     tag_ = tag;
+    // Listens to the extension installed now; a second init listens afresh.
+    networkConnection_ = pf::ext::NetworkState::instance().networkChange.add([this] { networkChanged(); });
     networkChanged();
 }
 
 void LogglyClient::networkChanged() {
-    connectedToWifi_ = wifiSource_ ? wifiSource_() : false;
-}
-
-void LogglyClient::setWifiSource(WifiSource source) {
-    wifiSource_ = std::move(source);
+    connectedToWifi_ = pf::ext::NetworkState::instance().isConnectedWithWifi();
 }
 
 void LogglyClient::setMemorySource(MemorySource source) {
@@ -108,9 +107,8 @@ void LogglyClient::send(const std::string& action, const pf::json::Value& payloa
         request.url = DeploymentSettings::current().logServiceUrl() + "/inputs/" + token_ + "/tag/" + tag_;
         request.body = event.dump(-1, ' ', false, pf::json::Value::error_handler_t::replace);
 
-        std::weak_ptr<int> alive = alive_;
-        auto report = [alive, callback](const LogglyOutcome& outcome) {
-            if (!alive.expired() && callback) {
+        auto report = [alive = guard_.token(), callback](const LogglyOutcome& outcome) {
+            if (alive && callback) {
                 callback(outcome);
             }
         };

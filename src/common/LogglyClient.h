@@ -7,6 +7,7 @@
 
 #include "common/ILogglyClient.h"
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 
 namespace velloran {
 
@@ -21,7 +22,6 @@ namespace velloran {
 class LogglyClient : public ILogglyClient {
 public:
     using ILogglyClient::send;
-    using WifiSource = std::function<bool()>;
     using MemorySource = std::function<uint64_t()>;
 
     // Fails with "Singleton can only be accessed through LogglyClient.getInstance()" when the
@@ -34,7 +34,7 @@ public:
     static void resetInstance();
 
     // The customer token and the tag ("PreMobile" until the environment is known). Reads the Wi-Fi
-    // state.
+    // state from the network-state extension and listens to its change signal to read it again.
     void init(const std::string& token, const std::string& tag);
     // The application's network-change event: reads the Wi-Fi state again.
     void networkChanged();
@@ -44,8 +44,6 @@ public:
     const std::string& tag() const { return tag_; }
     bool connectedToWifi() const { return connectedToWifi_; }
 
-    // Where the Wi-Fi state comes from (the network-state extension); none means "not on Wi-Fi".
-    void setWifiSource(WifiSource source);
     // The process's private memory in bytes; the default reads it from the system.
     void setMemorySource(MemorySource source);
 
@@ -61,10 +59,10 @@ private:
     std::string token_;
     std::string tag_ = "PreMobile";
     bool connectedToWifi_ = false;
-    WifiSource wifiSource_;
     MemorySource memorySource_;
     pf::core::ScopedConnection signalConnection_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    pf::core::ScopedConnection networkConnection_;
+    pf::core::LivenessGuard guard_;
 
     inline static std::shared_ptr<LogglyClient> instance_;
 };

@@ -23,11 +23,13 @@ ErrorHandler::ErrorHandler() {
     if (instance_) {
         throw std::logic_error("Singleton can only be accessed through ErrorHandler.getInstance()");
     }
-    // Exceptions that escaped a callback: reported, never fatal, nothing to retry.
-    connections_ += pf::runtime::Runtime::instance().uncaughtError.add([this](const std::string& what) {
-        handleError(false, false, ErrorIds::UNCAUGHT_ERROR, "uncaughtError", -1, -1, "", what,
-                    RetryCallback());
-    });
+    // Exceptions that escaped a callback: reported, never fatal, nothing to retry. The request
+    // type is the exception's type name, and the info its text with the places that caught it.
+    connections_ +=
+        pf::runtime::Runtime::instance().uncaughtError.add([this](const pf::core::UncaughtError& error) {
+            handleError(false, false, ErrorIds::UNCAUGHT_ERROR, error.name, error.errorId, -1, "",
+                        error.message + " stackTrace: " + error.stackTrace, RetryCallback());
+        });
 }
 
 ErrorHandler::~ErrorHandler() = default;
@@ -104,8 +106,8 @@ void ErrorHandler::showError(int errorId, const std::string& /*header*/, const s
     for (AlertButton& button : buttons) {
         std::function<void()> action = std::move(button.action);
         spec.buttons.push_back(
-            AlertButton{std::move(button.label), [this, slot, action, alive = std::weak_ptr<int>(alive_)] {
-                            if (!alive.expired()) {
+            AlertButton{std::move(button.label), [this, slot, action, alive = guard_.token()] {
+                            if (alive) {
                                 dismiss(slot);
                             }
                             if (action) {
@@ -190,11 +192,7 @@ void ErrorHandler::removeAlert() {
 }
 
 std::function<void()> ErrorHandler::whileAlive(std::function<void()> fn) {
-    return [alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {
-        if (!alive.expired()) {
-            fn();
-        }
-    };
+    return guard_.whileAlive(std::move(fn));
 }
 
 AlertButton ErrorHandler::reloadButton(const AlertSlot& slot) {
@@ -247,9 +245,8 @@ void ErrorHandler::showNow(const AlertSpec& spec, const AlertSlot& slot) {
 
 void ErrorHandler::showNative() {
     pf::runtime::Runtime::instance().nativeAlert("No internet connection", "Click retry to reconnect",
-                                                 {"Retry"},
-                                                 [alive = std::weak_ptr<int>(alive_), this](int button) {
-                                                     if (button == 0 && !alive.expired()) {
+                                                 {"Retry"}, [alive = guard_.token(), this](int button) {
+                                                     if (button == 0 && alive) {
                                                          retry();
                                                      }
                                                  });

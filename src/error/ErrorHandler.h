@@ -9,6 +9,7 @@
 #include "error/AlertPresenter.h"
 #include "error/IErrorHandler.h"
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 
 namespace velloran {
 
@@ -89,7 +90,7 @@ private:
     TextSource environmentSource_;
     FlagSource loadScreenSource_;
     pf::core::ConnectionSet connections_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    pf::core::LivenessGuard guard_;
 
     inline static std::shared_ptr<ErrorHandler> instance_;
 };

@@ -14,8 +14,7 @@
 
 namespace velloran {
 
-KeepAlive::KeepAlive()
-    : timer_(MOBILE_DELAY), address_(ClientConfig::serverUrl + "/keepAlive"), alive_(std::make_shared<bool>(true)) {
+KeepAlive::KeepAlive() : timer_(MOBILE_DELAY), address_(ClientConfig::serverUrl + "/keepAlive") {
     if (instance_) {
         throw std::logic_error("Singleton can only be accessed through KeepAlive.getInstance()");
     }
@@ -92,9 +91,8 @@ void KeepAlive::send(bool force) {
     }
     restartTimer(period_);
     waiting_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    auto done = [this, alive] {
-        if (alive.lock()) {
+    auto done = [this, alive = guard_.token()] {
+        if (alive) {
             waiting_ = false;
         }
     };

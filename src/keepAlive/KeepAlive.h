@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/core/Timer.h"
 
 namespace velloran {
@@ -53,7 +54,7 @@ private:
     bool onWifi_ = false;
     pf::core::Timer timer_;
     std::string address_;
-    std::shared_ptr<bool> alive_;  // replies of calls on their way reach this object only while it lives
+    pf::core::LivenessGuard guard_;  // replies of calls on their way reach this object only while it lives
     pf::core::ConnectionSet connections_;
 
     inline static std::unique_ptr<KeepAlive> instance_;

@@ -5,8 +5,9 @@
 namespace velloran {
 
 // What went wrong with the last attempt of a server call. Read-only once made.
-//   errorType: "ioError", "securityError", "httpStatus", "timer" (the attempt's time-out), or
-//              "parseError" (a reply that is not a JSON object).
+//   errorType: "ioError", "securityError", "httpStatus", "timer" (the attempt's time-out),
+//              "parseError" (a reply that is not a JSON object), or "requestError" (the request
+//              could not be made, e.g. a session number that does not read back; not retried).
 //   id:        the transport's error number for "ioError" and "securityError", else -1.
 //   status:    the HTTP status for "httpStatus", else -1.
 class NetworkError {

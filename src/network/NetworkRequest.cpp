@@ -7,13 +7,14 @@
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
 #include "common/ILogglyClient.h"
-#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
 #include "common/LogRedactor.h"
 #include "common/Util.h"
-#include "version/VersionConfig.h"
 #include "network/StateBlock.h"
+#include "platform/core/CallbackGuard.h"
 #include "platform/net/HttpClient.h"
+#include "version/IVersionConfig.h"
+#include "version/VersionConfig.h"
 
 namespace velloran {
 
@@ -121,7 +122,20 @@ void NetworkRequest::load() {
 
     pf::net::HttpRequest request{.method = usePost_ ? pf::net::HttpMethod::Post : pf::net::HttpMethod::Get,
                                  .url = url_};
-    pf::net::HttpFields fields = toFields(createRequestData());
+    pf::net::HttpFields fields;
+    try {
+        fields = toFields(createRequestData());
+    } catch (const std::exception& e) {
+        // The call cannot be sent at all (a session number that does not read back, say): trying
+        // again would fail alike, so the series ends at once in the error path, where a queued
+        // call unlocks its queue and the failure is reported.
+        DebugConsole::getInstance().error(url_ + ": the request could not be made: " + e.what());
+        endAttempt();
+        retry_ = 0;
+        std::shared_ptr<NetworkRequest> keepAlive = shared_from_this();
+        error.dispatch(NetworkError(false, "requestError", -1, -1));
+        return;
+    }
     if (usePost_) {
         request.form = std::move(fields);
     } else {
@@ -199,10 +213,12 @@ void NetworkRequest::handleResponse(const pf::net::HttpResponse& response) {
     // Listeners may start another series on this object or drop the last reference to it.
     std::shared_ptr<NetworkRequest> keepAlive = shared_from_this();
     const pf::json::Value reply = std::move(parsed.value());
+    // A listener that throws is reported and skipped: the call still completes, so that nothing
+    // waiting for it (the queue of balance-changing calls) waits for ever.
     if (StateBlock::hasBlock(reply)) {
         StateBlock::apply(reply["v2"]);
     }
-    completed.dispatch(reply);
+    pf::core::guarded([&] { completed.dispatch(reply); });
     completed.removeAll();
     error.removeAll();
 }

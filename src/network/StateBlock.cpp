@@ -3,6 +3,7 @@
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
+#include "platform/core/CallbackGuard.h"
 #include "platform/json/Numbers.h"
 
 namespace velloran {
@@ -55,58 +56,73 @@ bool StateBlock::hasBlock(const pf::json::Value& reply) {
 void StateBlock::apply(const pf::json::Value& block) {
     ClientConfig::latestResultV2 = block;
 
-    if (isPresent(block, "tournamentsEnabled")) {
-        if (!ClientConfig::enableTournaments) {
-            SlotSignals::enableTournaments.dispatch();
-        }
-        ClientConfig::enableTournaments = true;
-        if (isPresent(block, "tournamentResults")) {
-            SlotSignals::tournamentResults.dispatch(block["tournamentResults"]);
-        }
-    } else {
-        if (ClientConfig::enableTournaments) {
-            SlotSignals::disableTournaments.dispatch();
-        }
-        ClientConfig::enableTournaments = false;
-    }
-
-    if (isPresent(block, "keepAliveEnabled")) {
-        SlotSignals::enableKeepAlive.dispatch();
-        if (isPresent(block, "keepAliveWifiDelay")) {
-            SlotSignals::updateKeepAliveWifiDelay.dispatch(pf::json::toNumber(block["keepAliveWifiDelay"]));
-        }
-    } else {
-        SlotSignals::disableKeepAlive.dispatch();
-    }
-
-    if (isPresent(block, "event")) {
-        const Hooks& installed = hooks();
-        std::shared_ptr<PlayerEvent> event;
-        if (installed.makePlayerEvent) {
-            event = installed.makePlayerEvent(block["event"]);
+    // Each step runs guarded: a listener that throws is reported, and the rest of the block is
+    // still applied.
+    pf::core::guarded([&] {
+        if (isPresent(block, "tournamentsEnabled")) {
+            if (!ClientConfig::enableTournaments) {
+                SlotSignals::enableTournaments.dispatch();
+            }
+            ClientConfig::enableTournaments = true;
+            if (isPresent(block, "tournamentResults")) {
+                SlotSignals::tournamentResults.dispatch(block["tournamentResults"]);
+            }
         } else {
-            DebugConsole::getInstance().warn(
-                "StateBlock: no event record maker installed; event passed on empty");
+            if (ClientConfig::enableTournaments) {
+                SlotSignals::disableTournaments.dispatch();
+            }
+            ClientConfig::enableTournaments = false;
         }
-        SlotSignals::event.dispatch(event);
-    } else {
-        SlotSignals::noEvent.dispatch();
-    }
+    });
 
-    if (isPresent(block, "levelUpBonus") && hooks().storeLevelUpBonus) {
-        hooks().storeLevelUpBonus(block["levelUpBonus"]);
-    }
-
-    if (isPresent(block, "rewards")) {
-        const bool startupDone = hooks().startupDone && hooks().startupDone();
-        if (startupDone) {
-            SlotSignals::rewardData.dispatch(block["rewards"]);
+    pf::core::guarded([&] {
+        if (isPresent(block, "keepAliveEnabled")) {
+            SlotSignals::enableKeepAlive.dispatch();
+            if (isPresent(block, "keepAliveWifiDelay")) {
+                SlotSignals::updateKeepAliveWifiDelay.dispatch(
+                    pf::json::toNumber(block["keepAliveWifiDelay"]));
+            }
+        } else {
+            SlotSignals::disableKeepAlive.dispatch();
         }
-    }
+    });
 
-    if (isPresent(block, "jackpotsV2")) {
-        SlotSignals::jackpotData.dispatch(block["jackpotsV2"]);
-    }
+    pf::core::guarded([&] {
+        if (isPresent(block, "event")) {
+            const Hooks& installed = hooks();
+            std::shared_ptr<PlayerEvent> event;
+            if (installed.makePlayerEvent) {
+                event = installed.makePlayerEvent(block["event"]);
+            } else {
+                DebugConsole::getInstance().warn(
+                    "StateBlock: no event record maker installed; event passed on empty");
+            }
+            SlotSignals::event.dispatch(event);
+        } else {
+            SlotSignals::noEvent.dispatch();
+        }
+    });
+
+    pf::core::guarded([&] {
+        if (isPresent(block, "levelUpBonus") && hooks().storeLevelUpBonus) {
+            hooks().storeLevelUpBonus(block["levelUpBonus"]);
+        }
+    });
+
+    pf::core::guarded([&] {
+        if (isPresent(block, "rewards")) {
+            const bool startupDone = hooks().startupDone && hooks().startupDone();
+            if (startupDone) {
+                SlotSignals::rewardData.dispatch(block["rewards"]);
+            }
+        }
+    });
+
+    pf::core::guarded([&] {
+        if (isPresent(block, "jackpotsV2")) {
+            SlotSignals::jackpotData.dispatch(block["jackpotsV2"]);
+        }
+    });
 }
 
 }  // namespace velloran

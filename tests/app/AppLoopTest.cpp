@@ -25,7 +25,9 @@ protected:
     void SetUp() override {
         Runtime::resetInstance();
         Runtime::instance().setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        Runtime::instance().uncaughtError.add([this](const std::string& what) { reports.push_back(what); });
+        Runtime::instance().uncaughtError.add([this](const pf::core::UncaughtError& error) {
+            reports.push_back(error.name + ": " + error.message + " stackTrace: " + error.stackTrace);
+        });
         clock = std::make_shared<pf::core::ManualClock>();
         pf::core::Clock::setRuntime(clock);
     }
@@ -73,9 +75,11 @@ TEST_F(AppLoopTest, ExceptionsFromCallbacksAreReportedAndTheLoopGoesOn) {
 
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(app.frame());
 
-    EXPECT_TRUE(reported("timer failed"));
-    EXPECT_TRUE(reported("frame call failed"));
-    EXPECT_TRUE(reported("invoke failed"));
+    // Each report names the exception's type and where it was caught: the guard, then the phase.
+    EXPECT_TRUE(reported("std::runtime_error: timer failed stackTrace: guarded call at Clock.cpp:"));
+    EXPECT_TRUE(reported("\nframe loop, timers phase"));
+    EXPECT_TRUE(reported("std::runtime_error: frame call failed stackTrace: frame loop, frame clock phase"));
+    EXPECT_TRUE(reported("std::logic_error: invoke failed stackTrace: frame loop, invoke phase"));
     EXPECT_EQ(laterTimer, 1);
     EXPECT_EQ(laterFrame, 1);
     EXPECT_EQ(app.frameCount(), 4);

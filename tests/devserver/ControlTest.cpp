@@ -147,6 +147,59 @@ TEST(DevServerLifecycle, StopsCleanlyEvenRightAfterStarting) {
     }
 }
 
+// Control inputs of the wrong type are refused with a clear message. A text balance used to reach
+// the database, a later claim then threw inside its transaction and left it open, and from then
+// on every login failed.
+TEST_F(DevServerControlTest, ControlInputsOfTheWrongTypeAreRefusedAndTheServerKeepsServing) {
+    const auto post = [&](const std::string& route, const nlohmann::json& body) {
+        return client_.Post("/_control/" + route, body.dump(), "application/json");
+    };
+    auto ann = post("players", {{"externalId", "ann"}});
+    ASSERT_TRUE(ann);
+    ASSERT_EQ(ann->status, 200);
+    const std::string playerId = nlohmann::json::parse(ann->body)["playerId"];
+
+    struct Case {
+        std::string route;
+        nlohmann::json body;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"player", {{"playerId", playerId}, {"balance", "lots"}}, "balance must be a whole number"},
+        {"player", {{"playerId", playerId}, {"balance", 12.5}}, "balance must be a whole number"},
+        {"player", {{"playerId", playerId}, {"xp", nullptr}}, "xp must be a whole number"},
+        {"player", {{"playerId", playerId}, {"name", 7}}, "name must be a text"},
+        {"tournamentPrizes",
+         {{"playerId", playerId}, {"tournamentId", "t1"}, {"price", "7000"}},
+         "price must be a whole number"},
+        {"tournamentPrizes",
+         {{"playerId", playerId}, {"tournamentId", "t1"}, {"price", 7000}, {"position", "1st"}},
+         "position must be a whole number"},
+        {"gifts",
+         {{"playerId", playerId}, {"type", "COINS"}, {"value", "a lot"}},
+         "value must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.dump());
+        auto refused = post(c.route, c.body);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+        EXPECT_NE(refused->body.find(c.error), std::string::npos) << refused->body;
+    }
+
+    ASSERT_EQ(post("player", {{"playerId", playerId}, {"balance", 1000}})->status, 200);
+    ASSERT_EQ(
+        post("tournamentPrizes", {{"playerId", playerId}, {"tournamentId", "t1"}, {"price", 7000}})->status,
+        200);
+    auto claimed = client_.Get("/claimTournamentPrice?playerId=" + playerId + "&tournamentId=t1");
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], true) << claimed->body;
+    auto bob = post("players", {{"externalId", "bob"}});
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->status, 200) << bob->body;
+}
+
 // A batch of queued spin reports is one form POST far larger than the HTTP library's own limit
 // for URL-encoded bodies; the server must read it whole.
 TEST_F(DevServerControlTest, LargeFormBodiesAreReadWhole) {

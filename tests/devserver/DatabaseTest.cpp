@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "devserver/Database.h"
 #include "tests/support/TempDir.h"
 
@@ -77,6 +79,25 @@ TEST_F(DevServerDatabaseTest, AFailedTransactionRollsBack) {
     });
     EXPECT_EQ(result.error(), "changed my mind");
     EXPECT_TRUE(db().query("SELECT * FROM t")->empty());
+}
+
+// A body that throws must not leave the transaction open: the next one would fail to begin and
+// every later write would sit uncommitted in the stuck one.
+TEST_F(DevServerDatabaseTest, ABodyThatThrowsRollsBackAndLaterTransactionsCommit) {
+    ASSERT_TRUE(db().execScript("CREATE TABLE t (x INTEGER);").ok());
+    EXPECT_THROW((void)db().transaction([&]() -> pf::core::Status {
+        EXPECT_TRUE(db().exec("INSERT INTO t VALUES (1)").ok());
+        throw std::runtime_error("bad row");
+    }),
+                 std::runtime_error);
+    const auto later = db().transaction([&] { return db().exec("INSERT INTO t VALUES (2)"); });
+    ASSERT_TRUE(later.ok()) << later.error();
+
+    reopen();
+    auto rows = db().query("SELECT x FROM t");
+    ASSERT_TRUE(rows.ok());
+    EXPECT_EQ(*rows, (std::vector<nlohmann::json>{{{"x", 2}}}))
+        << "the thrown write is undone, the later one kept";
 }
 
 }  // namespace

@@ -18,6 +18,16 @@ TEST(DevServerOptions, ReadsEveryOption) {
     EXPECT_EQ(parseServerOptions({})->port, 0);
 }
 
+TEST(DevServerOptions, HelpNeedsNoValueAndWinsOverTheRest) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"--port", "8123", "--help"}}) {
+        const auto options = parseServerOptions(args);
+        ASSERT_TRUE(options.ok()) << options.error();
+        EXPECT_TRUE(options->showHelp);
+    }
+    EXPECT_FALSE(parseServerOptions({"--port", "1"})->showHelp);
+}
+
 TEST(DevServerOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {"--port"}, {"--port", "http"}, {"--port", "70000"}, {"--port", "-1"}, {"--port", "80x"},

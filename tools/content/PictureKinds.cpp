@@ -40,7 +40,7 @@ Json text(double x, double y, const std::string& label, double size, const std::
 
 double labelSize(const std::string& label, double w, double h) {
     // Bold Roboto is about 0.62 em wide per character.
-    const double byWidth = label.empty() ? h : (w * 0.85) / (0.62 * static_cast<double>(label.size()));
+    const double byWidth = label.empty() ? h : (w * 0.8) / (0.75 * static_cast<double>(label.size()));
     return std::max(6.0, std::min(h * 0.55, byWidth));
 }
 
@@ -195,7 +195,7 @@ Json expandPictureKind(const Json& picture, const std::string& where) {
                           {"stroke", shade(color, -0.5, where)},
                           {"lineWidth", 1.5}});
     } else if (kind == "text") {
-        const double size = picture.value("size", labelSize(label, w, h) * 1.5);
+        const double size = picture.value("size", labelSize(label, w, h) * 1.2);
         shapes.push_back(text(w / 2, h / 2, label, size, color, shade(color, -0.65, where)));
         labelled = true;
     } else if (kind == "line") {

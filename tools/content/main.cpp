@@ -12,6 +12,14 @@
 #include "ContentGenerator.h"
 
 int main(int argc, char** argv) {
+    static constexpr const char* kUsage =
+        "usage: velloran-content --data DIR --resources DIR --content DIR [--tests DIR]\n";
+    for (int i = 1; i < argc; i += 2) {  // flags stand at odd places, each followed by its value
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     std::filesystem::path data;
     velloran::content::OutputRoots roots;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -27,7 +35,7 @@ int main(int argc, char** argv) {
         }
     }
     if (argc % 2 == 0 || data.empty()) {
-        std::fprintf(stderr, "usage: velloran-content --data DIR --resources DIR --content DIR [--tests DIR]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     velloran::content::ContentGenerator generator(roots);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "asset/Asset.h"
 #include "asset/AssetBundleLoader.h"
 #include "asset/AssetFactory.h"
@@ -187,7 +189,7 @@ void pictureGrid(pf::display::Stage& stage, AssetFactory& factory, const std::ve
         } else {
             fitInto(*cell, factory.getImageAsset(name), 4, top, cellW - 8, boxH);
         }
-        auto caption = label(name.substr(name.rfind('/') + 1) + "  (" + kind + ")", 11, 0xE0E0E0);
+        auto caption = label(name.substr(name.find('/') + 1) + "  (" + kind + ")", 11, 0xE0E0E0);
         caption->setPosition(4, 2);
         cell->addChild(caption);
         stage.addChild(cell);
@@ -224,7 +226,13 @@ void bundlePage(pf::display::Stage& stage, Keep& keep, const char* key, const Em
 void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
     // The icons as the app keeps them: stored copies in the storage directory, read without a
     // download.
-    const std::filesystem::path storage = std::filesystem::temp_directory_path() / "velloran-gallery-icons";
+    // A folder of this run's own, removed when the page has been drawn.
+    const std::filesystem::path storage =
+        std::filesystem::temp_directory_path() / ("velloran-gallery-icons-" + std::to_string(::getpid()));
+    keep.push_back(std::shared_ptr<void>(nullptr, [storage](void*) {
+        std::error_code ignored;
+        std::filesystem::remove_all(storage, ignored);
+    }));
     std::filesystem::remove_all(storage);
     std::filesystem::create_directories(storage / "game_icons");
     auto files = std::make_shared<StringFileAssetDataMap>();

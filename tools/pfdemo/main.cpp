@@ -113,15 +113,20 @@ void caption(Sprite& p, const std::string& text, double x, double y) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    static constexpr const char* kUsage = "usage: pfdemo [--out FILE.png] [--fonts DIR]\n";
     std::string out = "pfdemo.png";
     std::string fontsDir = VELLORAN_FONTS_DIR;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             out = argv[++i];
         } else if (std::strcmp(argv[i], "--fonts") == 0 && i + 1 < argc) {
             fontsDir = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: pfdemo [--out FILE.png] [--fonts DIR]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

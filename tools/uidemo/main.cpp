@@ -109,9 +109,19 @@ std::shared_ptr<LayoutGroup> layoutSample(std::shared_ptr<Layout> layout, double
 }  // namespace
 
 int main(int argc, char** argv) {
+    static constexpr const char* kUsage = "usage: uidemo [--out FILE.png]\n";
     std::string out = "uidemo.png";
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            out = argv[++i];
+        } else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
     }
     auto context = pf::gfx::GraphicsContext::create({1024, 768, "uidemo", true, false});
     if (!context) {

@@ -6,6 +6,10 @@
 #include "common/JsonValue.h"
 #include "common/loader/UrlLoader.h"
 
+namespace pf::ui {
+class ImageLoader;
+}
+
 namespace velloran {
 
 class DynamicGraphicsLoader;
@@ -45,6 +49,10 @@ public:
     // GET of baseUrl + "/" + path; returns that full URL, which equals the loader's url().
     virtual std::string loadBinaryFileFromUrl(LoadCompleteHandler onComplete, LoadErrorHandler onError,
                                               const std::string& path) = 0;
+    // An image loader of the UI kit whose source is baseUrl + "/" + path; the kit fetches and shows
+    // the picture itself. A refused path gives a loader without a source, whose onIoError follows
+    // on the next turn of the clock.
+    virtual std::shared_ptr<pf::ui::ImageLoader> loadImageFromUrl(const std::string& path) = 0;
 
     // The completion handler hears `complete`; the error handler hears `ioError` and
     // `securityError`; `httpStatus` is heard and ignored.

@@ -7,8 +7,10 @@
 #include "common/loader/DynamicGraphicsLoader.h"
 #include "common/loader/DynamicSoundLoader.h"
 #include "common/loader/VLUrlLoader.h"
+#include "platform/core/Clock.h"
 #include "platform/io/Storage.h"
 #include "platform/json/Fields.h"
+#include "platform/ui/ImageLoader.h"
 
 namespace velloran {
 
@@ -155,6 +157,23 @@ std::string LoadUtil::loadBinaryFileFromUrl(LoadCompleteHandler onComplete, Load
         loader->refuse(url, checked.error());
     }
     return url;
+}
+
+std::shared_ptr<pf::ui::ImageLoader> LoadUtil::loadImageFromUrl(const std::string& path) {
+    std::shared_ptr<pf::ui::ImageLoader> loader = pf::ui::ImageLoader::create();
+    pf::core::Status checked = checkContentPath(path);
+    if (checked) {
+        loader->setSource(baseUrl_ + "/" + path);
+        return loader;
+    }
+    DebugConsole::getInstance().error("LoadUtil: refused content path: " + checked.error());
+    std::weak_ptr<pf::ui::ImageLoader> weak = loader;
+    pf::core::Clock::runtime().schedule(0, [weak, text = checked.error()] {
+        if (std::shared_ptr<pf::ui::ImageLoader> refused = weak.lock()) {
+            refused->onIoError.dispatch(text);
+        }
+    });
+    return loader;
 }
 
 void LoadUtil::addEventListeners(UrlLoader& loader, LoadCompleteHandler onComplete,

@@ -47,6 +47,7 @@ public:
                                                 const GameFolderRef& game) override;
     std::string loadBinaryFileFromUrl(LoadCompleteHandler onComplete, LoadErrorHandler onError,
                                       const std::string& path) override;
+    std::shared_ptr<pf::ui::ImageLoader> loadImageFromUrl(const std::string& path) override;
 
     void addEventListeners(UrlLoader& loader, LoadCompleteHandler onComplete,
                            LoadErrorHandler onError) override;

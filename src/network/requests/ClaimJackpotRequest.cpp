@@ -8,15 +8,16 @@
 
 namespace velloran {
 
-void ClaimJackpotRequest::exec(double winAmount, const std::optional<std::string>& sessionID, const std::string& game) {
-    POST_withSession(
-        "claimJackpot", [](const Reply& reply) { SlotSignals::crossUpdate.dispatch(reply); }, true,
-        ErrorIds::SNR_CLAIM_JACKPOT,
-        {{"bundleId", masked(winAmount)},
-         {"option", masked(winAmount + sessionNumber(sessionID))},
-         {"game", game},
-         {"playerId", myPlayerId()},
-         {"jackpotVersion", 2}});
+void ClaimJackpotRequest::exec(double winAmount, const std::optional<std::string>& sessionID,
+                               const std::string& game) {
+    const double win = whole(winAmount);
+    POST_withSession("claimJackpot", [](const Reply& reply) { SlotSignals::crossUpdate.dispatch(reply); },
+                     true, ErrorIds::SNR_CLAIM_JACKPOT,
+                     {{"bundleId", masked(win)},
+                      {"option", masked(win + sessionNumber(sessionID))},
+                      {"game", game},
+                      {"playerId", myPlayerId()},
+                      {"jackpotVersion", 2}});
 }
 
 }  // namespace velloran

@@ -8,20 +8,20 @@
 
 namespace velloran {
 
-CrossLink::CrossLink() : alive_(std::make_shared<bool>(true)) {}
+CrossLink::CrossLink() = default;
 
 void CrossLink::exec(double winAmount, const std::optional<std::string>& sessionID) {
-    const double whole = pf::json::toInt32(winAmount);
-    std::weak_ptr<bool> alive = alive_;
-    RequestLoader::POST_withSession(
-        "crossLink",
-        [this, alive](const Reply& reply) {
-            if (alive.lock()) {
-                completed.dispatch(reply);
-            }
-        },
-        false, ErrorIds::SNR_CROSS_LINK,
-        {{"partition", masked(whole)}, {"ccap", masked(whole + sessionNumber(sessionID))}, {"playerId", myPlayerId()}});
+    const double win = whole(winAmount);
+    RequestLoader::POST_withSession("crossLink",
+                                    [this, alive = guard_.token()](const Reply& reply) {
+                                        if (alive) {
+                                            completed.dispatch(reply);
+                                        }
+                                    },
+                                    false, ErrorIds::SNR_CROSS_LINK,
+                                    {{"partition", masked(win)},
+                                     {"ccap", masked(win + sessionNumber(sessionID))},
+                                     {"playerId", myPlayerId()}});
 }
 
 }  // namespace velloran

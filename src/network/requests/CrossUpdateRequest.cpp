@@ -7,15 +7,15 @@
 
 namespace velloran {
 
-void CrossUpdateRequest::exec(const ProtectedNumber& balance, double wager, double winAmount, double winFactor,
-                              const std::optional<std::string>& sessionID, pf::json::Value stops,
-                              const std::string& game, double gameSequence) {
+void CrossUpdateRequest::exec(const ProtectedNumber& balance, double wager, double winAmount,
+                              double winFactor, const std::optional<std::string>& sessionID,
+                              pf::json::Value stops, const std::string& game, double gameSequence) {
     const double sessionNumberValue = sessionNumber(sessionID);
     pf::json::Value fields = {
         {"seq", balance.get()},
-        {"idle", masked(pf::json::toInt32(wager))},
-        {"partition", masked(pf::json::toInt32(winAmount))},
-        {"xcom", masked(pf::json::toInt32(winFactor))},
+        {"idle", masked(whole(wager))},
+        {"partition", masked(whole(winAmount))},
+        {"xcom", masked(whole(winFactor))},
         {"ccap", masked(balance.getValue() + sessionNumberValue)},
         {"stops", std::move(stops)},
         {"qnode", masked(0)},

@@ -6,16 +6,16 @@
 
 namespace velloran {
 
-FreeSpinRequest::FreeSpinRequest() : alive_(std::make_shared<bool>(true)) {}
+FreeSpinRequest::FreeSpinRequest() = default;
 
 void FreeSpinRequest::exec(const ProtectedNumber& balance, double wager, double winAmount, double winFactor,
                            const std::optional<std::string>& sessionID, const std::string& game,
                            double gameSequence, const std::optional<std::string>& rewardId) {
     pf::json::Value fields = {
         {"seq", balance.get()},
-        {"idle", masked(pf::json::toInt32(wager))},
-        {"partition", masked(pf::json::toInt32(winAmount))},
-        {"xcom", masked(pf::json::toInt32(winFactor))},
+        {"idle", masked(whole(wager))},
+        {"partition", masked(whole(winAmount))},
+        {"xcom", masked(whole(winFactor))},
         {"ccap", masked(balance.getValue() + sessionNumber(sessionID))},
         {"game", game},
         {"gseq", pf::json::toInt32(gameSequence)},
@@ -24,11 +24,10 @@ void FreeSpinRequest::exec(const ProtectedNumber& balance, double wager, double 
     if (rewardId) {
         fields["rewardId"] = *rewardId;
     }
-    std::weak_ptr<bool> alive = alive_;
     POST_withSession(
         "v2/freeSpin",
-        [this, alive](const Reply& reply) {
-            if (alive.lock()) {
+        [this, alive = guard_.token()](const Reply& reply) {
+            if (alive) {
                 completed.dispatch(reply);
             }
         },

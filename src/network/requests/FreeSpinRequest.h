@@ -5,6 +5,7 @@
 #include <string>
 
 #include "network/requests/UpdateBalanceRequest.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"
 
 namespace velloran {
@@ -25,7 +26,7 @@ public:
     pf::core::Signal<const pf::json::Value&> completed;
 
 private:
-    std::shared_ptr<bool> alive_;
+    pf::core::LivenessGuard guard_;
 };
 
 }  // namespace velloran

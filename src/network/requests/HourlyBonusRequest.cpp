@@ -8,13 +8,13 @@
 
 namespace velloran {
 
-pf::core::Promise<UpdateBalanceRequest::Reply> HourlyBonusRequest::exec(double amount,
-                                                                        const std::optional<std::string>& sessionID) {
-    const double whole = pf::json::toInt32(amount);
+pf::core::Promise<UpdateBalanceRequest::Reply> HourlyBonusRequest::exec(
+    double amount, const std::optional<std::string>& sessionID) {
+    const double bonus = whole(amount);
     pf::core::Deferred<Reply> deferred;
     POST_withSession("qBundle", resolving(deferred), false, ErrorIds::SNR_HOURLY_BONUS,
-                     {{"bundleId", masked(whole)},
-                      {"option", masked(whole + sessionNumber(sessionID))},
+                     {{"bundleId", masked(bonus)},
+                      {"option", masked(bonus + sessionNumber(sessionID))},
                       {"playerId", myPlayerId()}});
     return deferred.promise();
 }

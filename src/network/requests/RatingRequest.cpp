@@ -8,14 +8,13 @@
 
 namespace velloran {
 
-RatingRequest::RatingRequest() : alive_(std::make_shared<bool>(true)) {}
+RatingRequest::RatingRequest() = default;
 
 void RatingRequest::exec(double stars, const std::string& context) {
-    std::weak_ptr<bool> alive = alive_;
     RequestLoader::POST_withSession(
         "rating",
-        [this, alive](const Reply&) {
-            if (alive.lock()) {
+        [this, alive = guard_.token()](const Reply&) {
+            if (alive) {
                 completed.dispatch();
             }
         },

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "network/requests/UpdateBalanceRequest.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"
 
 namespace velloran {
@@ -20,7 +21,7 @@ public:
     pf::core::Signal<> completed;
 
 private:
-    std::shared_ptr<bool> alive_;
+    pf::core::LivenessGuard guard_;
 };
 
 }  // namespace velloran

@@ -1,5 +1,6 @@
 #include "network/requests/UpdateBalanceRequest.h"
 
+#include <cmath>
 #include <utility>
 
 #include "common/ClientConfig.h"
@@ -18,8 +19,9 @@ bool UpdateBalanceRequest::isBatched(const std::string& path) {
     return path == "v2/crossUpdate" || path == "v2/freeSpin";
 }
 
-void UpdateBalanceRequest::GET(const std::string& url, CompleteCallback complete, bool failOnError, int errorId,
-                               pf::json::Value fields, RequestLoader::ErrorCallback errorCallback) {
+void UpdateBalanceRequest::GET(const std::string& url, CompleteCallback complete, bool failOnError,
+                               int errorId, pf::json::Value fields,
+                               RequestLoader::ErrorCallback errorCallback) {
     issue({.kind = Kind::Get,
            .urlOrPath = url,
            .complete = std::move(complete),
@@ -29,8 +31,8 @@ void UpdateBalanceRequest::GET(const std::string& url, CompleteCallback complete
            .errorCallback = std::move(errorCallback)});
 }
 
-void UpdateBalanceRequest::POST_withSession(const std::string& path, CompleteCallback complete, bool failOnError,
-                                            int errorId, pf::json::Value fields) {
+void UpdateBalanceRequest::POST_withSession(const std::string& path, CompleteCallback complete,
+                                            bool failOnError, int errorId, pf::json::Value fields) {
     issue({.kind = Kind::PostWithSession,
            .urlOrPath = path,
            .complete = std::move(complete),
@@ -40,11 +42,18 @@ void UpdateBalanceRequest::POST_withSession(const std::string& path, CompleteCal
            .errorCallback = {}});
 }
 
-UpdateBalanceRequest::CompleteCallback UpdateBalanceRequest::resolving(const pf::core::Deferred<Reply>& deferred) {
+UpdateBalanceRequest::CompleteCallback UpdateBalanceRequest::resolving(
+    const pf::core::Deferred<Reply>& deferred) {
     return [deferred](const Reply& reply) { deferred.resolve(reply); };
 }
 
-std::string UpdateBalanceRequest::masked(double value) { return ProtectedNumber(value).get(); }
+double UpdateBalanceRequest::whole(double amount) {
+    return std::trunc(amount);
+}
+
+std::string UpdateBalanceRequest::masked(double value) {
+    return ProtectedNumber(value).get();
+}
 
 double UpdateBalanceRequest::sessionNumber(const std::optional<std::string>& sessionID) {
     return sessionID && !sessionID->empty() ? ProtectedNumber(*sessionID).getValue() : 0;
@@ -93,8 +102,8 @@ void UpdateBalanceRequest::issue(Entry entry) {
         RequestLoader::GET(entry.urlOrPath, std::move(onComplete), entry.failOnError, entry.errorId,
                            std::move(entry.fields), std::move(entry.errorCallback), setReady);
     } else {
-        RequestLoader::POST_withSession(entry.urlOrPath, std::move(onComplete), entry.failOnError, entry.errorId,
-                                        std::move(entry.fields), setReady);
+        RequestLoader::POST_withSession(entry.urlOrPath, std::move(onComplete), entry.failOnError,
+                                        entry.errorId, std::move(entry.fields), setReady);
     }
 }
 
@@ -107,6 +116,8 @@ void UpdateBalanceRequest::next() {
     }
 }
 
-void UpdateBalanceRequest::setReady() { ready_ = true; }
+void UpdateBalanceRequest::setReady() {
+    ready_ = true;
+}
 
 }  // namespace velloran

@@ -55,16 +55,21 @@ public:
 protected:
     static void GET(const std::string& url, CompleteCallback complete, bool failOnError, int errorId,
                     pf::json::Value fields = nullptr, RequestLoader::ErrorCallback errorCallback = {});
-    static void POST_withSession(const std::string& path, CompleteCallback complete, bool failOnError, int errorId,
-                                 pf::json::Value fields = nullptr);
+    static void POST_withSession(const std::string& path, CompleteCallback complete, bool failOnError,
+                                 int errorId, pf::json::Value fields = nullptr);
 
     // A complete callback that resolves `deferred` with the reply (never rejected: after a
     // failure the promise stays pending).
     static CompleteCallback resolving(const pf::core::Deferred<Reply>& deferred);
 
+    // A whole-number amount: cut toward zero in double precision, so that amounts keep the masked
+    // numbers' whole range (up to 2^51) instead of wrapping at 2^31.
+    static double whole(double amount);
     // The 16-character text form of a new masked number of `value`.
     static std::string masked(double value);
-    // The session number S held by a session id text (the player's sessionID); 0 without one.
+    // The session number S held by a session id text (the player's sessionID); 0 without one. A
+    // text that does not read back raises the masked number's range error; exec() reads it before
+    // the queue is touched, so the caller hears it and nothing is issued.
     static double sessionNumber(const std::optional<std::string>& sessionID);
     // S of the published player; 0 while none is published.
     static double publishedSessionNumber();

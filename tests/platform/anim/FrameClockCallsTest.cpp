@@ -293,7 +293,8 @@ TEST(FrameClockCalls, ClocksAreIndependent) {
 TEST(FrameClockCalls, AFailingCallbackDoesNotStopTheFrame) {
     FrameClock clock;
     Log reported;
-    pf::core::setUncaughtHandler([&](const std::string& what) { reported.push_back(what); });
+    pf::core::setUncaughtHandler(
+        [&](const pf::core::UncaughtError& error) { reported.push_back(error.message); });
     int after = 0;
     clock.delayCall([] { throw std::runtime_error("broken call"); }, 0);
     clock.tween(nullptr, 0, {.onComplete = [] { throw std::runtime_error("broken tween"); }});

@@ -36,7 +36,7 @@ struct ScheduleCase {
 
 class TweenSchedule : public testing::TestWithParam<ScheduleCase> {};
 
-TEST_P(TweenSchedule, MovesAsSpecified) {
+TEST_P(TweenSchedule, MovesXFrameByFrameAndFiresItsEventsInOrder) {
     const ScheduleCase& c = GetParam();
     FrameClock clock;
     auto box = test::Box::make();

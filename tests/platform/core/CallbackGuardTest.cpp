@@ -16,7 +16,7 @@ protected:
 
 TEST_F(CallbackGuardTest, RunsTheFunctionAndReportsWhatEscapesIt) {
     std::vector<std::string> reported;
-    setUncaughtHandler([&](const std::string& what) { reported.push_back(what); });
+    setUncaughtHandler([&](const pf::core::UncaughtError& error) { reported.push_back(error.message); });
     bool ran = false;
     guarded([&] { ran = true; });
     guarded([] { throw std::runtime_error("Invalid property: foo"); });
@@ -34,7 +34,7 @@ TEST_F(CallbackGuardTest, WithoutHandlerWritesToStandardError) {
 }
 
 TEST_F(CallbackGuardTest, AFailingHandlerDoesNotPropagateEither) {
-    setUncaughtHandler([](const std::string&) { throw std::runtime_error("handler broke"); });
+    setUncaughtHandler([](const pf::core::UncaughtError&) { throw std::runtime_error("handler broke"); });
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(guarded([] { throw std::runtime_error("first"); }));
     const std::string err = testing::internal::GetCapturedStderr();
@@ -43,7 +43,7 @@ TEST_F(CallbackGuardTest, AFailingHandlerDoesNotPropagateEither) {
 
 TEST_F(CallbackGuardTest, GuardedCallPassesArguments) {
     std::vector<std::string> reported;
-    setUncaughtHandler([&](const std::string& what) { reported.push_back(what); });
+    setUncaughtHandler([&](const pf::core::UncaughtError& error) { reported.push_back(error.message); });
     double got = 0;
     guardedCall([&](double seconds) { got = seconds; }, 0.25);
     guardedCall([](int n) { throw std::out_of_range("index " + std::to_string(n)); }, 7);

@@ -93,7 +93,7 @@ TEST_F(ManualClockTest, ManyCancelledCallsDoNotPileUp) {
 
 TEST_F(ManualClockTest, OneFailingCallDoesNotStopTheOthers) {
     Log reported;
-    setUncaughtHandler([&](const std::string& what) { reported.push_back(what); });
+    setUncaughtHandler([&](const pf::core::UncaughtError& error) { reported.push_back(error.message); });
     clock.schedule(1, [] { throw std::runtime_error("boom"); });
     clock.schedule(1, note("after"));
     clock.advance(1);

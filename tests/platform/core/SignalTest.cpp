@@ -22,7 +22,7 @@ struct OrderCase {
 
 class SignalOrder : public testing::TestWithParam<OrderCase> {};
 
-TEST_P(SignalOrder, CallsListenersAsSpecified) {
+TEST_P(SignalOrder, CallsListenersInAddedOrderOverASnapshotOfTheList) {
     const OrderCase& c = GetParam();
     Signal<> signal;
     Log log;

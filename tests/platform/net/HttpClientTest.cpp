@@ -138,14 +138,16 @@ private:
 DevServer* HttpClientTest::server_ = nullptr;
 
 TEST_F(HttpClientTest, GetQueryArrivesEncodedAfterTheUrlsOwnQuery) {
-    const auto outcome = run({.url = url("/_control/echo?pre=1"),
-                              .query = {{"a", "1"}, {"b c", "x&y=z"}, {"name", "\xC3\xA9t\xC3\xA9"}, {"empty", ""}}});
+    const auto outcome =
+        run({.url = url("/_control/echo?pre=1"),
+             .query = {{"a", "1"}, {"b c", "x&y=z"}, {"name", "\xC3\xA9t\xC3\xA9"}, {"empty", ""}}});
     ASSERT_EQ(outcome.withoutProgress(), (std::vector<std::string>{"status 200", "complete"}));
     const auto echo = outcome.json();
     EXPECT_EQ(echo["method"], "GET");
     EXPECT_EQ(echo["target"], "/_control/echo?pre=1&a=1&b%20c=x%26y%3Dz&name=%C3%A9t%C3%A9&empty=");
-    EXPECT_EQ(echo["query"], (nlohmann::json{{"pre", "1"}, {"a", "1"}, {"b c", "x&y=z"}, {"name", "\xC3\xA9t\xC3\xA9"},
-                                             {"empty", ""}}));
+    EXPECT_EQ(echo["query"],
+              (nlohmann::json{
+                  {"pre", "1"}, {"a", "1"}, {"b c", "x&y=z"}, {"name", "\xC3\xA9t\xC3\xA9"}, {"empty", ""}}));
     EXPECT_EQ(echo["bodyLength"], 0);
 }
 
@@ -158,7 +160,8 @@ TEST_F(HttpClientTest, PostFormArrivesAsAnEncodedFormBody) {
     EXPECT_EQ(echo["method"], "POST");
     EXPECT_EQ(echo["headers"]["content-type"], "application/x-www-form-urlencoded");
     EXPECT_EQ(echo["body"], "player_id=42&content=a%2Bb%2Fc%3D%3D&msg_id=123%20456");
-    EXPECT_EQ(echo["form"], (nlohmann::json{{"player_id", "42"}, {"content", "a+b/c=="}, {"msg_id", "123 456"}}));
+    EXPECT_EQ(echo["form"],
+              (nlohmann::json{{"player_id", "42"}, {"content", "a+b/c=="}, {"msg_id", "123 456"}}));
     EXPECT_EQ(echo["query"], nlohmann::json::object());
 }
 
@@ -170,13 +173,16 @@ TEST_F(HttpClientTest, RawBodiesArriveByteForByteWithTheirTypeAndHeaders) {
     };
     const std::string json = R"({"action":"spin","data":{"wager":100}})";
     const std::string binary("\x00\xFF\x01zip\x00", 7);
-    HttpRequest raw{.method = HttpMethod::Post, .url = url("/_control/echo"), .body = binary,
+    HttpRequest raw{.method = HttpMethod::Post,
+                    .url = url("/_control/echo"),
+                    .body = binary,
                     .contentType = "application/octet-stream"};
     const Case cases[] = {
         {HttpRequest::postJson(url("/_control/echo"), json), json, "application/json"},
         {raw, binary, "application/octet-stream"},
         // A body without a type of its own goes with the form type, as the remote event log sends it.
-        {{.method = HttpMethod::Post, .url = url("/_control/echo"), .body = json}, json,
+        {{.method = HttpMethod::Post, .url = url("/_control/echo"), .body = json},
+         json,
          "application/x-www-form-urlencoded"},
     };
     for (const auto& c : cases) {
@@ -200,7 +206,8 @@ TEST_F(HttpClientTest, StatusComesFirstThenCompletionFor2xxOrAnErrorWithTheBody)
         int status;
         bool completes;
     };
-    const Case cases[] = {{200, true}, {201, true}, {204, true}, {302, false}, {404, false}, {500, false}, {503, false}};
+    const Case cases[] = {{200, true},  {201, true},  {204, true}, {302, false},
+                          {404, false}, {500, false}, {503, false}};
     for (const auto& c : cases) {
         const std::string body = c.status == 204 ? "" : R"({"answer":)" + std::to_string(c.status) + "}";
         server().respond("/status", c.status, body, 1);
@@ -258,8 +265,12 @@ TEST_F(HttpClientTest, TransportFailuresAreIoErrorsWithCurlsNumberAndNoStatus) {
 TEST_F(HttpClientTest, AddressesOtherThanHttpAreRefusedWithoutBeingOpened) {
     const std::string port = std::to_string(server().port());
     const std::string refused[] = {
-        "file:///etc/passwd", "ftp://127.0.0.1:" + port + "/", "gopher://127.0.0.1:" + port + "/",
-        "dict://127.0.0.1:" + port + "/", "127.0.0.1:" + port + "/_control/echo", "",
+        "file:///etc/passwd",
+        "ftp://127.0.0.1:" + port + "/",
+        "gopher://127.0.0.1:" + port + "/",
+        "dict://127.0.0.1:" + port + "/",
+        "127.0.0.1:" + port + "/_control/echo",
+        "",
     };
     for (const auto& address : refused) {
         Outcome outcome;
@@ -277,11 +288,13 @@ TEST_F(HttpClientTest, AddressesOtherThanHttpAreRefusedWithoutBeingOpened) {
 }
 
 TEST_F(HttpClientTest, ASlowReplyDoesNotHoldUpTheOthers) {
-    server().control("rules", {{"path", "/slow"}, {"action", "respond"}, {"delayMs", 1500}, {"body", "late"}});
+    server().control("rules",
+                     {{"path", "/slow"}, {"action", "respond"}, {"delayMs", 1500}, {"body", "late"}});
     std::vector<std::string> order;
     const auto note = [&order](std::string name) {
-        return HttpCallbacks{.onComplete = [&order, name](const HttpResponse&) { order.push_back(name); },
-                             .onError = [&order, name](const HttpError&) { order.push_back(name + " failed"); }};
+        return HttpCallbacks{
+            .onComplete = [&order, name](const HttpResponse&) { order.push_back(name); },
+            .onError = [&order, name](const HttpError&) { order.push_back(name + " failed"); }};
     };
     client_.send({.url = url("/slow")}, note("slow"));
     for (const auto* name : {"fast1", "fast2", "fast3"}) {
@@ -294,7 +307,8 @@ TEST_F(HttpClientTest, ASlowReplyDoesNotHoldUpTheOthers) {
 
 TEST_F(HttpClientTest, TwentyParallelRequestsEachCompleteOnce) {
     // Each answer takes 400 ms: one after another they would need 8 s.
-    server().control("rules", {{"path", "/parallel/*"}, {"action", "respond"}, {"delayMs", 400}, {"body", "ok"}});
+    server().control("rules",
+                     {{"path", "/parallel/*"}, {"action", "respond"}, {"delayMs", 400}, {"body", "ok"}});
     constexpr int count = 20;
     std::vector<int> completions(count, 0);
     int failures = 0;
@@ -349,9 +363,8 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsAndReleasesItsRequests) {
     RequestHandle handle;
     {
         HttpClient client;
-        handle = client.send({.url = url("/slow")},
-                             {.onComplete = [token](const HttpResponse&) { ++*token; },
-                              .onError = [token](const HttpError&) { ++*token; }});
+        handle = client.send({.url = url("/slow")}, {.onComplete = [token](const HttpResponse&) { ++*token; },
+                                                     .onError = [token](const HttpError&) { ++*token; }});
         client.poll();
         EXPECT_GT(token.use_count(), 1);
     }
@@ -363,7 +376,8 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsAndReleasesItsRequests) {
 
 TEST_F(HttpClientTest, ACallbackThatThrowsDoesNotStopTheOthers) {
     std::vector<std::string> uncaught;
-    pf::core::setUncaughtHandler([&uncaught](const std::string& what) { uncaught.push_back(what); });
+    pf::core::setUncaughtHandler(
+        [&uncaught](const pf::core::UncaughtError& error) { uncaught.push_back(error.message); });
     Outcome survivor;
     auto throwsOnStatus = recordInto(survivor);
     throwsOnStatus.onStatus = [&survivor](int) {
@@ -373,9 +387,9 @@ TEST_F(HttpClientTest, ACallbackThatThrowsDoesNotStopTheOthers) {
     int completed = 0;
     for (int i = 0; i < 3; ++i) {
         client_.send({.url = url("/_control/echo")}, {.onComplete = [&completed](const HttpResponse&) {
-                                                          ++completed;
-                                                          throw std::runtime_error("complete listener failed");
-                                                      }});
+                         ++completed;
+                         throw std::runtime_error("complete listener failed");
+                     }});
     }
     client_.send({.url = url("/_control/echo")}, throwsOnStatus);
     ASSERT_TRUE(pumpUntil([&] { return completed == 3 && survivor.finished(); }));

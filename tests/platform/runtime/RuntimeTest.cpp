@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         Runtime::resetInstance();
         runtime().setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        pf::core::setUncaughtHandler([this](const std::string& what) { uncaught.push_back(what); });
+        pf::core::setUncaughtHandler(
+            [this](const pf::core::UncaughtError& error) { uncaught.push_back(error.message); });
     }
     void TearDown() override {
         pf::core::setUncaughtHandler(nullptr);
@@ -161,24 +162,29 @@ TEST_F(RuntimeTest, InvokePassesTheLaunchArguments) {
 
 TEST_F(RuntimeTest, UncaughtReportReachesTheSignal) {
     std::vector<std::string> reports;
-    runtime().uncaughtError.add([&](const std::string& what) { reports.push_back(what); });
-    runtime().reportUncaught("bad cast");
+    runtime().uncaughtError.add(
+        [&](const pf::core::UncaughtError& error) { reports.push_back(error.message); });
+    runtime().reportUncaught(
+        {.name = "std::runtime_error", .errorId = -1, .message = "bad cast", .stackTrace = ""});
     EXPECT_EQ(reports, (std::vector<std::string>{"bad cast"}));
     EXPECT_FALSE(logged("bad cast"));
 }
 
 TEST_F(RuntimeTest, UncaughtReportWithoutListenerOrWithAFailingListenerIsLogged) {
-    runtime().reportUncaught("nobody listens");
+    runtime().reportUncaught(
+        {.name = "std::runtime_error", .errorId = -1, .message = "nobody listens", .stackTrace = ""});
     EXPECT_TRUE(logged("nobody listens"));
 
     int calls = 0;
-    runtime().uncaughtError.add([&](const std::string&) {
+    runtime().uncaughtError.add([&](const pf::core::UncaughtError&) {
         ++calls;
         // A listener that reports again must not loop.
-        runtime().reportUncaught("from the listener");
+        runtime().reportUncaught(
+            {.name = "std::runtime_error", .errorId = -1, .message = "from the listener", .stackTrace = ""});
         throw std::runtime_error("listener broke");
     });
-    EXPECT_NO_THROW(runtime().reportUncaught("second"));
+    EXPECT_NO_THROW(runtime().reportUncaught(
+        {.name = "std::runtime_error", .errorId = -1, .message = "second", .stackTrace = ""}));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(logged("from the listener"));
     EXPECT_TRUE(logged("listener broke"));

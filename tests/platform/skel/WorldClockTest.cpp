@@ -78,7 +78,7 @@ TEST_F(WorldClockTest, ChangesDuringAnAdvanceApplyFromTheNextArmatureOn) {
 
 TEST_F(WorldClockTest, AThrowingListenerDoesNotStopTheOthers) {
     std::string reported;
-    pf::core::setUncaughtHandler([&](const std::string& what) { reported = what; });
+    pf::core::setUncaughtHandler([&](const pf::core::UncaughtError& error) { reported = error.message; });
     auto thrower = build("symbols/seven");
     thrower->animation().onComplete.add([](const std::string&) { throw std::runtime_error("boom"); });
     thrower->animation().play("hit", 1);

@@ -11,6 +11,7 @@
 #include "asset/UIAssets.h"
 #include "common/GameData.h"
 #include "error/ErrorIds.h"
+#include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 #include "platform/skel/Armature.h"
@@ -154,6 +155,32 @@ TEST_F(LoaderTest, IconsComeFromStoredCopiesAndAnUndecodableOneCountsAsAFailedDo
     EXPECT_FALSE(texture->disposed());
     loaded.loader->destroy();
     EXPECT_TRUE(texture->disposed());
+}
+
+TEST_F(LoaderTest, AfterALostGraphicsContextFactoriesAndIconsAreMadeAgain) {
+    const std::filesystem::path icons = std::filesystem::path(VELLORAN_CONTENT_DIR) / "game_icons";
+    ASSERT_TRUE(FileUtil::getInstance()->saveBinaryFileAtLocation("game_icons/prism_thumb.jpg",
+                                                                  readBytes(icons / "prism_thumb.jpg")));
+    auto files = StringFileAssetDataMapFactory::createIconAssetDataMap(
+        {std::make_shared<GameData>("prism", "preloaded", "1.0", "1.0")});
+    Loaded loaded = startLoader({testBundle()}, 1, files);
+    loaded.loader->addOverrideBundle(testBundle("assetoverride.vlb"), [] {});
+    passFrames(2);
+    const auto main = loaded.loader->getFactory(kTestBundle);
+    const auto override = loaded.loader->assets()[0]->getOverrideFactory();
+    auto icon = loaded.loader->createAssetInterface("EXPORT/GAME_ICONS/prism", "");
+    auto image = std::dynamic_pointer_cast<pf::display::Image>(icon->sprite()->children().at(0));
+    const auto lost = image->texture();
+
+    stage->recreateContext(gl->renderer());
+    EXPECT_TRUE(main->disposed());
+    EXPECT_NE(loaded.loader->getFactory(kTestBundle), main);
+    EXPECT_TRUE(loaded.loader->getFactory(kTestBundle)->hasArmature("export/red"));
+    EXPECT_TRUE(loaded.loader->assets()[0]->getOverrideFactory()->hasAsset("export/extra"));
+    EXPECT_NE(loaded.loader->assets()[0]->getOverrideFactory(), override);
+    EXPECT_NE(image->texture(), lost) << "the shown icon takes the picture decoded again";
+    EXPECT_TRUE(lost->disposed());
+    EXPECT_EQ(*loaded.completions, 1) << "making them again is no second completion";
 }
 
 TEST(IconAssetDataMap, IconPathsFollowTheKindOfGame) {

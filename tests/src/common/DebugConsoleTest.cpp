@@ -1,5 +1,6 @@
 #include "common/DebugConsole.h"
 
+#include <algorithm>
 #include <regex>
 #include <stdexcept>
 
@@ -137,6 +138,18 @@ TEST_F(DebugConsoleTest, BufferKeepsLinesUntilTheConsoleExistsAndStaysBounded) {
     EXPECT_EQ(console().text(), grown.substr(DebugConsole::BUFFER_CUT))
         << "exactly the first 1000 characters go";
     EXPECT_LE(console().text().size(), DebugConsole::BUFFER_LIMIT);
+}
+
+// Lines longer than a cut must not let the buffer grow: after each line it holds at most about
+// BUFFER_LIMIT characters, and its end is the newest line's end.
+TEST_F(DebugConsoleTest, BufferStaysBoundedWhenLinesAreLongerThanACut) {
+    for (const std::size_t length : {999u, 1500u, 2500u, 7000u, 1500u, 10u}) {
+        const std::string line(length, 'x');
+        console().debug(line);
+        EXPECT_LE(console().text().size(), DebugConsole::BUFFER_LIMIT) << "after a line of " << length;
+        const std::string tail(std::min<std::size_t>(length, 900), 'x');
+        EXPECT_TRUE(console().text().ends_with(tail + "\"")) << "after a line of " << length;
+    }
 }
 
 TEST_F(DebugConsoleTest, OnScreenConsoleStartsWithTheBufferAndThenGetsEveryLine) {

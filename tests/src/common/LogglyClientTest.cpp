@@ -11,6 +11,7 @@
 #include "common/LoggedPlayer.h"
 #include "common/SlotSignals.h"
 #include "config/DeploymentSettings.h"
+#include "platform/ext/NetworkState.h"
 #include "platform/net/HttpClient.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
 #include "tests/support/DevServer.h"
@@ -31,6 +32,8 @@ protected:
         ASSERT_TRUE(settings.ok()) << settings.error();
         previous = DeploymentSettings::current();
         DeploymentSettings::setCurrent(settings.value());
+        network = std::make_shared<pf::ext::FakeNetworkState>(false);
+        pf::ext::NetworkState::setInstance(network);
         client = LogglyClient::getInstance();
         client->init(DeploymentSettings::current().logCustomerToken(), "PreMobile");
     }
@@ -38,6 +41,7 @@ protected:
     void TearDown() override {
         DeploymentSettings::setCurrent(previous);
         client.reset();
+        pf::ext::NetworkState::setInstance(nullptr);
         CoreServicesTest::TearDown();
         // Closes the client's kept-alive connections, which would hold the server's shutdown up.
         pf::net::HttpClient::setInstance(nullptr);
@@ -63,6 +67,7 @@ protected:
 
     std::unique_ptr<DevServer> server;
     std::shared_ptr<LogglyClient> client;
+    std::shared_ptr<pf::ext::FakeNetworkState> network;
     DeploymentSettings previous;
 };
 
@@ -92,7 +97,7 @@ TEST_F(LogglyClientTest, EventsCarryPlayerFieldsButNoSessionNumberOrToken) {
                            .setLastActivity = {},
                            .lastActivity = {}});
     LogRedactor::addSecret(SESSION);
-    client->setWifiSource([] { return true; });
+    network->setWifi(true);
     client->init(TOKEN, "MobileTest");
 
     client->send("playerData", {{"id", "player-77"}, {"balance", 12000}, {"sessionID", SESSION}});
@@ -119,6 +124,31 @@ TEST_F(LogglyClientTest, EventsCarryPlayerFieldsButNoSessionNumberOrToken) {
     EXPECT_EQ(byAction["playerData"]["balance"], 12000);
     EXPECT_EQ(byAction["hourlyBonus"], (nlohmann::json{{"bonusAmount", 500}}));
     EXPECT_EQ(log->all().find(TOKEN), std::string::npos) << "the token never reaches the debug log";
+}
+
+// The Wi-Fi flag is the network-state extension's, read at init and at every network change.
+TEST_F(LogglyClientTest, EventsSayWhetherTheDeviceIsOnWifiAsTheNetworkStateTellsIt) {
+    std::vector<bool> wifi;
+    auto sendAndRead = [&] {
+        client->send("postSpin");
+        const auto events = waitForEvents(wifi.size() + 1);
+        ASSERT_EQ(events.size(), wifi.size() + 1);
+        wifi.push_back(events.back()["event"]["wifi"].get<bool>());
+    };
+    sendAndRead();
+    network->setWifi(true);
+    sendAndRead();
+    network->setWifi(false);
+    sendAndRead();
+
+    // A second init (the environment's tag) reads the state again and keeps listening.
+    auto onWifi = std::make_shared<pf::ext::FakeNetworkState>(true);
+    pf::ext::NetworkState::setInstance(onWifi);
+    client->init(TOKEN, "MobileTest");
+    sendAndRead();
+    onWifi->setWifi(false);
+    sendAndRead();
+    EXPECT_EQ(wifi, (std::vector<bool>{false, true, false, true, false}));
 }
 
 TEST_F(LogglyClientTest, FailedEventIsLoggedAndReachesTheCallbackForEachOutcome) {

@@ -1,11 +1,17 @@
 #include "error/ErrorHandler.h"
 
+#include <cerrno>
+#include <functional>
+#include <source_location>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/SlotSignals.h"
 #include "error/ErrorIds.h"
+#include "error/NotImplementedError.h"
 #include "platform/core/CallbackGuard.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
@@ -275,18 +281,58 @@ TEST_F(ErrorHandlerTest, ShowErrorWithoutButtonsGetsAnOkThatOnlyCloses) {
     EXPECT_EQ(handler->alert(), nullptr);
 }
 
-TEST_F(ErrorHandlerTest, ExceptionEscapingACallbackIsReportedAsUncaughtError) {
+// The report names the exception's type, carries its error id and adds " stackTrace: " and the
+// places that caught it to its text.
+TEST_F(ErrorHandlerTest, ExceptionEscapingACallbackIsReportedWithItsNameAndStackTrace) {
     pf::core::setUncaughtHandler(
-        [](const std::string& what) { pf::runtime::Runtime::instance().reportUncaught(what); });
-    pf::core::guarded([] { throw std::runtime_error("bad cast in paytable"); });
+        [](const pf::core::UncaughtError& error) { pf::runtime::Runtime::instance().reportUncaught(error); });
+    struct Case {
+        std::function<void()> fn;
+        const char* requestType;
+        int requestErrorId;
+        std::string errorInfoStart;
+    };
+    const std::vector<Case> cases = {
+        {.fn = [] { throw std::runtime_error("bad cast in paytable"); },
+         .requestType = "std::runtime_error",
+         .requestErrorId = -1,
+         .errorInfoStart = "bad cast in paytable stackTrace: "},
+        {.fn =
+             [] {
+                 throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory), "icon");
+             },
+         .requestType = "std::system_error",
+         .requestErrorId = ENOENT,
+         .errorInfoStart = "icon: "},
+        {.fn = [] { throw NotImplementedError(); },
+         .requestType = "velloran::NotImplementedError",
+         .requestErrorId = -1,
+         .errorInfoStart = ""},
+        {.fn = [] { throw 42; },
+         .requestType = "int",
+         .requestErrorId = -1,
+         .errorInfoStart = "unknown exception stackTrace: "},
+    };
+    const std::source_location guard = std::source_location::current();
+    for (const Case& c : cases) {
+        pf::core::guarded(c.fn, guard);
+    }
 
-    ASSERT_EQ(loggly->sent.size(), 1u);
-    const pf::json::Value& payload = loggly->sent[0].payload;
-    EXPECT_EQ(payload["errorId"], 8001);
-    EXPECT_EQ(payload["fatal"], false);
-    EXPECT_EQ(payload["requestStatus"], -1);
-    EXPECT_EQ(payload["url"], "");
-    EXPECT_EQ(payload["errorInfo"], "bad cast in paytable");
+    ASSERT_EQ(loggly->sent.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const pf::json::Value& payload = loggly->sent[i].payload;
+        EXPECT_EQ(payload["errorId"], 8001) << i;
+        EXPECT_EQ(payload["fatal"], false) << i;
+        EXPECT_EQ(payload["requestType"], cases[i].requestType) << i;
+        EXPECT_EQ(payload["requestErrorId"], cases[i].requestErrorId) << i;
+        EXPECT_EQ(payload["requestStatus"], -1) << i;
+        EXPECT_EQ(payload["url"], "") << i;
+        const std::string info = payload["errorInfo"];
+        EXPECT_TRUE(info.starts_with(cases[i].errorInfoStart)) << info;
+        EXPECT_TRUE(info.ends_with(" stackTrace: guarded call at ErrorHandlerTest.cpp:" +
+                                   std::to_string(guard.line())))
+            << info;
+    }
     EXPECT_TRUE(alerts->shown.empty());
     EXPECT_EQ(stopAutoSpins, 0);
     EXPECT_TRUE(log->has("WARN", "CONTINUE on error: 8001"));

@@ -10,6 +10,7 @@
 #include "BundleBuilder.h"
 #include "ContentGenerator.h"
 #include "Picture.h"
+#include "PictureKinds.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
@@ -103,6 +104,25 @@ TEST(ContentGenerator, GeneratedBundlesParseAndBuildWithPicturesInTheirRegions) 
     EXPECT_DOUBLE_EQ(bounds.width, 30);
     auto texture = factory->getTextureAtlas("demo")->getTexture("chip");
     EXPECT_DOUBLE_EQ(texture->nativeWidth(), 30) << "page scale 2 resampled to texture scale 1";
+}
+
+TEST(ContentGenerator, PictureKindsAndPictureArmaturesMakeOneArmaturePerPicture) {
+    const Json spec = Json::parse(R"({ "pageScale": 1, "pictureArmatures": "ui", "atlases": [ { "name": "ui", "pictures": [
+        { "name": "export/frame", "kind": "frame", "width": 40, "height": 30, "fill": "#00000000", "border": "#FF0000" },
+        { "name": "export/button", "kind": "button", "width": 60, "height": 30, "color": "#00A000", "label": "OK" } ] } ] })");
+    pf::anim::FrameClock clock;
+    auto factory = pf::skel::Factory::create(clock);
+    ASSERT_TRUE(factory->parse(buildBundle(spec, "kinds")).ok());
+    EXPECT_EQ(factory->armatureNames(), (std::vector<std::string>{"export/frame", "export/button"}));
+    const auto bounds = factory->buildArmature("export/frame")->display()->getBounds(nullptr);
+    EXPECT_DOUBLE_EQ(bounds.x, 0) << "the picture's top-left corner at the origin";
+    EXPECT_DOUBLE_EQ(bounds.width, 40);
+
+    const Pixels frame = Picture(expandPictureKind(spec["atlases"][0]["pictures"][0], "frame"), "frame").render(1);
+    EXPECT_EQ(frame.rgba[(15 * 40 + 20) * 4 + 3], 0) << "a clear inside stays clear";
+    EXPECT_GT(frame.rgba[(15 * 40 + 1) * 4 + 0], 100) << "the edge is drawn";
+    EXPECT_THROW(expandPictureKind(Json::parse(R"({ "kind": "blob", "width": 4, "height": 4 })"), "x"),
+                 std::runtime_error);
 }
 
 TEST(ContentGenerator, PicturesDrawTheirShapes) {
