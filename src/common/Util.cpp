@@ -79,7 +79,11 @@ std::string oneDecimal(double value, double unit, const char* suffix) {
 }  // namespace
 
 double Util::randomNumber(double min, double max) {
-    return std::floor(pf::core::Random::instance().uniform() * (1 + max - min) + min);
+    return randomNumber(pf::core::Random::instance(), min, max);
+}
+
+double Util::randomNumber(pf::core::Random& random, double min, double max) {
+    return std::floor(random.uniform() * (1 + max - min) + min);
 }
 
 void Util::move(pf::core::PropertyTarget& displayObject, double x, double y, double scale) {

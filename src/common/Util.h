@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/PropertyTarget.h"
+#include "platform/core/Random.h"
 #include "platform/core/Result.h"
 
 namespace velloran {
@@ -22,6 +23,8 @@ public:
     // A whole number from min to max, both included, drawn from pf::core::Random::instance():
     // floor(uniform() * (1 + max - min) + min).
     static double randomNumber(double min, double max);
+    // The same draw from a given source (an engine's injected one).
+    static double randomNumber(pf::core::Random& random, double min, double max);
     // An element at a random index; none for an empty list.
     template <class T>
     static std::optional<T> randomFromArray(const std::vector<T>& array);

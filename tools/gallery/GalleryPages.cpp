@@ -1,5 +1,7 @@
 #include "GalleryPages.h"
 
+#include "ReelArtPages.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -394,6 +396,10 @@ const std::vector<GalleryPage>& galleryPages() {
          [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
              overridesPage(stage, paths, keep);
          }},
+        {"reel_symbols", "every sample symbol idle, winning and hit", reelSymbolsPage},
+        {"mystery_symbols", "the mystery symbols before and after their reveal, and the pay lines",
+         mysterySymbolsPage},
+        {"paytable", "the sample game's pay table priced at two bets", paytablePage},
     };
     return pages;
 }
