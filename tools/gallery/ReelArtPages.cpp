@@ -18,8 +18,8 @@
 #include "games/common/asset/AssetData.h"
 #include "games/common/asset/AssetDataMap.h"
 #include "games/common/asset/GraphicAsset.h"
-#include "games/common/paylines/MultipleWildMultiplierPayLine.h"
 #include "games/common/paylines/MultiplePaylines.h"
+#include "games/common/paylines/MultipleWildMultiplierPayLine.h"
 #include "games/common/paylines/Scatter.h"
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/paytable/DynamicPaytable.h"
@@ -55,14 +55,17 @@ std::filesystem::path gameFolder(const GalleryPaths& paths) {
     return std::filesystem::path(paths.content) / "games/sample_slot/1.0";
 }
 
-std::shared_ptr<pf::text::TextField> caption(const std::string& text, double size = 13, uint32_t color = 0xDDDDDD) {
+std::shared_ptr<pf::text::TextField> caption(const std::string& text, double size = 13,
+                                             uint32_t color = 0xDDDDDD) {
     return pf::text::TextField::create(
-        text, pf::text::ElementFormat{pf::text::FontDescription{"Oswald", pf::text::FontWeight::Normal}, size, color, 1});
+        text, pf::text::ElementFormat{pf::text::FontDescription{"Oswald", pf::text::FontWeight::Normal}, size,
+                                      color, 1});
 }
 
 void title(pf::display::Stage& stage, const std::string& heading, const std::string& sub) {
     auto top = pf::text::TextField::create(
-        heading, pf::text::ElementFormat{pf::text::FontDescription{"Oswald", pf::text::FontWeight::Bold}, 24, 0xFFD35A, 1});
+        heading, pf::text::ElementFormat{pf::text::FontDescription{"Oswald", pf::text::FontWeight::Bold}, 24,
+                                         0xFFD35A, 1});
     top->setPosition(12, 6);
     stage.addChild(top);
     auto note = caption(sub, 13, 0xAAAAAA);
@@ -83,7 +86,8 @@ std::shared_ptr<AssetBundleLoader> loadBundle(const std::string& key, const std:
     auto done = std::make_shared<bool>(false);
     loaded->add([done] { *done = true; });
     auto loader = std::make_shared<AssetBundleLoader>(
-        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, bytes, 1)}, 1.0, *loaded);
+        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, bytes, 1)}, 1.0,
+        *loaded);
     loader->loadAssets();
     for (int frame = 0; frame < 120 && !*done; ++frame) {
         pf::anim::FrameClock::main().advanceTime(1.0 / 60);
@@ -105,8 +109,10 @@ ReelSymbolSettings sampleSettings() {
     return settings;
 }
 
-Symbol symbolOf(const std::string& name, std::string type = {}, std::shared_ptr<const pf::json::Value> data = nullptr) {
-    return Symbol(120, 120, "symbols/" + name, kReels, 1, true, name, std::move(type), nullptr, std::move(data));
+Symbol symbolOf(const std::string& name, std::string type = {},
+                std::shared_ptr<const pf::json::Value> data = nullptr) {
+    return Symbol(120, 120, "symbols/" + name, kReels, 1, true, name, std::move(type), nullptr,
+                  std::move(data));
 }
 
 std::shared_ptr<Sprite> cell(pf::display::Stage& stage, double x, double y, const std::string& text) {
@@ -131,9 +137,14 @@ void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep&
     double x = 12;
     for (const char* name : names) {
         for (int row = 0; row < 3; ++row) {
-            auto box = cell(stage, x, 56 + row * 190, std::string(name) + (row == 0 ? " idle" : row == 1 ? " win" : " hit"));
-            auto symbol = std::make_shared<SimpleReelSymbol>(reels->createAsset(std::string("symbols/") + name, kReels),
-                                                             symbolOf(name), sampleSettings());
+            auto box = cell(stage, x, 56 + row * 190,
+                            std::string(name) + (row == 0   ? " idle"
+                                                 : row == 1 ? " win"
+                                                            : " hit"));
+            auto settings = sampleSettings();
+            settings.args[3] = 0;  // the hit look stays until the next reset
+            auto symbol = std::make_shared<SimpleReelSymbol>(
+                reels->createAsset(std::string("symbols/") + name, kReels), symbolOf(name), settings);
             symbol->addToParent(15, 15, box, "normal");
             keep.push_back(symbol);
             if (row == 1) {
@@ -158,40 +169,24 @@ void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Ke
     auto reels = loadReels(paths, keep);
     auto hub = std::make_shared<SlotMachineSignals>();
     keep.push_back(hub);
-    title(stage, "Mystery symbols", "the mystery symbol covered and revealed; the wild mystery dial plain, anticipating, 3X and jackpot");
+    title(
+        stage, "Mystery symbols",
+        "the mystery symbol covered and revealed; the wild mystery dial plain, anticipating, 3X and jackpot");
     auto revealTime = std::make_shared<pf::json::Value>(pf::json::Value::parse(R"({"revealTime": 2})"));
-    // Started one after another, so that each has run as long as its caption says.
-    const char* captions[] = {"mystery covered", "reveal step 2 (0.6 s)", "reveal step 3 (1.1 s)", "revealed, winning (1.6 s)"};
-    std::vector<std::shared_ptr<MysterySymbol>> mysteries;
-    double x = 12;
-    for (const char* text : captions) {
-        auto box = cell(stage, x, 56, text);
-        auto symbol = std::make_shared<MysterySymbol>(reels->createAsset("symbols/mystery", kReels),
-                                                      symbolOf("mystery", "MysterySymbol", revealTime), sampleSettings());
-        symbol->addToParent(15, 15, box, "normal");
-        keep.push_back(symbol);
-        mysteries.push_back(symbol);
-        x += 160;
-    }
-    mysteries[3]->win("win");
-    advance(0.5);
-    mysteries[2]->win("win");
-    advance(0.5);
-    mysteries[1]->win("win");
-    advance(0.6);
     // The wild mystery symbol in its dial states.
     const struct {
         const char* text;
         int multiplier;
         const char* action;
-    } wilds[] = {{"wild mystery plain", 0, ""}, {"anticipating (2X set)", 1, ""}, {"3X swung", 3, ""},
-                 {"5X swung", 5, ""}, {"jackpot swung", 2, "jackpot"}, {"7X: no mark, plain", 7, ""}};
-    x = 12;
+    } wilds[] = {
+        {"wild mystery plain", 0, ""}, {"anticipating (2X set)", 1, ""}, {"3X swung", 3, ""},
+        {"5X swung", 5, ""},           {"jackpot swung", 2, "jackpot"},  {"7X: no mark, plain", 7, ""}};
+    double x = 12;
     for (const auto& w : wilds) {
-        auto box = cell(stage, x, 250, w.text);
+        auto box = cell(stage, x, 56, w.text);
         auto symbol = std::make_shared<WildMysterySymbol>(reels->createAsset("symbols/wild_mystery", kReels),
-                                                          symbolOf("wild_mystery", "WildMysterySymbol"), sampleSettings(),
-                                                          *hub);
+                                                          symbolOf("wild_mystery", "WildMysterySymbol"),
+                                                          sampleSettings(), *hub);
         symbol->addToParent(15, 15, box, "normal");
         keep.push_back(symbol);
         std::vector<std::shared_ptr<IReelSymbol>> centre{symbol};
@@ -207,7 +202,7 @@ void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Ke
     }
     // The five-reel pay lines, the second of two winning lines shown.
     auto area = Sprite::create();
-    area->setPosition(40, 470);
+    area->setPosition(40, 290);
     area->setScale(0.7);
     stage.addChild(area);
     auto list = std::make_shared<WinningPaylineList>();
@@ -222,8 +217,8 @@ void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Ke
     keep.push_back(grid);
     for (int reel = 0; reel < 5; ++reel) {
         for (int row = 0; row < 3; ++row) {
-            auto symbol = std::make_shared<SimpleReelSymbol>(reels->createAsset("symbols/plum", kReels), symbolOf("plum"),
-                                                             sampleSettings());
+            auto symbol = std::make_shared<SimpleReelSymbol>(reels->createAsset("symbols/plum", kReels),
+                                                             symbolOf("plum"), sampleSettings());
             symbol->addToParent(reel * 130, row * 130, area, "normal");
             grid->push_back(symbol);
         }
@@ -233,11 +228,12 @@ void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Ke
         const int32_t index = reel * 3 + row - 1;
         return index >= 0 && index < static_cast<int32_t>(grid->size()) ? (*grid)[index] : nullptr;
     };
-    keep.push_back(std::make_shared<pf::core::Connection>(hub->resetSymbol.add([at](int32_t reel, int32_t row) {
-        if (auto symbol = at(reel, row)) {
-            symbol->reset();
-        }
-    })));
+    keep.push_back(
+        std::make_shared<pf::core::Connection>(hub->resetSymbol.add([at](int32_t reel, int32_t row) {
+            if (auto symbol = at(reel, row)) {
+                symbol->reset();
+            }
+        })));
     keep.push_back(std::make_shared<pf::core::Connection>(
         hub->animateWinSymbol.add([at](const std::string& action, int32_t reel, int32_t row) {
             if (auto symbol = at(reel, row)) {
@@ -250,10 +246,35 @@ void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Ke
     hub->setWinnningPayLines.dispatch(list);
     lines->add(0, 0);
     lines->win();
-    advance(1.05);
-    auto note = caption("pay lines over the reels (reel-art units, scaled 0.7): the second winning line, V", 13);
-    note->setPosition(40, 450);
+    advance(0.05);
+    auto note = caption(
+        "pay lines over the reels (reel-art units, scaled 0.7): the second of two winning lines, V, with its "
+        "symbols lit",
+        13);
+    note->setPosition(40, 270);
     stage.addChild(note);
+    // Last, so that no later step moves their reveal on.
+    // Started one after another, so that each has run as long as its caption says.
+    const char* captions[] = {"mystery covered", "reveal step 2 (0.6 s)", "reveal step 3 (1.1 s)",
+                              "revealed, winning (1.6 s)"};
+    std::vector<std::shared_ptr<MysterySymbol>> mysteries;
+    x = 12;
+    for (const char* text : captions) {
+        auto box = cell(stage, x, 580, text);
+        auto symbol = std::make_shared<MysterySymbol>(reels->createAsset("symbols/mystery", kReels),
+                                                      symbolOf("mystery", "MysterySymbol", revealTime),
+                                                      sampleSettings());
+        symbol->addToParent(15, 15, box, "normal");
+        keep.push_back(symbol);
+        mysteries.push_back(symbol);
+        x += 160;
+    }
+    mysteries[3]->win("win");
+    advance(0.5);
+    mysteries[2]->win("win");
+    advance(0.5);
+    mysteries[1]->win("win");
+    advance(0.6);
 }
 
 namespace {
@@ -263,8 +284,8 @@ class SamplePaytableGame : public DefaultConfig {
 public:
     explicit SamplePaytableGame(const GalleryPaths& paths) {
         const auto rule = [](double factor) {
-            return std::make_shared<MultipleWildMultiplierPayLine>(nullptr, std::vector<int32_t>{1, 1, 1}, 0, factor,
-                                                                   false, false);
+            return std::make_shared<MultipleWildMultiplierPayLine>(nullptr, std::vector<int32_t>{1, 1, 1}, 0,
+                                                                   factor, false, false);
         };
         for (double factor : {100.0, 40.0, 20.0, 10.0}) {
             rules_->push_back(rule(factor));
@@ -280,9 +301,17 @@ public:
             kPaytable, std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), true));
     }
     static std::shared_ptr<PayoutTableItem> item(int32_t index, int32_t x, int32_t y, int32_t width) {
-        return std::make_shared<PayoutTableItem>(PayoutTableItem::Definition{
-            .styleName = "sample_slot_paytable_win" + std::to_string(index), .fontType = "HEAVY", .fontSize = 26,
-            .fontColor = 0xFFE082, .xPos = x, .yPos = y, .width = width, .height = 42, .payoutTableIndex = index, .text = std::nullopt});
+        return std::make_shared<PayoutTableItem>(
+            PayoutTableItem::Definition{.styleName = "sample_slot_paytable_win" + std::to_string(index),
+                                        .fontType = "HEAVY",
+                                        .fontSize = 26,
+                                        .fontColor = 0xFFE082,
+                                        .xPos = x,
+                                        .yPos = y,
+                                        .width = width,
+                                        .height = 42,
+                                        .payoutTableIndex = index,
+                                        .text = std::nullopt});
     }
     std::shared_ptr<const PayLines> payoutTable() const override { return rules_; }
     std::shared_ptr<const Scatters> scatterTable() const override { return scatters_; }
@@ -323,7 +352,9 @@ void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& ke
     keep.push_back(holder);
     keep.push_back(std::shared_ptr<void>(nullptr, [](void*) { VelloranTheme::resetForTests(); }));
 
-    title(stage, "Pay table", "the sample game's pay table, fitted to a 780 x 660 game area, priced at a bet of 10 (left) and 250 (right)");
+    title(stage, "Pay table",
+          "the sample game's pay table, fitted to a 780 x 660 game area, priced at a bet of 10 (left) and "
+          "250 (right)");
     auto config = std::make_shared<SamplePaytableGame>(paths);
     keep.push_back(config);
     SizeConfig::GAME_WIDTH = 780;

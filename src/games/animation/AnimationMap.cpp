@@ -31,7 +31,8 @@ std::shared_ptr<AnimationMap> AnimationFactory::createFromArray(const pf::json::
     }
     const auto at = static_cast<std::size_t>(keyIndex);
     for (const auto& entry : *spec) {
-        if (!entry.is_array() || entry.size() <= at + 1 || !entry[at].is_string() || !entry[at + 1].is_array()) {
+        if (!entry.is_array() || entry.size() <= at + 1 || !entry[at].is_string() ||
+            !entry[at + 1].is_array()) {
             continue;
         }
         const std::string key = entry[at].get<std::string>();

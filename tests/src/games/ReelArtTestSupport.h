@@ -37,7 +37,8 @@ protected:
             return;
         }
         pf::skel::WorldClock::main().clear();
-        reels = startLoader({std::make_shared<AssetBundle>(kReelBundle, sampleGameFile("reels.vlb"), 1)}, 1).loader;
+        reels = startLoader({std::make_shared<AssetBundle>(kReelBundle, sampleGameFile("reels.vlb"), 1)}, 1)
+                    .loader;
         ASSERT_NE(reels->getFactory(kReelBundle), nullptr);
     }
     void TearDown() override {
@@ -45,7 +46,9 @@ protected:
         AssetLoaderTest<StageTest>::TearDown();
     }
 
-    std::shared_ptr<Asset> asset(const std::string& name) const { return reels->createAsset(name, kReelBundle); }
+    std::shared_ptr<Asset> asset(const std::string& name) const {
+        return reels->createAsset(name, kReelBundle);
+    }
 
     // Advances the frame clock (and the armatures on the skeletal clock) by seconds, in steps.
     static void advance(double seconds, double step = 1.0 / 60) {

@@ -7,7 +7,9 @@
 
 namespace velloran {
 
-DefaultAssetPayLine::DefaultAssetPayLine(std::shared_ptr<Asset> asset) : asset_(std::move(asset)) { reset(); }
+DefaultAssetPayLine::DefaultAssetPayLine(std::shared_ptr<Asset> asset) : asset_(std::move(asset)) {
+    reset();
+}
 
 void DefaultAssetPayLine::play(const std::string& state, int playTimes) {
     const auto armature = asset_ ? asset_->getArmature() : nullptr;

@@ -17,7 +17,9 @@ MultiplePaylines::MultiplePaylines(std::shared_ptr<Asset> asset, SlotMachineSign
         [this](std::shared_ptr<WinningPaylineList> lines) { lines_ = std::move(lines); });
 }
 
-MultiplePaylines::~MultiplePaylines() { repeat_.cancel(); }
+MultiplePaylines::~MultiplePaylines() {
+    repeat_.cancel();
+}
 
 std::shared_ptr<pf::skel::Slot> MultiplePaylines::lineSlot(int32_t index) const {
     const auto armature = asset_ ? asset_->getArmature() : nullptr;

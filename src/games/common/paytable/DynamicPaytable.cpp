@@ -43,7 +43,8 @@ std::shared_ptr<DynamicPaytable> DynamicPaytable::create(std::string game,
 }
 
 DynamicPaytable::DynamicPaytable(std::string game, std::shared_ptr<const ISlotMachineConfig> config)
-    : PayTable(std::move(game), config ? config->paytableOrgWidth() : 1, config ? config->paytableOrgHeight() : 1),
+    : PayTable(std::move(game), config ? config->paytableOrgWidth() : 1,
+               config ? config->paytableOrgHeight() : 1),
       config_(std::move(config)),
       theme_(InstanceManager::theme()) {}
 
@@ -106,8 +107,10 @@ void DynamicPaytable::build() {
             } else {
                 prizeLabels_.put(item->payoutTableIndex(), label);
             }
-            itemConnections_ += item->textUpdated.add(
-                [this](const PayoutTableItem& changed, const std::string& text) { onTextUpdated(changed, text); });
+            itemConnections_ +=
+                item->textUpdated.add([this](const PayoutTableItem& changed, const std::string& text) {
+                    onTextUpdated(changed, text);
+                });
         }
     }
     price();

@@ -25,7 +25,8 @@ class PayoutTableItem;
 // screen destroyed before that never builds. Make it with create().
 class DynamicPaytable : public PayTable {
 public:
-    static std::shared_ptr<DynamicPaytable> create(std::string game, std::shared_ptr<const ISlotMachineConfig> config);
+    static std::shared_ptr<DynamicPaytable> create(std::string game,
+                                                   std::shared_ptr<const ISlotMachineConfig> config);
 
     DynamicPaytable(std::string game, std::shared_ptr<const ISlotMachineConfig> config);
     ~DynamicPaytable() override;

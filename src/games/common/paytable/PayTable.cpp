@@ -33,7 +33,9 @@ PayTable::PayTable(std::string game, double refWidth, double refHeight) : game_(
     setPosition(fit.x, fit.y);
 }
 
-PayTable::~PayTable() { guard_.revoke(); }
+PayTable::~PayTable() {
+    guard_.revoke();
+}
 
 void PayTable::start() {
     connections_ += SlotSignals::preSpin.add([this] { close(); });

@@ -66,7 +66,9 @@ void AnimatedReelSymbol::checkWin() {
     childStarted_ = true;
 }
 
-void AnimatedReelSymbol::hit() { play("hit"); }
+void AnimatedReelSymbol::hit() {
+    play("hit");
+}
 
 void AnimatedReelSymbol::reset(bool) {
     winShown_ = false;
@@ -83,7 +85,8 @@ void AnimatedReelSymbol::add(int x, int y, const std::string& initialState) {
     play(initialState);
 }
 
-void AnimatedReelSymbol::addToParent(int x, int y, std::shared_ptr<pf::display::DisplayObjectContainer> parent,
+void AnimatedReelSymbol::addToParent(int x, int y,
+                                     std::shared_ptr<pf::display::DisplayObjectContainer> parent,
                                      const std::string& initialState) {
     if (!asset_ || !armature_) {
         return;
@@ -131,7 +134,8 @@ std::shared_ptr<pf::display::DisplayObjectContainer> AnimatedReelSymbol::getPare
     if (!sprite || sprite->parent() == nullptr) {
         return nullptr;
     }
-    return std::static_pointer_cast<pf::display::DisplayObjectContainer>(sprite->parent()->shared_from_this());
+    return std::static_pointer_cast<pf::display::DisplayObjectContainer>(
+        sprite->parent()->shared_from_this());
 }
 
 std::shared_ptr<pf::display::DisplayObject> AnimatedReelSymbol::getDisplayObject() const {

@@ -35,7 +35,8 @@ public:
     virtual void remove() = 0;
     virtual void destroy() = 0;
     // Plays a named action ("respin", "freespin", "nudge" are sent by features).
-    virtual void animate(const std::string& action, bool doReset = true, bool stopSymbolAnimations = false) = 0;
+    virtual void animate(const std::string& action, bool doReset = true,
+                         bool stopSymbolAnimations = false) = 0;
     // Starts the endless blink.
     virtual void startTickTock() = 0;
     // The sprite has a parent (a pooled object in use).

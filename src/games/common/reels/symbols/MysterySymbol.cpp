@@ -30,7 +30,9 @@ MysterySymbol::MysterySymbol(std::shared_ptr<Asset> asset, Symbol symbol, ReelSy
     showCovered();
 }
 
-MysterySymbol::~MysterySymbol() { revealRepeater_.cancel(); }
+MysterySymbol::~MysterySymbol() {
+    revealRepeater_.cancel();
+}
 
 void MysterySymbol::showCovered() {
     revealIndex_ = 1;

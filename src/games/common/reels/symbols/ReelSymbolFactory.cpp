@@ -7,11 +7,10 @@
 
 namespace velloran {
 
-std::shared_ptr<IReelSymbol> ReelSymbolFactory::createReelSymbol(const Symbol& symbol, std::shared_ptr<Asset> asset,
-                                                                 int playTimes,
-                                                                 std::shared_ptr<const AnimationMap> animations,
-                                                                 const ISlotMachineConfig& config,
-                                                                 SlotMachineSignals& slotMachineSignals) {
+std::shared_ptr<IReelSymbol> ReelSymbolFactory::createReelSymbol(
+    const Symbol& symbol, std::shared_ptr<Asset> asset, int playTimes,
+    std::shared_ptr<const AnimationMap> animations, const ISlotMachineConfig& config,
+    SlotMachineSignals& slotMachineSignals) {
     if (!symbol.type.empty()) {
         if (symbol.type == "WildMysterySymbol") {
             return std::make_shared<WildMysterySymbol>(
@@ -19,8 +18,8 @@ std::shared_ptr<IReelSymbol> ReelSymbolFactory::createReelSymbol(const Symbol& s
                 slotMachineSignals);
         }
         if (symbol.type == "MysterySymbol") {
-            return std::make_shared<MysterySymbol>(std::move(asset), symbol,
-                                                   ReelSymbolSettings::fromConfig(config, std::move(animations)));
+            return std::make_shared<MysterySymbol>(
+                std::move(asset), symbol, ReelSymbolSettings::fromConfig(config, std::move(animations)));
         }
         return nullptr;
     }
@@ -29,8 +28,8 @@ std::shared_ptr<IReelSymbol> ReelSymbolFactory::createReelSymbol(const Symbol& s
         return std::make_shared<AnimatedReelSymbol>(std::move(asset), playTimes);
     }
     if (type == "SimpleReelSymbol") {
-        return std::make_shared<SimpleReelSymbol>(std::move(asset), symbol,
-                                                  ReelSymbolSettings::fromConfig(config, std::move(animations)));
+        return std::make_shared<SimpleReelSymbol>(
+            std::move(asset), symbol, ReelSymbolSettings::fromConfig(config, std::move(animations)));
     }
     return nullptr;
 }

@@ -17,7 +17,8 @@ class Symbol;
 class ReelSymbolFactory {
 public:
     static std::shared_ptr<IReelSymbol> createReelSymbol(const Symbol& symbol, std::shared_ptr<Asset> asset,
-                                                         int playTimes, std::shared_ptr<const AnimationMap> animations,
+                                                         int playTimes,
+                                                         std::shared_ptr<const AnimationMap> animations,
                                                          const ISlotMachineConfig& config,
                                                          SlotMachineSignals& slotMachineSignals);
 };

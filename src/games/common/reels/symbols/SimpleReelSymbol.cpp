@@ -34,7 +34,9 @@ SlotPtr findSlot(const pf::skel::Armature& armature, const std::string& capitali
     return armature.getSlot(lower);
 }
 
-bool isShown(const SlotPtr& slot) { return slot && slot->visible(); }
+bool isShown(const SlotPtr& slot) {
+    return slot && slot->visible();
+}
 
 // The child armatures of the slots "mc1", "mc2", ... of an armature, consecutive from 1.
 ArmatureMap<pf::skel::Armature> numberedClips(const pf::skel::Armature& armature) {
@@ -129,7 +131,8 @@ void SimpleReelSymbol::setUpAnimators() {
             slot->display()->setMask(maskSlot->display());
         } else if (symbol_.masks && symbol_.masks->is_array()) {
             for (const auto& mask : *symbol_.masks) {
-                if (mask.is_object() && mask.value("layer", "") == slotPart && mask.value("type", "") == "circle") {
+                if (mask.is_object() && mask.value("layer", "") == slotPart &&
+                    mask.value("type", "") == "circle") {
                     slot->display()->setCircleMask(mask.value("x", 0.0), mask.value("y", 0.0),
                                                    mask.value("radius", 0.0));
                 }
@@ -256,9 +259,9 @@ void SimpleReelSymbol::pulse(double scale, double halfSeconds, std::function<voi
         done();
         return;
     }
-    pulseDown_ = pf::anim::Tween::create(sprite, halfSeconds,
-                                         {.properties = {{"scaleX", 1.0}, {"scaleY", 1.0}},
-                                          .onComplete = std::move(done)});
+    pulseDown_ = pf::anim::Tween::create(
+        sprite, halfSeconds,
+        {.properties = {{"scaleX", 1.0}, {"scaleY", 1.0}}, .onComplete = std::move(done)});
     pulseUp_ = pf::anim::Tween::create(
         sprite, halfSeconds, {.properties = {{"scaleX", scale}, {"scaleY", scale}}, .nextTween = pulseDown_});
     pf::anim::FrameClock::main().add(pulseUp_);
@@ -372,10 +375,11 @@ void SimpleReelSymbol::animate(const std::string& action, bool doReset, bool sto
     if (doReset) {
         reset(stopSymbolAnimations);
     }
-    if (settings_.layersShowTime && settings_.layersShowTime->containsKey(action) && showTimedLayers(action)) {
+    if (settings_.layersShowTime && settings_.layersShowTime->containsKey(action) &&
+        showTimedLayers(action)) {
         actionLayersEnd_.cancel();
-        actionLayersEnd_ = FrameClockUtil::delayCall([this] { resetVisibilities(); },
-                                                     settings_.layersShowTime->get(action));
+        actionLayersEnd_ =
+            FrameClockUtil::delayCall([this] { resetVisibilities(); }, settings_.layersShowTime->get(action));
     }
     playAnimation(action + "_" + symbol_.name);
     playTimeLineAnimation(action);
@@ -515,7 +519,8 @@ std::shared_ptr<pf::display::DisplayObjectContainer> SimpleReelSymbol::getParent
     if (!sprite || sprite->parent() == nullptr) {
         return nullptr;
     }
-    return std::static_pointer_cast<pf::display::DisplayObjectContainer>(sprite->parent()->shared_from_this());
+    return std::static_pointer_cast<pf::display::DisplayObjectContainer>(
+        sprite->parent()->shared_from_this());
 }
 
 std::shared_ptr<pf::display::DisplayObject> SimpleReelSymbol::getDisplayObject() const {

@@ -67,7 +67,9 @@ WildMysterySymbol::WildMysterySymbol(std::shared_ptr<Asset> asset, Symbol symbol
     WildMysterySymbol::reset(true);
 }
 
-WildMysterySymbol::~WildMysterySymbol() { stopWings(); }
+WildMysterySymbol::~WildMysterySymbol() {
+    stopWings();
+}
 
 WildMysterySymbol::SlotList WildMysterySymbol::slots(std::initializer_list<const char*> names) const {
     SlotList list;

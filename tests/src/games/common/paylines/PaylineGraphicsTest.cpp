@@ -21,8 +21,9 @@ protected:
         connections += hub.animateWinSymbol.add([this](const std::string& action, int32_t reel, int32_t row) {
             events.push_back(action + " " + std::to_string(reel) + "," + std::to_string(row));
         });
-        connections += hub.resetSymbol.add(
-            [this](int32_t reel, int32_t row) { events.push_back("reset " + std::to_string(reel) + "," + std::to_string(row)); });
+        connections += hub.resetSymbol.add([this](int32_t reel, int32_t row) {
+            events.push_back("reset " + std::to_string(reel) + "," + std::to_string(row));
+        });
     }
     void TearDown() override {
         connections.disconnectAll();

@@ -58,28 +58,42 @@ public:
         rules->push_back(rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 20));
         rules->push_back(rule({maskOf(CHERRY), maskOf(CHERRY), maskOf(CHERRY)}, 5));
         scatters = std::make_shared<Scatters>();
-        scatters->push_back(std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 25.0, false));
-        scatters->push_back(std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR)}, 0.0, false));
+        scatters->push_back(std::make_shared<Scatter>(
+            std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 25.0, false));
+        scatters->push_back(
+            std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR)}, 0.0, false));
         for (int32_t i = 0; i < 5; ++i) {
             layout->push_back(item(i, 80 + 66 * i));
         }
-        layout->push_back(std::make_shared<PayoutTableItem>(PayoutTableItem::Definition{
-            .styleName = "sample_paytable_fixed", .fontType = "HEAVY", .fontSize = 20, .xPos = 430, .yPos = 300,
-            .width = 140, .payoutTableIndex = 9, .text = "RESPIN"}));
+        layout->push_back(std::make_shared<PayoutTableItem>(
+            PayoutTableItem::Definition{.styleName = "sample_paytable_fixed",
+                                        .fontType = "HEAVY",
+                                        .fontSize = 20,
+                                        .xPos = 430,
+                                        .yPos = 300,
+                                        .width = 140,
+                                        .payoutTableIndex = 9,
+                                        .text = "RESPIN"}));
         assetMap->put("paytable", std::make_shared<AssetData>("paytable/art", kPaytableBundle));
-        bundles->push_back(std::make_shared<GraphicAsset>(
-            kPaytableBundle,
-            std::make_shared<const std::vector<uint8_t>>(
-                [] {
-                    const std::string bytes = sampleGameFile("paytable.vlb");
-                    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-                }()),
-            true));
+        bundles->push_back(
+            std::make_shared<GraphicAsset>(kPaytableBundle, std::make_shared<const std::vector<uint8_t>>([] {
+                                               const std::string bytes = sampleGameFile("paytable.vlb");
+                                               return std::vector<uint8_t>(bytes.begin(), bytes.end());
+                                           }()),
+                                           true));
     }
     static std::shared_ptr<PayoutTableItem> item(int32_t index, int32_t y) {
-        return std::make_shared<PayoutTableItem>(PayoutTableItem::Definition{
-            .styleName = "sample_paytable_win" + std::to_string(index), .fontType = "HEAVY", .fontSize = 24,
-            .fontColor = 0xFFFFFF, .xPos = 240, .yPos = y, .width = 160, .height = 42, .payoutTableIndex = index, .text = std::nullopt});
+        return std::make_shared<PayoutTableItem>(
+            PayoutTableItem::Definition{.styleName = "sample_paytable_win" + std::to_string(index),
+                                        .fontType = "HEAVY",
+                                        .fontSize = 24,
+                                        .fontColor = 0xFFFFFF,
+                                        .xPos = 240,
+                                        .yPos = y,
+                                        .width = 160,
+                                        .height = 42,
+                                        .payoutTableIndex = index,
+                                        .text = std::nullopt});
     }
     std::shared_ptr<const PayoutTableItems> payoutTableLayout() const override { return layout; }
     std::shared_ptr<const AssetDataMap> assets() const override { return assetMap; }
