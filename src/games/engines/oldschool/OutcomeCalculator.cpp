@@ -162,6 +162,33 @@ Status checkNearMiss(const ISlotMachineConfig& config, std::size_t reels) {
 
 }  // namespace
 
+struct OutcomeCalculator::Tables {
+    explicit Tables(const ISlotMachineConfig& c)
+        : strips(c.reelLayouts()),
+          reelWeights(c.reelWeights()),
+          symbols(c.symbols()),
+          rules(c.payoutTable()),
+          scatters(c.scatterTable()),
+          payLines(c.payLines()),
+          features(c.features()),
+          groups(c.weighStopsSymbols()),
+          combos(c.weighStopsSymbolCombos()),
+          comboWeights(c.weights()),
+          forbidden(c.forbiddenWeighSymbols()) {}
+
+    std::shared_ptr<const ISlotMachineConfig::Strips> strips;
+    std::shared_ptr<const ISlotMachineConfig::IntLists> reelWeights;
+    std::shared_ptr<const SymbolMap> symbols;
+    std::shared_ptr<const ISlotMachineConfig::PayLines> rules;
+    std::shared_ptr<const ISlotMachineConfig::Scatters> scatters;
+    std::shared_ptr<const ISlotMachineConfig::IntLists> payLines;
+    std::shared_ptr<const ISlotMachineConfig::Features> features;
+    std::shared_ptr<const ISlotMachineConfig::IntLists> groups;
+    std::shared_ptr<const ISlotMachineConfig::IntLists> combos;
+    std::shared_ptr<const ISlotMachineConfig::Numbers> comboWeights;
+    std::shared_ptr<const ISlotMachineConfig::Ints> forbidden;
+};
+
 pf::core::Result<std::unique_ptr<OutcomeCalculator>> OutcomeCalculator::create(
     std::shared_ptr<const ISlotMachineConfig> config, Reels reels, pf::core::Random* random) {
     using R = pf::core::Result<std::unique_ptr<OutcomeCalculator>>;
@@ -182,23 +209,24 @@ pf::core::Result<std::unique_ptr<OutcomeCalculator>> OutcomeCalculator::create(
 OutcomeCalculator::OutcomeCalculator(std::shared_ptr<const ISlotMachineConfig> config, Reels reels,
                                      pf::core::Random* random)
     : config_(std::move(config)),
+      t_(std::make_unique<const Tables>(*config_)),
       reels_(reels),
       reelCount_(static_cast<std::size_t>(reels)),
       random_(random),
       overrides_(reelCount_, -1),
       stops_(std::make_shared<Stops>(reelCount_, 0)),
       winningPayLines_(std::make_shared<WinningPaylineList>()) {
-    for (const std::vector<int32_t>& w : *config_->reelWeights()) {
+    for (const std::vector<int32_t>& w : *t_->reelWeights) {
         int64_t sum = 0;
         for (int32_t weight : w) {
             sum += weight;
         }
         weightSums_.push_back(sum);
     }
-    baseMatrix_ = std::make_shared<ReelMatrix>(stops_, config_->reelLayouts(), kRowCount, config_->symbols());
+    baseMatrix_ = std::make_shared<ReelMatrix>(stops_, t_->strips, kRowCount, t_->symbols);
     matrix_ = baseMatrix_;
     if (reels_ == Reels::Five) {
-        const auto lines = config_->payLines();
+        const auto& lines = t_->payLines;
         payLineCells_.resize(lines->size());
         for (std::size_t k = 0; k < lines->size(); ++k) {
             // Aliases into the definition's own list: the records name the pay line without a copy.
@@ -215,7 +243,7 @@ OutcomeCalculator::OutcomeCalculator(std::shared_ptr<const ISlotMachineConfig> c
     scatterWinningPositions_.reserve(reelCount_);
     saved_.reserve(reelCount_);
     candidates_.reserve(kMaxStripLength);
-    if (const auto groups = config_->weighStopsSymbols()) {
+    if (const auto& groups = t_->groups) {
         picks_.resize(groups->size());
     }
     link();
@@ -252,7 +280,7 @@ void OutcomeCalculator::link() {
         centre_[k] = &m.cell(k, 2);
     }
     if (reels_ == Reels::Five) {
-        const auto lines = config_->payLines();
+        const auto& lines = t_->payLines;
         for (std::size_t k = 0; k < payLineCells_.size(); ++k) {
             payLineCells_[k].resize(reels);
             for (std::size_t r = 0; r < reels; ++r) {
@@ -263,7 +291,7 @@ void OutcomeCalculator::link() {
 }
 
 int32_t OutcomeCalculator::drawStop(std::size_t reel) {
-    const std::vector<int32_t>& weights = (*config_->reelWeights())[reel];
+    const std::vector<int32_t>& weights = (*t_->reelWeights)[reel];
     const int64_t sum = weightSums_[reel];
     const double r = randomNumber(0, static_cast<double>(sum - 1));
     int64_t running = 0;
@@ -292,7 +320,7 @@ void OutcomeCalculator::calculateOutcome() {
     // matrix to a list of its own last time).
     baseMatrix_->updateReelStops(stops_);
     matrix_ = baseMatrix_;
-    if (const auto features = config_->features()) {
+    if (const auto& features = t_->features) {
         for (const std::shared_ptr<IFeature>& feature : *features) {
             if (feature) {
                 if (auto answer = feature->calculateOutcome(matrix_)) {
@@ -321,7 +349,7 @@ void OutcomeCalculator::calculateOutcome() {
 
 void OutcomeCalculator::payCentreLine() {
     outcome_.reset();
-    const auto rules = config_->payoutTable();
+    const auto& rules = t_->rules;
     if (!rules) {
         return;
     }
@@ -342,7 +370,7 @@ void OutcomeCalculator::payPayLines() {
     outcome_.jackpot = false;
     WinningPaylineList& paying = *winningPayLines_;
     paying.clear();
-    const auto rules = config_->payoutTable();
+    const auto& rules = t_->rules;
     if (rules) {
         for (int pass = 0; pass < 2; ++pass) {
             for (std::size_t k = 0; k < payLineCells_.size(); ++k) {
@@ -378,7 +406,7 @@ void OutcomeCalculator::payPayLines() {
 }
 
 void OutcomeCalculator::payScatters() {
-    const auto scatters = config_->scatterTable();
+    const auto& scatters = t_->scatters;
     if (!scatters) {
         return;
     }
@@ -410,7 +438,7 @@ double OutcomeCalculator::evaluateOutcome(const std::vector<bool>& locked) {
     drawStops(locked);
     calculateOutcome();
     bool weigh = true;
-    if (const auto features = config_->features()) {
+    if (const auto& features = t_->features) {
         for (const std::shared_ptr<IFeature>& feature : *features) {
             if (feature) {
                 winFactor_ += feature->evaluateOutcome(outcome_, scatterOutcome(), winningPositions_,
@@ -445,11 +473,11 @@ void OutcomeCalculator::restore() {
 }
 
 bool OutcomeCalculator::weighStops() {
-    const auto groups = config_->weighStopsSymbols();
-    const auto combos = config_->weighStopsSymbolCombos();
-    const auto weights = config_->weights();
-    const auto forbidden = config_->forbiddenWeighSymbols();
-    const auto strips = config_->reelLayouts();
+    const auto& groups = t_->groups;
+    const auto& combos = t_->combos;
+    const auto& weights = t_->comboWeights;
+    const auto& forbidden = t_->forbidden;
+    const auto& strips = t_->strips;
     if (!groups || !combos || !weights || combos->empty()) {
         return false;
     }

@@ -107,6 +107,10 @@ private:
     void restore();
 
     std::shared_ptr<const ISlotMachineConfig> config_;
+    // The definition's tables, taken once when the unit is made: the ones that were checked are the
+    // ones evaluated (a definition hands out the same objects on every call anyway).
+    struct Tables;
+    std::unique_ptr<const Tables> t_;
     Reels reels_;
     std::size_t reelCount_;
     pf::core::Random* random_;
