@@ -32,7 +32,9 @@ bool parseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < 0) return false;
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < 0 ||
+        value > kMaxQuitAfterSeconds)
+        return false;
     out = value;
     return true;
 }
@@ -97,7 +99,8 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
             if (!value(v)) return R::failure("option '--quit-after' needs a number of seconds");
             double seconds = 0;
             if (!parseSeconds(v, seconds)) {
-                return R::failure("option '--quit-after' needs a number of seconds (0 or more), got '" + v +
+                return R::failure("option '--quit-after' needs a number of seconds from 0 to " +
+                                  std::to_string(static_cast<long>(kMaxQuitAfterSeconds)) + ", got '" + v +
                                   "'");
             }
             options.quitAfterSeconds = seconds;
@@ -120,7 +123,7 @@ std::string usageText() {
            "  --data-dir DIR       the app's private storage folder (else $XDG_DATA_HOME/velloran)\n"
            "  --headless           draw offscreen, without a window\n"
            "  --size WxH           stage size in pixels (default 1024x768)\n"
-           "  --quit-after SECONDS end the run after this long\n"
+           "  --quit-after SECONDS end the run after this long (at most 31536000, a year)\n"
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"

@@ -9,6 +9,10 @@
 
 namespace velloran {
 
+// The longest run --quit-after asks for: a year, in seconds. Far beyond any test or soak run, and
+// far below what the loop's millisecond clock can count.
+inline constexpr double kMaxQuitAfterSeconds = 365.0 * 24 * 3600;
+
 // What the desktop app was asked to do on its command line.
 struct AppOptions {
     bool showHelp = false;

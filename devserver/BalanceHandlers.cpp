@@ -12,6 +12,7 @@
 #include "devserver/Server.h"
 #include "devserver/SessionCalls.h"
 #include "devserver/StateHandlers.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 
@@ -496,7 +497,7 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
     });
 
     server.addHandler(Method::Post, "/_control/gifts", [&server](const httplib::Request& request, httplib::Response& response) {
-        const Json gift = Json::parse(request.body, nullptr, false);
+        const Json gift = pf::json::parseOrDiscarded(request.body);
         if (!gift.is_object() || !gift.contains("playerId") || !gift.contains("value") ||
             (gift.value("type", "") != "COINS" && gift.value("type", "") != "FREESPINS")) {
             sendJson(response, {{"error", "{playerId, type: COINS|FREESPINS, value} expected"}}, 400);
@@ -521,7 +522,7 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
     });
 
     server.addHandler(Method::Post, "/_control/tournamentPrizes", [&server](const httplib::Request& request, httplib::Response& response) {
-        const Json prize = Json::parse(request.body, nullptr, false);
+        const Json prize = pf::json::parseOrDiscarded(request.body);
         if (!prize.is_object() || !prize.contains("playerId") || !prize.contains("tournamentId") || !prize.contains("price")) {
             sendJson(response, {{"error", "{playerId, tournamentId, price} expected"}}, 400);
             return;

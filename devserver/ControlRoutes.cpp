@@ -8,6 +8,7 @@
 #include "devserver/BytePattern.h"
 #include "devserver/FormFields.h"
 #include "devserver/Server.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 namespace {
@@ -124,7 +125,7 @@ void addControlRoutes(Server& server) {
 
     server.addHandler(Method::Post, "/_control/rules", [&server](const httplib::Request& request,
                                                                  httplib::Response& response) {
-        const auto definition = nlohmann::json::parse(request.body, nullptr, false);
+        const auto definition = pf::json::parseOrDiscarded(request.body);
         if (definition.is_discarded()) {
             sendJson(response, {{"error", "the rule is not JSON"}}, 400);
             return;

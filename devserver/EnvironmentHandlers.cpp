@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "devserver/Server.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 
@@ -43,7 +44,7 @@ void addEnvironmentHandlers(Server& server) {
     server.addHandler(
         Method::Post, "/_control/environment",
         [state](const httplib::Request& request, httplib::Response& response) {
-            const auto body = nlohmann::json::parse(request.body, nullptr, false);
+            const auto body = pf::json::parseOrDiscarded(request.body);
             if (!body.is_object() || !body.contains("environment") ||
                 !(body["environment"].is_string() || body["environment"].is_null())) {
                 sendJson(response, {{"error", "{\"environment\": text or null} expected"}}, 400);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "devserver/Server.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 
@@ -28,7 +29,7 @@ void addLogCollectorRoutes(Server& server) {
         Method::Post, "/inputs/([^/]+)/tag/([^/]+)",
         [collector](const httplib::Request& request, httplib::Response& response) {
             const std::string tag = request.matches[2];
-            auto event = nlohmann::json::parse(request.body, nullptr, false);
+            auto event = pf::json::parseOrDiscarded(request.body);
             if (event.is_discarded()) {
                 sendJson(response, {{"error", "the event is not JSON"}}, 400);
                 return;

@@ -6,13 +6,14 @@
 #include "devserver/Server.h"
 #include "devserver/SessionCalls.h"
 #include "devserver/StateHandlers.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 
 namespace {
 
 nlohmann::json body(const httplib::Request& request) {
-    auto parsed = nlohmann::json::parse(request.body, nullptr, false);
+    auto parsed = pf::json::parseOrDiscarded(request.body);
     return parsed.is_object() ? parsed : nlohmann::json::object();
 }
 

@@ -6,6 +6,7 @@
 #include "devserver/Server.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/Des.h"
+#include "platform/json/Json.h"
 
 namespace velloran::devserver {
 
@@ -22,7 +23,7 @@ SessionCall refused(SessionCall call, SessionCall::Outcome outcome, std::string 
 }
 
 nlohmann::json parseBody(const httplib::Request& request) {
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
+    auto body = pf::json::parseOrDiscarded(request.body);
     return body.is_object() ? body : nlohmann::json::object();
 }
 
@@ -89,7 +90,7 @@ SessionCall decodeSessionCall(const std::string& path, const httplib::Request& r
     if (!plain) {
         return refused(call, SessionCall::Outcome::Stale, "content does not open with the current session");
     }
-    auto content = nlohmann::json::parse(plain.value(), nullptr, false);
+    auto content = pf::json::parseOrDiscarded(plain.value());
     if (content.is_discarded()) {
         return refused(call, SessionCall::Outcome::Stale, "content does not open with the current session");
     }

@@ -54,6 +54,24 @@ pf::core::Result<Bitmap> Bitmap::decode(std::span<const uint8_t> bytes) {
     return bitmap;
 }
 
+std::optional<std::pair<int, int>> Bitmap::pngSize(std::span<const uint8_t> bytes) {
+    // The signature, then the IHDR chunk: its length (13), its type, width and height (big-endian).
+    static constexpr uint8_t kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (bytes.size() < sizeof kStart + 8 || std::memcmp(bytes.data(), kStart, sizeof kStart) != 0) {
+        return std::nullopt;
+    }
+    auto bigEndian = [&](std::size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+               (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+    };
+    const uint32_t width = bigEndian(sizeof kStart);
+    const uint32_t height = bigEndian(sizeof kStart + 4);
+    // The format allows up to 2^31 - 1 a side.
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return std::nullopt;
+    return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
+}
+
 pf::core::Result<std::vector<uint8_t>> Bitmap::encodePng() const {
     using R = pf::core::Result<std::vector<uint8_t>>;
     if (width <= 0 || height <= 0) return R::failure("empty picture");

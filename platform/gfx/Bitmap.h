@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Result.h"
@@ -17,6 +19,9 @@ struct Bitmap {
 
     // Decodes PNG or JPEG bytes.
     static pf::core::Result<Bitmap> decode(std::span<const uint8_t> bytes);
+    // The width and height a PNG's header states, read without decoding anything; none when the
+    // bytes do not start like a PNG. Lets a caller refuse a picture too large to decode.
+    static std::optional<std::pair<int, int>> pngSize(std::span<const uint8_t> bytes);
     // Encodes as PNG.
     pf::core::Result<std::vector<uint8_t>> encodePng() const;
     pf::core::Status savePng(const std::filesystem::path& file) const;

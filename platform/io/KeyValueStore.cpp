@@ -26,6 +26,13 @@ json::Value KeyValueStore::read(std::string_view store) {
 
 void KeyValueStore::put(std::string_view store, std::string_view member, json::Value value) {
     load();
+    // The file holds the value two levels down (store, member): deeper than that, the whole file
+    // would be refused, and set aside, at the next start.
+    if (!json::valueNestingWithin(value, json::kMaxDepth - 2)) {
+        warn("settings store " + fileName_ + ": \"" + std::string(member) + "\" of \"" + std::string(store) +
+             "\" not kept: nested deeper than the file can hold");
+        return;
+    }
     data_[std::string(store)][std::string(member)] = std::move(value);
     dirty_ = true;
 }

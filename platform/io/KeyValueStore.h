@@ -35,7 +35,8 @@ public:
     // The members of a store; an empty object when the store holds nothing.
     json::Value read(std::string_view store);
 
-    // Sets one member of a store (in memory).
+    // Sets one member of a store (in memory). A value nested too deep for the file to be read back
+    // (deeper than json::kMaxDepth - 2) is refused with a warning and the member is left as it was.
     void put(std::string_view store, std::string_view member, json::Value value);
 
     // Removes one member; the store itself goes when it becomes empty.

@@ -76,6 +76,16 @@ private:
 
 }  // namespace
 
+void ParticleConfig::clampCapacity() {
+    if (maxParticles < 0) maxParticles = 0;
+    if (maxParticles > kMaxParticles) {
+        warnings.push_back("particle configuration: maxParticles " + std::to_string(maxParticles) +
+                           " is above the limit of " + std::to_string(kMaxParticles) + "; " +
+                           std::to_string(kMaxParticles) + " are used");
+        maxParticles = kMaxParticles;
+    }
+}
+
 double ParticleConfig::emissionRate() const {
     if (maxParticles <= 0 || lifespan <= 0) return 0;
     return maxParticles / lifespan;
@@ -129,7 +139,7 @@ pf::core::Result<ParticleConfig> ParticleConfig::fromXml(const pugi::xml_node& n
     r.value({"blendFuncDestination"}, c.blendFuncDestination);
 
     if (r.error()) return pf::core::Result<ParticleConfig>::failure(*r.error());
-    if (c.maxParticles < 0) c.maxParticles = 0;
+    c.clampCapacity();
     return c;
 }
 

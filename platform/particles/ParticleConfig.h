@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Result.h"
 
@@ -30,6 +32,12 @@ struct ParticleColor {
 // (a positive gravity y pulls down); times in seconds; angles in degrees, clockwise from the x axis
 // (90 is straight down, 270 straight up).
 struct ParticleConfig {
+    // The most particles one system keeps alive. A designer's effect uses a few hundred to a few
+    // thousand; a larger maxParticles is clamped to this, with a warning, so that a configuration
+    // cannot make a system grow without bound (the emission rate is maxParticles / lifespan, so a
+    // clamped effect emits proportionally fewer).
+    static constexpr int kMaxParticles = 10000;
+
     EmitterType emitterType = EmitterType::Gravity;
     int maxParticles = 0;
     // The emitter's own duration; -1 (or any negative value) emits without end. start() takes its
@@ -82,6 +90,13 @@ struct ParticleConfig {
     // 771 = ONE_MINUS_SRC_ALPHA); a destination factor of ONE draws additively.
     int blendFuncSource = 1;
     int blendFuncDestination = 771;
+
+    // What reading or using this configuration changed (a clamped maxParticles); the system also
+    // writes each to standard error when it is created.
+    std::vector<std::string> warnings;
+
+    // Holds maxParticles to 0..kMaxParticles, adding a warning when it was above.
+    void clampCapacity();
 
     // Particles emitted per second: maxParticles spread over one lifespan (0 when either is 0).
     double emissionRate() const;

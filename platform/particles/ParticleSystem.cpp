@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <numbers>
 #include <string>
 
@@ -85,6 +86,9 @@ pf::core::Result<std::shared_ptr<ParticleSystem>> ParticleSystem::create(
         }
     }
     if (frames.empty()) frames.push_back({});
+    // A configuration built or edited in code is held to the same capacity as one that was read.
+    config.clampCapacity();
+    for (const std::string& warning : config.warnings) std::cerr << "warning: " << warning << '\n';
     return std::make_shared<ParticleSystem>(Token{}, std::move(config), std::move(texture),
                                             std::move(frames));
 }

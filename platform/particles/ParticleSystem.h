@@ -105,7 +105,7 @@ public:
 
     std::size_t numParticles() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }
-    // At most config().maxParticles live at once.
+    // At most config().maxParticles live at once (never more than ParticleConfig::kMaxParticles).
     int capacity() const { return config_.maxParticles; }
 
     // Null returns to pf::core::Random::instance().

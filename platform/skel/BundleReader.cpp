@@ -1,11 +1,13 @@
 #include "platform/skel/BundleReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,7 @@
 #include "platform/display/Texture.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/GpuTexture.h"
+#include "platform/json/Json.h"
 #include "platform/skel/BundleContainer.h"
 #include "platform/skel/PageScaler.h"
 
@@ -21,7 +24,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxBones = 1024;
 constexpr std::size_t kMaxSlots = 1024;
 constexpr std::size_t kMaxDisplays = 64;
@@ -29,6 +31,11 @@ constexpr std::size_t kMaxRegions = 4096;
 constexpr std::size_t kMaxArmatures = 4096;
 constexpr std::size_t kMaxFrames = 4096;
 constexpr int kMaxPagePixels = 8192;
+// The pixels of all pages of one bundle, each counted at the larger of its stored size and its
+// size at the factory's texture scale: as many as one page of the largest size (256 MiB decoded).
+// Checked before any page is decoded, so that a small file of large solid pages cannot make the
+// reader allocate without bound.
+constexpr double kMaxBundlePixels = double{kMaxPagePixels} * kMaxPagePixels;
 constexpr int kMaxNesting = 16;
 constexpr double kMaxBuiltArmatures = 4096;
 constexpr double kDegrees = std::numbers::pi / 180.0;
@@ -40,29 +47,6 @@ struct Fault {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw Fault{where.empty() ? what : where + ": " + what};
-}
-
-// Nesting depth of JSON text, counted outside strings, so that absurdly deep input is refused
-// before the parser sees it.
-bool nestingWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char ch : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (ch == '\\') escaped = true;
-            else if (ch == '"') inString = false;
-            continue;
-        }
-        if (ch == '"') inString = true;
-        else if (ch == '[' || ch == '{') {
-            if (++depth > limit) return false;
-        } else if (ch == ']' || ch == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 const Json& member(const Json& obj, const char* key, const std::string& where) {
@@ -200,6 +184,11 @@ void checkTimes(const std::vector<Frame>& frames, double duration, const std::st
 struct PageInfo {
     int width = 0;
     int height = 0;
+
+    // Width and height in pixels once resampled by `factor` (texture scale / pageScale).
+    std::pair<double, double> scaled(double factor) const {
+        return {std::round(width * factor), std::round(height * factor)};
+    }
 };
 
 struct RegionRef {
@@ -527,21 +516,21 @@ private:
 std::shared_ptr<display::Texture> makePage(const std::vector<uint8_t>& png, const PageInfo& info, double pageScale,
                                            double textureScale, std::size_t index) {
     const std::string where = "page " + std::to_string(index);
+    auto checkSize = [&](int width, int height) {
+        if (width != info.width || height != info.height) {
+            fail(where, "is " + std::to_string(width) + "x" + std::to_string(height) + ", the header says " +
+                            std::to_string(info.width) + "x" + std::to_string(info.height));
+        }
+    };
+    // The PNG's own header must agree before anything is decoded.
+    const auto stated = gfx::Bitmap::pngSize(png);
+    if (!stated) fail(where, "cannot be decoded: it is not a PNG");
+    checkSize(stated->first, stated->second);
     auto bitmap = gfx::Bitmap::decode(png);
     if (!bitmap.ok()) fail(where, "cannot be decoded: " + bitmap.error());
-    if (bitmap->width != info.width || bitmap->height != info.height) {
-        fail(where, "is " + std::to_string(bitmap->width) + "x" + std::to_string(bitmap->height) + ", the header says " +
-                        std::to_string(info.width) + "x" + std::to_string(info.height));
-    }
-    const double factor = textureScale / pageScale;
-    // A small pageScale with a large texture scale grows the page without bound: the resampled
-    // page is held to the same limit as a stored one.
-    const double scaledWidth = std::round(info.width * factor);
-    const double scaledHeight = std::round(info.height * factor);
-    if (scaledWidth > kMaxPagePixels || scaledHeight > kMaxPagePixels) {
-        fail(where, "would grow beyond " + std::to_string(kMaxPagePixels) +
-                        " pixels a side at this texture scale (\"pageScale\" is too small)");
-    }
+    checkSize(bitmap->width, bitmap->height);
+    // The scaled size was held to the page limit with the header.
+    const auto [scaledWidth, scaledHeight] = info.scaled(textureScale / pageScale);
     const int w = std::max(1, static_cast<int>(scaledWidth));
     const int h = std::max(1, static_cast<int>(scaledHeight));
     auto pixels = resamplePixels(bitmap->premultiplied(), info.width, info.height, w, h);
@@ -559,8 +548,8 @@ pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes
     }
     auto container = BundleContainer::decode(bytes);
     if (!container.ok()) return R::failure(container.error());
-    if (!nestingWithin(container->header, kMaxDepth)) return R::failure("header nests too deep");
-    const Json root = Json::parse(container->header, nullptr, false);
+    if (!pf::json::nestingWithin(container->header)) return R::failure("header nests too deep");
+    const Json root = pf::json::parseOrDiscarded(container->header);
     if (root.is_discarded()) return R::failure("header is not valid JSON");
     try {
         object(root, "header");
@@ -573,13 +562,33 @@ pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes
             fail("header", "lists " + std::to_string(pages.size()) + " pages, the bundle holds " +
                                std::to_string(container->pages.size()));
         }
-        std::vector<std::shared_ptr<display::Texture>> textures;
+        std::vector<PageInfo> infos;
+        double pixels = 0;
         for (std::size_t i = 0; i < pages.size(); ++i) {
             const std::string where = "page " + std::to_string(i);
             object(pages[i], where);
-            PageInfo info{integer(pages[i], "width", where, std::nullopt, 1, kMaxPagePixels),
-                          integer(pages[i], "height", where, std::nullopt, 1, kMaxPagePixels)};
-            textures.push_back(makePage(container->pages[i], info, pageScale, textureScale, i));
+            const PageInfo& info =
+                infos.emplace_back(integer(pages[i], "width", where, std::nullopt, 1, kMaxPagePixels),
+                                   integer(pages[i], "height", where, std::nullopt, 1, kMaxPagePixels));
+            // A small pageScale with a large texture scale grows the page without bound: the
+            // resampled page is held to the same limit as a stored one.
+            const auto [w, h] = info.scaled(textureScale / pageScale);
+            if (w > kMaxPagePixels || h > kMaxPagePixels) {
+                fail(where, "would grow beyond " + std::to_string(kMaxPagePixels) +
+                                " pixels a side at this texture scale (\"pageScale\" is too small)");
+            }
+            pixels += std::max(static_cast<double>(info.width) * info.height, w * h);
+        }
+        if (pixels > kMaxBundlePixels) {
+            fail("header", "the pages hold " + std::to_string(static_cast<uint64_t>(pixels)) +
+                               " pixels at this texture scale, more than the " +
+                               std::to_string(static_cast<uint64_t>(kMaxBundlePixels)) +
+                               " a bundle may hold");
+        }
+        // One page at a time: each is decoded, resampled and made a texture before the next.
+        std::vector<std::shared_ptr<display::Texture>> textures;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            textures.push_back(makePage(container->pages[i], infos[i], pageScale, textureScale, i));
         }
         HeaderReader reader(root, textures, pageScale);
         try {

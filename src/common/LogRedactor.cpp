@@ -38,14 +38,146 @@ bool endsValue(char c) {
            std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-// Masks the value of every name=value (queries, forms) and "name":value (JSON held as text)
-// whose name is a secret's. One linear pass, so that long texts cost no more than reading them.
-std::string maskSecretPairs(const std::string& text) {
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+// "%XX" at `at`: one URL-encoded byte.
+bool isPercentEscape(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && text[at] == '%' &&
+           std::isxdigit(static_cast<unsigned char>(text[at + 1])) != 0 &&
+           std::isxdigit(static_cast<unsigned char>(text[at + 2])) != 0;
+}
+
+// True (and `at` moved past it) when `token` is at `at`, letters in any case.
+bool take(std::string_view text, std::size_t& at, std::string_view token) {
+    if (text.size() - at < token.size()) return false;
+    for (std::size_t k = 0; k < token.size(); ++k) {
+        if (lower(text[at + k]) != lower(token[k])) return false;
+    }
+    at += token.size();
+    return true;
+}
+
+// A quote as the text writes it: '"', '\'', '"' escaped once or more inside a JSON text (\" or
+// \\\"), or URL-encoded (%22, %27). Returns the quote taken, empty when there is none.
+std::string_view takeQuote(std::string_view text, std::size_t& at) {
+    const std::size_t from = at;
+    std::size_t k = at;
+    while (k < text.size() && text[k] == '\\') ++k;
+    if (k < text.size() && (text[k] == '"' || text[k] == '\'')) {
+        at = k + 1;
+        return text.substr(from, at - from);
+    }
+    if (take(text, at, "%22") || take(text, at, "%27")) return text.substr(from, 3);
+    return {};
+}
+
+void skipBlanks(std::string_view text, std::size_t& at, bool encoded) {
+    while (at < text.size()) {
+        if (text[at] == ' ' || text[at] == '\t' || (encoded && text[at] == '+')) {
+            ++at;
+        } else if (!(encoded && take(text, at, "%20"))) {
+            return;
+        }
+    }
+}
+
+// In URL-encoded text, the encoded forms of what ends a plain value ("&", quotes, ",", ";", blank,
+// "}", "]"); other escapes ("%2B", "%3D" of base64) belong to the value.
+bool endsEncodedValue(std::string_view text, std::size_t at) {
+    for (std::string_view stop : {"%26", "%22", "%27", "%2C", "%3B", "%20", "%7D", "%5D"}) {
+        std::size_t k = at;
+        if (take(text, k, stop)) return true;
+    }
+    return false;
+}
+
+enum class SecretKind { None, Value, Header };
+
+// HTTP headers whose whole value is a credential ("Authorization: Bearer abc", "Cookie: a=1; b=2").
+bool isCredentialHeader(const std::string& key) {
+    return key == "authorization" || key == "proxyauthorization" || key == "cookie" || key == "setcookie";
+}
+
+SecretKind secretKind(std::string_view name) {
+    if (isCredentialHeader(normalised(name))) return SecretKind::Header;
+    return LogRedactor::isSecretName(name) ? SecretKind::Value : SecretKind::None;
+}
+
+// Where the value that starts at `at` ends, given how it was opened.
+std::size_t valueEnd(std::string_view text, std::size_t at, std::string_view quote, bool encoded,
+                     SecretKind kind) {
+    if (!quote.empty()) {
+        // Up to the same quote; a plain one may be escaped inside the value. An unclosed value
+        // (a line cut short) is masked to the end.
+        std::size_t end = at;
+        while ((end = text.find(quote, end)) != std::string_view::npos) {
+            if (quote.size() > 1 || end == at || text[end - 1] != '\\') return end;
+            ++end;
+        }
+        return text.size();
+    }
+    std::size_t end = at;
+    while (end < text.size()) {
+        const char c = text[end];
+        if (kind == SecretKind::Header ? (c == '\r' || c == '\n') : endsValue(c)) break;
+        if (encoded && endsEncodedValue(text, end)) break;
+        ++end;
+    }
+    return end;
+}
+
+// The user information of a URL ("scheme://user:password@host"): where it ends (at the last "@"
+// of the authority), or npos when the URL has none. `at` is just past "://".
+std::size_t userInfoEnd(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    std::size_t lastAt = std::string_view::npos;
+    while (end < text.size()) {
+        const char c = text[end];
+        if (c == '/' || c == '?' || c == '#' || c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' ||
+            std::isspace(static_cast<unsigned char>(c)) != 0) {
+            break;
+        }
+        if (c == '@') lastAt = end;
+        ++end;
+    }
+    return lastAt == at ? std::string_view::npos : lastAt;
+}
+
+// Masks the value of every name=value (queries, forms), "name":value (JSON held as text, with its
+// quotes plain, single, escaped or URL-encoded) and header line whose name is a secret's, and the
+// user information of URLs. One linear pass, so that long texts cost no more than reading them.
+std::string maskSecretPairs(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
+    bool boundary = true;  // the previous character cannot be part of a name
     while (i < text.size()) {
-        if (!isNameChar(text[i]) || (i > 0 && isNameChar(text[i - 1]))) {
+        if (text.compare(i, 3, "://") == 0) {
+            out.append("://");
+            i += 3;
+            if (const std::size_t end = userInfoEnd(text, i); end != std::string_view::npos) {
+                out.append(LogRedactor::MASK);
+                i = end;
+            }
+            boundary = true;
+            continue;
+        }
+        if (isPercentEscape(text, i)) {
+            out.append(text.substr(i, 3));
+            i += 3;
+            boundary = true;
+            continue;
+        }
+        if (!isNameChar(text[i]) || !boundary) {
+            boundary = !isNameChar(text[i]);
             out.push_back(text[i++]);
             continue;
         }
@@ -53,51 +185,58 @@ std::string maskSecretPairs(const std::string& text) {
         while (end < text.size() && isNameChar(text[end])) {
             ++end;
         }
-        out.append(text, i, end - i);
-        const bool secret = LogRedactor::isSecretName(std::string_view(text).substr(i, end - i));
+        out.append(text.substr(i, end - i));
+        const SecretKind kind = secretKind(text.substr(i, end - i));
         i = end;
-        if (!secret) {
+        boundary = false;
+        if (kind == SecretKind::None) {
             continue;
         }
-        // The separator: an optional closing quote, "=" or ":", blanks, an optional opening quote.
+        // The separator: an optional closing quote, blanks, "=" or ":" (either perhaps URL-encoded),
+        // blanks, an optional opening quote.
         std::size_t at = i;
-        if (at < text.size() && text[at] == '"') {
+        (void)takeQuote(text, at);
+        skipBlanks(text, at, false);
+        bool encoded = false;
+        if (at < text.size() && (text[at] == '=' || text[at] == ':')) {
             ++at;
-        }
-        while (at < text.size() && text[at] == ' ') {
-            ++at;
-        }
-        if (at >= text.size() || (text[at] != '=' && text[at] != ':')) {
+        } else if (take(text, at, "%3D") || take(text, at, "%3A")) {
+            encoded = true;
+        } else {
             continue;
         }
-        ++at;
-        while (at < text.size() && text[at] == ' ') {
-            ++at;
-        }
-        if (at < text.size() && text[at] == '"') {
-            ++at;
-        }
-        std::size_t valueEnd = at;
-        while (valueEnd < text.size() && !endsValue(text[valueEnd])) {
-            ++valueEnd;
-        }
-        if (valueEnd == at) {
+        skipBlanks(text, at, encoded);
+        const std::string_view quote = takeQuote(text, at);
+        const std::size_t valueStop = valueEnd(text, at, quote, encoded, kind);
+        if (valueStop == at) {
             continue;
         }
-        out.append(text, i, at - i);
+        out.append(text.substr(i, at - i));
         out.append(LogRedactor::MASK);
-        i = valueEnd;
+        i = valueStop;
     }
     return out;
 }
 
+// Registered secrets, matched in any case (a key written in hex may be upper or lower case).
 std::string maskSecretValues(std::string text) {
     for (const std::string& secret : secrets()) {
-        std::size_t at = 0;
-        while ((at = text.find(secret, at)) != std::string::npos) {
-            text.replace(at, secret.size(), LogRedactor::MASK);
-            at += LogRedactor::MASK.size();
+        const std::string needle = lowered(secret);
+        std::string haystack = lowered(text);
+        std::size_t at = haystack.find(needle);
+        if (at == std::string::npos) {
+            continue;
         }
+        std::string out;
+        out.reserve(text.size());
+        std::size_t from = 0;
+        for (; at != std::string::npos; at = haystack.find(needle, from)) {
+            out.append(text, from, at - from);
+            out.append(LogRedactor::MASK);
+            from = at + needle.size();
+        }
+        out.append(text, from, std::string::npos);
+        text = std::move(out);
     }
     return text;
 }
@@ -106,7 +245,8 @@ std::string maskSecretValues(std::string text) {
 
 bool LogRedactor::isSecretName(std::string_view name) {
     const std::string key = normalised(name);
-    if (key == "sessionid" || key == "session" || key == "sessionnumber" || key == "sid" || key == "msgid") {
+    if (key == "sessionid" || key == "session" || key == "sessionnumber" || key == "sid" || key == "msgid" ||
+        isCredentialHeader(key)) {
         return true;
     }
     return endsWith(key, "token") || endsWith(key, "key") || key.find("secret") != std::string::npos ||
@@ -115,7 +255,7 @@ bool LogRedactor::isSecretName(std::string_view name) {
 
 std::string LogRedactor::redactText(std::string_view text) {
     std::string masked = maskSecretValues(std::string(text));
-    if (masked.find_first_of("=:") == std::string::npos) {
+    if (masked.find_first_of("=:%") == std::string::npos) {
         return masked;
     }
     return maskSecretPairs(masked);

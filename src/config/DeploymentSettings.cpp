@@ -8,6 +8,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/LogRedactor.h"
+#include "platform/json/Json.h"
+
 namespace velloran {
 
 namespace {
@@ -66,7 +69,8 @@ Result<std::string> checkUrl(const Json& value, const std::string& where) {
     const bool https = url.rfind("https://", 0) == 0;
     const std::size_t hostAt = https ? 8 : 7;
     if ((!http && !https) || url.size() <= hostAt || url[hostAt] == '/') {
-        return Result<std::string>::failure(where + " must be an http or https URL, got \"" + url + "\"");
+        return Result<std::string>::failure(where + " must be an http or https URL, got \"" +
+                                            LogRedactor::redactText(url) + "\"");
     }
     while (url.size() > hostAt + 1 && url.back() == '/') url.pop_back();
     return url;
@@ -202,6 +206,11 @@ Status DeploymentSettings::apply(const Json& overlay) {
 }
 
 Result<DeploymentSettings> DeploymentSettings::fromJson(std::string_view text, const std::string& origin) {
+    if (!pf::json::nestingWithin(text)) {
+        return Result<DeploymentSettings>::failure("settings " + origin +
+                                                   " is not valid JSON (nested deeper than " +
+                                                   std::to_string(pf::json::kMaxDepth) + " levels)");
+    }
     Json parsed;
     try {
         parsed = Json::parse(text);
@@ -289,6 +298,9 @@ Json DeploymentSettings::redacted() const {
             if (!(value.is_string() && value.get<std::string>().empty())) value = kRedacted;
         } else if (!contains(kKnownKeys, key)) {
             redactAll(value);
+        } else {
+            // Addresses stay readable, all but a password in their user information.
+            value = LogRedactor::redact(value);
         }
     }
     return out;

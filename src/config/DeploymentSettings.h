@@ -61,8 +61,8 @@ public:
     const std::string& origin() const { return origin_; }
     // Every member, the defaults with the file's members laid over them (unknown members included).
     const nlohmann::json& raw() const { return raw_; }
-    // raw() with the secrets, and every member this class does not know, replaced by "<redacted>"
-    // (an empty secret stays empty, so a log shows that it is unset).
+    // raw() with the secrets, every member this class does not know and the user information of
+    // URLs replaced by "<redacted>" (an empty secret stays empty, so a log shows that it is unset).
     nlohmann::json redacted() const;
 
     // The key of an environment under "serverUrls": "prod", "prodb", "dev", "local", "review".

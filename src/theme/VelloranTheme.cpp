@@ -121,6 +121,7 @@ VelloranTheme::VelloranTheme() {
 }
 
 VelloranTheme::~VelloranTheme() {
+    guard_.revoke();
     constructed_ = false;
 }
 
@@ -144,6 +145,7 @@ void VelloranTheme::resetForTests() {
     COLORED_BUTTON_GRID = COLORED_BUTTON_GRID_1;
     SMALL_BUTTON_GRID = SMALL_BUTTON_GRID_1;
     pf::ui::Alert::setAlertFactory(nullptr);
+    pf::ui::Callout::stagePadding = 0;
     alertButtonFactory = nullptr;
 }
 
@@ -336,8 +338,8 @@ void VelloranTheme::setKitGlobals() {
     pf::ui::Callout::stagePadding = smallGutterSize_;
 }
 
-pf::ui::StyleFunction VelloranTheme::applyStyle(pf::ui::StyleFunction fn) {
-    return [fn = std::move(fn)](pf::ui::Control& control) {
+pf::ui::StyleFunction VelloranTheme::applyStyle(pf::ui::StyleFunction fn) const {
+    return [fn = std::move(fn), theme = guard_.token()](pf::ui::Control& control) {
         if (control.disposed()) return;
         pf::runtime::Runtime& runtime = pf::runtime::Runtime::instance();
         if (runtime.isActive()) {
@@ -347,9 +349,9 @@ pf::ui::StyleFunction VelloranTheme::applyStyle(pf::ui::StyleFunction fn) {
         // Held weakly: a control disposed or gone before the app is active again is not styled.
         std::weak_ptr<pf::display::DisplayObject> weak = control.weak_from_this();
         if (weak.expired()) return;
-        runtime.runWhenActive([weak, fn] {
+        runtime.runWhenActive([weak, fn, theme] {
             const auto object = weak.lock();
-            if (!object || object->disposed()) return;
+            if (!theme.alive() || !object || object->disposed()) return;
             fn(static_cast<pf::ui::Control&>(*object));
         });
     };

@@ -9,6 +9,7 @@
 
 #include "common/ITheme.h"
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/display/Geometry.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/StyleNameTheme.h"
@@ -129,8 +130,9 @@ public:
     // size × scale, rounded with halves going up.
     int getScaledFontSize(double size) const;
 
-    // Wraps a style function so that it runs only while the app is active (see above).
-    static pf::ui::StyleFunction applyStyle(pf::ui::StyleFunction fn);
+    // Wraps a style function so that it runs only while the app is active (see above), and never
+    // after the theme is gone.
+    pf::ui::StyleFunction applyStyle(pf::ui::StyleFunction fn) const;
 
     const std::shared_ptr<AssetFactory>& assetFactory() const { return assetFactory_; }
     const std::shared_ptr<TextureCreator>& textureCreator() const { return textureCreator_; }
@@ -211,6 +213,8 @@ private:
     std::unique_ptr<ButtonStyles> buttonStyles_;
     std::shared_ptr<SignalingKitPopUpManager> popUpManager_;
     pf::core::ConnectionSet connections_;
+    // Deferred styles capture its token: they run theme code, and tests make a new theme.
+    pf::core::LivenessGuard guard_;
 
     inline static std::shared_ptr<VelloranTheme> instance_;
     inline static bool constructed_ = false;

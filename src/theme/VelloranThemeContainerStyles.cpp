@@ -1,6 +1,7 @@
 // The theme's styles of alerts, button groups, drawers, labels, lists and their renderers, panels and
 // their headers, picker lists, scroll containers and scroll text.
 
+#include <algorithm>
 #include <cmath>
 
 #include "asset/AssetFactory.h"
@@ -44,6 +45,14 @@ std::shared_ptr<pf::display::Quad> fill(double width, double height, uint32_t co
 
 constexpr uint32_t kTransparent = 0xFF00FF;
 
+// Sets a container's background and makes the container at least as large as the background was
+// given, since the kit stretches the background to the container without measuring it.
+void setBackground(LayoutGroup& container, std::shared_ptr<pf::display::DisplayObject> skin) {
+    container.setMinWidth(std::max(container.minWidth(), skin->width()));
+    container.setMinHeight(std::max(container.minHeight(), skin->height()));
+    container.setBackgroundSkin(std::move(skin));
+}
+
 }  // namespace
 
 void VelloranTheme::setScrollerStyles(ScrollContainer& scroller) const {
@@ -59,7 +68,7 @@ std::shared_ptr<ImageLoader> VelloranTheme::imageLoaderFactory() const {
 void VelloranTheme::setPanelStyles(Panel& panel) const {
     const double s = scale_;
     setScrollerStyles(panel);
-    panel.setBackgroundSkin(fill(704 * s, 423 * s, 0xFFFFFF));
+    setBackground(panel, fill(704 * s, 423 * s, 0xFFFFFF));
     panel.setMaxWidth(714 * s);
     panel.setPaddingLeft(30 * s);
     panel.setPaddingRight(30 * s);
@@ -68,7 +77,7 @@ void VelloranTheme::setPanelStyles(Panel& panel) const {
 void VelloranTheme::applyPanelStyle(Panel& panel, double height) const {
     const double s = scale_;
     setScrollerStyles(panel);
-    panel.setBackgroundSkin(fill(700 * s, std::trunc(height), 0x000000, 0));
+    setBackground(panel, fill(700 * s, std::trunc(height), 0x000000, 0));
     panel.setMaxWidth(700 * s);
     panel.setPaddingLeft(15 * s);
     panel.setPaddingRight(15 * s);
@@ -82,7 +91,7 @@ void VelloranTheme::initContainerStyles() {
     // Alerts.
     setDefaultStyle<Alert>("Alert", [this](Alert& alert) {
         setPanelStyles(alert);
-        alert.setBackgroundSkin(assetFactory_->getScale9Asset(ThemeAssets::ALERT));
+        setBackground(alert, assetFactory_->getScale9Asset(ThemeAssets::ALERT));
         alert.setScale(1.33);
     });
     setNamedStyle<ButtonGroup>("ButtonGroup", Alert::kDefaultChildStyleNameButtonGroup,
@@ -139,7 +148,7 @@ void VelloranTheme::initContainerStyles() {
     // Lists and their items.
     const auto listStyle = [this](ScrollContainer& list) {
         setScrollerStyles(list);
-        list.setBackgroundSkin(fill(gridSize_, gridSize_, LIST_BACKGROUND_COLOR));
+        setBackground(list, fill(gridSize_, gridSize_, LIST_BACKGROUND_COLOR));
     };
     setDefaultStyle<List>("List", listStyle);
     setNamedStyle<List>("List", StyleNames::BET_LEVEL_LIST, [this](List& list) { setScrollerStyles(list); });
@@ -276,7 +285,7 @@ void VelloranTheme::initContainerStyles() {
     };
     setNamedStyle<Header>("Header", Panel::kDefaultChildStyleNameHeader, headerStyle(24 * s, 0, 0, true));
     setNamedStyle<Panel>("Panel", StyleNames::TAB_DIALOG, [this](Panel& panel) {
-        panel.setBackgroundSkin(assetFactory_->getScale9Asset(ThemeAssets::TAB_DIALOG_BASE));
+        setBackground(panel, assetFactory_->getScale9Asset(ThemeAssets::TAB_DIALOG_BASE));
         panel.customHeaderStyleName = StyleNames::TAB_DIALOG_HEADER;
     });
     setNamedStyle<Header>("Header", StyleNames::TAB_DIALOG_HEADER, headerStyle(0, 0, 0, true));
@@ -288,7 +297,7 @@ void VelloranTheme::initContainerStyles() {
     const auto framed = [this](const char* picture) {
         return [this, picture](Panel& panel) {
             setPanelStyles(panel);
-            panel.setBackgroundSkin(assetFactory_->getScale9Asset(picture));
+            setBackground(panel, assetFactory_->getScale9Asset(picture));
             panel.setScale(panel.scaleX() * 1.33);
         };
     };

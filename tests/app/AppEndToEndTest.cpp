@@ -153,7 +153,8 @@ TEST(AppEndToEndTest, BadArgumentsExitWithStatusTwoAndAHint) {
     velloran::test::TempDir home;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--size", "0x10"},
-          std::vector<std::string>{"--quit-after", "-1"}, std::vector<std::string>{"--config"}}) {
+          std::vector<std::string>{"--quit-after", "-1"}, std::vector<std::string>{"--quit-after", "1e16"},
+          std::vector<std::string>{"--config"}}) {
         const RunResult r = runApp(args, home);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_NE(r.err.find("velloran: "), std::string::npos) << r.err;

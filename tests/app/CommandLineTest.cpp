@@ -39,6 +39,15 @@ TEST(CommandLineTest, EveryOptionWithSeparateOrInlineValues) {
     }
 }
 
+TEST(CommandLineTest, QuitAfterTakesUpToAYear) {
+    for (const char* seconds : {"0", "31536000", "3.1536e7"}) {
+        auto parsed = parseCommandLine({"--quit-after", seconds});
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        EXPECT_LE(*parsed->quitAfterSeconds, kMaxQuitAfterSeconds);
+    }
+    EXPECT_EQ(parseCommandLine({"--quit-after", "31536000"})->quitAfterSeconds, kMaxQuitAfterSeconds);
+}
+
 TEST(CommandLineTest, BadArgumentsNameTheProblem) {
     struct Case {
         std::vector<std::string> args;
@@ -60,6 +69,10 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
         {{"--quit-after", "-1"}, "got '-1'"},
         {{"--quit-after", "soon"}, "got 'soon'"},
         {{"--quit-after", "nan"}, "got 'nan'"},
+        {{"--quit-after", "inf"}, "got 'inf'"},
+        {{"--quit-after", "1e16"}, "from 0 to 31536000, got '1e16'"},
+        {{"--quit-after", "1e400"}, "got '1e400'"},
+        {{"--quit-after", "31536000.001"}, "got '31536000.001'"},
         {{"--quit-after"}, "needs a number of seconds"},
         {{"--headless=yes"}, "'--headless' takes no value"},
     };

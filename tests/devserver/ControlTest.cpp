@@ -5,6 +5,7 @@
 #include <future>
 
 #include "devserver/Migrations.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/DevServer.h"
 
 namespace velloran::test {
@@ -106,6 +107,45 @@ TEST_F(DevServerControlTest, MalformedRulesAreRefused) {
     ASSERT_TRUE(notJson);
     EXPECT_EQ(notJson->status, 400);
     EXPECT_TRUE(rules().empty());
+}
+
+TEST_F(DevServerControlTest, BodiesNestedTooDeepAreRefusedAndTheServerStaysUp) {
+    struct Route {
+        const char* path;
+        bool checksItsBody;  // the others take a body that is not an object as {}
+    };
+    const Route routes[] = {
+        {"/inputs/0f8e2c1a/tag/MobileTest", true},
+        {"/_control/stateBlock", true},
+        {"/_control/rules", true},
+        {"/_control/environment", true},
+        {"/_control/gifts", true},
+        {"/_control/tournamentPrizes", true},
+        {"/_control/gameConfig", false},
+        {"/_control/player", false},
+        {"/_control/players", false},
+        {"/_control/players/renewSession", false},
+    };
+    const std::string deep = nestedArrays(100000);
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.path);
+        auto reply = client_.Post(route.path, deep, "application/json");
+        ASSERT_TRUE(reply) << "the server went down";
+        if (route.checksItsBody) {
+            EXPECT_GE(reply->status, 400);
+            EXPECT_LT(reply->status, 500);
+        }
+    }
+    EXPECT_EQ(statusOf("/_control/echo"), 200);
+
+    // The edge: a state block nested to the limit is taken, one level more is a parse error.
+    auto script = [this](int depth) {
+        auto reply = client_.Post("/_control/stateBlock", "{\"block\":" + objectNested(depth - 1, "x") + "}",
+                                  "application/json");
+        return reply ? reply->status : 0;
+    };
+    EXPECT_EQ(script(64), 200);
+    EXPECT_EQ(script(65), 400);
 }
 
 TEST_F(DevServerControlTest, ResetDropsEveryRule) {

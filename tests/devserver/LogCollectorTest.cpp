@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/DeepJson.h"
 #include "tests/support/DevServer.h"
 
 namespace velloran::test {
@@ -52,6 +53,20 @@ TEST_F(DevServerLogCollectorTest, BodiesThatAreNotJsonAreRefusedAndNotRecorded) 
     ASSERT_TRUE(wrongMethod);
     EXPECT_NE(wrongMethod->status, 200);
     EXPECT_TRUE(server_.logEvents().empty());
+}
+
+TEST_F(DevServerLogCollectorTest, EventsNestedPastTheLimitAreRefused) {
+    auto atLimit = post("MobileTest", objectNested(64, "data"), "application/json");
+    auto past = post("MobileTest", objectNested(65, "data"), "application/json");
+    auto deep = post("MobileTest", nestedArrays(100000), "application/json");
+    ASSERT_TRUE(atLimit && past && deep) << "the server went down";
+    EXPECT_EQ(atLimit->status, 200);
+    EXPECT_EQ(past->status, 400);
+    EXPECT_GE(deep->status, 400);
+    EXPECT_LT(deep->status, 500);
+    const auto events = server_.logEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0]["event"].contains("data"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "network/NetworkRequest.h"
 #include "network/RequestLoader.h"
 #include "tests/integration/ServerCallTest.h"
+#include "tests/support/DeepJson.h"
 
 namespace velloran::test {
 namespace {
@@ -158,15 +159,16 @@ TEST_F(CallEnvelopeTest, AReplyWrappedInAJsonStringIsParsedTwiceAfterItsStateBlo
 
 TEST_F(CallEnvelopeTest, ARepliesThatIsNoJsonObjectFailsLikeAnyAttempt) {
     struct Case {
-        const char* body;
+        std::string body;
         const char* contentType;
     };
     const Case cases[] = {{"<html>busy</html>", "text/html"},
                           {"[1,2,3]", "application/json"},
                           {"\"not an object\"", "application/json"},
-                          {"", "application/json"}};
+                          {"", "application/json"},
+                          {test::objectNested(100000, "result"), "application/json"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.body.substr(0, 40));
         server->clear();
         server->respond("/broken", 200, c.body, DevServer::untilCleared, c.contentType);
         CallRecord call;

@@ -12,6 +12,7 @@
 #include "Picture.h"
 #include "PictureKinds.h"
 #include "SoundSynth.h"
+#include "platform/json/Json.h"
 
 namespace velloran::content {
 namespace {
@@ -86,8 +87,11 @@ pf::core::Status ContentGenerator::run(const std::filesystem::path& dataDir) {
 void ContentGenerator::generateFile(const std::filesystem::path& file, std::vector<std::string>& seen) {
     const std::string name = file.filename().string();
     const auto bytes = readBytes(file);
-    const Json data = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (data.is_discarded() || !data.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
+    const auto parsed =
+        pf::json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!parsed) throw std::runtime_error(file.string() + ": " + parsed.error());
+    const Json& data = *parsed;
+    if (!data.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
 
     auto target = [&](const Json& item, const std::string& where) {
         if (!item.is_object() || !item.contains("output") || !item["output"].is_string()) {

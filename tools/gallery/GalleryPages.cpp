@@ -1,6 +1,7 @@
 #include "GalleryPages.h"
 
 #include "ReelArtPages.h"
+#include "ThemePages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -401,7 +402,12 @@ const std::vector<GalleryPage>& galleryPages() {
          mysterySymbolsPage},
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
     };
-    return pages;
+    static const std::vector<GalleryPage> all = [] {
+        std::vector<GalleryPage> joined = pages;
+        for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
+        return joined;
+    }();
+    return all;
 }
 
 }  // namespace velloran::gallery

@@ -22,6 +22,8 @@
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/text/FontRegistry.h"
+#include "platform/ui/PopUpManager.h"
+#include "theme/VelloranTheme.h"
 
 namespace {
 
@@ -112,8 +114,10 @@ int main(int argc, char** argv) {
         } else {
             std::printf("gallery: wrote %s (page %s)\n", out.c_str(), chosen->name.c_str());
         }
+        pf::ui::PopUpManager::resetForTests();
         stage->dispose();
         keep.clear();
+        velloran::VelloranTheme::resetForTests();
     }
     velloran::UIAssetsFactory::resetInstance();
     velloran::DialogsAssetFactory::resetInstance();

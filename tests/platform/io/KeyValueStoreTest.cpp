@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/io/Storage.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
 
 namespace pf::io {
@@ -82,6 +83,9 @@ TEST_F(KeyValueStoreTest, CorruptFileIsSetAsideAndReported) {
         "\"text\"",
         "{\"settings\":5}",
         std::string("\x00\x00\x00", 3),
+        // Parses, but nests too deep to be used: it would crash every start.
+        "{\"settings\":" + velloran::test::objectNested(100000 - 1) + "}",
+        "{\"settings\":" + velloran::test::objectNested(json::kMaxDepth) + "}",
     };
     for (const auto& bytes : corrupt) {
         fs::remove_all(dir.path() / "settings.json.corrupt");
@@ -101,6 +105,39 @@ TEST_F(KeyValueStoreTest, CorruptFileIsSetAsideAndReported) {
         EXPECT_EQ(after.store.read("settings")["settings"]["musicEnabled"], false);
         EXPECT_TRUE(after.warnings.empty());
     }
+}
+
+TEST_F(KeyValueStoreTest, MembersNestedUpToWhatTheFileCanHoldAreKept) {
+    // The file adds two levels (store, member) to the value's own.
+    const std::string atLimit = "{\"settings\":" + velloran::test::objectNested(json::kMaxDepth - 1) + "}";
+    writeRaw("settings.json", atLimit);
+    {
+        AppRun run(dir.path());
+        EXPECT_TRUE(run.store.read("settings").contains("deep"));
+        EXPECT_TRUE(run.warnings.empty());
+    }
+
+    // A value that would make the file too deep to read back is refused when it is put, so that it
+    // cannot cost every other member at the next start.
+    AppRun run(dir.path());
+    auto nested = [](int depth) {
+        json::Value value = json::Value::array();
+        for (int i = 1; i < depth; ++i) value = json::Value::array({std::move(value)});
+        return value;
+    };
+    run.store.put("settings", "fits", nested(json::kMaxDepth - 2));
+    EXPECT_TRUE(run.warnings.empty());
+    run.store.put("settings", "tooDeep", nested(json::kMaxDepth - 1));
+    ASSERT_EQ(run.warnings.size(), 1u);
+    EXPECT_NE(run.warnings[0].find("\"tooDeep\""), std::string::npos) << run.warnings[0];
+    EXPECT_NE(run.warnings[0].find("nested deeper"), std::string::npos) << run.warnings[0];
+    ASSERT_TRUE(run.store.flush().ok());
+    AppRun after(dir.path());
+    const auto members = after.store.read("settings");
+    EXPECT_TRUE(members.contains("deep"));
+    EXPECT_TRUE(members.contains("fits"));
+    EXPECT_FALSE(members.contains("tooDeep"));
+    EXPECT_TRUE(after.warnings.empty());
 }
 
 TEST_F(KeyValueStoreTest, ASecondCorruptFileKeepsTheEarlierOne) {

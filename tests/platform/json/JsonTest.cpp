@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/DeepJson.h"
+
 namespace pf::json {
 namespace {
 
@@ -26,6 +28,61 @@ TEST(Json, ParseFailuresAreResultsNotExceptions) {
         EXPECT_FALSE(r.ok()) << '"' << text << '"';
         EXPECT_NE(r.error().find("invalid JSON"), std::string::npos) << r.error();
     }
+}
+
+TEST(Json, NestingIsLimitedBeforeTheParserSeesIt) {
+    using velloran::test::nestedArrays;
+    using velloran::test::objectNested;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", nestedArrays(kMaxDepth), true},
+        {"arrays one past it", nestedArrays(kMaxDepth + 1), false},
+        {"a member at the limit", objectNested(kMaxDepth), true},
+        {"a member one past it", objectNested(kMaxDepth + 1), false},
+        {"100,000 arrays", nestedArrays(100000), false},
+        {"100,000 objects",
+         [] {
+             std::string text;
+             for (int i = 0; i < 100000; ++i) text += "{\"a\":";
+             return text + "1" + std::string(100000, '}');
+         }(),
+         false},
+        {"brackets inside texts do not count", "[\"" + std::string(1000, '[') + "\\\"{\"]", true},
+        {"siblings do not add up",
+         "[" + nestedArrays(kMaxDepth - 1) + "," + nestedArrays(kMaxDepth - 1) + "]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(nestingWithin(c.text), c.accepted);
+        const auto parsed = parse(c.text);
+        EXPECT_EQ(parsed.ok(), c.accepted) << parsed.error();
+        EXPECT_EQ(parseOrDiscarded(c.text).is_discarded(), !c.accepted);
+        if (!c.accepted) {
+            EXPECT_NE(parsed.error().find("nested deeper than 64 levels"), std::string::npos)
+                << parsed.error();
+        }
+    }
+    // A reply wrapped in a JSON text is held to the limit once unwrapped, too.
+    const auto wrapped = parseUnwrapped(stringify(Value(nestedArrays(100000))));
+    ASSERT_FALSE(wrapped.ok());
+    EXPECT_NE(wrapped.error().find("nested deeper"), std::string::npos) << wrapped.error();
+}
+
+TEST(Json, NestingOfValuesBuiltInCode) {
+    auto deep = [](int depth) {
+        Value v = 1;
+        for (int i = 0; i < depth; ++i) v = Value::array({std::move(v)});
+        return v;
+    };
+    EXPECT_TRUE(valueNestingWithin(Value(1), 0));
+    EXPECT_TRUE(valueNestingWithin(deep(kMaxDepth)));
+    EXPECT_FALSE(valueNestingWithin(deep(kMaxDepth + 1)));
+    EXPECT_TRUE(valueNestingWithin(Value::object(), 1));
+    EXPECT_FALSE(valueNestingWithin(Value::object(), 0));
 }
 
 TEST(Json, ParsesDocumentsOfEveryKind) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/anim/FrameClock.h"
@@ -116,6 +117,50 @@ TEST_F(ParticleSystemTest, EmitsAtTheEmitterAtTheConfiguredRateUpToItsCapacity) 
     run(*full, 3);
     EXPECT_EQ(full->numParticles(), 50u);
     EXPECT_EQ(full->capacity(), 50);
+}
+
+TEST_F(ParticleSystemTest, CapacityIsClampedToTheLimitWithAWarning) {
+    struct Case {
+        int maxParticles;
+        int capacity;
+        bool warned;
+    };
+    const Case cases[] = {
+        {ParticleConfig::kMaxParticles, ParticleConfig::kMaxParticles, false},
+        {ParticleConfig::kMaxParticles + 1, ParticleConfig::kMaxParticles, true},
+        {2000000000, ParticleConfig::kMaxParticles, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxParticles);
+        // A long life: without the clamp, every particle ever emitted would still be alive.
+        const std::string xml = "<particleEmitterConfig><maxParticles value=\"" +
+                                std::to_string(c.maxParticles) +
+                                "\"/><particleLifeSpan value=\"100000\"/></particleEmitterConfig>";
+        const auto read = ParticleConfig::parse(xml);
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(read->maxParticles, c.capacity);
+        ASSERT_EQ(read->warnings.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_NE(read->warnings[0].find("maxParticles " + std::to_string(c.maxParticles) +
+                                             " is above the limit of " +
+                                             std::to_string(ParticleConfig::kMaxParticles)),
+                      std::string::npos)
+                << read->warnings[0];
+        }
+
+        // A configuration built in code is held to the same limit.
+        auto config = shower();
+        config.maxParticles = c.maxParticles;
+        config.lifespan = 100000;
+        auto system = make(config);
+        EXPECT_EQ(system->capacity(), c.capacity);
+        EXPECT_EQ(system->config().warnings.size(), c.warned ? 1u : 0u);
+        system->start();
+        for (int i = 0; i < 3; ++i) system->advanceTime(1);
+        ASSERT_LE(system->numParticles(), static_cast<std::size_t>(c.capacity));
+        for (int i = 0; i < 5; ++i) system->advanceTime(100000);
+        EXPECT_LE(system->numParticles(), static_cast<std::size_t>(c.capacity));
+    }
 }
 
 TEST_F(ParticleSystemTest, ARestartClearsTheOldParticlesAndEmitsAtTheNewPosition) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/skel/BundleContainer.h"
 #include "platform/skel/BundleReader.h"
 #include "tests/platform/skel/SkelFixture.h"
+#include "tests/support/DeepJson.h"
 
 namespace pf::skel::test {
 namespace {
@@ -169,6 +174,128 @@ TEST(BundleReject, MalformedHeadersAndPagesBehindAValidCrc) {
         EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
     }
     EXPECT_FALSE(BundleReader::read(testBundle(), 0).ok()) << "a texture scale of 0";
+}
+
+TEST(BundleReject, HeadersNestedPastTheLimitAreRefused) {
+    auto container = BundleContainer::decode(testBundle());
+    ASSERT_TRUE(container.ok());
+    // An extra member of the header, nested so that the header is `depth` deep.
+    auto withExtra = [&](int depth) {
+        std::string header = container->header;
+        header.insert(header.find('{') + 1, "\"extra\":" + velloran::test::nestedArrays(depth - 1) + ",");
+        return readBytes(BundleContainer::encode(header, container->pages));
+    };
+    EXPECT_TRUE(withExtra(64).ok()) << withExtra(64).error();
+    for (int depth : {65, 100000}) {
+        const auto r = withExtra(depth);
+        ASSERT_FALSE(r.ok()) << depth;
+        EXPECT_NE(r.error().find("nests too deep"), std::string::npos) << r.error();
+    }
+}
+
+// A PNG of one colour, RGBA, made row by row so that a page of 8192 x 8192 (256 MiB decoded)
+// costs a few hundred KB and no picture in memory.
+std::vector<uint8_t> solidPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto put32 = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        put32(png, static_cast<uint32_t>(data.size()));
+        png.insert(png.end(), body.begin(), body.end());
+        put32(png, static_cast<uint32_t>(::crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    };
+    std::vector<uint8_t> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
+    chunk("IHDR", header);
+
+    // The first row filtered "sub" (one red pixel, then no change), every other "up" (no change).
+    std::vector<uint8_t> row(1 + std::size_t{width} * 4, 0);
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE);
+    std::vector<uint8_t> compressed;
+    std::vector<uint8_t> buffer(1 << 16);
+    auto pump = [&](int flush) {
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, flush);
+            compressed.insert(compressed.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    for (uint32_t y = 0; y < height; ++y) {
+        row[0] = y == 0 ? 1 : 2;
+        row[1] = y == 0 ? 0xFF : 0;
+        row[4] = y == 0 ? 0xFF : 0;
+        z.next_in = row.data();
+        z.avail_in = static_cast<uInt>(row.size());
+        pump(Z_NO_FLUSH);
+    }
+    pump(Z_FINISH);
+    deflateEnd(&z);
+    chunk("IDAT", compressed);
+    chunk("IEND", {});
+    return png;
+}
+
+// Bundles whose pages would decode to more pixels than a bundle may hold are refused from their
+// header, before any page is decoded; a page whose PNG states another size than the header is
+// refused before it is decoded.
+TEST(BundleReject, PagesBeyondThePixelBudgetAreRefusedBeforeDecoding) {
+    const std::vector<uint8_t> large = solidPng(8192, 8192);
+    const std::vector<uint8_t> tiny = solidPng(1, 1);
+    EXPECT_LT(large.size(), 400u << 10);
+    struct Page {
+        int width;
+        int height;
+        const std::vector<uint8_t>* png;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Page> pages;
+        double pageScale;
+        double textureScale;
+        const char* expected;
+    };
+    const std::vector<Page> sixtyFour(64, Page{8192, 8192, &large});
+    const Case cases[] = {
+        {"64 solid pages of 8192 x 8192", sixtyFour, 1, 1,
+         "header: the pages hold 4294967296 pixels at this texture scale, more than the 67108864 a bundle "
+         "may hold"},
+        {"exactly the budget", {{8192, 8192, &tiny}}, 1, 1, "page 0: is 1x1, the header says 8192x8192"},
+        {"one pixel more", {{8192, 8192, &tiny}, {1, 1, &tiny}}, 1, 1, "hold 67108865 pixels"},
+        {"pages the texture scale grows past it",
+         {{4096, 4096, &tiny}, {4096, 4096, &tiny}},
+         1,
+         2,
+         "hold 134217728 pixels"},
+        {"pages the texture scale shrinks", {{8192, 8192, &tiny}}, 2, 1, "page 0: is 1x1"},
+        {"a PNG larger than the header says",
+         {{1, 1, &large}},
+         1,
+         1,
+         "page 0: is 8192x8192, the header says 1x1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json header = {{"format", 1},
+                       {"pageScale", c.pageScale},
+                       {"pages", Json::array()},
+                       {"atlases", Json::array()},
+                       {"skeletons", Json::array()}};
+        std::vector<std::vector<uint8_t>> pngs;
+        for (const Page& page : c.pages) {
+            header["pages"].push_back({{"width", page.width}, {"height", page.height}});
+            pngs.push_back(*page.png);
+        }
+        const auto r = BundleReader::read(BundleContainer::encode(header.dump(), pngs), c.textureScale);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
+    }
 }
 
 }  // namespace

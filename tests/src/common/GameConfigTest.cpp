@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "version/VersionConfig.h"
 #include "common/loader/LoadUtil.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
+#include "tests/support/DeepJson.h"
 
 namespace velloran::test {
 namespace {
@@ -173,7 +175,7 @@ TEST_F(GameConfigTest, CatalogueKeepsPlayableGamesAndDeletesStaleCopies) {
 TEST_F(GameConfigTest, StoredGamesCountOnlyWithAReadableRecordAndTheResourcesFolder) {
     struct Case {
         const char* what;
-        const char* record;  // null: no games.json
+        std::optional<std::string> record;  // none: no games.json
         bool folder;
         bool warning;
     };
@@ -181,7 +183,8 @@ TEST_F(GameConfigTest, StoredGamesCountOnlyWithAReadableRecordAndTheResourcesFol
         {"a record without the resources folder", R"({"fresh": {"version": "1.1"}})", false, false},
         {"a record that is not JSON", "{not json", true, true},
         {"a record that is not an object", "[1, 2]", true, true},
-        {"no record next to the folder", nullptr, true, true},
+        {"a record nested 100,000 deep", test::objectNested(100000, "fresh"), true, true},
+        {"no record next to the folder", std::nullopt, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,7 +192,7 @@ TEST_F(GameConfigTest, StoredGamesCountOnlyWithAReadableRecordAndTheResourcesFol
         std::filesystem::remove(dataDir->path() / "games.json");
         log->lines.clear();
         if (c.record) {
-            write("games.json", c.record);
+            write("games.json", *c.record);
         }
         if (c.folder) {
             std::filesystem::create_directories(dataDir->path() / "dynamic_resources");

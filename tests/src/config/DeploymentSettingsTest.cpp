@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/json/Json.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
 
 namespace velloran {
@@ -183,11 +185,27 @@ TEST_F(DeploymentSettingsTest, BadFilesAreClearErrors) {
     EXPECT_FALSE(DeploymentSettings::fromFile(dir.path()).ok());
 }
 
+TEST_F(DeploymentSettingsTest, MembersNestedTooDeepAreAParseError) {
+    // An unknown member is kept whole, so its depth is the file's to bound.
+    EXPECT_TRUE(DeploymentSettings::fromJson(test::objectNested(pf::json::kMaxDepth), "edge.json").ok());
+    for (int depth : {pf::json::kMaxDepth + 1, 100000}) {
+        SCOPED_TRACE(depth);
+        const fs::path p = file("deep.json", test::objectNested(depth));
+        auto loaded = DeploymentSettings::load(p, lookup());
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_NE(loaded.error().find(p.string() + " is not valid JSON (nested deeper than 64 levels)"),
+                  std::string::npos)
+            << loaded.error();
+    }
+}
+
 TEST_F(DeploymentSettingsTest, ErrorsNeverQuoteTheFile) {
     // A broken file must not put its secret into the message that is printed at start.
     for (const char* text :
          {R"({"gameDefinitionKey": "SECRETKEY)", R"({"logCustomerToken": "SECRETTOKEN" "x"})",
-          R"({"attributionAppToken": ["SECRETTOKEN"]})"}) {
+          R"({"attributionAppToken": ["SECRETTOKEN"]})",
+          R"({"serverUrls": {"dev": "ftp://user:SECRET@127.0.0.1"}})",
+          R"({"logServiceUrl": "127.0.0.1?token=SECRET"})"}) {
         auto loaded = DeploymentSettings::fromJson(text, "settings.json");
         ASSERT_FALSE(loaded.ok()) << text;
         EXPECT_EQ(loaded.error().find("SECRET"), std::string::npos) << loaded.error();
@@ -211,6 +229,20 @@ TEST_F(DeploymentSettingsTest, RedactedCarriesNoTokenOrKey) {
     // What is not secret stays readable, so a log shows where the app talks to.
     EXPECT_EQ(s.redacted().at("logServiceUrl"), s.logServiceUrl());
     EXPECT_EQ(s.redacted().at("serverUrls").at("dev"), s.serverUrl(ServerEnvironment::Dev));
+
+    // A password in a URL's user information is a secret too; the rest of the URL stays readable.
+    auto userInfo = DeploymentSettings::fromJson(
+        R"({"logServiceUrl": "http://user:PASSWORD@127.0.0.1:8640/logs",
+            "serverUrls": {"dev": "https://PASSWORD@127.0.0.1/", "prod": "http://127.0.0.1/a@b"}})",
+        "userinfo");
+    ASSERT_TRUE(userInfo.ok()) << userInfo.error();
+    EXPECT_EQ(userInfo->logServiceUrl(), "http://user:PASSWORD@127.0.0.1:8640/logs")
+        << "the app still uses it";
+    const pf::json::Value shown = userInfo->redacted();
+    EXPECT_EQ(shown.dump().find("PASSWORD"), std::string::npos) << shown.dump();
+    EXPECT_EQ(shown.at("logServiceUrl"), "http://<redacted>@127.0.0.1:8640/logs");
+    EXPECT_EQ(shown.at("serverUrls").at("dev"), "https://<redacted>@127.0.0.1/");
+    EXPECT_EQ(shown.at("serverUrls").at("prod"), "http://127.0.0.1/a@b") << "an @ in the path is no user";
 
     auto extra = DeploymentSettings::fromJson(R"({"newService": {"token": "SECRETTOKEN"}})", "extra");
     ASSERT_TRUE(extra.ok());

@@ -399,6 +399,13 @@ TEST_F(ThemeTest, DeferredStylesWaitForTheAppAndSkipControlsDisposedMeanwhile) {
     auto later = pf::ui::ToggleButton::create();
     later->initializeNow();
     EXPECT_TRUE(later->skinSelector());
+    // A style still waiting when its theme goes never runs.
+    setActive(false);
+    auto orphan = pf::ui::ToggleButton::create();
+    orphan->initializeNow();
+    VelloranTheme::resetForTests();
+    setActive(true);
+    EXPECT_FALSE(orphan->skinSelector());
 }
 
 }  // namespace

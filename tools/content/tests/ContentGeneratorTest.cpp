@@ -16,6 +16,7 @@
 #include "platform/display/Texture.h"
 #include "platform/skel/Armature.h"
 #include "platform/skel/Factory.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
 
 namespace velloran::content {
@@ -157,6 +158,23 @@ TEST(ContentGenerator, BadDataFailsWithWhereItIs) {
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.error().find("bad.json"), std::string::npos) << status.error();
     EXPECT_NE(status.error().find("unknown shape \"blob\""), std::string::npos) << status.error();
+}
+
+TEST(ContentGenerator, DataNestedPastTheLimitIsRefused) {
+    const std::pair<int, bool> cases[] = {{64, true}, {65, false}, {100000, false}};
+    for (const auto& [depth, accepted] : cases) {
+        SCOPED_TRACE(depth);
+        test::TempDir dir;
+        writeText(dir.path() / "data/deep.json", test::objectNested(depth, "notes"));
+        ContentGenerator generator({dir.path() / "r", dir.path() / "c", dir.path() / "t"});
+        const auto status = generator.run(dir.path() / "data");
+        EXPECT_EQ(status.ok(), accepted) << status.error();
+        if (!accepted) {
+            EXPECT_NE(status.error().find("deep.json: invalid JSON: nested deeper than 64 levels"),
+                      std::string::npos)
+                << status.error();
+        }
+    }
 }
 
 TEST(ContentGenerator, SoundsAreWrittenAtTheirSampleRate) {
