@@ -104,6 +104,8 @@ void SlotMachine::setup() {
     setupConnections_ += SlotSignals::updateSem.add([this](int32_t count) { semaphoreChanged(count); });
     setupConnections_ += SlotSignals::togglePayTable.add([this](const std::string&) { togglePayTable(); });
     setupConnections_ += SlotSignals::paytableClosed.add([this] { isPayTableShowing = false; });
+    setupConnections_ +=
+        SlotSignals::updateBalance.add([this](double, const std::string&) { retryWaitingAutoSpin(); });
     betChanged();
 }
 
@@ -269,6 +271,10 @@ void SlotMachine::stopEarly() {
 
 void SlotMachine::semaphoreChanged(int32_t count) {
     spinSemaphore = count;
+    retryWaitingAutoSpin();
+}
+
+void SlotMachine::retryWaitingAutoSpin() {
     if (autoSpinWaiting_ && gameState->isAutoSpinning && !isAutoSpinPaused && !gameState->isSpinning &&
         isSpinCompletelyDone) {
         spinRequest();

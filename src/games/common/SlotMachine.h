@@ -151,9 +151,12 @@ private:
     void togglePayTable();
     void betChanged();
     void semaphoreChanged(int32_t count);
+    // Runs an automatic spin the press test held back, when the machine is free for it.
+    void retryWaitingAutoSpin();
 
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    // An automatic spin the press test held back, tried again when the accounting moves on.
+    // An automatic spin the press test held back, tried again when the accounting moves on
+    // (updateSem) or the balance changes (updateBalance).
     bool autoSpinWaiting_ = false;
     bool destroyed_ = false;
     pf::core::ConnectionSet gameConnections_;     // init to destroy

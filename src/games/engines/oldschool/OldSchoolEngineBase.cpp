@@ -36,6 +36,13 @@ OldSchoolEngineBase::~OldSchoolEngineBase() {
     danceCall_.cancel();
 }
 
+void OldSchoolEngineBase::show() {
+    SlotMachine::show();
+    if (soundPlayer) {
+        soundPlayer->playMusic("ambientSound");
+    }
+}
+
 void OldSchoolEngineBase::destroy() {
     postSpinWait_.cancel();
     danceCall_.cancel();

@@ -24,6 +24,8 @@ public:
     explicit OldSchoolEngineBase(std::shared_ptr<ISlotMachineConfig> config);
     ~OldSchoolEngineBase() override;
 
+    // The base, then the music "ambientSound".
+    void show() override;
     void destroy() override;
 
 protected:

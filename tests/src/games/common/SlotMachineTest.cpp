@@ -161,6 +161,7 @@ TEST_F(SlotMachineTest, LoadsWhenBannerAndReelsAreBuiltAndShowsTheWelcome) {
     machine->show();
     EXPECT_TRUE(log.has("banner play welcome 0"));
     EXPECT_TRUE(log.has("reels idle"));
+    EXPECT_TRUE(log.has("music ambientSound"));
     SlotSignals::deviceRotated.dispatch(-90);
     EXPECT_TRUE(log.has("reels moveReels -90"));
 }
@@ -440,7 +441,8 @@ TEST_F(SlotMachineTest, AnAutomaticSpinHeldBackByAccountingGoesOnWhenTheAccounti
     SlotSignals::pauseAutoSpin.dispatch();
     SlotSignals::unpauseAutoSpin.dispatch();
     EXPECT_EQ(log.count("preSpin"), 2);  // still held back: one accounted
-    SlotSignals::updateSem.dispatch(0);
+    setBalance(300);                     // a purchase: enough coins for two spins at once
+    SlotSignals::updateBalance.dispatch(300, "PURCHASE");
     EXPECT_EQ(log.count("preSpin"), 3);
 }
 
