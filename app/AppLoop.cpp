@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "platform/anim/FrameClock.h"
@@ -98,13 +100,16 @@ void AppLoop::phase(const char* name, const std::function<void()>& fn) {
 
 bool AppLoop::frame() {
     pf::core::Clock& clock = pf::core::Clock::runtime();
-    const std::int64_t now = clock.nowMs();
+    const std::int64_t nowNs = clock.nowNs();
     if (frames_ == 0) {
-        startMs_ = now;
-        lastFrameMs_ = now;
+        startMs_ = clock.nowMs();
+        firstFrameNs_ = nowNs;
+        lastFrameNs_ = nowNs;
+        gridStartNs_ = nowNs;
+        gridFrames_ = 0;
     }
-    const double dt = std::min(static_cast<double>(now - lastFrameMs_) / 1000.0, kMaxFrameSeconds);
-    lastFrameMs_ = now;
+    const double dt = std::min(static_cast<double>(nowNs - lastFrameNs_) / 1e9, kMaxFrameSeconds);
+    lastFrameNs_ = nowNs;
 
     phase("input", [this] { events_->poll(); });
     if (frames_ == 0) {
@@ -121,7 +126,7 @@ bool AppLoop::frame() {
 
     phase("draw", [this] { draw(); });
     phase("present", [this] { graphics_->swap(); });
-    pace(now);
+    pace();
     return true;
 }
 
@@ -148,18 +153,32 @@ void AppLoop::checkQuitAfter(std::int64_t nowMs) {
     }
 }
 
-void AppLoop::pace(std::int64_t frameStartMs) {
+void AppLoop::pace() {
     // With vsync the swap has mostly waited for the display already and little is left to sleep.
     // A window in the background, or a driver that accepts vsync and does not wait, would spin
-    // without this.
-    const std::int64_t frameMs = std::max<std::int64_t>(1, 1000 / std::max(1, graphics_->refreshRate()));
-    const std::int64_t spent = pf::core::Clock::runtime().nowMs() - frameStartMs;
-    if (spent < frameMs) std::this_thread::sleep_for(std::chrono::milliseconds(frameMs - spent));
+    // without this. The next start is counted from the grid's start, so rounding never adds up.
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    const std::int64_t rate = std::max(1, graphics_->refreshRate());
+    const std::int64_t now = pf::core::Clock::runtime().nowNs();
+    ++gridFrames_;
+    std::int64_t next = gridStartNs_ + gridFrames_ * kNsPerSecond / rate;
+    // More than a period late, or a clock that stood still or jumped: a fresh grid from now.
+    if (now - next >= kNsPerSecond / rate || next - now > kNsPerSecond / rate) {
+        gridStartNs_ = now;
+        gridFrames_ = 1;
+        next = now + kNsPerSecond / rate;
+    }
+    if (next > now) std::this_thread::sleep_for(std::chrono::nanoseconds(next - now));
 }
 
 int AppLoop::run() {
     while (frame()) {
     }
+    // How the pacing went, for whoever watches the run (the end-to-end tests read it).
+    const double seconds = static_cast<double>(lastFrameNs_ - firstFrameNs_) / 1e9;
+    std::ostringstream line;
+    line << "velloran: " << frames_ << " frames in " << std::fixed << std::setprecision(3) << seconds << " s";
+    std::cerr << line.str() << std::endl;
     int code = runtime().exitCode();
     if (options_.screenshot) {
         // The last frame, drawn again and read before any swap.

@@ -22,7 +22,9 @@ namespace velloran {
 // frame clock and draws. Runs at the display rate: vsync on a window, paced with the clock to the
 // display's refresh rate as well (about 60 frames per second offscreen). Whatever escapes a callback ends up
 // in the runtime's uncaught-error report; nothing stops the loop but an exit request (window close,
-// --quit-after, Runtime::exit).
+// --quit-after, Runtime::exit). Frames start on a grid of whole display periods from the first
+// one (in nanoseconds, so that 60 Hz means 60 frames a second, not 62.5); a frame that runs more
+// than a period late starts the grid over rather than rushing to catch up.
 //
 // One per process, owned by main() (or a test) for the run.
 class AppLoop {
@@ -68,7 +70,7 @@ private:
     // Where the loop is, as the outer end of an uncaught error's stack trace.
     std::string phasePlace() const;
     void checkQuitAfter(std::int64_t nowMs);
-    void pace(std::int64_t frameStartMs);
+    void pace();
 
     AppOptions options_;
     std::unique_ptr<pf::gfx::GraphicsContext> graphics_;
@@ -78,7 +80,10 @@ private:
     std::int64_t frames_ = 0;
     const char* currentPhase_ = nullptr;  // the phase of the frame that is running, if any
     std::int64_t startMs_ = 0;
-    std::int64_t lastFrameMs_ = 0;
+    std::int64_t firstFrameNs_ = 0;
+    std::int64_t lastFrameNs_ = 0;
+    std::int64_t gridStartNs_ = 0;   // when the current grid of frame periods began
+    std::int64_t gridFrames_ = 0;    // frames started on it since
     std::int64_t quitAskedMs_ = -1;  // when --quit-after asked to exit
 };
 

@@ -1,5 +1,7 @@
 // The cost of one frame of a busy screen: 2,000 sprites from one atlas and 50 text labels, walked,
-// batched and handed to the GPU. The counters report the draw calls of the frame.
+// batched and handed to the GPU. The counters report our own share (ownUs: traversal and batching)
+// apart from the GL calls, and the draw calls of the frame. The whole-frame case also waits for the
+// pixels to be filled (swap and finish), which the software driver does on the CPU.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FrameCounters.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -84,7 +87,7 @@ std::unique_ptr<Scene> makeScene() {
 }
 
 // Every sprite moves and turns each frame, so that no transform is cached from the last one.
-void BM_FrameOf2000SpritesAnd50Labels(benchmark::State& state) {
+void drawSprites(benchmark::State& state, bool wholeFrame) {
     auto scene = makeScene();
     if (!scene) {
         state.SkipWithError("no offscreen OpenGL ES context");
@@ -92,24 +95,31 @@ void BM_FrameOf2000SpritesAnd50Labels(benchmark::State& state) {
     }
     scene->stage->render(*scene->renderer);  // uploads the textures and glyphs once
     double t = 0;
-    double walkMs = 0;
+    velloran::bench::FrameCounters counters;
     for (auto _ : state) {
         t += 0.016;
-        for (std::size_t i = 0; i < scene->sprites.size(); ++i) scene->sprites[i]->setRotation(t + static_cast<double>(i));
+        for (std::size_t i = 0; i < scene->sprites.size(); ++i) {
+            scene->sprites[i]->setRotation(t + static_cast<double>(i));
+        }
         scene->stage->render(*scene->renderer);
-        const auto& stats = scene->renderer->lastFrameStats();
-        walkMs += stats.cpuMs - stats.submitMs;
-        state.PauseTiming();
-        scene->context->swap();
-        state.ResumeTiming();
+        counters.add(scene->renderer->lastFrameStats());
+        velloran::bench::present(state, *scene->context, wholeFrame);
     }
-    state.counters["drawCalls"] = scene->renderer->lastFrameStats().drawCalls;
-    state.counters["triangles"] = scene->renderer->lastFrameStats().triangles;
-    // Traversal and batch building alone: the frame less its GL calls.
-    state.counters["walkAndBatchMs"] = walkMs / static_cast<double>(state.iterations());
+    counters.report(state);
     scene->stage->dispose();
 }
+
+void BM_FrameOf2000SpritesAnd50Labels(benchmark::State& state) {
+    drawSprites(state, false);
+}
 BENCHMARK(BM_FrameOf2000SpritesAnd50Labels)->Unit(benchmark::kMillisecond);
+
+// The same frame to the last pixel: drawn, presented and waited for.
+void BM_WholeFrameOf2000SpritesAnd50Labels(benchmark::State& state) {
+    drawSprites(state, true);
+}
+// Timed by the wall clock: the fill runs on the driver's threads while this one waits.
+BENCHMARK(BM_WholeFrameOf2000SpritesAnd50Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame with one label's text changing every frame, as a counting balance does.
 void BM_FrameWithACountingLabel(benchmark::State& state) {
@@ -120,15 +130,15 @@ void BM_FrameWithACountingLabel(benchmark::State& state) {
     }
     scene->stage->render(*scene->renderer);
     int amount = 0;
+    velloran::bench::FrameCounters counters;
     for (auto _ : state) {
         amount += 1234;
         scene->labels.front()->setText(std::to_string(amount));
         scene->stage->render(*scene->renderer);
-        state.PauseTiming();
-        scene->context->swap();
-        state.ResumeTiming();
+        counters.add(scene->renderer->lastFrameStats());
+        velloran::bench::present(state, *scene->context, false);
     }
-    state.counters["drawCalls"] = scene->renderer->lastFrameStats().drawCalls;
+    counters.report(state);
     scene->stage->dispose();
 }
 BENCHMARK(BM_FrameWithACountingLabel)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/FrameCounters.h"
 #include "platform/core/Random.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
@@ -64,9 +65,10 @@ void BM_ParticlesUpdateAndBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesUpdateAndBatch)->Unit(benchmark::kMicrosecond);
 
-// The same frame drawn for real on the offscreen GL context (the GPU here is Mesa's software
-// rasteriser, so this includes filling the pixels of 2,000 quads).
-void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
+// The same frame handed to the offscreen GL context: advanced, batched and submitted. The driver
+// (Mesa's software rasteriser here) fills the pixels later, on its own threads, so this leaves the
+// fill out; the whole-frame case below includes it.
+void drawShower(benchmark::State& state, bool wholeFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto context =
         pf::gfx::GraphicsContext::create({.width = 1024, .height = 768, .title = "bench", .headless = true});
@@ -79,15 +81,27 @@ void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
         auto stage = std::make_shared<pf::display::Stage>(1024, 768);
         auto system = fullShower();
         stage->addChild(system);
+        velloran::bench::FrameCounters counters;
         for (auto _ : state) {
             system->advanceTime(kFrame);
             stage->render(renderer);
+            counters.add(renderer.lastFrameStats());
+            velloran::bench::present(state, **context, wholeFrame);
         }
         state.counters["particles"] = static_cast<double>(system->numParticles());
-        state.counters["drawCalls"] = renderer.lastFrameStats().drawCalls;
-        state.counters["rendererCpuMs"] = renderer.lastFrameStats().cpuMs;
+        counters.report(state);
     }
 }
+
+void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
+    drawShower(state, false);
+}
 BENCHMARK(BM_ParticlesUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+// The frame to the last pixel: with the swap and a finish, so the fill of 2,000 quads is in.
+void BM_ParticlesWholeFrame(benchmark::State& state) {
+    drawShower(state, true);
+}
+BENCHMARK(BM_ParticlesWholeFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

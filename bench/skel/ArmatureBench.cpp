@@ -1,6 +1,8 @@
 // Frame cost of skeletal animation: 200 armatures of 20 bones each, every bone keyed, advanced by
-// the world clock once per frame (and, in the second case, laid out: every object's transform and
-// the bounds of the whole scene computed, as drawing would).
+// the world clock once per frame, each bone's matrix written onto its slot's display; in the second
+// case the matrix each display hands to drawing is read too, and in the third the whole scene is
+// laid out (every object's transform and the bounds of the scene computed). `perBone` is the cost
+// of a frame divided by the bones.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "platform/skel/Armature.h"
 #include "platform/skel/BundleContainer.h"
 #include "platform/skel/Factory.h"
+#include "platform/skel/Slot.h"
 #include "platform/skel/WorldClock.h"
 
 namespace {
@@ -76,12 +79,36 @@ struct Scene {
     }
 };
 
+void reportPerBone(benchmark::State& state) {
+    state.counters["bones"] = kArmatures * kBones;
+    // Seconds per bone (printed with its SI prefix: 40n is 40 ns).
+    state.counters["perBone"] = benchmark::Counter(
+        kArmatures * kBones, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_AdvanceArmatures(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) scene.world.advanceTime(1.0 / 60);
-    state.counters["bones"] = kArmatures * kBones;
+    reportPerBone(state);
 }
 BENCHMARK(BM_AdvanceArmatures)->Unit(benchmark::kMicrosecond);
+
+// Advanced, and each slot display's matrix read as drawing reads it: the bone's whole way to the screen.
+void BM_AdvanceArmaturesToDisplayMatrices(benchmark::State& state) {
+    Scene scene;
+    std::vector<pf::display::DisplayObject*> displays;
+    for (const auto& a : scene.armatures) {
+        for (const auto& slot : a->slots()) displays.push_back(slot->display().get());
+    }
+    for (auto _ : state) {
+        scene.world.advanceTime(1.0 / 60);
+        double sum = 0;
+        for (pf::display::DisplayObject* d : displays) sum += d->transformationMatrix().a;
+        benchmark::DoNotOptimize(sum);
+    }
+    reportPerBone(state);
+}
+BENCHMARK(BM_AdvanceArmaturesToDisplayMatrices)->Unit(benchmark::kMicrosecond);
 
 void BM_AdvanceAndLayOut(benchmark::State& state) {
     Scene scene;
@@ -89,6 +116,7 @@ void BM_AdvanceAndLayOut(benchmark::State& state) {
         scene.world.advanceTime(1.0 / 60);
         benchmark::DoNotOptimize(scene.root->getBounds(scene.root.get()));
     }
+    reportPerBone(state);
 }
 BENCHMARK(BM_AdvanceAndLayOut)->Unit(benchmark::kMicrosecond);
 

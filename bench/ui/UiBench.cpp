@@ -1,6 +1,8 @@
 // A dialog of 50 controls (a panel with a header, buttons, toggles, checks, labels, a tab bar and a
 // list in layout groups) under the demo theme, on an offscreen 1024 x 768 stage. Measures the CPU
-// time of a frame that only draws, and of a frame in which every control lays itself out again.
+// time of a frame that only draws (with our own share and the draw calls as counters), and the
+// layout alone: every control invalidated and validated again, nothing drawn. Layout is a small part
+// of a frame, so timing the two together would hide it in the noise of the draw.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FrameCounters.h"
 #include "platform/display/Stage.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/gfx/Renderer.h"
@@ -110,12 +113,19 @@ void BM_DialogDrawOnly(benchmark::State& state) {
         state.SkipWithError("no graphics context");
         return;
     }
-    for (auto _ : state) d->stage->render(*d->renderer);
+    velloran::bench::FrameCounters counters;
+    d->context->finish();
+    for (auto _ : state) {
+        d->stage->render(*d->renderer);
+        counters.add(d->renderer->lastFrameStats());
+        velloran::bench::present(state, *d->context, false);
+    }
+    counters.report(state);
     countControls(state, *d);
 }
 BENCHMARK(BM_DialogDrawOnly)->Unit(benchmark::kMillisecond);
 
-void BM_DialogLayoutAndDraw(benchmark::State& state) {
+void BM_DialogLayout(benchmark::State& state) {
     Dialog* d = dialog();
     if (d == nullptr) {
         state.SkipWithError("no graphics context");
@@ -123,10 +133,13 @@ void BM_DialogLayoutAndDraw(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (auto& c : d->controls) c->invalidate();
-        d->stage->render(*d->renderer);
+        d->panel->validate();
+        // The panel lays out what it holds; anything it did not reach is validated here.
+        for (auto& c : d->controls) c->validate();
+        benchmark::DoNotOptimize(d->panel->width());
     }
     countControls(state, *d);
 }
-BENCHMARK(BM_DialogLayoutAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

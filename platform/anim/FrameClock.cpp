@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/CallbackGuard.h"
 
@@ -42,6 +43,7 @@ namespace {
 constexpr double kDueTolerance = 1e-9;
 // Catch-up rounds of repeated calls in one frame.
 constexpr int kMaxCatchUpRounds = 1000;
+constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
 
 double nonNegative(double seconds) {
     return seconds > 0.0 ? seconds : 0.0;
@@ -78,6 +80,7 @@ FrameClock::~FrameClock() {
     for (auto& active : actives_) {
         if (active.tween && isLive(active)) {
             active.tween->clock_ = nullptr;
+            active.tween->targetSlot_ = kNotListed;
         }
         if (active.call) {
             active.call->clock = nullptr;
@@ -164,6 +167,7 @@ void FrameClock::add(std::shared_ptr<Tween> tween) {
     }
     tween->clock_ = this;
     tween->seq_ = nextSeq_++;
+    listByTarget(*tween);
     actives_.push_back(Active{tween->seq_, std::move(tween), nullptr});
 }
 
@@ -191,29 +195,51 @@ bool FrameClock::remove(const std::shared_ptr<Tween>& tween) {
     std::shared_ptr<Tween> keep = tween;
     detach(*keep);
     cutLoop(*keep, [](Tween& t) { t.setNextTween(nullptr); });
+    compactIfSparse();
     return true;
 }
 
 void FrameClock::removeTweens(const pf::core::PropertyTarget* target) {
-    if (target == nullptr) {
+    const auto it = byTarget_.find(target);
+    if (target == nullptr || it == byTarget_.end()) {
         return;
     }
-    for (std::size_t i = 0; i < actives_.size(); ++i) {
-        std::shared_ptr<Tween> tween = actives_[i].tween;
-        if (tween && isLive(actives_[i]) && tween->targetId_ == target) {
+    // A lone tween without a next one is the usual case: taking it off runs no code of anyone's,
+    // and its entry in actives_ keeps it alive meanwhile.
+    TargetTweens& list = it->second;
+    if (list.more.empty() && !list.first->nextTween()) {
+        Tween& tween = *list.first;
+        tween.targetSlot_ = kNotListed;
+        byTarget_.erase(it);
+        detach(tween);
+        compactIfSparse();
+        return;
+    }
+    // Held first: cutting a loop may free tweens whose captures change this clock.
+    std::vector<std::shared_ptr<Tween>> tweens;
+    tweens.reserve(list.size());
+    for (std::size_t slot = 0; slot < list.size(); ++slot) {
+        list.at(slot)->targetSlot_ = kNotListed;
+        tweens.push_back(list.at(slot)->shared_from_this());
+    }
+    byTarget_.erase(it);
+    for (const auto& tween : tweens) {
+        if (tween->clock_ == this) {
             detach(*tween);
             cutLoop(*tween, [](Tween& t) { t.setNextTween(nullptr); });
         }
     }
+    compactIfSparse();
 }
 
 bool FrameClock::containsTweens(const pf::core::PropertyTarget* target) const {
-    if (target == nullptr) {
+    const auto it = byTarget_.find(target);
+    if (target == nullptr || it == byTarget_.end()) {
         return false;
     }
-    return std::any_of(actives_.begin(), actives_.end(), [&](const Active& a) {
-        return a.tween && isLive(a) && a.tween->targetId_ == target && !a.tween->targetGone();
-    });
+    const TargetTweens& list = it->second;
+    return !list.first->targetGone() ||
+           std::any_of(list.more.begin(), list.more.end(), [](const Tween* t) { return !t->targetGone(); });
 }
 
 bool FrameClock::contains(const std::shared_ptr<Tween>& tween) const {
@@ -233,6 +259,8 @@ void FrameClock::finish(const std::shared_ptr<Tween>& tween) {
 }
 
 void FrameClock::purge() {
+    // Nothing compacts the list while this walks it, whatever the freed captures do.
+    const bool wasAdvancing = std::exchange(advancing_, true);
     for (std::size_t i = 0; i < actives_.size(); ++i) {
         Active active = actives_[i];
         if (active.tween && isLive(active)) {
@@ -242,6 +270,7 @@ void FrameClock::purge() {
             DelayedCall(active.call).cancel();
         }
     }
+    advancing_ = wasAdvancing;
     for (auto& item : batch_) {
         if (!item->cancelled && !item->done) {
             item->cancelled = true;
@@ -289,7 +318,39 @@ bool FrameClock::isLive(const Active& active) const {
     return !active.call->cancelled;
 }
 
+void FrameClock::listByTarget(Tween& tween) {
+    if (tween.targetId_ == nullptr) {
+        return;
+    }
+    TargetTweens& list = byTarget_[tween.targetId_];
+    tween.targetSlot_ = list.size();
+    if (list.first == nullptr) {
+        list.first = &tween;
+    } else {
+        list.more.push_back(&tween);
+    }
+}
+
+void FrameClock::unlistByTarget(Tween& tween) {
+    if (tween.targetSlot_ == kNotListed) {
+        return;
+    }
+    const auto it = byTarget_.find(tween.targetId_);
+    TargetTweens& list = it->second;
+    const std::size_t last = list.size() - 1;
+    Tween* moved = list.at(last);
+    list.at(tween.targetSlot_) = moved;
+    moved->targetSlot_ = tween.targetSlot_;
+    if (last == 0) {
+        byTarget_.erase(it);
+    } else {
+        list.more.pop_back();
+    }
+    tween.targetSlot_ = kNotListed;
+}
+
 void FrameClock::detach(Tween& tween) {
+    unlistByTarget(tween);
     tween.clock_ = nullptr;
     ++tween.generation_;
     ++deadActives_;
@@ -302,6 +363,13 @@ void FrameClock::noteCancelled() {
 void FrameClock::compactActives() {
     std::erase_if(actives_, [this](const Active& a) { return !isLive(a); });
     deadActives_ = 0;
+}
+
+// Between frames, so that adding and removing tweens without frames does not grow the list.
+void FrameClock::compactIfSparse() {
+    if (!advancing_ && deadActives_ > 64 && deadActives_ * 2 > actives_.size()) {
+        compactActives();
+    }
 }
 
 void FrameClock::compactQueue() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/anim/DelayedCall.h"
@@ -22,6 +23,7 @@ namespace pf::anim {
 // and the others still run. Callbacks may schedule or cancel anything, themselves included.
 //
 // Pending delayed calls cost nothing per frame (they wait in a queue ordered by due time).
+// Tweens are also listed by target, so that removing a target's tweens costs what it removes.
 // The app has the main clock and a separate one for skeletal animation; tests make their own.
 class FrameClock {
 public:
@@ -96,11 +98,23 @@ private:
     void runActive(const Active& active, double seconds);
     bool isLive(const Active& active) const;
     void detach(Tween& tween);
+    void listByTarget(Tween& tween);
+    void unlistByTarget(Tween& tween);
     void noteCancelled();
     void compactActives();
+    void compactIfSparse();
     void compactQueue();
 
     std::vector<Active> actives_;
+    // The tweens in this clock, by target; each is also held by its entry in actives_.
+    // The first one of a target is kept in place: most targets have one, and then no list is made.
+    struct TargetTweens {
+        Tween* first = nullptr;
+        std::vector<Tween*> more;
+        std::size_t size() const { return (first != nullptr ? 1 : 0) + more.size(); }
+        Tween*& at(std::size_t slot) { return slot == 0 ? first : more[slot - 1]; }
+    };
+    std::unordered_map<const pf::core::PropertyTarget*, TargetTweens> byTarget_;
     std::vector<Entry> heap_;  // min-heap by (due, seq); cancelled entries dropped lazily
     std::vector<std::shared_ptr<detail::CallItem>> batch_;
     std::size_t cancelledInHeap_ = 0;

@@ -161,6 +161,8 @@ private:
 
     FrameClock* clock_ = nullptr;
     uint64_t seq_ = 0;  // the clock's entry for it
+    // Its place among the clock's tweens of the same target; npos while not listed there.
+    std::size_t targetSlot_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace pf::anim

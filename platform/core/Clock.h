@@ -42,6 +42,8 @@ public:
 
     // Monotonic milliseconds (arbitrary origin).
     virtual int64_t nowMs() const = 0;
+    // The same time in nanoseconds, for pacing frames; by default nowMs() scaled.
+    virtual int64_t nowNs() const { return nowMs() * 1'000'000; }
     // Milliseconds since the Unix epoch.
     virtual int64_t wallMs() const = 0;
 
@@ -89,6 +91,7 @@ private:
 class SystemClock : public Clock {
 public:
     int64_t nowMs() const override;
+    int64_t nowNs() const override;
     int64_t wallMs() const override;
 };
 

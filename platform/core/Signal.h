@@ -5,12 +5,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Connection.h"
 
 namespace pf::core {
+
+namespace detail {
+struct ListenerKeyHash;
+}
 
 // The identity of a listener, for remove() and for refusing the same listener twice: an owner
 // pointer (usually the listening object) and an optional tag telling apart several listeners of
@@ -25,11 +30,17 @@ public:
     bool operator!=(const ListenerKey& other) const { return !(*this == other); }
 
 private:
+    friend struct detail::ListenerKeyHash;
+
     const void* owner_ = nullptr;
     std::string tag_;
 };
 
 namespace detail {
+
+struct ListenerKeyHash {
+    std::size_t operator()(const ListenerKey& key) const;
+};
 
 // The type-independent part of a signal's listener list, so that connections can cut a
 // listener without knowing the signal's argument types.
@@ -43,35 +54,50 @@ public:
 
     SignalCore* core_;  // cleared when the signal goes away
     ListenerKey key_;
+    std::size_t pos_ = 0;  // its place in the core's list
     bool once_;
     bool live_ = true;
 };
 
+// The listeners in the order they were added. A removed listener leaves a hole that a later
+// compaction closes, and keyed listeners are found through a hash map, so that adding, removing
+// (by connection or by key) and firing one-shot listeners cost a constant amount each, however
+// long the list. Holes are closed only while no dispatch walks the list, so that a dispatch can
+// walk it by position; a listener removed meanwhile stays allocated until the walk is over.
 class SignalCore {
 public:
-    using Slots = std::vector<std::shared_ptr<SlotBase>>;
-
-    SignalCore();
+    SignalCore() = default;
     ~SignalCore();
     SignalCore(const SignalCore&) = delete;
     SignalCore& operator=(const SignalCore&) = delete;
 
-    // True when a listener with that non-empty key is present; it is returned in *existing.
-    bool hasKey(const ListenerKey& key, std::shared_ptr<SlotBase>* existing) const;
+    // The listener with that non-empty key, or null.
+    std::shared_ptr<SlotBase> findKey(const ListenerKey& key) const;
     void append(std::shared_ptr<SlotBase> slot);
     void erase(SlotBase* slot);
     bool eraseKey(const ListenerKey& key);
     void eraseAll();
-    std::size_t size() const { return slots_->size(); }
+    std::size_t size() const { return slots_.size() - holes_; }
 
-    // The current list; a dispatch keeps its own reference so that changes made while it runs
-    // copy the list instead of changing the one being walked.
-    const std::shared_ptr<Slots>& snapshot() const { return slots_; }
+    // A dispatch walks positions [0, end) of the list as it was when it began, end being what
+    // beginWalk() returns; the list only grows while a walk runs. A position may hold a hole
+    // (null) or a removed listener: skip both.
+    std::size_t beginWalk() {
+        ++walkers_;
+        return slots_.size();
+    }
+    void endWalk();
+    SlotBase* at(std::size_t pos) const { return slots_[pos].get(); }
 
 private:
-    Slots& writable();
+    void cut(SlotBase* slot);
+    void compactIfSparse();
 
-    std::shared_ptr<Slots> slots_;
+    std::vector<std::shared_ptr<SlotBase>> slots_;
+    std::unordered_map<ListenerKey, SlotBase*, ListenerKeyHash> byKey_;
+    std::size_t holes_ = 0;     // removed listeners in slots_, null or not yet let go
+    std::size_t deferred_ = 0;  // removed during a walk and not yet let go
+    std::size_t walkers_ = 0;   // dispatches running on this list
 };
 
 }  // namespace detail
@@ -81,7 +107,8 @@ private:
 // Listeners run in the order they were added. A dispatch walks the list as it was when the
 // dispatch began: a listener added meanwhile is not called by it, one removed meanwhile is
 // skipped. One-shot listeners are removed just before they run. A listener may dispatch the same
-// signal again, and may destroy the signal's owner. Dispatch does not allocate.
+// signal again, and may destroy the signal's owner. Dispatch does not allocate (one-shot
+// listeners included); adding a listener does.
 template <class... Args>
 class Signal {
 public:
@@ -127,8 +154,7 @@ Connection Signal<Args...>::addOnce(Listener fn, ListenerKey key) {
 
 template <class... Args>
 Connection Signal<Args...>::insert(Listener fn, ListenerKey key, bool once) {
-    std::shared_ptr<detail::SlotBase> existing;
-    if (core_->hasKey(key, &existing)) {
+    if (std::shared_ptr<detail::SlotBase> existing = core_->findKey(key)) {
         return Connection(existing);
     }
     auto slot = std::make_shared<Slot>(core_.get(), std::move(key), once, std::move(fn));
@@ -149,11 +175,17 @@ void Signal<Args...>::removeAll() {
 
 template <class... Args>
 void Signal<Args...>::dispatch(Args... args) {
-    // Both references keep what the walk touches alive even if a listener destroys this signal.
+    // Keeps the list alive even if a listener destroys this signal; a removed listener stays
+    // allocated until endWalk(), so the one running is never freed under its own feet.
     std::shared_ptr<detail::SignalCore> core = core_;
-    std::shared_ptr<detail::SignalCore::Slots> slots = core->snapshot();
-    for (const std::shared_ptr<detail::SlotBase>& base : *slots) {
-        if (!base->live_) {
+    struct Walk {
+        detail::SignalCore& core;
+        const std::size_t end = core.beginWalk();
+        ~Walk() { core.endWalk(); }
+    } walk{*core};
+    for (std::size_t i = 0; i < walk.end; ++i) {
+        detail::SlotBase* base = core->at(i);
+        if (base == nullptr || !base->live_) {
             continue;
         }
         if (base->once_) {

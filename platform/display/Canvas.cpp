@@ -55,6 +55,12 @@ void Canvas::appendMesh(const Shape& s) {
     }
 }
 
+std::optional<Rectangle> Canvas::maskRectangle() const {
+    if (shapes_.size() != 1 || shapes_.front().circle) return std::nullopt;
+    const Shape& s = shapes_.front();
+    return Rectangle{s.x, s.y, s.w, s.h};
+}
+
 Rectangle Canvas::localBounds() const {
     if (shapes_.empty()) return {};
     Rectangle result;

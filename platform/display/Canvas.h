@@ -22,6 +22,7 @@ public:
 
     Rectangle localBounds() const override;
     bool covers(Point local) const override;
+    std::optional<Rectangle> maskRectangle() const override;
     void render(Painter& painter) override;
 
 private:

@@ -18,54 +18,86 @@ DisplayObject::~DisplayObject() {
 }
 
 void DisplayObject::setX(double value) {
+    beginComponentChange();
     x_ = value;
-    matrixDirty_ = true;
 }
 
 void DisplayObject::setY(double value) {
+    beginComponentChange();
     y_ = value;
-    matrixDirty_ = true;
 }
 
 void DisplayObject::setPosition(double x, double y) {
+    beginComponentChange();
     x_ = x;
     y_ = y;
-    matrixDirty_ = true;
 }
 
 void DisplayObject::setScaleX(double value) {
+    beginComponentChange();
     scaleX_ = value;
-    matrixDirty_ = true;
 }
 
 void DisplayObject::setScaleY(double value) {
+    beginComponentChange();
     scaleY_ = value;
-    matrixDirty_ = true;
 }
 
 void DisplayObject::setScale(double value) {
+    beginComponentChange();
     scaleX_ = value;
     scaleY_ = value;
-    matrixDirty_ = true;
 }
 
 void DisplayObject::setRotation(double radians) {
+    beginComponentChange();
     constexpr double pi = std::numbers::pi;
     double r = std::fmod(radians, 2 * pi);
     if (r > pi) r -= 2 * pi;
     if (r < -pi) r += 2 * pi;
     rotation_ = r;
-    matrixDirty_ = true;
 }
 
 void DisplayObject::setPivotX(double value) {
+    beginComponentChange();
     pivotX_ = value;
-    matrixDirty_ = true;
 }
 
 void DisplayObject::setPivotY(double value) {
+    beginComponentChange();
     pivotY_ = value;
-    matrixDirty_ = true;
+}
+
+void DisplayObject::setTransformationMatrix(const Matrix& m) {
+    // Without skew the second column is the first turned a quarter and scaled by det / |first|.
+    const double lengthSquared = m.a * m.a + m.b * m.b;
+    double c = 0;
+    double d = 0;
+    if (lengthSquared > 0) {
+        const double k = (m.a * m.d - m.b * m.c) / lengthSquared;
+        c = -m.b * k;
+        d = m.a * k;
+    } else {
+        d = std::hypot(m.c, m.d);
+    }
+    x_ = m.tx;
+    y_ = m.ty;
+    matrix_ = {m.a, m.b, c, d, m.tx - pivotX_ * m.a - pivotY_ * c, m.ty - pivotX_ * m.b - pivotY_ * d};
+    matrixDirty_ = false;
+    componentsStale_ = true;
+}
+
+void DisplayObject::decomposeMatrix() const {
+    componentsStale_ = false;
+    const Matrix& m = matrix_;
+    scaleX_ = std::hypot(m.a, m.b);
+    if (scaleX_ > 0) {
+        rotation_ = std::atan2(m.b, m.a);
+        scaleY_ = (m.a * m.d - m.b * m.c) / scaleX_;
+    } else {
+        rotation_ = 0;
+        scaleY_ = m.d;
+    }
 }
 
 void DisplayObject::setAlpha(double value) {
@@ -74,6 +106,7 @@ void DisplayObject::setAlpha(double value) {
 
 const Matrix& DisplayObject::transformationMatrix() const {
     if (matrixDirty_) {
+        syncComponents();
         matrixDirty_ = false;
         double a = scaleX_;
         double b = 0;
@@ -134,24 +167,26 @@ double DisplayObject::height() const {
 
 void DisplayObject::setWidth(double value) {
     double actual = 0;
-    const bool scaleUnusable = std::isnan(scaleX_) || std::abs(scaleX_) < 1e-8;
+    const double scaleX = this->scaleX();
+    const bool scaleUnusable = std::isnan(scaleX) || std::abs(scaleX) < 1e-8;
     if (scaleUnusable) {
         setScaleX(1.0);
         actual = width();
     } else {
-        actual = std::abs(width() / scaleX_);
+        actual = std::abs(width() / scaleX);
     }
     if (actual != 0) setScaleX(value / actual);
 }
 
 void DisplayObject::setHeight(double value) {
     double actual = 0;
-    const bool scaleUnusable = std::isnan(scaleY_) || std::abs(scaleY_) < 1e-8;
+    const double scaleY = this->scaleY();
+    const bool scaleUnusable = std::isnan(scaleY) || std::abs(scaleY) < 1e-8;
     if (scaleUnusable) {
         setScaleY(1.0);
         actual = height();
     } else {
-        actual = std::abs(height() / scaleY_);
+        actual = std::abs(height() / scaleY);
     }
     if (actual != 0) setScaleY(value / actual);
 }
@@ -257,10 +292,10 @@ void DisplayObject::dispatchDisplayEvent(DisplayEvent& event) {
 std::optional<double> DisplayObject::getProperty(std::string_view name) const {
     if (name == "x") return x_;
     if (name == "y") return y_;
-    if (name == "scaleX") return scaleX_;
-    if (name == "scaleY") return scaleY_;
-    if (name == "scale") return scaleX_;
-    if (name == "rotation") return rotation_;
+    if (name == "scaleX") return scaleX();
+    if (name == "scaleY") return scaleY();
+    if (name == "scale") return scaleX();
+    if (name == "rotation") return rotation();
     if (name == "alpha") return alpha_;
     if (name == "width") return width();
     if (name == "height") return height();

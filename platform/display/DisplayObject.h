@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,15 +46,24 @@ public:
     double y() const { return y_; }
     void setY(double value);
     void setPosition(double x, double y);
-    double scaleX() const { return scaleX_; }
+    double scaleX() const {
+        syncComponents();
+        return scaleX_;
+    }
     void setScaleX(double value);
-    double scaleY() const { return scaleY_; }
+    double scaleY() const {
+        syncComponents();
+        return scaleY_;
+    }
     void setScaleY(double value);
     // Reads scaleX; sets both.
-    double scale() const { return scaleX_; }
+    double scale() const { return scaleX(); }
     void setScale(double value);
     // Radians, kept within -pi..pi.
-    double rotation() const { return rotation_; }
+    double rotation() const {
+        syncComponents();
+        return rotation_;
+    }
     void setRotation(double radians);
     double pivotX() const { return pivotX_; }
     void setPivotX(double value);
@@ -86,6 +96,12 @@ public:
 
     // From this object's space to its parent's.
     const Matrix& transformationMatrix() const;
+    // Places the object by a matrix (its space to the parent's) instead of by position, scale and
+    // rotation, as a skeleton hands over its bones: (tx, ty) becomes the position, where the pivot
+    // lands, and the rest the scale and rotation, read back from it only when asked. Skew, which
+    // scale and rotation cannot express, is dropped. Setting any of them afterwards starts from
+    // the values the matrix gave.
+    void setTransformationMatrix(const Matrix& matrix);
     // From this object's space to that of `targetSpace` (null: the root's).
     Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
     Point localToGlobal(Point local) const;
@@ -130,6 +146,9 @@ public:
     virtual Rectangle localBounds() const;
     // True when a point of its own space lies on what it draws, whatever its visibility (masks use it).
     virtual bool covers(Point local) const;
+    // The rectangle of its own space it covers as a mask, when that shape is exactly one filled
+    // rectangle; such a mask clips with a scissor where it stands axis-aligned, instead of the stencil.
+    virtual std::optional<Rectangle> maskRectangle() const { return std::nullopt; }
 
     virtual Stage* asStage() { return nullptr; }
 
@@ -143,12 +162,22 @@ private:
     friend class DisplayObjectContainer;
     void setParent(DisplayObjectContainer* parent) { parent_ = parent; }
     void invalidateMatrix() { matrixDirty_ = true; }
+    // Scale and rotation are stale after setTransformationMatrix until asked for.
+    void syncComponents() const {
+        if (componentsStale_) decomposeMatrix();
+    }
+    void decomposeMatrix() const;
+    // Every setter of a component that the matrix is built from: keeps the others, then rebuilds.
+    void beginComponentChange() {
+        syncComponents();
+        matrixDirty_ = true;
+    }
 
     double x_ = 0;
     double y_ = 0;
-    double scaleX_ = 1;
-    double scaleY_ = 1;
-    double rotation_ = 0;
+    mutable double scaleX_ = 1;
+    mutable double scaleY_ = 1;
+    mutable double rotation_ = 0;
     double pivotX_ = 0;
     double pivotY_ = 0;
     double alpha_ = 1;
@@ -158,11 +187,13 @@ private:
     BlendMode blendMode_ = BlendMode::Auto;
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
+    std::size_t slotInParent_ = 0;  // kept by the parent: where it holds this object
     std::shared_ptr<ColorMatrixFilter> filter_;
     std::shared_ptr<DisplayObject> mask_;
     int maskUsers_ = 0;
     mutable Matrix matrix_;
     mutable bool matrixDirty_ = true;
+    mutable bool componentsStale_ = false;
 };
 
 }  // namespace pf::display

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,12 @@ namespace pf::display {
 // and also limits hit testing and bounds.
 //
 // Index arguments out of range raise std::out_of_range.
+//
+// Children are kept in one array with room before the first, so that adding at the bottom or the
+// top costs a constant amount. A child removed from the middle leaves a hole that the next
+// access by index (or children()) closes in one pass, and every child knows its place in the
+// array, so that removing children one by one in any order, or all of them, costs a constant
+// amount per child.
 class DisplayObjectContainer : public DisplayObject {
 public:
     DisplayObjectContainer() = default;
@@ -38,8 +46,9 @@ public:
     void swapChildren(const DisplayObject* first, const DisplayObject* second);
     // True for the container itself and for any descendant.
     bool contains(const DisplayObject* object) const;
-    int numChildren() const { return static_cast<int>(children_.size()); }
-    const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+    int numChildren() const { return static_cast<int>(store_.size() - head_ - holes_); }
+    // Valid until the children change.
+    std::span<const std::shared_ptr<DisplayObject>> children() const;
 
     const std::optional<Rectangle>& clipRect() const { return clipRect_; }
     void setClipRect(std::optional<Rectangle> rect) { clipRect_ = rect; }
@@ -55,8 +64,23 @@ protected:
 
 private:
     void broadcastStage(DisplayObject& object, bool added);
+    // The child's place in store_, or npos when it is not a child.
+    std::size_t locate(const DisplayObject* child) const;
+    // Closes the holes (one pass over the array); a no-op without holes.
+    void compact() const;
+    void insertAt(std::shared_ptr<DisplayObject> child, std::size_t index);
+    // Sends the removal events, then takes the child out wherever it is by then. True when this
+    // call took it out (a listener may have done so already).
+    bool takeOut(const std::shared_ptr<DisplayObject>& child, bool dispose);
+    void eraseSlot(std::size_t pos);
 
-    std::vector<std::shared_ptr<DisplayObject>> children_;
+    // The children in order from store_[head_] on; null entries are holes.
+    mutable std::vector<std::shared_ptr<DisplayObject>> store_;
+    mutable std::size_t head_ = 0;
+    mutable std::size_t holes_ = 0;
+    // Counts changes to the order or places of the children, so that a walk by place notices
+    // when a listener changed them.
+    mutable uint64_t edits_ = 0;
     std::optional<Rectangle> clipRect_;
 };
 

@@ -28,6 +28,8 @@ public:
     void setSmoothing(bool value) { smoothing_ = value; }
 
     void render(Painter& painter) override;
+    // A textured mask masks by its texels' alpha, not by its rectangle.
+    std::optional<Rectangle> maskRectangle() const override { return std::nullopt; }
 
 private:
     std::shared_ptr<Texture> texture_;

@@ -11,11 +11,6 @@ Matrix Matrix::rotation(double radians) {
     return {cs, sn, -sn, cs, 0, 0};
 }
 
-Matrix Matrix::then(const Matrix& o) const {
-    return {a * o.a + b * o.c,         a * o.b + b * o.d,         c * o.a + d * o.c,
-            c * o.b + d * o.d,         tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
-}
-
 Matrix Matrix::inverted() const {
     const double det = a * d - b * c;
     if (det == 0) return {0, 0, 0, 0, -tx, -ty};

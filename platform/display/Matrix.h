@@ -18,8 +18,11 @@ struct Matrix {
     static Matrix scaling(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
     static Matrix rotation(double radians);
 
-    // This transform followed by `outer`.
-    Matrix then(const Matrix& outer) const;
+    // This transform followed by `outer` (inline: every drawn object and every bone takes one).
+    Matrix then(const Matrix& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
+                c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
+    }
     Matrix inverted() const;
     Point transform(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     Point transform(const Point& p) const { return transform(p.x, p.y); }

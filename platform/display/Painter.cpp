@@ -24,11 +24,34 @@ gfx::BlendMode toGfx(BlendMode mode, gfx::BlendMode inherited) {
 
 }  // namespace
 
-Painter::Painter(gfx::Renderer& renderer) : renderer_(renderer) {
+std::vector<std::unique_ptr<Painter::Buffers>>& Painter::bufferPool() {
+    static std::vector<std::unique_ptr<Buffers>> pool;
+    return pool;
+}
+
+std::unique_ptr<Painter::Buffers> Painter::takeBuffers() {
+    auto& pool = bufferPool();
+    if (pool.empty()) return std::make_unique<Buffers>();
+    std::unique_ptr<Buffers> buffers = std::move(pool.back());
+    pool.pop_back();
+    return buffers;
+}
+
+Painter::Painter(gfx::Renderer& renderer)
+    : renderer_(renderer),
+      buffers_(takeBuffers()),
+      states_(buffers_->states),
+      filters_(buffers_->filters),
+      scratch_(buffers_->scratch) {
     State base;
     base.blend = renderer.blendMode();
     states_.push_back(base);
-    scratch_.reserve(64);
+}
+
+Painter::~Painter() {
+    states_.clear();
+    filters_.clear();
+    bufferPool().push_back(std::move(buffers_));
 }
 
 void Painter::drawChild(DisplayObject& child) {
@@ -60,7 +83,8 @@ void Painter::drawWithState(DisplayObject& object, const Matrix& matrix, double 
     if (!inMaskPass()) renderer_.setBlendMode(s.blend);
 
     DisplayObject* mask = object.mask().get();
-    if (mask != nullptr) {
+    const bool maskClipped = mask != nullptr && pushMaskClip(object, *mask, matrix);
+    if (mask != nullptr && !maskClipped) {
         renderer_.pushMaskBegin();
         drawMaskShape(object, *mask, matrix);
         renderer_.pushMaskEnd();
@@ -70,7 +94,9 @@ void Painter::drawWithState(DisplayObject& object, const Matrix& matrix, double 
     object.render(*this);
     states_.pop_back();
 
-    if (mask != nullptr) {
+    if (maskClipped) {
+        renderer_.popScissor();
+    } else if (mask != nullptr) {
         renderer_.popMaskBegin();
         drawMaskShape(object, *mask, matrix);
         renderer_.popMaskEnd();
@@ -82,10 +108,29 @@ void Painter::drawWithState(DisplayObject& object, const Matrix& matrix, double 
     if (!inMaskPass()) renderer_.setBlendMode(state().blend);
 }
 
+namespace {
+
+// A mask in the display list stays where it stands; a free one sits in the owner's space.
+Matrix maskToOwner(DisplayObject& owner, DisplayObject& mask) {
+    return mask.parent() != nullptr ? mask.getTransformationMatrix(&owner) : mask.transformationMatrix();
+}
+
+}  // namespace
+
+bool Painter::pushMaskClip(DisplayObject& owner, DisplayObject& mask, const Matrix& ownerMatrix) {
+    if (inMaskPass()) return false;
+    const std::optional<Rectangle> rect = mask.maskRectangle();
+    if (!rect) return false;
+    const Matrix toTarget = maskToOwner(owner, mask).then(ownerMatrix);
+    if (!toTarget.isAxisAligned()) return false;
+    const Rectangle b = toTarget.transformBounds(*rect);
+    renderer_.pushScissor(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.width),
+                          static_cast<float>(b.height));
+    return true;
+}
+
 void Painter::drawMaskShape(DisplayObject& owner, DisplayObject& mask, const Matrix& ownerMatrix) {
-    // A mask in the display list stays where it stands; a free one sits in the owner's space.
-    const Matrix toOwner =
-        mask.parent() != nullptr ? mask.getTransformationMatrix(&owner) : mask.transformationMatrix();
+    const Matrix toOwner = maskToOwner(owner, mask);
     ++maskPass_;
     State s;
     s.matrix = toOwner.then(ownerMatrix);

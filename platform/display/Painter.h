@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
@@ -38,10 +39,13 @@ struct TexCoords {
 // Walks display objects into the renderer: it keeps the state of the object being drawn (its
 // transform to the render target, its combined alpha, blend mode and colour matrix), applies each
 // child's filter, mask and clip around its drawing, and turns the quads and meshes of leaf objects
-// into batched triangles. Made for one frame or one render-texture drawing; not kept.
+// into batched triangles. A mask that is one rectangle standing axis-aligned clips with a scissor
+// instead of the stencil. Made for one frame or one render-texture drawing; not kept (its working
+// lists are, so a frame allocates nothing once the first has run).
 class Painter {
 public:
     explicit Painter(gfx::Renderer& renderer);
+    ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -76,13 +80,24 @@ private:
         int filterDepth = 0;
     };
     const State& state() const { return states_.back(); }
+    // The working lists, taken from a pool that outlives painters (painters may nest).
+    struct Buffers {
+        std::vector<State> states;
+        std::vector<gfx::ColorMatrix> filters;
+        std::vector<gfx::Vertex> scratch;
+    };
+    static std::vector<std::unique_ptr<Buffers>>& bufferPool();
+    static std::unique_ptr<Buffers> takeBuffers();
     void drawWithState(DisplayObject& object, const Matrix& matrix, double alpha);
+    // True when it set a scissor for the object's mask, which then needs no stencil.
+    bool pushMaskClip(DisplayObject& owner, DisplayObject& mask, const Matrix& ownerMatrix);
     void drawMaskShape(DisplayObject& owner, DisplayObject& mask, const Matrix& ownerMatrix);
 
     gfx::Renderer& renderer_;
-    std::vector<State> states_;
-    std::vector<gfx::ColorMatrix> filters_;
-    std::vector<gfx::Vertex> scratch_;
+    std::unique_ptr<Buffers> buffers_;
+    std::vector<State>& states_;
+    std::vector<gfx::ColorMatrix>& filters_;
+    std::vector<gfx::Vertex>& scratch_;
     int maskPass_ = 0;
 };
 

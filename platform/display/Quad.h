@@ -26,6 +26,7 @@ public:
     void setSize(double width, double height);
 
     Rectangle localBounds() const override;
+    std::optional<Rectangle> maskRectangle() const override { return localBounds(); }
     void render(Painter& painter) override;
     std::optional<double> getProperty(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;

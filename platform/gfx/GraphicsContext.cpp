@@ -145,6 +145,10 @@ void GraphicsContext::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void GraphicsContext::finish() {
+    glFinish();
+}
+
 int GraphicsContext::drawableWidth() const {
     int w = 0;
     int h = 0;

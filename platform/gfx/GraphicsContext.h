@@ -36,6 +36,8 @@ public:
     void makeCurrent();
     // Presents the frame drawn since the last swap; the back buffer is undefined afterwards.
     void swap();
+    // Waits until the GPU has drawn everything asked of it (benchmarks of whole frames).
+    void finish();
 
     int drawableWidth() const;
     int drawableHeight() const;

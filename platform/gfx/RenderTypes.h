@@ -1,19 +1,23 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace pf::gfx {
 
 // One corner of a batched triangle. Positions are in points of the current render target, colours
-// are premultiplied RGBA bytes (r in the lowest byte). `textured` is 0 for plain colour geometry,
-// which can then join a batch whatever texture it draws with.
+// are premultiplied RGBA bytes (r in the lowest byte). `textureSlot` is set by the renderer: 0 for
+// plain colour geometry (which joins a batch whatever textures it binds), else 1 + the texture unit
+// the batch bound the vertex's texture to.
 struct Vertex {
     float x = 0;
     float y = 0;
     float u = 0;
     float v = 0;
     uint32_t color = 0xFFFFFFFF;
-    float textured = 0;
+    float textureSlot = 0;
 };
 
 // How a drawn pixel is combined with the pixel under it (all on premultiplied colours).
@@ -30,12 +34,24 @@ struct PixelRect {
     int height = 0;
 };
 
+// A copy of one draw call, for benchmarks that replay a frame by hand (Renderer::recordDraws).
+struct RecordedDraw {
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;                // empty: every four vertices are a quad
+    std::vector<unsigned> textures;               // GL names bound to units 0, 1, ...
+    std::optional<std::array<float, 4>> scissor;  // points of the target: x, y, width, height
+};
+
 // What the renderer did in the last finished frame.
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
+    int stencilMasks = 0;      // masks drawn into the stencil buffer (rectangles become scissors)
+    int uploadedVertices = 0;  // vertices sent to the GPU (unchanged ones stay where they are)
     double cpuMs = 0;     // time from beginFrame to endFrame
     double submitMs = 0;  // of that, time spent in GL calls (clears, uploads, draw submission)
+    // The renderer's own share, traversal and batching included: cpuMs less submitMs.
+    double ownMs() const { return cpuMs - submitMs; }
 };
 
 }  // namespace pf::gfx

@@ -20,42 +20,64 @@ namespace {
 Renderer* gCurrent = nullptr;
 
 constexpr std::size_t kMaxBatchVertices = 65535;
+// Quads the static index buffer covers: every quad a batch can hold.
+constexpr std::size_t kMaxQuads = kMaxBatchVertices / 4;
+// Vertex buffers per frame: the n-th draw call of a frame takes the n-th (wrapping past the last).
+constexpr std::size_t kStreams = 32;
+// Frames whose buffers are kept apart: a frame rewrites the buffers of the frame that many before
+// it, which the GPU has finished with, instead of those of the frame it may still be drawing.
+constexpr std::size_t kFramesInFlight = 3;
+
+// The index pattern of one quad (corners top-left, top-right, bottom-left, bottom-right).
+constexpr uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
 
 // What the vertex shader hands to every fragment shader; both stages are compiled with this text.
 const char* const kVaryings = R"(
 varying vec2 v_uv;
 varying vec4 v_color;
-varying float v_textured;
+varying float v_slot;
 )";
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_uv;
 attribute vec4 a_color;
-attribute float a_textured;
+attribute float a_slot;
 uniform vec2 u_scale;
 uniform vec2 u_offset;
 void main() {
     gl_Position = vec4(a_position * u_scale + u_offset, 0.0, 1.0);
     v_uv = a_uv;
     v_color = a_color;
-    v_textured = a_textured;
+    v_slot = a_slot;
 }
 )";
 
 // Put before the varyings of every fragment shader.
 const char* const kFragmentPrecision = "precision mediump float;\n";
 
-// Put after the varyings of every fragment shader: the bound texture, and the colour of a vertex
-// times its texel when the vertex is textured (premultiplied).
-const char* const kFragmentCommon = R"(
-uniform sampler2D u_texture;
-vec4 vertexColor() {
+// Put after the varyings of every fragment shader: the texel of a vertex's texture unit, and the
+// colour of a vertex times its texel when the vertex is textured (premultiplied). GLES2 cannot index
+// an array of samplers by a varying, hence the chain; it is made for 1, 2, 4 or 8 units and a batch
+// draws with the shortest that holds its textures, since a software rasteriser pays for every branch
+// in every pixel. The slot is the same at every corner of a triangle.
+std::string fragmentCommon(int units) {
+    std::string text;
+    for (int i = 0; i < units; ++i) text += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
+    text += "vec4 texel() {\n";
+    for (int i = 0; i + 1 < units; ++i) {
+        text += "    if (v_slot < " + std::to_string(i + 1) + ".5) return texture2D(u_texture" +
+                std::to_string(i) + ", v_uv);\n";
+    }
+    text += "    return texture2D(u_texture" + std::to_string(units - 1) + ", v_uv);\n}\n";
+    text += R"(vec4 vertexColor() {
     vec4 c = v_color;
-    if (v_textured > 0.5) c *= texture2D(u_texture, v_uv);
+    if (v_slot > 0.5) c *= texel();
     return c;
 }
 )";
+    return text;
+}
 
 const char* const kPlainFragment = R"(
 void main() {
@@ -80,7 +102,7 @@ void main() {
 const char* const kMaskFragment = R"(
 void main() {
     float a = 1.0;
-    if (v_textured > 0.5) a = texture2D(u_texture, v_uv).a;
+    if (v_slot > 0.5) a = texel().a;
     if (a < 0.5) discard;
     gl_FragColor = vec4(1.0);
 }
@@ -103,16 +125,17 @@ GLuint compile(GLenum kind, std::initializer_list<const char*> parts) {
     return shader;
 }
 
-GLuint link(const char* fragment) {
+GLuint link(const char* fragment, int units) {
+    const std::string common = fragmentCommon(units);
     GLuint vs = compile(GL_VERTEX_SHADER, {kVaryings, kVertexShader});
-    GLuint fs = compile(GL_FRAGMENT_SHADER, {kFragmentPrecision, kVaryings, kFragmentCommon, fragment});
+    GLuint fs = compile(GL_FRAGMENT_SHADER, {kFragmentPrecision, kVaryings, common.c_str(), fragment});
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_uv");
     glBindAttribLocation(program, 2, "a_color");
-    glBindAttribLocation(program, 3, "a_textured");
+    glBindAttribLocation(program, 3, "a_slot");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -125,6 +148,53 @@ GLuint link(const char* fragment) {
         throw std::logic_error(std::string("shader program does not link: ") + log);
     }
     return program;
+}
+
+// True when the indices draw vertexCount / 4 quads in the pattern of kQuad.
+bool isQuadList(const uint16_t* indices, std::size_t vertexCount, std::size_t indexCount) {
+    if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
+    for (std::size_t q = 0; q < vertexCount / 4; ++q) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (indices[q * 6 + i] != q * 4 + kQuad[i]) return false;
+        }
+    }
+    return true;
+}
+
+// Appends the indices of `quads` quads whose first vertex is `first`.
+void appendQuadIndices(std::vector<uint16_t>& out, std::size_t first, std::size_t quads) {
+    for (std::size_t q = 0; q < quads; ++q) {
+        const std::size_t base = first + q * 4;
+        for (uint16_t corner : kQuad) out.push_back(static_cast<uint16_t>(base + corner));
+    }
+}
+
+// Sends what differs between `now` and `before` (the buffer's content) to the buffer bound to
+// `target`, growing it when it is too small; returns the number of elements sent.
+template <typename T>
+std::size_t uploadChanges(GLenum target, const std::vector<T>& now, const std::vector<T>& before,
+                          std::size_t& capacityBytes) {
+    const std::size_t bytes = now.size() * sizeof(T);
+    if (bytes > capacityBytes) {
+        std::size_t grown = std::max<std::size_t>(capacityBytes * 2, 4096);
+        while (grown < bytes) grown *= 2;
+        glBufferData(target, static_cast<GLsizeiptr>(grown), nullptr, GL_DYNAMIC_DRAW);
+        capacityBytes = grown;
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), now.data());
+        return now.size();
+    }
+    const std::size_t common = std::min(now.size(), before.size());
+    // The same, or a prefix of what the buffer holds: nothing to send.
+    if (now.size() == common && std::memcmp(now.data(), before.data(), bytes) == 0) return 0;
+    std::size_t first = 0;
+    while (first < common && std::memcmp(&now[first], &before[first], sizeof(T)) == 0) ++first;
+    std::size_t end = now.size();
+    if (now.size() == before.size()) {
+        while (end > first && std::memcmp(&now[end - 1], &before[end - 1], sizeof(T)) == 0) --end;
+    }
+    glBufferSubData(target, static_cast<GLintptr>(first * sizeof(T)),
+                    static_cast<GLsizeiptr>((end - first) * sizeof(T)), now.data() + first);
+    return end - first;
 }
 
 // Drawing outside a mask pass: inside maskDepth nested masks only pixels that every mask covers
@@ -170,7 +240,6 @@ Renderer::Renderer() {
     assert(gCurrent == nullptr && "one renderer per context");
     createResources();
     vertices_.reserve(4096);
-    indices_.reserve(6144);
     gCurrent = this;
 }
 
@@ -182,34 +251,74 @@ Renderer::~Renderer() {
 }
 
 void Renderer::createResources() {
-    auto setUp = [](Program& p, const char* fragment) {
-        p.id = link(fragment);
+    auto setUp = [](Program& p, const char* fragment, int units) {
+        p.id = link(fragment, units);
         p.scale = glGetUniformLocation(p.id, "u_scale");
         p.offset = glGetUniformLocation(p.id, "u_offset");
-        p.texture = glGetUniformLocation(p.id, "u_texture");
         p.matrix = glGetUniformLocation(p.id, "u_matrix");
         p.matrixOffset = glGetUniformLocation(p.id, "u_matrixOffset");
+        // Sampler n reads texture unit n, for good.
+        glUseProgram(p.id);
+        for (int unit = 0; unit < units; ++unit) {
+            const std::string name = "u_texture" + std::to_string(unit);
+            glUniform1i(glGetUniformLocation(p.id, name.c_str()), unit);
+        }
     };
-    setUp(plain_, kPlainFragment);
-    setUp(colorMatrix_, kColorMatrixFragment);
-    setUp(mask_, kMaskFragment);
-    glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
+    for (std::size_t v = 0; v < kUnitVariants.size(); ++v) {
+        setUp(plain_[v], kPlainFragment, kUnitVariants[v]);
+        setUp(colorMatrix_[v], kColorMatrixFragment, kUnitVariants[v]);
+        setUp(mask_[v], kMaskFragment, kUnitVariants[v]);
+    }
+
+    std::vector<uint16_t> quadIndices;
+    quadIndices.reserve(kMaxQuads * 6);
+    appendQuadIndices(quadIndices, 0, kMaxQuads);
+    glGenBuffers(1, &quadIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+                 quadIndices.data(), GL_STATIC_DRAW);
+    streams_.resize(kStreams * kFramesInFlight);
+    for (Stream& stream : streams_) {
+        glGenBuffers(1, &stream.vertexBuffer);
+        glGenBuffers(1, &stream.indexBuffer);
+    }
+    nextStream_ = 0;
+    frameSet_ = 0;
 }
 
 void Renderer::destroyResources(bool deleteNames) {
     if (deleteNames) {
-        for (Program* p : {&plain_, &colorMatrix_, &mask_}) {
-            if (p->id != 0) glDeleteProgram(p->id);
+        for (auto* set : {&plain_, &colorMatrix_, &mask_}) {
+            for (Program& p : *set) {
+                if (p.id != 0) glDeleteProgram(p.id);
+            }
         }
-        if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+        if (quadIndexBuffer_ != 0) glDeleteBuffers(1, &quadIndexBuffer_);
+        for (Stream& stream : streams_) {
+            glDeleteBuffers(1, &stream.vertexBuffer);
+            glDeleteBuffers(1, &stream.indexBuffer);
+        }
     }
     plain_ = {};
     colorMatrix_ = {};
     mask_ = {};
-    vertexBuffer_ = 0;
-    indexBuffer_ = 0;
+    quadIndexBuffer_ = 0;
+    streams_.clear();
+}
+
+Renderer::Target Renderer::newTarget() {
+    Target t;
+    if (!spareScissors_.empty()) {
+        t.scissors = std::move(spareScissors_.back());
+        spareScissors_.pop_back();
+        t.scissors.clear();
+    }
+    return t;
+}
+
+void Renderer::popTarget() {
+    spareScissors_.push_back(std::move(targets_.back().scissors));
+    targets_.pop_back();
 }
 
 Renderer::Target& Renderer::target() {
@@ -228,14 +337,16 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight, const PixelRect
     frameStart_ = std::chrono::steady_clock::now();
     stats_ = {};
     inFrame_ = true;
-    targets_.clear();
-    Target window;
+    nextStream_ = 0;
+    frameSet_ = (frameSet_ + 1) % kFramesInFlight;
+    while (!targets_.empty()) popTarget();
+    Target window = newTarget();
     window.drawableWidth = drawableWidth;
     window.drawableHeight = drawableHeight;
     window.viewport = viewport;
     window.pointsWidth = stageWidth;
     window.pointsHeight = stageHeight;
-    targets_.push_back(window);
+    targets_.push_back(std::move(window));
     blend_ = BlendMode::Normal;
     matrix_.reset();
     applyTarget();
@@ -249,7 +360,7 @@ void Renderer::endFrame() {
     flush();
     assert(targets_.size() == 1 && "render target pushed and not popped");
     assert(target().scissors.empty() && target().maskDepth == 0 && "clip or mask pushed and not popped");
-    targets_.clear();
+    while (!targets_.empty()) popTarget();
     inFrame_ = false;
     stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
     lastStats_ = stats_;
@@ -322,8 +433,20 @@ void Renderer::applyScissor() {
 }
 
 void Renderer::drawQuad(const Vertex* corners, GpuTexture* texture, bool smoothing) {
-    static const uint16_t kQuad[6] = {0, 1, 2, 1, 3, 2};
     drawTriangles(corners, 4, kQuad, 6, texture, smoothing);
+}
+
+float Renderer::slotFor(GpuTexture* texture, bool smoothing) {
+    for (int i = 0; i < unitCount_; ++i) {
+        if (units_[static_cast<std::size_t>(i)].texture != texture) continue;
+        if (units_[static_cast<std::size_t>(i)].smoothing == smoothing) return static_cast<float>(i + 1);
+        // The filter is the texture's own state: the same texture filtered two ways needs two draws.
+        flush();
+        break;
+    }
+    if (unitCount_ == kTextureUnits) flush();
+    units_[static_cast<std::size_t>(unitCount_)] = {texture, smoothing};
+    return static_cast<float>(++unitCount_);
 }
 
 void Renderer::drawTriangles(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
@@ -332,34 +455,63 @@ void Renderer::drawTriangles(const Vertex* vertices, std::size_t vertexCount, co
     if (texture != nullptr && !texture->usable()) return;
     assert(vertexCount <= kMaxBatchVertices);
     if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    if (texture != nullptr) {
-        const BatchKey key{texture, smoothing};
-        if (batchTextured_ && !(key_ == key)) flush();
-        key_ = key;
-        batchTextured_ = true;
+    const float slot = texture != nullptr ? slotFor(texture, smoothing) : 0.0f;
+    const std::size_t base = vertices_.size();
+    const bool quads = (vertexCount == 4 && indexCount == 6 && indices == kQuad) ||
+                       isQuadList(indices, vertexCount, indexCount);
+    if (!quads || !quadsOnly_) {
+        if (quadsOnly_) {
+            // The first triangles that are not quads: the quads so far get their indices written out.
+            indices_.clear();
+            appendQuadIndices(indices_, 0, base / 4);
+            quadsOnly_ = false;
+        }
+        for (std::size_t i = 0; i < indexCount; ++i)
+            indices_.push_back(static_cast<uint16_t>(base + indices[i]));
     }
-    const auto base = static_cast<uint16_t>(vertices_.size());
-    const float textured = texture != nullptr ? 1.0f : 0.0f;
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        vertices_.push_back(vertices[i]);
-        vertices_.back().textured = textured;
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (std::size_t i = base; i < vertices_.size(); ++i) vertices_[i].textureSlot = slot;
+}
+
+void Renderer::bindUnits() {
+    for (int i = 0; i < unitCount_; ++i) {
+        const Unit& unit = units_[static_cast<std::size_t>(i)];
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, unit.texture->glName());
+        unit.texture->applySmoothing(unit.smoothing);
     }
-    for (std::size_t i = 0; i < indexCount; ++i) {
-        indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::upload(Stream& stream) {
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vertexBuffer);
+    stats_.uploadedVertices +=
+        static_cast<int>(uploadChanges(GL_ARRAY_BUFFER, vertices_, stream.vertices, stream.vertexCapacity));
+    std::swap(vertices_, stream.vertices);
+    if (quadsOnly_) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.indexBuffer);
+        uploadChanges(GL_ELEMENT_ARRAY_BUFFER, indices_, stream.indices, stream.indexCapacity);
+        std::swap(indices_, stream.indices);
     }
 }
 
 void Renderer::flush() {
-    if (indices_.empty()) return;
-    if (lost_) {
+    if (vertices_.empty()) return;
+    const std::size_t indexCount = quadsOnly_ ? vertices_.size() / 4 * 6 : indices_.size();
+    if (lost_ || indexCount == 0) {
         vertices_.clear();
         indices_.clear();
-        batchTextured_ = false;
+        quadsOnly_ = true;
+        unitCount_ = 0;
         return;
     }
     const auto submitStart = std::chrono::steady_clock::now();
     const Target& t = target();
-    const Program& p = maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_);
+    std::size_t variant = 0;
+    while (kUnitVariants[variant] < unitCount_) ++variant;
+    const Program& p = (maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_))[variant];
     glUseProgram(p.id);
     if (t.renderTarget == nullptr) {
         glUniform2f(p.scale, 2.0f / t.pointsWidth, -2.0f / t.pointsHeight);
@@ -368,7 +520,6 @@ void Renderer::flush() {
         glUniform2f(p.scale, 2.0f / t.pointsWidth, 2.0f / t.pointsHeight);
         glUniform2f(p.offset, -1.0f, -1.0f);
     }
-    glUniform1i(p.texture, 0);
     if (matrix_ && !maskPass_) {
         const auto& m = matrix_->values();
         // GLSL matrices are column-major: element (row, col) goes to col * 4 + row.
@@ -379,21 +530,17 @@ void Renderer::flush() {
         glUniformMatrix4fv(p.matrix, 1, GL_FALSE, columns);
         glUniform4f(p.matrixOffset, m[4], m[9], m[14], m[19]);
     }
-    glActiveTexture(GL_TEXTURE0);
-    if (batchTextured_) {
-        const unsigned name = key_.texture->glName();
-        glBindTexture(GL_TEXTURE_2D, name);
-        key_.texture->applySmoothing(key_.smoothing);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, 0);
+    bindUnits();
+    if (recorded_ != nullptr) {
+        RecordedDraw draw{vertices_, quadsOnly_ ? std::vector<uint16_t>{} : indices_, {}, currentScissor()};
+        for (int i = 0; i < unitCount_; ++i)
+            draw.textures.push_back(units_[static_cast<std::size_t>(i)].texture->glName());
+        recorded_->push_back(std::move(draw));
     }
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                 indices_.data(), GL_STREAM_DRAW);
+    Stream& stream = streams_[frameSet_ * kStreams + nextStream_];
+    nextStream_ = (nextStream_ + 1) % kStreams;
+    upload(stream);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
@@ -404,15 +551,16 @@ void Renderer::flush() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, textured)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+                          reinterpret_cast<const void*>(offsetof(Vertex, textureSlot)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(indices_.size() / 3);
+    stats_.triangles += static_cast<int>(indexCount / 3);
     stats_.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - submitStart).count();
 
     vertices_.clear();
     indices_.clear();
-    batchTextured_ = false;
+    quadsOnly_ = true;
+    unitCount_ = 0;
 }
 
 void Renderer::setBlendMode(BlendMode mode) {
@@ -486,6 +634,7 @@ void Renderer::endMaskPass() {
 }
 
 void Renderer::pushMaskBegin() {
+    ++stats_.stencilMasks;
     beginMaskPass(true);
 }
 
@@ -514,12 +663,12 @@ int Renderer::maskDepth() const {
 bool Renderer::pushRenderTarget(RenderTarget& renderTarget, float widthPoints, float heightPoints) {
     if (lost_ || renderTarget.framebuffer() == 0) return false;
     if (!targets_.empty()) flush();
-    Target t;
+    Target t = newTarget();
     t.renderTarget = &renderTarget;
     t.pointsWidth = widthPoints;
     t.pointsHeight = heightPoints;
     t.viewport = {0, 0, renderTarget.width(), renderTarget.height()};
-    targets_.push_back(t);
+    targets_.push_back(std::move(t));
     applyTarget();
     glStencilMask(0xFF);
     glClearStencil(0);
@@ -531,7 +680,7 @@ void Renderer::popRenderTarget() {
     flush();
     assert(!targets_.empty() && target().renderTarget != nullptr);
     assert(target().scissors.empty() && target().maskDepth == 0);
-    targets_.pop_back();
+    popTarget();
     if (!targets_.empty()) {
         applyTarget();
     } else if (!lost_) {
@@ -580,7 +729,8 @@ void Renderer::loseContext() {
     if (lost_) return;
     vertices_.clear();
     indices_.clear();
-    batchTextured_ = false;
+    quadsOnly_ = true;
+    unitCount_ = 0;
     GpuTexture::loseAll(true);
     RenderTarget::loseAll(true);
     destroyResources(true);

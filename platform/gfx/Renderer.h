@@ -21,15 +21,24 @@ class RenderTarget;
 //
 // The display list walks its objects each frame and hands their triangles to drawTriangles/drawQuad
 // in points of the current render target. Consecutive triangles are collected into one draw call as
-// long as the texture (plain colour joins any texture), the sampling filter, the blend mode, the colour
-// matrix and the clip stay the same; any change flushes the batch. Render textures draw through the same
-// path into a framebuffer (pushRenderTarget / popRenderTarget).
+// long as the blend mode, the colour matrix and the clip stay the same and the batch's textures fit
+// the texture units it binds (kTextureUnits; each vertex names its unit, plain colour joins any
+// batch; one texture with two sampling filters takes two units' worth: it flushes). Render textures
+// draw through the same path into a framebuffer (pushRenderTarget / popRenderTarget).
+//
+// Uploads: quads use one static index buffer made once; only batches holding other triangles send
+// indices. The n-th draw call of a frame reuses the n-th vertex buffer of its frame's set (a ring of
+// three sets, so the GPU is done with a set when it comes round again) and sends only the range of
+// vertices that differ from what that buffer held, so a screen that does not move uploads nothing.
 //
 // One renderer per GL context; it must be made and destroyed while that context is current. The
 // app's loop owns it. While it exists it is reachable as Renderer::current(), which render textures
 // use to draw outside the frame.
 class Renderer {
 public:
+    // Texture units one batch binds at most (GLES2 guarantees eight to fragment shaders).
+    static constexpr int kTextureUnits = 8;
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -54,6 +63,8 @@ public:
     void drawQuad(const Vertex* corners, GpuTexture* texture, bool smoothing);
     // Draws what is batched so far.
     void flush();
+    // Appends a copy of every draw call to `out` until called with null (benchmarks' anchors).
+    void recordDraws(std::vector<RecordedDraw>* out) { recorded_ = out; }
 
     void setBlendMode(BlendMode mode);
     BlendMode blendMode() const { return blend_; }
@@ -93,12 +104,25 @@ public:
 
 private:
     struct Target;
-    struct BatchKey {
+    struct Unit {
         GpuTexture* texture = nullptr;
         bool smoothing = true;
-        bool operator==(const BatchKey&) const = default;
+    };
+    // One vertex buffer of the ring with the copy of what it holds, and the index buffer for
+    // batches that are not all quads.
+    struct Stream {
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        std::size_t vertexCapacity = 0;  // bytes
+        std::size_t indexCapacity = 0;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
     };
 
+    // The texture slot (1 + unit) for a texture in the batch, flushing when it does not fit.
+    float slotFor(GpuTexture* texture, bool smoothing);
+    void bindUnits();
+    void upload(Stream& stream);
     void createResources();
     void destroyResources(bool deleteNames);
     void applyTarget();
@@ -108,32 +132,43 @@ private:
     void endMaskPass();
     Target& target();
     const Target& target() const;
+    // Targets come and go every frame; their clip stacks are kept for the next ones.
+    Target newTarget();
+    void popTarget();
 
     struct Program {
         unsigned id = 0;
         int scale = -1;
         int offset = -1;
-        int texture = -1;
         int matrix = -1;
         int matrixOffset = -1;
     };
 
-    Program plain_;
-    Program colorMatrix_;
-    Program mask_;
-    unsigned vertexBuffer_ = 0;
-    unsigned indexBuffer_ = 0;
+    // Each program in a form per length of the texture chain (kUnitVariants).
+    static constexpr std::array<int, 4> kUnitVariants = {1, 2, 4, kTextureUnits};
+    std::array<Program, kUnitVariants.size()> plain_;
+    std::array<Program, kUnitVariants.size()> colorMatrix_;
+    std::array<Program, kUnitVariants.size()> mask_;
+    unsigned quadIndexBuffer_ = 0;
+    std::vector<Stream> streams_;
+    std::size_t nextStream_ = 0;
+    std::size_t frameSet_ = 0;  // which frame's set of buffers is in use
 
+    // The batch: its vertices, its indices once it holds triangles that are not quads (until then
+    // every four vertices are a quad drawn with the static indices), and its texture units.
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-    BatchKey key_;
-    bool batchTextured_ = false;
+    bool quadsOnly_ = true;
+    std::array<Unit, kTextureUnits> units_{};
+    int unitCount_ = 0;
 
     BlendMode blend_ = BlendMode::Normal;
     std::optional<ColorMatrix> matrix_;
     bool maskPass_ = false;
 
+    std::vector<RecordedDraw>* recorded_ = nullptr;
     std::vector<Target> targets_;
+    std::vector<std::vector<std::array<float, 4>>> spareScissors_;
     bool inFrame_ = false;
     bool lost_ = false;
     FrameStats stats_;

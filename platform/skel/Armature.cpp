@@ -26,6 +26,7 @@ Armature::Armature(std::shared_ptr<const ArmatureData> data)
                 view->setRotation(d.transform.rotation);
                 view->setScaleX(d.transform.scaleX);
                 view->setScaleY(d.transform.scaleY);
+                hasChildArmatures_ = hasChildArmatures_ || child != nullptr;
                 slot->addFrame(view, std::move(child));
             } else {
                 auto image = display::Image::create(d.texture);
@@ -70,7 +71,7 @@ void Armature::advanceTime(double seconds) {
     if (disposed_) return;
     const auto self = shared_from_this();  // a completion listener may drop the last other owner
     animation_.advanceTime(seconds);
-    for (std::size_t i = 0; i < slots_.size() && !disposed_; ++i) {
+    for (std::size_t i = 0; hasChildArmatures_ && i < slots_.size() && !disposed_; ++i) {
         if (auto child = slots_[i]->childArmature()) child->advanceTime(seconds);
     }
 }

@@ -65,6 +65,7 @@ private:
     std::vector<std::shared_ptr<Slot>> slots_;
     Animation animation_;
     bool disposed_ = false;
+    bool hasChildArmatures_ = false;  // some slot has a child armature among its frames
 };
 
 }  // namespace pf::skel

@@ -1,7 +1,5 @@
 #include "platform/skel/Slot.h"
 
-#include <cmath>
-
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/skel/Armature.h"
@@ -53,18 +51,8 @@ void Slot::addFrame(std::shared_ptr<display::DisplayObject> object, std::shared_
 }
 
 void Slot::applyBoneTransform() {
-    const display::Matrix& m = bone_->worldMatrix();
-    const double sx = std::hypot(m.a, m.b);
-    double rotation = 0;
-    double sy = std::hypot(m.c, m.d);
-    if (sx > 0) {
-        rotation = std::atan2(m.b, m.a);
-        sy = (m.a * m.d - m.b * m.c) / sx;
-    }
-    display_->setPosition(m.tx, m.ty);
-    display_->setRotation(rotation);
-    display_->setScaleX(sx);
-    display_->setScaleY(sy);
+    // Handed over as it is: position, scale and rotation are only worked out if someone asks.
+    display_->setTransformationMatrix(bone_->worldMatrix());
 }
 
 void Slot::dispose() {

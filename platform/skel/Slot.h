@@ -20,7 +20,7 @@ class Bone;
 // One slot of a built armature: a layer that shows one of its display frames (an image or a child
 // armature) on its bone. Its display() is a container that stays the same whatever frame it shows,
 // so callers can show, hide, move, turn and pivot it, or use it as a mask; the armature writes its
-// position, rotation and scale only when the bone moves. Owned by its armature.
+// bone's matrix onto it only when the bone moves. Owned by its armature.
 class Slot {
 public:
     Slot(const SlotData& data, Bone& bone);

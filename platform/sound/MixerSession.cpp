@@ -18,6 +18,16 @@ std::weak_ptr<MixerSession>& openSession() {
 constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;
+// SDL runs a thread for every open device, the dummy one included, which sleeps one chunk's
+// length between callbacks and two more when the device closes. A device that only decodes gets
+// a small chunk, so that closing it (every headless run does at exit) waits a few milliseconds
+// instead of some 70. One asked for playback keeps the usual chunk: the dummy driver then
+// consumes the sound in about real time, which its tests rely on.
+constexpr int kDecodeOnlyChunkFrames = 128;
+
+bool isHeard(const std::string& driver) {
+    return !driver.empty() && driver != "dummy" && driver != "disk";
+}
 
 }  // namespace
 
@@ -40,7 +50,9 @@ pf::core::Result<std::shared_ptr<MixerSession>> MixerSession::acquire(Output out
     std::string driver = driverName != nullptr ? driverName : "";
 
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudioDevice(frequency, kFormat, kChannels, kChunkFrames, nullptr, 0) != 0) {
+    const bool decodeOnly = output == Output::DecodeOnly || (output == Output::Automatic && !isHeard(driver));
+    const int chunkFrames = decodeOnly ? kDecodeOnlyChunkFrames : kChunkFrames;
+    if (Mix_OpenAudioDevice(frequency, kFormat, kChannels, chunkFrames, nullptr, 0) != 0) {
         std::string why = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -61,7 +73,7 @@ MixerSession::~MixerSession() {
 }
 
 bool MixerSession::hasRealOutput() const {
-    return !driver_.empty() && driver_ != "dummy" && driver_ != "disk";
+    return isHeard(driver_);
 }
 
 pf::core::Result<std::shared_ptr<Pcm>> MixerSession::decode(const std::uint8_t* data,

@@ -19,6 +19,7 @@ public:
     enum class Output {
         DecodeOnly,  // open SDL's "dummy" driver: decode, never heard
         Device,      // open the default output SDL picks (which may be the dummy driver)
+        Automatic,   // as Device, but when nobody hears that output it serves for decoding only
     };
 
     // Shares the open session when there is one (whatever output it was opened with).

@@ -41,7 +41,9 @@ pf::core::Result<std::shared_ptr<SoundSystem>> SoundSystem::create(const SoundSy
         return std::shared_ptr<SoundSystem>(new SoundSystem(std::move(backend)));
     }
 
-    auto session = detail::MixerSession::acquire(detail::MixerSession::Output::Device, def.frequency);
+    const auto output = def.backend == SoundBackend::Device ? detail::MixerSession::Output::Device
+                                                            : detail::MixerSession::Output::Automatic;
+    auto session = detail::MixerSession::acquire(output, def.frequency);
     if (def.backend == SoundBackend::Device) {
         if (!session.ok()) {
             return R::failure(session.error());

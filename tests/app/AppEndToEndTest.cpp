@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,17 +27,26 @@ struct RunResult {
     int exitCode = -1;
     std::string out;
     std::string err;
+    // When the app's closing "N frames in T s" line arrived, and when the app had exited.
+    std::optional<std::chrono::steady_clock::time_point> lastFrameLine;
+    std::chrono::steady_clock::time_point exited;
 };
 
 // Runs the app with `args`, its settings and data kept inside `home` so nothing of the user's is read.
 // `wrapper`, when given, is a program (absolute path first) that is started instead and given the app
 // and its arguments, as xvfb-run is.
+// `extraEnv` entries ("NAME=value") replace the inherited ones of the same name.
 RunResult runApp(const std::vector<std::string>& args, const velloran::test::TempDir& home,
-                 const std::vector<std::string>& wrapper = {}) {
+                 const std::vector<std::string>& wrapper = {},
+                 const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("VELLORAN_CONFIG=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+        const bool replaced =
+            std::any_of(extraEnv.begin(), extraEnv.end(), [&entry](const std::string& extra) {
+                return entry.rfind(extra.substr(0, extra.find('=') + 1), 0) == 0;
+            });
+        if (replaced || entry.rfind("VELLORAN_CONFIG=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
             entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0 ||
             (!wrapper.empty() && entry.rfind("SDL_VIDEODRIVER=", 0) == 0)) {
             continue;
@@ -44,6 +56,7 @@ RunResult runApp(const std::vector<std::string>& args, const velloran::test::Tem
     env.push_back("HOME=" + home.str());
     env.push_back("XDG_CONFIG_HOME=" + home.str() + "/config");
     env.push_back("XDG_DATA_HOME=" + home.str() + "/data");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
 
     std::vector<std::string> argvStore = wrapper;
     argvStore.push_back(VELLORAN_APP_EXE);
@@ -89,6 +102,9 @@ RunResult runApp(const std::vector<std::string>& args, const velloran::test::Tem
             const ssize_t n = read(fds[i].fd, buf, sizeof buf);
             if (n > 0) {
                 sinks[i]->append(buf, static_cast<std::size_t>(n));
+                if (!result.lastFrameLine && result.err.find(" frames in ") != std::string::npos) {
+                    result.lastFrameLine = std::chrono::steady_clock::now();
+                }
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;
@@ -98,6 +114,7 @@ RunResult runApp(const std::vector<std::string>& args, const velloran::test::Tem
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    result.exited = std::chrono::steady_clock::now();
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
@@ -147,6 +164,53 @@ TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheStage) {
                                home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     expectEmptyStage(shot, 320, 200);
+}
+
+// What a headless run says of itself at the end: "velloran: N frames in T s".
+struct FrameStats {
+    int frames = 0;
+    double seconds = 0;
+};
+
+std::optional<FrameStats> frameStats(const std::string& err) {
+    const std::size_t at = err.find(" frames in ");
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t start = err.rfind(' ', at - 1) + 1;
+    FrameStats stats;
+    stats.frames = std::stoi(err.substr(start, at - start));
+    stats.seconds = std::stod(err.substr(at + std::strlen(" frames in ")));
+    return stats;
+}
+
+// Offscreen the loop paces itself to the display period (60 Hz) and, asked to quit, is gone soon
+// after its last frame. Both are measured from outside on a few runs; the best run counts, so that
+// a busy machine slowing one run down does not fail the test. Frames can never come faster than
+// the period, so the upper bound holds on every run. The sanitizer's leak scan at exit is left
+// out: it is not the app's shutdown. A release build exits some 45 ms after its last frame; this
+// sanitized one takes about twice that, and the audio thread's old wait (some 70 ms) would put
+// it well past the bound.
+TEST(AppEndToEndTest, HeadlessRunKeepsTheDisplayPeriodAndExitsPromptly) {
+    velloran::test::TempDir home;
+    double bestRate = 0;
+    double bestExitMs = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const RunResult r =
+            runApp({"--headless", "--quit-after", "1", "--size", "64x64", "--config", VELLORAN_DEV_SETTINGS,
+                    "--data-dir", home.str() + "/appdata"},
+                   home, {}, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:intercept_tls_get_addr=0"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::optional<FrameStats> stats = frameStats(r.err);
+        ASSERT_TRUE(stats && r.lastFrameLine) << r.err;
+        ASSERT_GT(stats->seconds, 0.9) << r.err;
+        // Frame starts span frames - 1 periods.
+        const double rate = (stats->frames - 1) / stats->seconds;
+        EXPECT_LE(rate, 61.0) << r.err;
+        bestRate = std::max(bestRate, rate);
+        const auto exitDelay = std::chrono::duration<double, std::milli>(r.exited - *r.lastFrameLine);
+        bestExitMs = std::min(bestExitMs, exitDelay.count());
+    }
+    EXPECT_GE(bestRate, 59.0);
+    EXPECT_LT(bestExitMs, 150.0);
 }
 
 TEST(AppEndToEndTest, BadArgumentsExitWithStatusTwoAndAHint) {

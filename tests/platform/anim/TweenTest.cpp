@@ -189,6 +189,38 @@ TEST_F(TweenTest, RemoveTweensTakesOffEveryTweenOfThatTargetOnly) {
     EXPECT_EQ(clock.numTweens(), 0u);
 }
 
+// The clock finds a target's tweens without a search; what it finds must follow every way a tween
+// leaves the clock: completing, removal, a move to another clock.
+TEST_F(TweenTest, RemoveTweensFindsWhatIsLeftOfATargetsTweens) {
+    FrameClock skeletal;
+    auto other = test::Box::make();
+    auto completes = clock.tween(box, 0.25, {.properties = {{"alpha", 0}}});
+    auto removed = clock.tween(box, 1.0, {.properties = {{"y", 100}}});
+    auto moved = clock.tween(box, 1.0, {.properties = {{"rotation", 1}}});
+    auto left = clock.tween(box, 1.0, {.properties = {{"x", 100}}});
+    auto others = clock.tween(other, 1.0, {.properties = {{"x", 100}}});
+    clock.advanceTime(0.5);
+    EXPECT_TRUE(completes->isComplete());
+    EXPECT_TRUE(clock.remove(removed));
+    skeletal.add(moved);
+
+    clock.removeTweens(box.get());
+    EXPECT_FALSE(clock.contains(left));
+    EXPECT_FALSE(clock.containsTweens(box.get()));
+    EXPECT_TRUE(clock.contains(others));
+    EXPECT_TRUE(skeletal.contains(moved));
+    EXPECT_TRUE(skeletal.containsTweens(box.get()));
+    EXPECT_EQ(clock.numTweens(), 1u);
+
+    clock.add(left);
+    EXPECT_TRUE(clock.containsTweens(box.get()));
+    skeletal.removeTweens(box.get());
+    EXPECT_FALSE(skeletal.contains(moved));
+    EXPECT_TRUE(clock.contains(left));
+    clock.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ((*box)["x"], 100);
+}
+
 TEST_F(TweenTest, RemovedTweenCanBeAddedAgainAndContinues) {
     auto tween = clock.tween(box, 1.0, {.properties = {{"x", 100}}});
     clock.advanceTime(0.25);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pf::core {
@@ -153,6 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               2,
                               {"a", "|", "|"}},
+                    OrderCase{"KeyRemovedAndAddedAgainDuringDispatchWaitsForTheNext",
+                              [](Signal<>& s, Log& log) {
+                                  auto first = std::make_shared<bool>(true);
+                                  s.add([&s, &log, first] {
+                                      log.push_back("a");
+                                      if (std::exchange(*first, false) && s.remove(ListenerKey(&ownerB))) {
+                                          s.add(record(log, "b2"), ListenerKey(&ownerB));
+                                      }
+                                  });
+                                  s.add(record(log, "b1"), ListenerKey(&ownerB));
+                                  s.add(record(log, "c"));
+                              },
+                              2,
+                              {"a", "c", "|", "a", "c", "b2", "|"}},
+                    OrderCase{"ManyRemovalsKeepTheOrderOfTheRest",
+                              [](Signal<>& s, Log& log) {
+                                  static int owners[100];
+                                  for (int i = 0; i < 100; ++i) {
+                                      s.add(record(log, std::to_string(i)), ListenerKey(&owners[i]));
+                                  }
+                                  for (int i = 0; i < 100; ++i) {
+                                      if (i % 10 != 3) s.remove(ListenerKey(&owners[i]));
+                                  }
+                                  s.add(record(log, "last"));
+                              },
+                              1,
+                              {"3", "13", "23", "33", "43", "53", "63", "73", "83", "93", "last", "|"}},
                     OrderCase{"ReAddedAfterRemovalGoesToTheEnd",
                               [](Signal<>& s, Log& log) {
                                   s.add(record(log, "a"), ListenerKey(&ownerA));
@@ -223,6 +252,27 @@ TEST(Signal, ListenerMayDestroyTheSignalDuringDispatch) {
     signal->dispatch();
     EXPECT_EQ(later, 0);
     EXPECT_FALSE(second.connected());
+}
+
+// A listener removed while a dispatch runs (itself included) is let go when the dispatch is over,
+// also when a listener threw out of it.
+TEST(Signal, ListenerRemovedDuringDispatchIsReleasedAfterIt) {
+    Signal<> signal;
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    signal.addOnce([token, &watch] { EXPECT_FALSE(watch.expired()); });
+    token.reset();
+    signal.add([] { throw std::runtime_error("listener failed"); });
+    EXPECT_THROW(signal.dispatch(), std::runtime_error);
+    EXPECT_TRUE(watch.expired());
+
+    auto again = std::make_shared<int>(0);
+    watch = again;
+    Connection c = signal.add([again] {});
+    again.reset();
+    c.disconnect();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(signal.numListeners(), 1u);
 }
 
 TEST(Signal, ListenerCapturesAreReleasedWhenItIsRemoved) {

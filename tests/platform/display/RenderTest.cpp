@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 
 #include "platform/display/Canvas.h"
@@ -175,6 +176,58 @@ TEST_F(Render, NestedMasksIntersectAndUnwind) {
     EXPECT_TRUE(is(80, 60, 0x000000));   // in the circle only
     EXPECT_TRUE(is(10, 140, 0x000000));  // in the bar only
     EXPECT_TRUE(is(180, 130, 0x0000FF));
+}
+
+TEST_F(Render, RectangleMasksClipWithAScissorWhereTheyStandStraight) {
+    // A red field under a free 40 x 40 mask centred on (100, 75); turned 45 degrees, the mask is a
+    // diamond and needs the stencil.
+    const auto quadMask = [] {
+        auto m = Quad::create(40, 40);
+        m->setPosition(-20, -20);
+        return std::shared_ptr<DisplayObject>(m);
+    };
+    const auto canvasRect = [] {
+        auto m = std::make_shared<Canvas>();
+        m->drawRectangle(-20, -20, 40, 40);
+        return std::shared_ptr<DisplayObject>(m);
+    };
+    const auto imageMask = [] {
+        auto m = Image::create(Texture::fromColor(40, 40, 0xFFFFFF));
+        m->setPosition(-20, -20);
+        return std::shared_ptr<DisplayObject>(m);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<DisplayObject>()> mask;
+        double rotation;
+        int stencilMasks;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"quad", quadMask, 0, 0, 1},
+        {"canvas rectangle", canvasRect, 0, 0, 1},
+        {"quad turned a quarter of pi", quadMask, std::numbers::pi / 4, 1, 3},
+        {"textured image masks by its texels", imageMask, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        stage->removeChildren();
+        auto content = Sprite::create();
+        content->setPosition(100, 75);
+        content->setRotation(c.rotation);
+        auto field = Quad::create(200, 200, 0xFF0000);
+        field->setPosition(-100, -100);
+        content->addChild(field);
+        content->setMask(c.mask());
+        stage->addChild(content);
+        draw();
+        const bool turned = c.rotation != 0;
+        EXPECT_EQ(gl->renderer().lastFrameStats().stencilMasks, c.stencilMasks) << c.name;
+        EXPECT_EQ(drawCalls(), c.drawCalls) << c.name;
+        EXPECT_TRUE(is(100, 75, 0xFF0000)) << c.name;
+        EXPECT_TRUE(is(81, 94, turned ? 0x000000 : 0xFF0000)) << c.name;   // a corner of the square
+        EXPECT_TRUE(is(125, 75, turned ? 0xFF0000 : 0x000000)) << c.name;  // a tip of the diamond
+        EXPECT_TRUE(is(100, 125, 0x000000)) << c.name;
+    }
 }
 
 TEST_F(Render, ColourMatrixBrightnessAndTint) {

@@ -56,31 +56,103 @@ protected:
     Renderer* renderer = nullptr;
 };
 
-TEST_F(RendererTest, BatchesUntilTheTextureChanges) {
-    auto a = solid(0xFF0000);
-    auto b = solid(0x00FF00);
+// Distinct colours for textures 0..n-1.
+uint32_t colourOf(std::size_t i) {
+    static const uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF,
+                                        0x00FFFF, 0x804000, 0x008040, 0x400080, 0xFF8080};
+    return kColours[i % std::size(kColours)];
+}
+
+TEST_F(RendererTest, OneBatchBindsSeveralTextures) {
+    std::vector<std::shared_ptr<GpuTexture>> t;
+    for (std::size_t i = 0; i < 10; ++i) t.push_back(solid(colourOf(i)));
     struct Case {
         const char* name;
-        std::vector<GpuTexture*> sequence;
+        std::vector<int> sequence;  // texture indices, -1 plain colour
         int drawCalls;
     };
     const std::vector<Case> cases = {
-        {"one texture", {a.get(), a.get(), a.get(), a.get()}, 1},
-        {"plain colour joins any texture", {a.get(), nullptr, a.get(), nullptr}, 1},
-        {"alternating textures", {a.get(), b.get(), a.get(), b.get()}, 4},
-        {"two runs", {a.get(), a.get(), b.get(), b.get()}, 2},
+        {"one texture", {0, 0, 0, 0}, 1},
+        {"plain colour joins any texture", {0, -1, 0, -1}, 1},
+        {"alternating textures share the batch", {0, 1, 0, 1}, 1},
+        {"eight textures, one per unit", {0, 1, 2, 3, 4, 5, 6, 7, 0, 7}, 1},
+        {"a ninth texture starts a new batch", {0, 1, 2, 3, 4, 5, 6, 7, 8, 0}, 2},
+        {"ten textures over and over", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 3},
     };
     for (const Case& c : cases) {
         begin();
-        float x = 0;
-        for (GpuTexture* t : c.sequence) {
-            quad(*renderer, x, 0, 10, 10, 0xFFFFFF, t);
-            x += 12;
+        for (std::size_t i = 0; i < c.sequence.size(); ++i) {
+            GpuTexture* texture =
+                c.sequence[i] < 0 ? nullptr : t[static_cast<std::size_t>(c.sequence[i])].get();
+            quad(*renderer, static_cast<float>(i % 10) * 20, static_cast<float>(i / 10) * 20, 10, 10,
+                 c.sequence[i] < 0 ? 0x808080 : 0xFFFFFF, texture);
         }
-        renderer->endFrame();
+        const auto px = end();
         EXPECT_EQ(renderer->lastFrameStats().drawCalls, c.drawCalls) << c.name;
-        EXPECT_EQ(renderer->lastFrameStats().triangles, 8) << c.name;
+        EXPECT_EQ(renderer->lastFrameStats().triangles, static_cast<int>(c.sequence.size() * 2)) << c.name;
+        // Every quad shows its own texture, whichever unit it landed on.
+        for (std::size_t i = 0; i < c.sequence.size(); ++i) {
+            const uint32_t want =
+                c.sequence[i] < 0 ? 0x808080 : colourOf(static_cast<std::size_t>(c.sequence[i]));
+            const auto got =
+                pixelAt(px, W, static_cast<int>(i % 10) * 20 + 5, static_cast<int>(i / 10) * 20 + 5);
+            EXPECT_TRUE(got.near(rgb(want))) << c.name << ", quad " << i << ": " << got;
+        }
     }
+}
+
+TEST_F(RendererTest, OneTextureWithTwoFiltersTakesTwoBatches) {
+    auto a = solid(0xFF0000);
+    begin();
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = static_cast<float>((i & 1) * 10);
+        v[i].y = static_cast<float>((i >> 1) * 10);
+        v[i].color = premultipliedColor(0xFFFFFF, 1.0);
+    }
+    renderer->drawQuad(v, a.get(), false);
+    renderer->drawQuad(v, a.get(), true);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2);
+}
+
+TEST_F(RendererTest, QuadsAndOtherTrianglesShareABatch) {
+    // A quad, a triangle (not a quad) and a quad again: one draw, each where it belongs.
+    begin();
+    quad(*renderer, 0, 0, 20, 20, 0xFF0000);
+    Vertex tri[3];
+    const float corners[3][2] = {{40, 0}, {80, 0}, {40, 40}};
+    for (int i = 0; i < 3; ++i) {
+        tri[i].x = corners[i][0];
+        tri[i].y = corners[i][1];
+        tri[i].color = premultipliedColor(0x00FF00, 1.0);
+    }
+    const uint16_t triIndices[3] = {0, 1, 2};
+    renderer->drawTriangles(tri, 3, triIndices, 3, nullptr, true);
+    quad(*renderer, 100, 0, 20, 20, 0x0000FF);
+    const auto px = end();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(renderer->lastFrameStats().triangles, 5);
+    EXPECT_TRUE(pixelAt(px, W, 10, 10).near(rgb(0xFF0000)));
+    EXPECT_TRUE(pixelAt(px, W, 45, 5).near(rgb(0x00FF00)));
+    EXPECT_TRUE(pixelAt(px, W, 75, 35).near(rgb(0x000000)));  // outside the triangle
+    EXPECT_TRUE(pixelAt(px, W, 110, 10).near(rgb(0x0000FF)));
+}
+
+TEST_F(RendererTest, UploadsOnlyTheVerticesThatChanged) {
+    const auto drawFrame = [&](float movedX) {
+        begin();
+        for (int i = 0; i < 10; ++i) quad(*renderer, static_cast<float>(i) * 15, 0, 10, 10, 0xFFFFFF);
+        quad(*renderer, movedX, 50, 10, 10, 0xFF0000);
+        return end();
+    };
+    for (int i = 0; i < 4; ++i) drawFrame(0);                   // the frames in flight all hold it now
+    EXPECT_EQ(renderer->lastFrameStats().uploadedVertices, 0);  // the same frame again
+    const auto moved = drawFrame(100);
+    EXPECT_EQ(renderer->lastFrameStats().uploadedVertices, 4);  // only the quad that moved
+    EXPECT_TRUE(pixelAt(moved, W, 105, 55).near(rgb(0xFF0000)));
+    EXPECT_TRUE(pixelAt(moved, W, 5, 55).near(rgb(0x000000)));
+    EXPECT_TRUE(pixelAt(moved, W, 5, 5).near(rgb(0xFFFFFF)));
 }
 
 TEST_F(RendererTest, StateChangesFlushTheBatch) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -200,6 +201,21 @@ TEST_F(ButtonTest, IconsFollowTheStateWithTheirOffsets) {
     frame();
     EXPECT_EQ(button->currentIcon(), pressed);
     EXPECT_EQ(plain->parent(), nullptr);
+}
+
+TEST_F(ButtonTest, ARowOfButtonsWithLabelsDrawsInOneCall) {
+    // Each label's glyphs come right after its button's skin; both pictures share one batch.
+    button->setLabel("OK");
+    for (int i = 1; i < 6; ++i) {
+        auto b = make<Button>("b" + std::to_string(i));
+        b->setPosition(5 + i * 70, 100);
+        b->setSize(60, 30);
+        b->setLabel("Button " + std::to_string(i));
+        b->labelFormats().setDefaultValue(text::ElementFormat{{"Roboto"}, 12, 0xFFFFFF, 1.0});
+    }
+    frame();
+    EXPECT_EQ(gl->renderer().lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(gl->renderer().lastFrameStats().stencilMasks, 0);
 }
 
 }  // namespace

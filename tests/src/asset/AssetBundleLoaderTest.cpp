@@ -169,7 +169,7 @@ TEST_F(LoaderTest, AfterALostGraphicsContextFactoriesAndIconsAreMadeAgain) {
     const auto main = loaded.loader->getFactory(kTestBundle);
     const auto override = loaded.loader->assets()[0]->getOverrideFactory();
     auto icon = loaded.loader->createAssetInterface("EXPORT/GAME_ICONS/prism", "");
-    auto image = std::dynamic_pointer_cast<pf::display::Image>(icon->sprite()->children().at(0));
+    auto image = std::dynamic_pointer_cast<pf::display::Image>(icon->sprite()->getChildAt(0));
     const auto lost = image->texture();
 
     stage->recreateContext(gl->renderer());
