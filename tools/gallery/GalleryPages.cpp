@@ -1,5 +1,6 @@
 #include "GalleryPages.h"
 
+#include "ReelArtPages.h"
 #include "ThemePages.h"
 
 #include <algorithm>
@@ -391,6 +392,10 @@ const std::vector<GalleryPage>& galleryPages() {
          [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
              overridesPage(stage, paths, keep);
          }},
+        {"reel_symbols", "every sample symbol idle, winning and hit", reelSymbolsPage},
+        {"mystery_symbols", "the mystery symbols before and after their reveal, and the pay lines",
+         mysterySymbolsPage},
+        {"paytable", "the sample game's pay table priced at two bets", paytablePage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;

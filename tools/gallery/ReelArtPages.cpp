@@ -1,0 +1,380 @@
+#include "ReelArtPages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "asset/Asset.h"
+#include "asset/AssetBundleLoader.h"
+#include "asset/AssetBundleLoaders.h"
+#include "common/BetLevelConfig.h"
+#include "common/FileUtil.h"
+#include "common/InstanceManager.h"
+#include "common/SizeConfig.h"
+#include "common/loader/LoadUtil.h"
+#include "common/map/StringNumberMap.h"
+#include "games/common/SlotMachineSignals.h"
+#include "games/common/asset/AssetData.h"
+#include "games/common/asset/AssetDataMap.h"
+#include "games/common/asset/GraphicAsset.h"
+#include "games/common/paylines/MultiplePaylines.h"
+#include "games/common/paylines/MultipleWildMultiplierPayLine.h"
+#include "games/common/paylines/Scatter.h"
+#include "games/common/paylines/WinningPayline.h"
+#include "games/common/paytable/DynamicPaytable.h"
+#include "games/common/paytable/PayoutTableItem.h"
+#include "games/common/reels/symbols/MysterySymbol.h"
+#include "games/common/reels/symbols/WildMysterySymbol.h"
+#include "games/common/slotmachineconfig/DefaultConfig.h"
+#include "platform/anim/FrameClock.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/skel/WorldClock.h"
+#include "platform/text/TextField.h"
+#include "theme/ThemeAssets.h"
+#include "theme/VelloranTheme.h"
+
+namespace velloran::gallery {
+
+namespace {
+
+using pf::display::Sprite;
+using Keep = std::vector<std::shared_ptr<void>>;
+
+constexpr const char* kReels = "reels";
+constexpr const char* kPaytable = "paytable";
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path gameFolder(const GalleryPaths& paths) {
+    return std::filesystem::path(paths.content) / "games/sample_slot/1.0";
+}
+
+std::shared_ptr<pf::text::TextField> caption(const std::string& text, double size = 13,
+                                             uint32_t color = 0xDDDDDD) {
+    return pf::text::TextField::create(
+        text, pf::text::ElementFormat{pf::text::FontDescription{"Oswald", pf::text::FontWeight::Normal}, size,
+                                      color, 1});
+}
+
+void title(pf::display::Stage& stage, const std::string& heading, const std::string& sub) {
+    auto top = pf::text::TextField::create(
+        heading, pf::text::ElementFormat{pf::text::FontDescription{"Oswald", pf::text::FontWeight::Bold}, 24,
+                                         0xFFD35A, 1});
+    top->setPosition(12, 6);
+    stage.addChild(top);
+    auto note = caption(sub, 13, 0xAAAAAA);
+    note->setPosition(28 + top->width(), 16);
+    stage.addChild(note);
+}
+
+// Both clocks by hand, in frames.
+void advance(double seconds) {
+    for (double done = 0; done < seconds - 1e-9; done += 1.0 / 60) {
+        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+        pf::skel::WorldClock::main().advanceTime(1.0 / 60);
+    }
+}
+
+std::shared_ptr<AssetBundleLoader> loadBundle(const std::string& key, const std::string& bytes, Keep& keep) {
+    auto loaded = std::make_shared<pf::core::Signal<>>();
+    auto done = std::make_shared<bool>(false);
+    loaded->add([done] { *done = true; });
+    auto loader = std::make_shared<AssetBundleLoader>(
+        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(key, bytes, 1)}, 1.0,
+        *loaded);
+    loader->loadAssets();
+    for (int frame = 0; frame < 120 && !*done; ++frame) {
+        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+    }
+    keep.push_back(loaded);
+    keep.push_back(loader);
+    return loader;
+}
+
+std::shared_ptr<AssetBundleLoader> loadReels(const GalleryPaths& paths, Keep& keep) {
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
+    return loadBundle(kReels, readFile(gameFolder(paths) / "reels.vlb"), keep);
+}
+
+ReelSymbolSettings sampleSettings() {
+    ReelSymbolSettings settings;
+    settings.args = {1.15, 0.25, 1.1, 0.1, 0.3};
+    settings.tickTockLayers = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"mc"});
+    return settings;
+}
+
+Symbol symbolOf(const std::string& name, std::string type = {},
+                std::shared_ptr<const pf::json::Value> data = nullptr) {
+    return Symbol(120, 120, "symbols/" + name, kReels, 1, true, name, std::move(type), nullptr,
+                  std::move(data));
+}
+
+std::shared_ptr<Sprite> cell(pf::display::Stage& stage, double x, double y, const std::string& text) {
+    auto box = Sprite::create();
+    box->setPosition(x, y);
+    box->addChild(pf::display::Quad::create(150, 170, 0x262A33));
+    auto label = caption(text, 12);
+    label->setPosition(6, 150);
+    box->addChild(label);
+    stage.addChild(box);
+    return box;
+}
+
+}  // namespace
+
+void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    auto reels = loadReels(paths, keep);
+    title(stage, "Reel symbols", "top: idle; middle: winning (pulse, then tick-tock blink); bottom: hit");
+    const char* names[] = {"seven", "bar", "bell", "cherry", "plum", "lemon", "wild"};
+    std::vector<std::shared_ptr<SimpleReelSymbol>> winners;
+    std::vector<std::shared_ptr<SimpleReelSymbol>> hits;
+    double x = 12;
+    for (const char* name : names) {
+        for (int row = 0; row < 3; ++row) {
+            auto box = cell(stage, x, 56 + row * 190,
+                            std::string(name) + (row == 0   ? " idle"
+                                                 : row == 1 ? " win"
+                                                            : " hit"));
+            auto settings = sampleSettings();
+            settings.args[3] = 0;  // the hit look stays until the next reset
+            auto symbol = std::make_shared<SimpleReelSymbol>(
+                reels->createAsset(std::string("symbols/") + name, kReels), symbolOf(name), settings);
+            symbol->addToParent(15, 15, box, "normal");
+            keep.push_back(symbol);
+            if (row == 1) {
+                winners.push_back(symbol);
+            } else if (row == 2) {
+                hits.push_back(symbol);
+            }
+        }
+        x += 160;
+    }
+    for (const auto& symbol : winners) {
+        symbol->win("win");
+    }
+    for (const auto& symbol : hits) {
+        symbol->hit();
+    }
+    // Past the pulse into the blink, with the tock and glow showing.
+    advance(0.85);
+}
+
+void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    auto reels = loadReels(paths, keep);
+    auto hub = std::make_shared<SlotMachineSignals>();
+    keep.push_back(hub);
+    title(
+        stage, "Mystery symbols",
+        "the mystery symbol covered and revealed; the wild mystery dial plain, anticipating, 3X and jackpot");
+    auto revealTime = std::make_shared<pf::json::Value>(pf::json::Value::parse(R"({"revealTime": 2})"));
+    // The wild mystery symbol in its dial states.
+    const struct {
+        const char* text;
+        int multiplier;
+        const char* action;
+    } wilds[] = {
+        {"wild mystery plain", 0, ""}, {"anticipating (2X set)", 1, ""}, {"3X swung", 3, ""},
+        {"5X swung", 5, ""},           {"jackpot swung", 2, "jackpot"},  {"7X: no mark, plain", 7, ""}};
+    double x = 12;
+    for (const auto& w : wilds) {
+        auto box = cell(stage, x, 56, w.text);
+        auto symbol = std::make_shared<WildMysterySymbol>(reels->createAsset("symbols/wild_mystery", kReels),
+                                                          symbolOf("wild_mystery", "WildMysterySymbol"),
+                                                          sampleSettings(), *hub);
+        symbol->addToParent(15, 15, box, "normal");
+        keep.push_back(symbol);
+        std::vector<std::shared_ptr<IReelSymbol>> centre{symbol};
+        if (w.multiplier == 1) {
+            hub->animateAnticipation.dispatch(centre);
+            hub->reelOneStopped.dispatch({});
+            advance(0.1);
+        } else if (w.multiplier > 1) {
+            hub->animateMysteryMultiplier.dispatch(w.multiplier, centre, w.action);
+            advance(1);
+        }
+        x += 160;
+    }
+    // The five-reel pay lines, the second of two winning lines shown.
+    auto area = Sprite::create();
+    area->setPosition(40, 290);
+    area->setScale(0.7);
+    stage.addChild(area);
+    auto list = std::make_shared<WinningPaylineList>();
+    for (int32_t index : {0, 3}) {
+        auto& line = list->append();
+        line.paylineIndex = index;
+        line.winningPositions = {0, 1, 2, 3, 4};
+        line.paylinePositions = std::make_shared<const std::vector<int32_t>>(
+            index == 0 ? std::vector<int32_t>{1, 1, 1, 1, 1} : std::vector<int32_t>{0, 1, 2, 1, 0});
+    }
+    auto grid = std::make_shared<std::vector<std::shared_ptr<SimpleReelSymbol>>>();
+    keep.push_back(grid);
+    for (int reel = 0; reel < 5; ++reel) {
+        for (int row = 0; row < 3; ++row) {
+            auto symbol = std::make_shared<SimpleReelSymbol>(reels->createAsset("symbols/plum", kReels),
+                                                             symbolOf("plum"), sampleSettings());
+            symbol->addToParent(reel * 130, row * 130, area, "normal");
+            grid->push_back(symbol);
+        }
+    }
+    // What the five-reel view does with the hub's symbol calls: rows 1 to 3 of the five-row matrix.
+    const auto at = [grid](int32_t reel, int32_t row) -> std::shared_ptr<SimpleReelSymbol> {
+        const int32_t index = reel * 3 + row - 1;
+        return index >= 0 && index < static_cast<int32_t>(grid->size()) ? (*grid)[index] : nullptr;
+    };
+    keep.push_back(
+        std::make_shared<pf::core::Connection>(hub->resetSymbol.add([at](int32_t reel, int32_t row) {
+            if (auto symbol = at(reel, row)) {
+                symbol->reset();
+            }
+        })));
+    keep.push_back(std::make_shared<pf::core::Connection>(
+        hub->animateWinSymbol.add([at](const std::string& action, int32_t reel, int32_t row) {
+            if (auto symbol = at(reel, row)) {
+                symbol->win(action);
+            }
+        })));
+    auto drawn = reels->createAsset("payline/lines", kReels, area);
+    auto lines = std::make_shared<MultiplePaylines>(drawn, *hub);
+    keep.push_back(lines);
+    hub->setWinnningPayLines.dispatch(list);
+    lines->add(0, 0);
+    lines->win();
+    advance(0.05);
+    auto note = caption(
+        "pay lines over the reels (reel-art units, scaled 0.7): the second of two winning lines, V, with its "
+        "symbols lit",
+        13);
+    note->setPosition(40, 270);
+    stage.addChild(note);
+    // Last, so that no later step moves their reveal on.
+    // Started one after another, so that each has run as long as its caption says.
+    const char* captions[] = {"mystery covered", "reveal step 2 (0.6 s)", "reveal step 3 (1.1 s)",
+                              "revealed, winning (1.6 s)"};
+    std::vector<std::shared_ptr<MysterySymbol>> mysteries;
+    x = 12;
+    for (const char* text : captions) {
+        auto box = cell(stage, x, 580, text);
+        auto symbol = std::make_shared<MysterySymbol>(reels->createAsset("symbols/mystery", kReels),
+                                                      symbolOf("mystery", "MysterySymbol", revealTime),
+                                                      sampleSettings());
+        symbol->addToParent(15, 15, box, "normal");
+        keep.push_back(symbol);
+        mysteries.push_back(symbol);
+        x += 160;
+    }
+    mysteries[3]->win("win");
+    advance(0.5);
+    mysteries[2]->win("win");
+    advance(0.5);
+    mysteries[1]->win("win");
+    advance(0.6);
+}
+
+namespace {
+
+// The sample game's pay table as its definition gives it.
+class SamplePaytableGame : public DefaultConfig {
+public:
+    explicit SamplePaytableGame(const GalleryPaths& paths) {
+        const auto rule = [](double factor) {
+            return std::make_shared<MultipleWildMultiplierPayLine>(nullptr, std::vector<int32_t>{1, 1, 1}, 0,
+                                                                   factor, false, false);
+        };
+        for (double factor : {100.0, 40.0, 20.0, 10.0}) {
+            rules_->push_back(rule(factor));
+        }
+        scatters_->push_back(std::make_shared<Scatter>(std::vector<int32_t>{16, 16, 16}, 25.0, false));
+        for (int32_t i = 0; i < 4; ++i) {
+            layout_->push_back(item(i, 240, 86 + 66 * i, 160));
+        }
+        layout_->push_back(item(4, 430, 246, 140));
+        assets_->put("paytable", std::make_shared<AssetData>("paytable/art", kPaytable));
+        const std::string bytes = readFile(gameFolder(paths) / "paytable.vlb");
+        bundles_->push_back(std::make_shared<GraphicAsset>(
+            kPaytable, std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), true));
+    }
+    static std::shared_ptr<PayoutTableItem> item(int32_t index, int32_t x, int32_t y, int32_t width) {
+        return std::make_shared<PayoutTableItem>(
+            PayoutTableItem::Definition{.styleName = "sample_slot_paytable_win" + std::to_string(index),
+                                        .fontType = "HEAVY",
+                                        .fontSize = 26,
+                                        .fontColor = 0xFFE082,
+                                        .xPos = x,
+                                        .yPos = y,
+                                        .width = width,
+                                        .height = 42,
+                                        .payoutTableIndex = index,
+                                        .text = std::nullopt});
+    }
+    std::shared_ptr<const PayLines> payoutTable() const override { return rules_; }
+    std::shared_ptr<const Scatters> scatterTable() const override { return scatters_; }
+    std::shared_ptr<const PayoutTableItems> payoutTableLayout() const override { return layout_; }
+    std::shared_ptr<const AssetDataMap> assets() const override { return assets_; }
+    std::shared_ptr<const GraphicAssets> paytableGraphicsAssets() const override { return bundles_; }
+    double paytableOrgWidth() const override { return 640; }
+    double paytableOrgHeight() const override { return 400; }
+
+private:
+    std::shared_ptr<PayLines> rules_ = std::make_shared<PayLines>();
+    std::shared_ptr<Scatters> scatters_ = std::make_shared<Scatters>();
+    std::shared_ptr<PayoutTableItems> layout_ = std::make_shared<PayoutTableItems>();
+    std::shared_ptr<AssetDataMap> assets_ = std::make_shared<AssetDataMap>();
+    std::shared_ptr<GraphicAssets> bundles_ = std::make_shared<GraphicAssets>();
+};
+
+}  // namespace
+
+void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    // The app's theme, so that the labels get their styles by name.
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
+    auto themeLoaded = std::make_shared<pf::core::Signal<>>();
+    auto themeLoader = std::make_shared<AssetBundleLoader>(
+        std::vector<std::shared_ptr<AssetBundle>>{
+            std::make_shared<AssetBundle>(ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset)},
+        1.0, *themeLoaded);
+    themeLoader->loadAssets();
+    advance(0.5);
+    auto holder = std::make_shared<AssetBundleLoaders>();
+    holder->setTheme(themeLoader);
+    VelloranTheme& theme = VelloranTheme::getInstance();
+    theme.init(*holder);
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr,
+                          std::shared_ptr<ITheme>(std::shared_ptr<ITheme>{}, &theme), nullptr);
+    keep.push_back(themeLoaded);
+    keep.push_back(themeLoader);
+    keep.push_back(holder);
+    keep.push_back(std::shared_ptr<void>(nullptr, [](void*) { VelloranTheme::resetForTests(); }));
+
+    title(stage, "Pay table",
+          "the sample game's pay table, fitted to a 780 x 660 game area, priced at a bet of 10 (left) and "
+          "250 (right)");
+    auto config = std::make_shared<SamplePaytableGame>(paths);
+    keep.push_back(config);
+    SizeConfig::GAME_WIDTH = 780;
+    SizeConfig::GAME_HEIGHT = 660;
+    BetLevelConfig::setBetLevels({10, 250});
+    double x = 10;
+    for (int level = 0; level < 2; ++level) {
+        BetLevelConfig::setBetLevel(level);
+        auto area = Sprite::create();
+        area->setPosition(x, 60);
+        area->addChild(pf::display::Quad::create(780, 660, 0x1B1F27));
+        stage.addChild(area);
+        auto table = DynamicPaytable::create("sample_slot", config);
+        area->addChild(table);
+        keep.push_back(table);
+        advance(0.2);
+        x += 800;
+    }
+    SizeConfig::GAME_WIDTH = SizeConfig::UI_REF_WIDTH;
+    SizeConfig::GAME_HEIGHT = SizeConfig::UI_REF_HEIGHT;
+}
+
+}  // namespace velloran::gallery

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "GalleryPages.h"
+
+namespace velloran::gallery {
+
+// The sample game's reel art: every symbol idle and winning; the mystery symbols before, during and
+// after their reveal and dial swing; the pay table priced at two bets.
+void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                     std::vector<std::shared_ptr<void>>& keep);
+void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                        std::vector<std::shared_ptr<void>>& keep);
+void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths,
+                  std::vector<std::shared_ptr<void>>& keep);
+
+}  // namespace velloran::gallery
