@@ -5,7 +5,8 @@
 namespace velloran::devserver {
 
 const char* serverUsage() {
-    return "usage: velloran-devserver [--port N] [--content DIR] [--db FILE] [--log-file FILE]\n";
+    return "usage: velloran-devserver [--port N] [--content DIR] [--db FILE] [--log-file FILE] [--parent-pid "
+           "P]\n";
 }
 
 pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string>& args) {
@@ -33,6 +34,13 @@ pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string
             options.dbFile = value;
         } else if (name == "--log-file") {
             options.logFile = value;
+        } else if (name == "--parent-pid") {
+            int pid = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), pid);
+            if (ec != std::errc() || end != value.data() + value.size() || pid <= 1) {
+                return R::failure("--parent-pid needs a process id above 1, got \"" + value + "\"");
+            }
+            options.parentPid = pid;
         } else {
             return R::failure("unknown option " + name);
         }

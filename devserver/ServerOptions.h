@@ -13,12 +13,14 @@ namespace velloran::devserver {
 //   --content DIR    serve DIR read-only under /content/
 //   --db FILE        keep the server's state in this SQLite file (in memory when absent)
 //   --log-file FILE  append the remote-log events received to FILE, one JSON line each
+//   --parent-pid P   exit when process P, which started the server, is gone
 //   --help           print the usage and exit
 struct ServerOptions {
     int port = 0;
     std::filesystem::path contentDir{};
     std::filesystem::path dbFile{};
     std::filesystem::path logFile{};
+    int parentPid = 0;      // 0: the server outlives whoever started it
     bool showHelp = false;  // --help was given: nothing else is read
 };
 

@@ -2,7 +2,10 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -52,8 +55,25 @@ int main(int argc, char** argv) {
         served = server.run();
         kill(getpid(), SIGUSR1);
     });
+    // A test process that dies without stopping its server (a crash, a kill) would leave the server
+    // running for ever, holding the test runner's output open: the server follows its parent out.
+    std::thread watching;
+    std::atomic<bool> stopping{false};
+    if (options->parentPid > 0) {
+        watching = std::thread([&, parent = options->parentPid] {
+            while (!stopping.load()) {
+                if (getppid() != parent) {
+                    kill(getpid(), SIGTERM);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+    }
     int received = 0;
     sigwait(&signals, &received);
+    stopping = true;
+    if (watching.joinable()) watching.join();
     server.stop();
     serving.join();
     if (received == SIGUSR1 && !served) {

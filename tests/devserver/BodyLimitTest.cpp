@@ -80,6 +80,12 @@ TEST_F(DevServerBodyLimitTest, BodiesUpToTheLimitAreReadWhole) {
     if (chunked) {  // the server may close before the client has read the answer
         EXPECT_EQ(chunked->status, 413);
     }
+    // The refused connection may still be winding down on the server when the client has its
+    // answer: its budget comes back then.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (bodyBytesInFlight() != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_EQ(bodyBytesInFlight(), 0u);
 }
 

@@ -8,14 +8,17 @@ namespace {
 
 TEST(DevServerOptions, ReadsEveryOption) {
     velloran::test::TempDir dir;
-    const auto options = parseServerOptions(
-        {"--port", "8123", "--content", dir.str(), "--db", "/tmp/x.sqlite", "--log-file", "/tmp/log.jsonl"});
+    const auto options =
+        parseServerOptions({"--port", "8123", "--content", dir.str(), "--db", "/tmp/x.sqlite", "--log-file",
+                            "/tmp/log.jsonl", "--parent-pid", "4242"});
     ASSERT_TRUE(options.ok()) << options.error();
     EXPECT_EQ(options->port, 8123);
     EXPECT_EQ(options->contentDir, dir.path());
     EXPECT_EQ(options->dbFile, "/tmp/x.sqlite");
     EXPECT_EQ(options->logFile, "/tmp/log.jsonl");
+    EXPECT_EQ(options->parentPid, 4242);
     EXPECT_EQ(parseServerOptions({})->port, 0);
+    EXPECT_EQ(parseServerOptions({})->parentPid, 0);
 }
 
 TEST(DevServerOptions, HelpNeedsNoValueAndWinsOverTheRest) {
@@ -30,8 +33,15 @@ TEST(DevServerOptions, HelpNeedsNoValueAndWinsOverTheRest) {
 
 TEST(DevServerOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--port"}, {"--port", "http"}, {"--port", "70000"}, {"--port", "-1"}, {"--port", "80x"},
-        {"--verbose", "1"}, {"--content", "/no/such/folder"},
+        {"--port"},
+        {"--port", "http"},
+        {"--port", "70000"},
+        {"--port", "-1"},
+        {"--port", "80x"},
+        {"--verbose", "1"},
+        {"--content", "/no/such/folder"},
+        {"--parent-pid", "1"},
+        {"--parent-pid", "x"},
     };
     for (const auto& args : bad) {
         const auto options = parseServerOptions(args);

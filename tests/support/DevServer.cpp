@@ -98,8 +98,9 @@ std::string DevServer::baseUrl() const { return "http://127.0.0.1:" + std::to_st
 
 void DevServer::launch(int port) {
     const std::string program = executablePath();
-    std::vector<std::string> args = {program,           "--port",     std::to_string(port), "--db",
-                                     dbFile_.string(), "--log-file", logFile_.string()};
+    std::vector<std::string> args = {
+        program,           "--port",       std::to_string(port),      "--db", dbFile_.string(), "--log-file",
+        logFile_.string(), "--parent-pid", std::to_string(::getpid())};
     if (!options_.contentDir.empty()) {
         args.push_back("--content");
         args.push_back(options_.contentDir.string());
