@@ -4,9 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,21 +59,27 @@ int main(int argc, char** argv) {
     // A test process that dies without stopping its server (a crash, a kill) would leave the server
     // running for ever, holding the test runner's output open: the server follows its parent out.
     std::thread watching;
-    std::atomic<bool> stopping{false};
+    std::mutex watchMutex;
+    std::condition_variable watchWake;
+    bool stopping = false;
     if (options->parentPid > 0) {
         watching = std::thread([&, parent = options->parentPid] {
-            while (!stopping.load()) {
+            std::unique_lock lock(watchMutex);
+            while (!watchWake.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopping; })) {
                 if (getppid() != parent) {
                     kill(getpid(), SIGTERM);
                     return;
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
         });
     }
     int received = 0;
     sigwait(&signals, &received);
-    stopping = true;
+    {
+        std::lock_guard lock(watchMutex);
+        stopping = true;
+    }
+    watchWake.notify_all();
     if (watching.joinable()) watching.join();
     server.stop();
     serving.join();
