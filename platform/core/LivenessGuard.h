@@ -43,6 +43,9 @@ public:
     bool alive() const { return state_ != nullptr; }
     // Ends liveness now: every token taken so far, and every one taken later, reads as gone.
     void revoke() { state_.reset(); }
+    // Ends the liveness of every token taken so far, for an owner that drops its pending work but
+    // lives on; tokens taken after it are alive again.
+    void renew() { state_ = std::make_shared<const char>('\0'); }
 
     // Wraps fn so that it runs only while the owner is alive (calls after that do nothing).
     template <class F>

@@ -101,16 +101,16 @@ void AssetBundleLoader::loadFile(const std::string& key) {
         DebugConsole::getInstance().warn("AssetBundleLoader: stored " + path +
                                          " unreadable: " + stored.error());
     }
-    std::weak_ptr<int> alive = alive_;
+    const pf::core::LivenessToken alive = alive_.token();
     // The URL is known only once the download is started; the handlers read it from the loader.
     const std::string url = loadUtil_->loadBinaryFileFromUrl(
         [this, alive, key](UrlLoader& loader) {
-            if (!alive.expired()) {
+            if (alive) {
                 onFileDownloaded(loader.requestedUrl(), key, loader);
             }
         },
         [this, alive, key](UrlLoader& loader, const LoaderError& error) {
-            if (!alive.expired()) {
+            if (alive) {
                 onFileFailed(loader.requestedUrl(), key, loader, error);
             }
         },
@@ -344,7 +344,7 @@ void AssetBundleLoader::clearOverride(const std::string& name) {
 }
 
 void AssetBundleLoader::destroy() {
-    alive_ = std::make_shared<int>(0);
+    alive_.renew();
     connections_.disconnectAll();
     for (const std::shared_ptr<AssetBundle>& bundle : assets_) {
         bundle->destroy();

@@ -8,6 +8,7 @@
 
 #include "asset/AssetBundle.h"
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"
 
 namespace pf::display {
@@ -128,7 +129,7 @@ private:
     std::multimap<std::string, std::string> filesLoading_;
     pf::core::ConnectionSet connections_;
     // Deferred work (downloads) holds it weakly: once the loader is gone, their outcome is dropped.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    pf::core::LivenessGuard alive_;
 };
 
 }  // namespace velloran

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -26,6 +27,10 @@ std::string postHeaders(const std::string& path, std::size_t length) {
 
 class DevServerBodyLimitTest : public ::testing::Test {
 protected:
+    // The server closes a connection whose body passes its limit while the client may still be
+    // writing: the client must see a failed write (EPIPE), not die of SIGPIPE.
+    static void SetUpTestSuite() { std::signal(SIGPIPE, SIG_IGN); }
+
     std::size_t bodyBytesInFlight() {
         return server_.control("status")["bodyBytesInFlight"].get<std::size_t>();
     }

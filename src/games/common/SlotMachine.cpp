@@ -166,7 +166,7 @@ void SlotMachine::destroy() {
         winningPayLines->destroy();
         winningPayLines.reset();
     }
-    alive_.reset();
+    alive_.revoke();
 }
 
 ISlotMachine::Strips SlotMachine::getReelLayouts() const {
@@ -317,14 +317,14 @@ void SlotMachine::spin() {
     }
     gameState->isSpinning = true;
     // A listener of the spin's signals may destroy the game; the steps after that do not run.
-    const std::weak_ptr<int> alive = alive_;
+    const pf::core::LivenessToken alive = alive_.token();
     preSpinActions();
-    if (alive.expired()) {
+    if (!alive) {
         return;
     }
     evaluateOutcome();
     reportResult();
-    if (alive.expired()) {
+    if (!alive) {
         return;
     }
     spinReels();

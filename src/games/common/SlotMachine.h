@@ -13,6 +13,7 @@
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
 #include "platform/display/Sprite.h"
 
 namespace velloran {
@@ -108,7 +109,7 @@ protected:
     // True when a reward free spin is held.
     bool holdsFreeSpin() const;
     // A liveness token: callbacks of other components hold it weakly.
-    std::weak_ptr<void> aliveToken() const { return alive_; }
+    pf::core::LivenessToken aliveToken() const { return alive_.token(); }
 
     std::shared_ptr<IReels> reels;
     std::string gameName;
@@ -154,7 +155,7 @@ private:
     // Runs an automatic spin the press test held back, when the machine is free for it.
     void retryWaitingAutoSpin();
 
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    pf::core::LivenessGuard alive_;
     // An automatic spin the press test held back, tried again when the accounting moves on
     // (updateSem) or the balance changes (updateBalance).
     bool autoSpinWaiting_ = false;

@@ -50,6 +50,15 @@ TEST(LivenessGuardTest, RevokeEndsLivenessForOldAndNewTokens) {
     EXPECT_FALSE(guard.token().alive());
 }
 
+TEST(LivenessGuardTest, RenewEndsOldTokensAndKeepsTheOwnerAlive) {
+    LivenessGuard guard;
+    LivenessToken before = guard.token();
+    guard.renew();
+    EXPECT_TRUE(guard.alive());
+    EXPECT_FALSE(before.alive());
+    EXPECT_TRUE(guard.token().alive());
+}
+
 TEST(LivenessGuardTest, CopiedOrMovedOwnersHaveLivesOfTheirOwn) {
     std::optional<LivenessGuard> original(std::in_place);
     LivenessToken ofOriginal = original->token();

@@ -149,9 +149,9 @@ void OldSchoolEngineBase::showWinDisplay() {
                 stopAutoSpin();
             }
             if (soundPlayer && soundPlayer->hasSound("knack")) {
-                const std::weak_ptr<void> alive = aliveToken();
+                const pf::core::LivenessToken alive = aliveToken();
                 soundPlayer->playSound("knack", [this, alive] {
-                    if (!alive.expired()) {
+                    if (alive) {
                         startJackpotDance();
                     }
                 });
