@@ -1,36 +1,14 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
 #include "tests/support/SampleSlotConfig.h"
-
-// Counts heap allocations so that the benchmark can show that a warmed spin makes none. The
-// replacement operators pair malloc with free; the compiler cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -220,11 +198,11 @@ void OutcomeFiveReelTwentyLines(benchmark::State& state) {
     // itself may allocate now and then).
     constexpr int kCounted = 200000;
     double total = 0;
-    const long before = allocations.load();
+    const long before = velloran::bench::allocationCount();
     for (int i = 0; i < kCounted; ++i) {
         total += unit->evaluateOutcome();
     }
-    const long allocated = allocations.load() - before;
+    const long allocated = velloran::bench::allocationCount() - before;
     benchmark::DoNotOptimize(total);
     total = 0;
     for (auto _ : state) {

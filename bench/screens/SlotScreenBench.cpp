@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "bench/support/FrameCounters.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -33,22 +34,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "tools/uidemo/DemoTheme.h"
-
-namespace {
-long gAllocations = 0;  // the benchmark's one thread allocates; the driver's threads use malloc
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -194,9 +179,9 @@ void BM_SlotScreenFrame(benchmark::State& state, bool wholeFrame) {
     long allocations = 0;
     for (auto _ : state) {
         s->step();
-        const long before = gAllocations;
+        const long before = velloran::bench::allocationCount();
         s->stage->render(*s->renderer);
-        allocations += gAllocations - before;
+        allocations += velloran::bench::allocationCount() - before;
         counters.add(s->renderer->lastFrameStats());
         velloran::bench::present(state, *s->context, wholeFrame);
     }
