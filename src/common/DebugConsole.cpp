@@ -121,12 +121,27 @@ void DebugConsole::error(const pf::json::Value& message, std::source_location wh
 
 std::string DebugConsole::sourcePosition(const std::source_location& where) {
     const std::string_view root = sourceRoot();
-    const std::string_view file = where.file_name() == nullptr ? std::string_view() : where.file_name();
-    if (root.empty() || file.size() <= root.size() || file.substr(0, root.size()) != root ||
-        where.line() == 0) {
+    std::string_view file = where.file_name() == nullptr ? std::string_view() : where.file_name();
+    if (where.line() == 0 || file.empty()) {
         return {};
     }
-    return "[" + std::string(file.substr(root.size())) + ":" + std::to_string(where.line()) + "] ";
+    if (!root.empty() && root.front() == '/') {
+        // Built from absolute paths: positions outside the tree are not ours to show.
+        if (file.size() <= root.size() || file.substr(0, root.size()) != root) {
+            return {};
+        }
+        file.remove_prefix(root.size());
+    } else {
+        // Built from paths relative to the build folder (a shared compiler cache rewrites them):
+        // the tree-relative part follows the leading "../" and "./" steps.
+        while (file.starts_with("../") || file.starts_with("./")) {
+            file.remove_prefix(file.starts_with("../") ? 3 : 2);
+        }
+        if (file.empty() || file.front() == '/') {
+            return {};
+        }
+    }
+    return "[" + std::string(file) + ":" + std::to_string(where.line()) + "] ";
 }
 
 std::string DebugConsole::timeOfDay(int64_t wallMs) {

@@ -213,7 +213,7 @@ TEST_F(DeploymentSettingsTest, ErrorsNeverQuoteTheFile) {
 }
 
 TEST_F(DeploymentSettingsTest, RedactedCarriesNoTokenOrKey) {
-    const fs::path devJson = fs::path(__FILE__).parent_path() / "../../../config/dev.json";
+    const fs::path devJson = fs::path(VELLORAN_SOURCE_DIR) / "config/dev.json";
     auto loaded = DeploymentSettings::fromFile(devJson);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     DeploymentSettings s = *loaded;
