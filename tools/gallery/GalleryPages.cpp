@@ -396,6 +396,8 @@ const std::vector<GalleryPage>& galleryPages() {
         {"mystery_symbols", "the mystery symbols before and after their reveal, and the pay lines",
          mysterySymbolsPage},
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
+        {"light_animations", "rows of lights during light animations, each at five moments",
+         lightAnimationsPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;
