@@ -16,6 +16,9 @@ void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                      std::vector<std::shared_ptr<void>>& keep);
 void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                         std::vector<std::shared_ptr<void>>& keep);
+// Rows of lights during light animations, each at a few moments.
+void lightAnimationsPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                         std::vector<std::shared_ptr<void>>& keep);
 void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths,
                   std::vector<std::shared_ptr<void>>& keep);
 
