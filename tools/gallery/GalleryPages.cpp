@@ -396,6 +396,7 @@ const std::vector<GalleryPage>& galleryPages() {
         {"mystery_symbols", "the mystery symbols before and after their reveal, and the pay lines",
          mysterySymbolsPage},
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
+        {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;

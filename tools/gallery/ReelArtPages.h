@@ -13,6 +13,9 @@ void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                      std::vector<std::shared_ptr<void>>& keep);
 void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                         std::vector<std::shared_ptr<void>>& keep);
+// The two sample downloadable games of the content tree: icon, top-banner logo and reel symbols.
+void sampleGamesPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                     std::vector<std::shared_ptr<void>>& keep);
 void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths,
                   std::vector<std::shared_ptr<void>>& keep);
 
