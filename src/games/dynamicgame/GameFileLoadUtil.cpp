@@ -65,6 +65,26 @@ void GameFileLoadUtil::loadConfig(ConfigCallback callback, const std::string& fi
 }
 
 void GameFileLoadUtil::parseAndLoadGraphicAssets(const pf::json::Value& assets, GraphicCallback callback) {
+    loadAssets(assets, ErrorIds::GAME_INIT_LOAD_GRAPHICS, true,
+               [&callback](const pf::json::Value& entry) -> Delivery {
+                   return [callback, type = pf::json::getString(entry, "type"),
+                           name = pf::json::getString(entry, "name")](Bytes bytes) {
+                       callback(std::move(bytes), type, name);
+                   };
+               });
+}
+
+void GameFileLoadUtil::parseAndLoadSoundAssets(const pf::json::Value& assets, SoundCallback callback) {
+    loadAssets(assets, ErrorIds::GAME_INIT_LOAD_SOUND, false,
+               [&callback](const pf::json::Value& entry) -> Delivery {
+                   return [callback, name = pf::json::getString(entry, "name")](Bytes bytes) {
+                       callback(std::move(bytes), name);
+                   };
+               });
+}
+
+void GameFileLoadUtil::loadAssets(const pf::json::Value& assets, int errorId, bool graphics,
+                                  const std::function<Delivery(const pf::json::Value&)>& deliveryFor) {
     if (!assets.is_array()) {
         return;
     }
@@ -73,25 +93,7 @@ void GameFileLoadUtil::parseAndLoadGraphicAssets(const pf::json::Value& assets, 
         if (!alive || failed_) {
             return;  // a stored file's call-back ended the game, or an earlier entry failed
         }
-        const std::string type = pf::json::getString(entry, "type");
-        const std::string name = pf::json::getString(entry, "name");
-        loadFile(pf::json::getString(entry, "url"), ErrorIds::GAME_INIT_LOAD_GRAPHICS, &entry, true,
-                 [callback, type, name](Bytes bytes) { callback(std::move(bytes), type, name); });
-    }
-}
-
-void GameFileLoadUtil::parseAndLoadSoundAssets(const pf::json::Value& assets, SoundCallback callback) {
-    if (!assets.is_array()) {
-        return;
-    }
-    const pf::core::LivenessToken alive = guard_.token();
-    for (const pf::json::Value& entry : assets) {
-        if (!alive || failed_) {
-            return;
-        }
-        const std::string name = pf::json::getString(entry, "name");
-        loadFile(pf::json::getString(entry, "url"), ErrorIds::GAME_INIT_LOAD_SOUND, &entry, false,
-                 [callback, name](Bytes bytes) { callback(std::move(bytes), name); });
+        loadFile(pf::json::getString(entry, "url"), errorId, &entry, graphics, deliveryFor(entry));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
 private:
     using Delivery = std::function<void(Bytes)>;
 
+    void loadAssets(const pf::json::Value& assets, int errorId, bool graphics,
+                    const std::function<Delivery(const pf::json::Value&)>& deliveryFor);
     // Reads the stored file or fetches it; `deliver` gets its bytes, or nothing on failure.
     void loadFile(const std::string& relativePath, int errorId, const pf::json::Value* assetEntry,
                   bool graphics, Delivery deliver);
