@@ -73,6 +73,34 @@ std::string definitionKeyBytes(const std::string& keyText, const std::string& wh
     return key.value();
 }
 
+// A particle configuration in the Particle Designer layout: one element per parameter (in key
+// order), a number as its `value` attribute, an object's numbers as attributes of their own names
+// (`x` and `y`, or `red`, `green`, `blue` and `alpha`).
+std::vector<uint8_t> particleConfigXml(const Json& config, const std::string& where) {
+    if (!config.is_object() || config.empty()) {
+        throw std::runtime_error(where + ": needs a \"config\" object of parameters");
+    }
+    std::string xml = "<?xml version=\"1.0\"?>\n<particleEmitterConfig>\n";
+    for (const auto& [parameter, value] : config.items()) {
+        xml += "  <" + parameter;
+        if (value.is_number()) {
+            xml += " value=\"" + value.dump() + "\"";
+        } else if (value.is_object()) {
+            for (const auto& [attribute, number] : value.items()) {
+                if (!number.is_number()) {
+                    throw std::runtime_error(where + ": " + parameter + "." + attribute + " is not a number");
+                }
+                xml += " " + attribute + "=\"" + number.dump() + "\"";
+            }
+        } else {
+            throw std::runtime_error(where + ": " + parameter + " is neither a number nor an object");
+        }
+        xml += "/>\n";
+    }
+    xml += "</particleEmitterConfig>\n";
+    return bytesOf(xml);
+}
+
 }  // namespace
 
 ContentGenerator::ContentGenerator(OutputRoots roots, std::string definitionKey)
@@ -187,6 +215,11 @@ void ContentGenerator::generateFile(const std::filesystem::path& file, std::vect
         } else {
             throw std::runtime_error(where + ": an image is a .png or a .jpg");
         }
+    }
+    for (const Json& item : data.value("particles", Json::array())) {
+        const std::string where = name + " particles " + item.value("output", std::string("?"));
+        const auto [output, path] = target(item, where);
+        write(path, particleConfigXml(item.value("config", Json()), where));
     }
     // Last, so that the files a definition lists are made already.
     for (const Json& item : data.value("definitions", Json::array())) {

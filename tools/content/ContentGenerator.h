@@ -24,7 +24,9 @@ struct OutputRoots {
 
 // Turns every content data file (*.json below a folder, read in path order) into its outputs:
 // "bundles" (see BundleBuilder), "sounds" (SoundSynth; .wav or .mp3 by the output's extension),
-// "images" (a picture written as .png or .jpg) and "definitions" (a downloadable game's definition,
+// "images" (a picture written as .png or .jpg), "particles" (a particle configuration,
+// {"output": ..., "config": {parameter: number or {attribute: number}}}, written as Particle
+// Designer XML) and "definitions" (a downloadable game's definition,
 // written as "config.json" and, enciphered under the game-definition key, as "config.bin").
 // Output is the same bytes for the same data; a file whose bytes are already those is not written
 // again.
