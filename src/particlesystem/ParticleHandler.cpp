@@ -68,16 +68,14 @@ void ParticleHandler::bundlesLoaded() {
     SlotSignals::componentLoaded.dispatch(Components::PARTICLES);
 }
 
-namespace {
-
-// One effect from a bundle's "theme" atlas and an embedded configuration, or null (logged).
-std::shared_ptr<ParticleAnimation> makeEffect(const AssetBundleLoader& loader, const char* bundle,
-                                              const char* baseName, int frames, const EmbeddedAsset& config) {
+std::shared_ptr<ParticleAnimation> ParticleHandler::makeEffect(const char* bundle, const char* baseName,
+                                                               int frames,
+                                                               const EmbeddedAsset& config) const {
     auto fail = [&](const std::string& why) -> std::shared_ptr<ParticleAnimation> {
         DebugConsole::getInstance().error("ParticleHandler: no effect " + config.relativePath() + ": " + why);
         return nullptr;
     };
-    const std::shared_ptr<pf::skel::Factory> factory = loader.getFactory(bundle);
+    const std::shared_ptr<pf::skel::Factory> factory = loader_ ? loader_->getFactory(bundle) : nullptr;
     const std::shared_ptr<pf::skel::TextureAtlas> atlas =
         factory ? factory->getTextureAtlas(ParticleAssets::ATLAS_NAME) : nullptr;
     if (!atlas) {
@@ -98,21 +96,18 @@ std::shared_ptr<ParticleAnimation> makeEffect(const AssetBundleLoader& loader, c
     return effect.value();
 }
 
-}  // namespace
-
 void ParticleHandler::init() {
     if (initComplete_ || !loaded_) {
         return;
     }
     initComplete_ = true;
-    const AssetBundleLoader& loader = *loader_;
-    coinUpShower_ = makeEffect(loader, ParticleAssets::COIN_ASSET_NAME, ParticleAssets::COIN_FRAME_BASE_NAME,
+    coinUpShower_ = makeEffect(ParticleAssets::COIN_ASSET_NAME, ParticleAssets::COIN_FRAME_BASE_NAME,
                                ParticleAssets::COIN_FRAMES, ParticleAssets::coin_up_shower);
-    starUpShower_ = makeEffect(loader, ParticleAssets::STAR_ASSET_NAME, ParticleAssets::STAR_FRAME_BASE_NAME,
+    starUpShower_ = makeEffect(ParticleAssets::STAR_ASSET_NAME, ParticleAssets::STAR_FRAME_BASE_NAME,
                                ParticleAssets::STAR_FRAMES, ParticleAssets::star_up_shower);
-    coinExplosion_ = makeEffect(loader, ParticleAssets::COIN_ASSET_NAME, ParticleAssets::COIN_FRAME_BASE_NAME,
+    coinExplosion_ = makeEffect(ParticleAssets::COIN_ASSET_NAME, ParticleAssets::COIN_FRAME_BASE_NAME,
                                 ParticleAssets::COIN_FRAMES, ParticleAssets::coin_explosion);
-    starExplosion_ = makeEffect(loader, ParticleAssets::STAR_ASSET_NAME, ParticleAssets::STAR_FRAME_BASE_NAME,
+    starExplosion_ = makeEffect(ParticleAssets::STAR_ASSET_NAME, ParticleAssets::STAR_FRAME_BASE_NAME,
                                 ParticleAssets::STAR_FRAMES, ParticleAssets::star_explosion);
 }
 

@@ -11,6 +11,7 @@ class DisplayObjectContainer;
 namespace velloran {
 
 class AssetBundleLoader;
+class EmbeddedAsset;
 class ParticleAnimation;
 
 // The app-wide holder of the coin and star particle bundles and of the two ready-made effects of
@@ -50,6 +51,11 @@ public:
     // The coin explosion, then the star explosion, likewise.
     void startCoinExplosion(const std::shared_ptr<pf::display::DisplayObjectContainer>& container,
                             double emitterX, double emitterY, double duration);
+
+    // A new effect from the "theme" atlas of a loaded bundle (frames baseName + 1 to `frames`) and an
+    // embedded configuration; null, with the reason logged, when either cannot be had.
+    std::shared_ptr<ParticleAnimation> makeEffect(const char* bundle, const char* baseName, int frames,
+                                                  const EmbeddedAsset& config) const;
 
     // Dispatched once, when both bundles are parsed, just before "PARTICLES" is reported.
     pf::core::Signal<> onLoaded;

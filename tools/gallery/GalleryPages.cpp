@@ -1,6 +1,7 @@
 #include "GalleryPages.h"
 
 #include "EnginePages.h"
+#include "ParticlePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
 
@@ -402,6 +403,8 @@ const std::vector<GalleryPage>& galleryPages() {
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
         {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
+        {"particle_effects", "the coin-up shower and the coin explosion at a few moments",
+         particleEffectsPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;

@@ -16,6 +16,7 @@
 #include "platform/codec/Des.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
+#include "platform/particles/ParticleConfig.h"
 #include "platform/skel/Armature.h"
 #include "platform/skel/Factory.h"
 #include "tests/support/DeepJson.h"
@@ -278,6 +279,32 @@ TEST(ContentGenerator, SoundsAreWrittenAtTheirSampleRate) {
     EXPECT_EQ(mp3[0], 0xFF);
     EXPECT_EQ(mp3[1] & 0xFE, 0xF2);
     EXPECT_EQ((mp3[2] >> 2) & 0x3, 0);
+}
+
+TEST(ContentGenerator, ParticleConfigurationsAreWrittenAsDesignerXmlTheParticleSystemReads) {
+    test::TempDir dir;
+    const OutputRoots roots{dir.path() / "resources", dir.path() / "content", dir.path() / "tests"};
+    writeText(dir.path() / "data/fx.json",
+              R"({"particles": [{"output": "resources/particles/fx.pex", "config": {
+      "maxParticles": 40, "particleLifeSpan": 1.5, "angle": 270, "gravity": {"x": 0, "y": 900},
+      "finishColor": {"red": 1, "green": 0.5, "blue": 0, "alpha": 0}}}]})");
+    ContentGenerator generator(roots);
+    ASSERT_TRUE(generator.run(dir.path() / "data").ok());
+    const std::vector<uint8_t> bytes = slurp(roots.resources / "particles/fx.pex");
+    const auto config = pf::particles::ParticleConfig::parse(std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(config.ok()) << config.error();
+    EXPECT_EQ(config.value().maxParticles, 40);
+    EXPECT_DOUBLE_EQ(config.value().lifespan, 1.5);
+    EXPECT_DOUBLE_EQ(config.value().emitAngle, 270);
+    EXPECT_DOUBLE_EQ(config.value().gravityY, 900);
+    EXPECT_DOUBLE_EQ(config.value().endColor.green, 0.5);
+
+    for (const char* bad :
+         {R"("config": {"angle": "up"})", R"("config": {"gravity": {"x": "left"}})", R"("config": {})"}) {
+        writeText(dir.path() / "bad/fx.json",
+                  std::string(R"({"particles": [{"output": "resources/particles/bad.pex", )") + bad + "}]}");
+        EXPECT_FALSE(generator.run(dir.path() / "bad").ok()) << bad;
+    }
 }
 
 TEST(AtlasPacker, KeepsRectanglesApartAndOnTheirPages) {
