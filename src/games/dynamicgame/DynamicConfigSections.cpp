@@ -13,6 +13,8 @@
 #include "games/common/asset/AssetDataMap.h"
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paylines/Scatter.h"
+#include "games/common/reels/ReelDance.h"
+#include "games/common/reels/ReelEase.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
 #include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
@@ -147,10 +149,17 @@ void DynamicConfig::readSections() {
     }
     if (const Value* idle = read.object(d, "idleReelDance", "", false)) {
         idleReelDance_ = std::make_shared<IdleReelDanceData>();
-        idleReelDance_->delay = js::getNumber(*idle, "delay");
-        idleReelDance_->distance = js::getNumber(*idle, "distance");
-        idleReelDance_->duration = js::getNumber(*idle, "duration");
-        idleReelDance_->reelEase = copyOf(read.list(*idle, "reelEase", "idleReelDance", false));
+        // An absent number is no dance (0), never a NaN the clock would be handed.
+        idleReelDance_->delay = js::getNumber(*idle, "delay", 0);
+        idleReelDance_->distance = js::getNumber(*idle, "distance", 0);
+        idleReelDance_->duration = js::getNumber(*idle, "duration", 0);
+        if (const Value* ease = read.list(*idle, "reelEase", "idleReelDance", false, 5)) {
+            ReelDance::ReelEaseList curves;
+            for (const Value& curve : *ease) {
+                curves.push_back(ReelEase::segmentsFromJson(curve));
+            }
+            idleReelDance_->reelEase = std::move(curves);
+        }
     }
     if (const Value* colors = read.object(d, "winFrameColors", "", false)) {
         winFrameColors_ = std::make_shared<WinFrameColors>(*colors);
