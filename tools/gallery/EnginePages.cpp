@@ -1,5 +1,7 @@
 #include "EnginePages.h"
 
+#include "ReelArtPages.h"
+
 #include <string>
 
 #include "asset/EmbeddedAsset.h"
@@ -29,10 +31,7 @@ namespace {
 using Keep = std::vector<std::shared_ptr<void>>;
 
 void advance(double seconds) {
-    for (double done = 0; done < seconds - 1e-9; done += 1.0 / 60) {
-        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
-        pf::skel::WorldClock::main().advanceTime(1.0 / 60);
-    }
+    advanceClocks(seconds);
 }
 
 std::shared_ptr<pf::text::TextField> label(const std::string& text, double size, uint32_t color, bool bold) {

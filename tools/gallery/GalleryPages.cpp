@@ -399,6 +399,8 @@ const std::vector<GalleryPage>& galleryPages() {
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
         {"three_reels", "the three-reel engine at rest, mid-spin and showing a win", threeReelsPage},
         {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
+        {"light_animations", "rows of lights during light animations, each at five moments",
+         lightAnimationsPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;

@@ -570,7 +570,9 @@ void OldSchoolStripReels<Base>::moveReel(int32_t reel, int32_t stop, double dura
     }
     const auto r = static_cast<std::size_t>(reel);
     const std::vector<int32_t>& strip = this->reelList[r];
-    if (strip.empty()) {
+    // A nudge belongs to a landed reel: taking a moving reel's tweens away would leave its spin
+    // without an end.
+    if (strip.empty() || isMoving(r)) {
         return;
     }
     const ReelStrip::Nudge n = ReelStrip::nudge(landedStops_[r], stop, static_cast<int32_t>(strip.size()),

@@ -19,6 +19,7 @@
 #include "player/Balance.h"
 #include "tests/src/StageFixture.h"
 #include "tests/src/asset/AssetTestSupport.h"
+#include "tests/src/games/ReelArtTestSupport.h"
 #include "tests/src/games/common/SlotMachineTestSupport.h"
 #include "tests/support/SampleEngineConfig.h"
 
@@ -113,12 +114,7 @@ protected:
     static void press() { SlotSignals::spinButtonPressed.dispatch(); }
 
     // Both clocks, in frames of `step`.
-    static void advance(double seconds, double step = kStep) {
-        for (double done = 0; done < seconds - 1e-9; done += step) {
-            pf::anim::FrameClock::main().advanceTime(step);
-            pf::skel::WorldClock::main().advanceTime(step);
-        }
-    }
+    static void advance(double seconds, double step = kStep) { advanceClocks(seconds, step); }
 
     SpinLog log;
     pf::core::Random random{20261227};

@@ -157,6 +157,14 @@ TEST_F(OldSchoolReelsTest, ANudgeFromTheStripsEndToItsStartMovesOnePlace) {
     const double y = view.getReels()[1]->y();
     hub->moveReel.dispatch(1, 3, 0);
     EXPECT_DOUBLE_EQ(view.getReels()[1]->y(), y);
+    // Nor does a reel still spinning: its spin lands and ends as ever.
+    hub->unlockReel.dispatch(1);
+    press();
+    advance(0.1);
+    hub->moveReel.dispatch(0, 3, 0.1);
+    advance(1.5);
+    EXPECT_EQ(reelsStopped, 2);
+    EXPECT_DOUBLE_EQ(view.getReels()[0]->y(), view.targetYs()[0]);
 }
 
 TEST_F(OldSchoolReelsTest, AnExhaustedPoolLeavesEmptyCellsAndTheSpinGoesOn) {
