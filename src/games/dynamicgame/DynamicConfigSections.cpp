@@ -149,10 +149,14 @@ void DynamicConfig::readSections() {
     }
     if (const Value* idle = read.object(d, "idleReelDance", "", false)) {
         idleReelDance_ = std::make_shared<IdleReelDanceData>();
-        // An absent number is no dance (0), never a NaN the clock would be handed.
-        idleReelDance_->delay = js::getNumber(*idle, "delay", 0);
-        idleReelDance_->distance = js::getNumber(*idle, "distance", 0);
-        idleReelDance_->duration = js::getNumber(*idle, "duration", 0);
+        // An absent number is no wait, no leg: the dance then stands still rather than run on NaN.
+        const auto number = [idle](const char* key) {
+            const double value = js::getNumber(*idle, key);
+            return std::isfinite(value) ? value : 0.0;
+        };
+        idleReelDance_->delay = number("delay");
+        idleReelDance_->distance = number("distance");
+        idleReelDance_->duration = number("duration");
         if (const Value* ease = read.list(*idle, "reelEase", "idleReelDance", false, 5)) {
             ReelDance::ReelEaseList curves;
             for (const Value& curve : *ease) {
