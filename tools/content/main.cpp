@@ -1,6 +1,7 @@
 // velloran-content: generates the placeholder art, sounds and bundles from the data in content/.
 //
 //   velloran-content --data DIR --resources DIR --content DIR [--tests DIR]
+//   velloran-content check-definition FILE [--config SETTINGS]
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -8,12 +9,19 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "CheckDefinition.h"
 #include "ContentGenerator.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "check-definition") == 0) {
+        return velloran::content::checkDefinition(std::vector<std::string>(argv + 2, argv + argc), stdout,
+                                                  stderr);
+    }
     static constexpr const char* kUsage =
-        "usage: velloran-content --data DIR --resources DIR --content DIR [--tests DIR]\n";
+        "usage: velloran-content --data DIR --resources DIR --content DIR [--tests DIR]\n"
+        "       velloran-content check-definition FILE [--config SETTINGS]\n";
     for (int i = 1; i < argc; i += 2) {  // flags stand at odd places, each followed by its value
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);
