@@ -419,6 +419,8 @@ const std::vector<GalleryPage>& galleryPages() {
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
         {"reel_frame", "the sample frame over a reel area at rest, spinning and winning", reelFramePage},
         {"message_bar", "the message bar sliding in, shown and sliding out", messageBarPage},
+        {"light_animations", "rows of lights during light animations, each at five moments",
+         lightAnimationsPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;

@@ -13,6 +13,9 @@ void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                      std::vector<std::shared_ptr<void>>& keep);
 void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                         std::vector<std::shared_ptr<void>>& keep);
+// Rows of lights during light animations, each at a few moments.
+void lightAnimationsPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                         std::vector<std::shared_ptr<void>>& keep);
 void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths,
                   std::vector<std::shared_ptr<void>>& keep);
 // What surrounds the reels: the sample frame over a reel area in its states, and the message bar
