@@ -1,5 +1,6 @@
 #include "GalleryPages.h"
 
+#include "EnginePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
 
@@ -419,8 +420,11 @@ const std::vector<GalleryPage>& galleryPages() {
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
         {"reel_frame", "the sample frame over a reel area at rest, spinning and winning", reelFramePage},
         {"message_bar", "the message bar sliding in, shown and sliding out", messageBarPage},
+        {"three_reels", "the three-reel engine at rest, mid-spin and showing a win", threeReelsPage},
+        {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
+        {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;
