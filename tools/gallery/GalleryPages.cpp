@@ -2,6 +2,7 @@
 
 #include "ReelArtPages.h"
 #include "ThemePages.h"
+#include "TopBannerPages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -403,6 +404,7 @@ const std::vector<GalleryPage>& galleryPages() {
         std::vector<GalleryPage> joined = pages;
         for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "games/topbanner/features/ITopBannerFeature.h"
+#include "platform/display/Sprite.h"
+
+namespace velloran {
+
+// The area a feature works in, in screen units.
+struct FeatureArea {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The display container the top-banner features build on, with the parent name and the area
+// every feature shares.
+class BaseFeature : public pf::display::Sprite, public ITopBannerFeature {
+public:
+    explicit BaseFeature(std::optional<FeatureArea> positions = std::nullopt);
+
+    void setParentName(std::string name) override { parentName_ = std::move(name); }
+    const std::string& parentName() const override { return parentName_; }
+    const std::optional<FeatureArea>& positions() const { return positions_; }
+
+protected:
+    // Without an area of its own the feature takes the top-bar strip: 0, 0, game width, top-bar
+    // height on screen.
+    void createPositions();
+
+    std::optional<FeatureArea> positions_;
+
+private:
+    std::string parentName_ = BANNER_PARENT;
+};
+
+}  // namespace velloran
