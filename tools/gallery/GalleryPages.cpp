@@ -399,6 +399,7 @@ const std::vector<GalleryPage>& galleryPages() {
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
+        {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;
