@@ -7,12 +7,15 @@
 
 #include "asset/Asset.h"
 #include "asset/GameSymbol.h"
+#include "common/GameData.h"
 #include "common/SizeConfig.h"
 #include "common/animator/Animator.h"
 #include "common/animator/Light.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/slotmachineconfig/WinAction.h"
+#include "games/dynamicgame/DynamicConfig.h"
+#include "games/dynamicgame/IGameLoadUtil.h"
 #include "games/topbanner/DynamicTopBanner.h"
 #include "games/topbanner/features/BrightnessAnimator.h"
 #include "platform/display/Quad.h"
@@ -26,6 +29,35 @@
 
 namespace velloran::test {
 namespace {
+
+// A downloaded game whose files are all stored: each answers inside the call, from a folder.
+class FolderLoadUtil : public IGameLoadUtil {
+public:
+    explicit FolderLoadUtil(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    void init(std::shared_ptr<GameData>, bool) override {}
+    void loadConfig(ConfigCallback callback, const std::string& fileName) override {
+        callback(read(fileName));
+    }
+    void parseAndLoadGraphicAssets(const pf::json::Value& assets, GraphicCallback callback) override {
+        for (const auto& entry : assets) {
+            callback(read(entry["url"].get<std::string>()), entry["type"].get<std::string>(),
+                     entry["name"].get<std::string>());
+        }
+    }
+    void parseAndLoadSoundAssets(const pf::json::Value& assets, SoundCallback callback) override {
+        for (const auto& entry : assets) {
+            callback(read(entry["url"].get<std::string>()), entry["name"].get<std::string>());
+        }
+    }
+    void destroy() override {}
+
+private:
+    Bytes read(const std::string& file) const {
+        const std::string bytes = readBytes(folder_ / file);
+        return std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
+    }
+    std::filesystem::path folder_;
+};
 
 class TopBannerTest : public AssetLoaderTest<StageTest> {
 protected:
@@ -275,6 +307,42 @@ TEST_F(TopBannerTest, TheFirstTwoReelStopsPlayTheHitLightsOfTheirSymbols) {
     banner->reset();
     hub.animateTopbannerSymbol.dispatch("freespin");
     EXPECT_TRUE(banner->getCodeAnimations()[0]->isRunning());
+}
+
+TEST_F(TopBannerTest, BuildsTheBannersOfTheSampleDownloadableGames) {
+    const struct {
+        const char* id;
+        const char* version;
+    } games[] = {{"lantern_sevens", "1.0"}, {"coral_tide", "1.1"}};
+    for (const auto& game : games) {
+        SCOPED_TRACE(game.id);
+        auto definition = DynamicConfig::create(DynamicConfig::Setup{
+            .loader = std::make_shared<FolderLoadUtil>(std::filesystem::path(VELLORAN_CONTENT_DIR) / "games" /
+                                                       game.id / game.version),
+            .configFileName = "config.json",
+            .useEncryption = false,
+            .configKey = {},
+            .engines = {{DynamicConfig::OLD_SCHOOL_ENGINE, nullptr},
+                        {DynamicConfig::OLD_SCHOOL_FIVE_REEL_ENGINE, nullptr}},
+            .reportErrors = false});
+        definition->load(
+            std::make_shared<GameData>(game.id, GameData::DOWNLOADABLE, game.version, game.version));
+        ASSERT_TRUE(definition->isLoaded())
+            << (definition->isRefused() ? definition->faults().lines().front() : "");
+        log.clear();
+        auto built = std::make_shared<DynamicTopBanner>(definition, background, hub, 1.0);
+        stage->addChild(built);
+        advance(0.2);
+        ASSERT_TRUE(built->isBuilt());
+        EXPECT_EQ(log, (std::vector<std::string>{"loaded"}));
+        EXPECT_EQ(built->getAnimations().size(), definition->topBannerClips()->size());
+        for (const auto& clip : built->getAnimations()) {
+            EXPECT_TRUE(clip->getArmature()) << clip->symbolName();
+        }
+        EXPECT_EQ(built->getTopBannerBgColorClip() != nullptr, definition->topBannerBackgroundColor() != 0);
+        built->destroy();
+        definition->destroy();
+    }
 }
 
 }  // namespace
