@@ -136,4 +136,10 @@ std::shared_ptr<AnimationMap> AnimationFactory::createFromArray(const pf::json::
     return map;
 }
 
+std::shared_ptr<AnimationMap> AnimationFactory::createFromArray(const pf::json::Value* topBannerAnimations,
+                                                                int startIndex) {
+    return topBannerAnimations != nullptr ? createFromArray(*topBannerAnimations, startIndex)
+                                          : std::make_shared<AnimationMap>();
+}
+
 }  // namespace velloran

@@ -20,6 +20,9 @@ public:
     // nothing, and one whose arguments do not fit its init is reported and left out.
     static std::shared_ptr<AnimationMap> createFromArray(const pf::json::Value& topBannerAnimations,
                                                          int startIndex);
+    // The same for a spec a configuration may lack: null gives an empty map.
+    static std::shared_ptr<AnimationMap> createFromArray(const pf::json::Value* topBannerAnimations,
+                                                         int startIndex);
     // One animation from its array form, initialised; null (after a report for bad arguments)
     // when it cannot be made.
     static std::shared_ptr<BaseAnimation> createAnimation(const pf::json::Value& animation);

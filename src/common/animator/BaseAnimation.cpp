@@ -45,6 +45,11 @@ FrameClockUtil::TweenArgs tweenArgs(const pf::display::DisplayObject& target,
 BaseAnimation::BaseAnimation(std::vector<std::string> applyTo, bool skipDelay)
     : applyTo_(std::move(applyTo)), skipDelay_(skipDelay) {}
 
+void BaseAnimation::init(AnimationArguments& args) {
+    duration_ = args.number("duration");
+    delay_ = args.number("delay");
+}
+
 double BaseAnimation::getTotalDuration() const {
     return returnTotalDuration(totalDuration());
 }
@@ -123,9 +128,19 @@ void BaseAnimation::setProperties(const std::shared_ptr<pf::display::DisplayObje
     }
 }
 
-void RepeatedAnimation::readRepeats(AnimationArguments& args) {
+RepeatedAnimation::RepeatedAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string offState,
+                                     std::string onState)
+    : BaseAnimation(std::move(applyTo), skipDelay), off_(std::move(offState)), on_(std::move(onState)) {}
+
+void RepeatedAnimation::init(AnimationArguments& args) {
+    BaseAnimation::init(args);
     repeatTimes_ = args.count("repeatTimes", 1);
     repeatDelay_ = args.number("repeatDelay", 0);
+}
+
+void RepeatedAnimation::setInverted(bool inverted) {
+    on_ = inverted ? Light::NORMAL : Light::HIGHLIGHT;
+    off_ = inverted ? Light::HIGHLIGHT : Light::NORMAL;
 }
 
 void RepeatedAnimation::schedule(AnimationRun& run, const Lights& lights, double t0,

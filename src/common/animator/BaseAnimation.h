@@ -35,8 +35,9 @@ public:
 
     BaseAnimation(std::vector<std::string> applyTo, bool skipDelay);
 
-    // Reads the arguments in the order of the spec; faults are left in args.
-    virtual void init(AnimationArguments& args) = 0;
+    // Reads the arguments in the order of the spec; faults are left in args. Every member's
+    // arguments begin with (duration, delay), which this reads.
+    virtual void init(AnimationArguments& args);
 
     double getTotalDuration() const override;
     std::shared_ptr<AnimationRun> animate(const LightSet& displayObjects, double delay) override;
@@ -87,20 +88,26 @@ private:
 // The members that repeat their pattern: repetition r starts at t0 + r x (duration + repeatDelay).
 // The queue counts duration x repeatTimes + delay, not the repeat delays, so with a repeat delay the
 // next animation starts before the last repetition ends.
+// Each alternates its lights between an off and an on state, "normal" and "highlight" unless the
+// member is inverted. init (duration, delay, repeatTimes = 1, repeatDelay = 0).
 class RepeatedAnimation : public BaseAnimation {
 public:
-    using BaseAnimation::BaseAnimation;
+    RepeatedAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string offState = Light::NORMAL,
+                      std::string onState = Light::HIGHLIGHT);
+    void init(AnimationArguments& args) override;
 
 protected:
     double totalDuration() const override { return duration_ * repeatTimes_ + delay_; }
     void schedule(AnimationRun& run, const Lights& lights, double t0, const LightSet& displayObjects) final;
     // One repetition from its start b; only called for a set that is not empty.
     virtual void scheduleRepetition(AnimationRun& run, const Lights& lights, double b) = 0;
-    // Reads repeatTimes = 1 and repeatDelay = 0.
-    void readRepeats(AnimationArguments& args);
+    // Inverted: on is "normal" and off is "highlight".
+    void setInverted(bool inverted);
 
     int32_t repeatTimes_ = 1;
     double repeatDelay_ = 0;
+    std::string off_;
+    std::string on_;
 };
 
 }  // namespace velloran

@@ -10,8 +10,7 @@
 namespace velloran {
 
 void FadeAllAnimation::init(AnimationArguments& args) {
-    duration_ = args.number("duration");
-    delay_ = args.number("delay");
+    BaseAnimation::init(args);
     toAlpha_ = args.number("toAlpha");
     args.number("times", 1);
 }
@@ -29,8 +28,7 @@ void FadeAllAnimation::schedule(AnimationRun& run, const Lights& lights, double 
 }
 
 void TweenAnimation::init(AnimationArguments& args) {
-    duration_ = args.number("duration");
-    delay_ = args.number("delay");
+    BaseAnimation::init(args);
     targetProperties_ = args.properties("targetProperties");
     orgProperties_ = args.properties("orgProperties");
     addOn_ = args.flag("addOn", false);
@@ -69,8 +67,7 @@ void TweenAnimation::schedule(AnimationRun& run, const Lights& lights, double t0
 }
 
 void ShakeAnimation::init(AnimationArguments& args) {
-    duration_ = args.number("duration");
-    delay_ = args.number("delay");
+    BaseAnimation::init(args);
     count_ = args.count("count");
     vertical_ = args.flag("vertical");
     horizontal_ = args.flag("horizontal");

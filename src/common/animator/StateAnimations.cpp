@@ -18,9 +18,8 @@ std::size_t roundIndex(double value) {
 
 }  // namespace
 
-void FlashAllAnimation::init(AnimationArguments& args) {
-    duration_ = args.number("duration");
-    delay_ = args.number("delay");
+void SteppedAnimation::init(AnimationArguments& args) {
+    BaseAnimation::init(args);
     times_ = args.count("times");
 }
 
@@ -32,12 +31,6 @@ void FlashAllAnimation::schedule(AnimationRun& run, const Lights& lights, double
             applyState(run, light, t0 + k * step, k % 2 == 0 ? Light::HIGHLIGHT : Light::NORMAL);
         }
     }
-}
-
-void EvenOddAnimation::init(AnimationArguments& args) {
-    duration_ = args.number("duration");
-    delay_ = args.number("delay");
-    times_ = args.count("times");
 }
 
 void EvenOddAnimation::schedule(AnimationRun& run, const Lights& lights, double t0,
@@ -53,9 +46,7 @@ void EvenOddAnimation::schedule(AnimationRun& run, const Lights& lights, double 
 }
 
 void ScrambleRandomlyAnimation::init(AnimationArguments& args) {
-    duration_ = args.number("duration");
-    delay_ = args.number("delay");
-    times_ = args.count("times");
+    SteppedAnimation::init(args);
     minItems_ = args.count("minItems");
     maxItems_ = args.count("maxItems");
 }
@@ -90,37 +81,34 @@ void ScrambleRandomlyAnimation::schedule(AnimationRun& run, const Lights& lights
     }
 }
 
-void ResetAnimation::init(AnimationArguments& args) {
-    duration_ = args.number("duration");
-    delay_ = args.number("delay");
+MomentAnimation::MomentAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string state,
+                                 bool showsDefault)
+    : BaseAnimation(std::move(applyTo), skipDelay), state_(std::move(state)), showsDefault_(showsDefault) {}
+
+void MomentAnimation::init(AnimationArguments& args) {
+    BaseAnimation::init(args);
     properties_ = args.properties("properties");
 }
 
-void ResetAnimation::schedule(AnimationRun& run, const Lights& lights, double t0,
-                              const LightSet& /*unused*/) {
+void MomentAnimation::schedule(AnimationRun& run, const Lights& lights, double t0,
+                               const LightSet& /*unused*/) {
     for (const auto& light : lights) {
-        atTime(run, light, t0, [properties = properties_](pf::skel::Armature& alive) {
-            Light::setState(alive, Light::NORMAL);
-            setProperties(Light::movingDisplay(alive), properties);
-            Light::showDefault(alive, true);
-        });
+        atTime(run, light, t0,
+               [state = state_, properties = properties_,
+                showsDefault = showsDefault_](pf::skel::Armature& alive) {
+                   Light::setState(alive, state);
+                   setProperties(Light::movingDisplay(alive), properties);
+                   if (showsDefault) {
+                       Light::showDefault(alive, true);
+                   }
+               });
     }
 }
 
-void HighlightAnimation::init(AnimationArguments& args) {
-    duration_ = args.number("duration");
-    delay_ = args.number("delay");
-    properties_ = args.properties("properties");
-}
+ResetAnimation::ResetAnimation(std::vector<std::string> applyTo, bool skipDelay)
+    : MomentAnimation(std::move(applyTo), skipDelay, Light::NORMAL, true) {}
 
-void HighlightAnimation::schedule(AnimationRun& run, const Lights& lights, double t0,
-                                  const LightSet& /*unused*/) {
-    for (const auto& light : lights) {
-        atTime(run, light, t0, [properties = properties_](pf::skel::Armature& alive) {
-            Light::setState(alive, Light::HIGHLIGHT);
-            setProperties(Light::movingDisplay(alive), properties);
-        });
-    }
-}
+HighlightAnimation::HighlightAnimation(std::vector<std::string> applyTo, bool skipDelay)
+    : MomentAnimation(std::move(applyTo), skipDelay, Light::HIGHLIGHT, false) {}
 
 }  // namespace velloran

@@ -10,42 +10,43 @@ namespace velloran {
 // The light animations that set every changed light at the same moments: blinking all together,
 // even against odd, a random subset, or one reset or highlight.
 
-// All lights blink together, times times: highlight at t0 + k x step for even k, normal for odd k,
-// step = duration / (2 x times). init (duration, delay, times).
-class FlashAllAnimation : public BaseAnimation {
+// The members that change their lights at `times` steps. init (duration, delay, times).
+class SteppedAnimation : public BaseAnimation {
 public:
     using BaseAnimation::BaseAnimation;
     void init(AnimationArguments& args) override;
 
 protected:
-    void schedule(AnimationRun& run, const Lights& lights, double t0,
-                  const LightSet& displayObjects) override;
-
-private:
     int32_t times_ = 0;
 };
 
-// Even and odd positions alternate, times times, ending with the even ones lit.
-// init (duration, delay, times).
-class EvenOddAnimation : public BaseAnimation {
+// All lights blink together, times times: highlight at t0 + k x step for even k, normal for odd k,
+// step = duration / (2 x times).
+class FlashAllAnimation : public SteppedAnimation {
 public:
-    using BaseAnimation::BaseAnimation;
-    void init(AnimationArguments& args) override;
+    using SteppedAnimation::SteppedAnimation;
 
 protected:
     void schedule(AnimationRun& run, const Lights& lights, double t0,
                   const LightSet& displayObjects) override;
+};
 
-private:
-    int32_t times_ = 0;
+// Even and odd positions alternate, times times, ending with the even ones lit.
+class EvenOddAnimation : public SteppedAnimation {
+public:
+    using SteppedAnimation::SteppedAnimation;
+
+protected:
+    void schedule(AnimationRun& run, const Lights& lights, double t0,
+                  const LightSet& displayObjects) override;
 };
 
 // At each of times steps a random subset of minItems to maxItems lights is lit and the others are
 // normal; every draw is made when the run is scheduled, from the app's random source.
 // init (duration, delay, times, minItems, maxItems).
-class ScrambleRandomlyAnimation : public BaseAnimation {
+class ScrambleRandomlyAnimation : public SteppedAnimation {
 public:
-    using BaseAnimation::BaseAnimation;
+    using SteppedAnimation::SteppedAnimation;
     void init(AnimationArguments& args) override;
 
 protected:
@@ -53,41 +54,40 @@ protected:
                   const LightSet& displayObjects) override;
 
 private:
-    int32_t times_ = 0;
     int32_t minItems_ = 0;
     int32_t maxItems_ = 0;
 };
 
-// At t0 every changed light goes normal, takes the properties (on its n display, else the whole
-// light) and shows its default bone again; it hides no default bone. init (duration, delay,
-// properties = none).
-class ResetAnimation : public BaseAnimation {
+// At t0 every changed light takes one state and the properties (on its n display, else the whole
+// light). init (duration, delay, properties = none).
+class MomentAnimation : public BaseAnimation {
 public:
-    using BaseAnimation::BaseAnimation;
+    MomentAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string state, bool showsDefault);
     void init(AnimationArguments& args) override;
 
 protected:
     void schedule(AnimationRun& run, const Lights& lights, double t0,
                   const LightSet& displayObjects) override;
-    bool hidesDefaultBones() const override { return false; }
 
 private:
+    std::string state_;
+    bool showsDefault_;
     pf::json::Value properties_;
 };
 
-// At t0 every changed light is highlighted and takes the properties as in ResetAnimation.
-// init (duration, delay, properties = none).
-class HighlightAnimation : public BaseAnimation {
+// Every changed light to normal, its default bone shown again; it hides no default bone.
+class ResetAnimation : public MomentAnimation {
 public:
-    using BaseAnimation::BaseAnimation;
-    void init(AnimationArguments& args) override;
+    ResetAnimation(std::vector<std::string> applyTo, bool skipDelay);
 
 protected:
-    void schedule(AnimationRun& run, const Lights& lights, double t0,
-                  const LightSet& displayObjects) override;
+    bool hidesDefaultBones() const override { return false; }
+};
 
-private:
-    pf::json::Value properties_;
+// Every changed light highlighted.
+class HighlightAnimation : public MomentAnimation {
+public:
+    HighlightAnimation(std::vector<std::string> applyTo, bool skipDelay);
 };
 
 }  // namespace velloran

@@ -7,22 +7,8 @@
 
 namespace velloran {
 
-namespace {
-
-void readTimes(AnimationArguments& args, double& duration, double& delay) {
-    duration = args.number("duration");
-    delay = args.number("delay");
-}
-
-}  // namespace
-
-FillInsideOutAnimation::FillInsideOutAnimation(std::vector<std::string> applyTo, bool skipDelay,
-                                               std::string state)
+FillAnimation::FillAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string state)
     : BaseAnimation(std::move(applyTo), skipDelay), state_(std::move(state)) {}
-
-void FillInsideOutAnimation::init(AnimationArguments& args) {
-    readTimes(args, duration_, delay_);
-}
 
 void FillInsideOutAnimation::schedule(AnimationRun& run, const Lights& lights, double t0,
                                       const LightSet& /*unused*/) {
@@ -50,14 +36,6 @@ void FillInsideOutAnimation::schedule(AnimationRun& run, const Lights& lights, d
     }
 }
 
-FillOutsideInAnimation::FillOutsideInAnimation(std::vector<std::string> applyTo, bool skipDelay,
-                                               std::string state)
-    : BaseAnimation(std::move(applyTo), skipDelay), state_(std::move(state)) {}
-
-void FillOutsideInAnimation::init(AnimationArguments& args) {
-    readTimes(args, duration_, delay_);
-}
-
 void FillOutsideInAnimation::schedule(AnimationRun& run, const Lights& lights, double t0,
                                       const LightSet& /*unused*/) {
     const std::size_t n = lights.size();
@@ -68,17 +46,6 @@ void FillOutsideInAnimation::schedule(AnimationRun& run, const Lights& lights, d
     for (std::size_t i = 0; i < n; ++i) {
         applyState(run, lights[i], t0 + std::min(i, n - 1 - i) * step, state_);
     }
-}
-
-FlashInsideOutAnimation::FlashInsideOutAnimation(std::vector<std::string> applyTo, bool skipDelay,
-                                                 std::string normalState, std::string highlightState)
-    : RepeatedAnimation(std::move(applyTo), skipDelay),
-      off_(std::move(normalState)),
-      on_(std::move(highlightState)) {}
-
-void FlashInsideOutAnimation::init(AnimationArguments& args) {
-    readTimes(args, duration_, delay_);
-    readRepeats(args);
 }
 
 void FlashInsideOutAnimation::scheduleRepetition(AnimationRun& run, const Lights& lights, double b) {
@@ -100,17 +67,6 @@ void FlashInsideOutAnimation::scheduleRepetition(AnimationRun& run, const Lights
         pair(h - 1 - k, n - h + k, at, on_);
     }
     pair(0, n - 1, b + duration_, off_);
-}
-
-FlashOutsideInAnimation::FlashOutsideInAnimation(std::vector<std::string> applyTo, bool skipDelay,
-                                                 std::string normalState, std::string highlightState)
-    : RepeatedAnimation(std::move(applyTo), skipDelay),
-      off_(std::move(normalState)),
-      on_(std::move(highlightState)) {}
-
-void FlashOutsideInAnimation::init(AnimationArguments& args) {
-    readTimes(args, duration_, delay_);
-    readRepeats(args);
 }
 
 void FlashOutsideInAnimation::scheduleRepetition(AnimationRun& run, const Lights& lights, double b) {
@@ -141,50 +97,31 @@ void FlashOutsideInAnimation::scheduleRepetition(AnimationRun& run, const Lights
 }
 
 void FlashLeftAnimation::init(AnimationArguments& args) {
-    readTimes(args, duration_, delay_);
-    readRepeats(args);
-    inverted_ = args.flag("inverted", false);
+    RepeatedAnimation::init(args);
+    setInverted(args.flag("inverted", false));
 }
 
 void FlashLeftAnimation::scheduleRepetition(AnimationRun& run, const Lights& lights, double b) {
-    const std::string on = inverted_ ? Light::NORMAL : Light::HIGHLIGHT;
-    const std::string off = inverted_ ? Light::HIGHLIGHT : Light::NORMAL;
     const std::size_t n = lights.size();
     const double step = duration_ / static_cast<double>(n);
     for (std::size_t i = 0; i < n; ++i) {
-        applyState(run, lights[i], b + i * step, on);
+        applyState(run, lights[i], b + i * step, on_);
         if (i >= 1) {
-            applyState(run, lights[i - 1], b + i * step, off);
+            applyState(run, lights[i - 1], b + i * step, off_);
         }
     }
-    applyState(run, lights[n - 1], b + duration_, off);
-}
-
-void FlashRightAnimation::init(AnimationArguments& args) {
-    readTimes(args, duration_, delay_);
-    readRepeats(args);
-    inverted_ = args.flag("inverted", false);
+    applyState(run, lights[n - 1], b + duration_, off_);
 }
 
 void FlashRightAnimation::scheduleRepetition(AnimationRun& run, const Lights& lights, double b) {
-    const std::string on = inverted_ ? Light::NORMAL : Light::HIGHLIGHT;
-    const std::string off = inverted_ ? Light::HIGHLIGHT : Light::NORMAL;
-    const std::size_t n = lights.size();
-    const double step = duration_ / static_cast<double>(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        applyState(run, lights[n - 1 - k], b + k * step, on);
-        if (k >= 1) {
-            applyState(run, lights[n - k], b + k * step, off);
-        }
-    }
-    applyState(run, lights[0], b + duration_, off);
+    // The mirror image of the left-running light.
+    FlashLeftAnimation::scheduleRepetition(run, Lights(lights.rbegin(), lights.rend()), b);
 }
 
 void MultipleFlashLeftSpacingAnimation::init(AnimationArguments& args) {
     spacing_ = args.count("spacing");
-    inverted_ = args.flag("inverted");
-    readTimes(args, duration_, delay_);
-    readRepeats(args);
+    setInverted(args.flag("inverted"));
+    RepeatedAnimation::init(args);
 }
 
 void MultipleFlashLeftSpacingAnimation::scheduleRepetition(AnimationRun& run, const Lights& lights,
@@ -192,13 +129,11 @@ void MultipleFlashLeftSpacingAnimation::scheduleRepetition(AnimationRun& run, co
     if (spacing_ <= 0) {
         return;
     }
-    const std::string on = inverted_ ? Light::NORMAL : Light::HIGHLIGHT;
-    const std::string off = inverted_ ? Light::HIGHLIGHT : Light::NORMAL;
     const auto spacing = static_cast<std::size_t>(spacing_);
     const double step = duration_ / static_cast<double>(spacing);
     for (std::size_t p = 0; p < spacing; ++p) {
         for (std::size_t i = 0; i < lights.size(); ++i) {
-            applyState(run, lights[i], b + p * step, i % spacing == p ? on : off);
+            applyState(run, lights[i], b + p * step, i % spacing == p ? on_ : off_);
         }
     }
 }

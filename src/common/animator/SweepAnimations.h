@@ -9,65 +9,54 @@ namespace velloran {
 
 // The light animations that run a pattern along the row of lights: fills from the middle or the
 // ends, and lit lights running inward, outward, left or right. Lights are counted 0 to n-1 in the
-// order of the set (or of applyTo); "on" and "off" are the two states a flash alternates between.
+// order of the set (or of applyTo).
 
-// Sets the state from the middle outward, two lights at a time (the middle one alone first for an
-// odd count). init (duration, delay).
-class FillInsideOutAnimation : public BaseAnimation {
+// A fill sets every light to one state ("highlight" for the Fill names, "normal" for the Clear
+// names), a few at a time. init (duration, delay).
+class FillAnimation : public BaseAnimation {
 public:
-    FillInsideOutAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string state);
-    void init(AnimationArguments& args) override;
+    FillAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string state);
+
+protected:
+    std::string state_;
+};
+
+// From the middle outward, two lights at a time (the middle one alone first for an odd count).
+class FillInsideOutAnimation : public FillAnimation {
+public:
+    using FillAnimation::FillAnimation;
 
 protected:
     void schedule(AnimationRun& run, const Lights& lights, double t0,
                   const LightSet& displayObjects) override;
-
-private:
-    std::string state_;
 };
 
-// Sets the state from both ends toward the middle. init (duration, delay).
-class FillOutsideInAnimation : public BaseAnimation {
+// From both ends toward the middle.
+class FillOutsideInAnimation : public FillAnimation {
 public:
-    FillOutsideInAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string state);
-    void init(AnimationArguments& args) override;
+    using FillAnimation::FillAnimation;
 
 protected:
     void schedule(AnimationRun& run, const Lights& lights, double t0,
                   const LightSet& displayObjects) override;
-
-private:
-    std::string state_;
 };
 
-// A lit pair runs from the middle to the ends. init (duration, delay, repeatTimes = 1, repeatDelay = 0).
+// A lit pair runs from the middle to the ends; the factory swaps the states for the Inverted name.
 class FlashInsideOutAnimation : public RepeatedAnimation {
 public:
-    FlashInsideOutAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string normalState,
-                            std::string highlightState);
-    void init(AnimationArguments& args) override;
+    using RepeatedAnimation::RepeatedAnimation;
 
 protected:
     void scheduleRepetition(AnimationRun& run, const Lights& lights, double b) override;
-
-private:
-    std::string off_;
-    std::string on_;
 };
 
-// A lit light runs from each end to the middle. init (duration, delay, repeatTimes = 1, repeatDelay = 0).
+// A lit light runs from each end to the middle; the factory swaps the states for the Inverted name.
 class FlashOutsideInAnimation : public RepeatedAnimation {
 public:
-    FlashOutsideInAnimation(std::vector<std::string> applyTo, bool skipDelay, std::string normalState,
-                            std::string highlightState);
-    void init(AnimationArguments& args) override;
+    using RepeatedAnimation::RepeatedAnimation;
 
 protected:
     void scheduleRepetition(AnimationRun& run, const Lights& lights, double b) override;
-
-private:
-    std::string off_;
-    std::string on_;
 };
 
 // One lit light runs from the first to the last (inverted: one dark light).
@@ -79,23 +68,15 @@ public:
 
 protected:
     void scheduleRepetition(AnimationRun& run, const Lights& lights, double b) override;
-
-private:
-    bool inverted_ = false;
 };
 
-// One lit light runs from the last to the first (inverted: one dark light).
-// init (duration, delay, repeatTimes = 1, repeatDelay = 0, inverted = false).
-class FlashRightAnimation : public RepeatedAnimation {
+// One lit light runs from the last to the first; init as FlashLeftAnimation.
+class FlashRightAnimation : public FlashLeftAnimation {
 public:
-    using RepeatedAnimation::RepeatedAnimation;
-    void init(AnimationArguments& args) override;
+    using FlashLeftAnimation::FlashLeftAnimation;
 
 protected:
     void scheduleRepetition(AnimationRun& run, const Lights& lights, double b) override;
-
-private:
-    bool inverted_ = false;
 };
 
 // Every spacing-th light lit, the pattern stepping along one light per step; the last phase stays
@@ -110,7 +91,6 @@ protected:
 
 private:
     int32_t spacing_ = 0;
-    bool inverted_ = false;
 };
 
 }  // namespace velloran

@@ -278,6 +278,8 @@ TEST(AnimationMapTest, BuildsOneListPerKeyAndResourceAndSkipsUnknownNames) {
                          1);
     EXPECT_EQ(symbols->getKeys(), (std::vector<std::string>{"win7_banner", "hit8_banner"}));
     EXPECT_EQ(symbols->getAnimationRounds("hit8_banner"), 2);
+
+    EXPECT_TRUE(AnimationFactory::createFromArray(nullptr, 0)->getKeys().empty());
 }
 
 }  // namespace
