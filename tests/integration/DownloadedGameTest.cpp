@@ -344,6 +344,20 @@ TEST_F(EditedGameTest, AFileThatCannotBeFetchedOrLeavesTheGameFolderEndsTheLoadW
     }
 }
 
+// Downloaded bytes are handed on unread; whoever decodes them plays or shows nothing when they do
+// not decode (decodeSound, the bundle loader).
+TEST_F(EditedGameTest, DownloadedBytesThatDoNotDecodeStillLoadTheGame) {
+    std::ofstream(folder() / "sounds/spin.mp3", std::ios::binary | std::ios::trunc) << "not an mp3";
+    auto game = plainGame();
+    game->init(nullptr, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+    const auto bytes = game->getDynamicConfig()->soundBytes("spin");
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "not an mp3");
+    EXPECT_EQ(engineOf(*game)->inits, 1);
+    game->destroy();
+}
+
 TEST_F(EditedGameTest, DestroyPutsBackTheBetAmountsThatShowTookOutAndTheBetIndexOfBefore) {
     edit([](Json& d) { d["disabledBetLevels"] = Json::array({50, 100}); });  // the table has no 50
     BetLevelConfig::setBetLevels({100, 200, 500, 1000});

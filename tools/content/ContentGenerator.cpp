@@ -63,7 +63,7 @@ const Json& listAt(const Json& object, const char* key) {
 // Game-definition key text -> the 8 DES key bytes: Base64 of 16 hexadecimal digits.
 std::string definitionKeyBytes(const std::string& keyText, const std::string& where) {
     if (keyText.empty()) {
-        throw std::runtime_error(where + ": a definition needs the game-definition key (--settings FILE)");
+        throw std::runtime_error(where + ": a definition needs the game-definition key (--config SETTINGS)");
     }
     const auto hex = pf::codec::Base64::decode(keyText);
     if (!hex) throw std::runtime_error(where + ": the game-definition key is not Base64: " + hex.error());

@@ -1,8 +1,9 @@
 // velloran-content: generates the placeholder art, sounds and bundles from the data in content/.
 //
-//   velloran-content --data DIR --resources DIR --content DIR [--tests DIR] [--settings FILE]
+//   velloran-content --data DIR --resources DIR --content DIR [--tests DIR] [--config SETTINGS]
+//   velloran-content check-definition FILE [--config SETTINGS]
 //
-// --settings names the deployment settings file whose game-definition key enciphers the sample
+// --config names the deployment settings file whose game-definition key enciphers the sample
 // games' definitions.
 
 #include <cairo.h>
@@ -11,13 +12,20 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "CheckDefinition.h"
 #include "ContentGenerator.h"
 #include "config/DeploymentSettings.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "check-definition") == 0) {
+        return velloran::content::checkDefinition(std::vector<std::string>(argv + 2, argv + argc), stdout,
+                                                  stderr);
+    }
     static constexpr const char* kUsage =
-        "usage: velloran-content --data DIR --resources DIR --content DIR [--tests DIR] [--settings FILE]\n";
+        "usage: velloran-content --data DIR --resources DIR --content DIR [--tests DIR] [--config SETTINGS]\n"
+        "       velloran-content check-definition FILE [--config SETTINGS]\n";
     for (int i = 1; i < argc; i += 2) {  // flags stand at odd places, each followed by its value
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);
@@ -34,7 +42,7 @@ int main(int argc, char** argv) {
         else if (flag == "--resources") roots.resources = value;
         else if (flag == "--content") roots.content = value;
         else if (flag == "--tests") roots.tests = value;
-        else if (flag == "--settings")
+        else if (flag == "--config")
             settingsFile = value;
         else {
             std::fprintf(stderr, "velloran-content: unknown option %s\n", flag.c_str());

@@ -42,6 +42,7 @@
 #include "games/topbanner/TopBannerClip.h"
 #include "games/topbanner/features/ITopBannerFeature.h"
 #include "platform/codec/Base64.h"
+#include "platform/io/Storage.h"
 #include "platform/json/Fields.h"
 #include "platform/json/Numbers.h"
 
@@ -166,6 +167,15 @@ void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
     json_ = std::make_shared<const Value>(std::move(parsed.value()));
     const Value& d = *json_;
     DefinitionReading read(faults_);
+    // Asset urls become paths below the game's folder: each must stay inside it.
+    auto checkUrl = [this](const std::string& url, const std::string& where) {
+        if (url.empty()) {
+            return;
+        }
+        if (const auto confined = pf::io::Storage::confine(url); !confined.ok()) {
+            faults_.add(where + ": \"url\" is refused: " + confined.error());
+        }
+    };
 
     const std::string engineName = js::getString(d, "engine");
     if (engineName == OLD_SCHOOL_ENGINE) {
@@ -186,7 +196,7 @@ void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
     if (graphics) {
         for (std::size_t i = 0; i < graphics->size(); ++i) {
             const std::string where = "graphics asset " + std::to_string(i);
-            read.text((*graphics)[i], "url", where);
+            checkUrl(read.text((*graphics)[i], "url", where), where);
             read.text((*graphics)[i], "name", where);
             const std::string type = read.text((*graphics)[i], "type", where);
             if (!type.empty() && !knownGraphicType(type)) {
@@ -198,13 +208,14 @@ void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
     }
     if (sounds) {
         for (std::size_t i = 0; i < sounds->size(); ++i) {
-            read.text((*sounds)[i], "url", "sound asset " + std::to_string(i));
+            checkUrl(read.text((*sounds)[i], "url", "sound asset " + std::to_string(i)),
+                     "sound asset " + std::to_string(i));
             read.text((*sounds)[i], "name", "sound asset " + std::to_string(i));
         }
     }
     readPayoutTableLayout();
     readSections();
-    if (faults_.empty()) {
+    if (reelCount_ != 0) {
         DefinitionChecks::check(*this, reelCount_, faults_);
     }
     if (!faults_.empty()) {
