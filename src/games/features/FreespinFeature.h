@@ -29,6 +29,8 @@ public:
         : params_(std::move(params)), report_(std::move(report)) {}
 
     const Params& params() const { return params_; }
+    // Shared with the other plug-ins of the game that may take over the spin's report.
+    const std::shared_ptr<SpinReport>& report() const { return report_; }
 
 private:
     Params params_;
