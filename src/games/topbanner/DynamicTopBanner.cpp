@@ -397,7 +397,7 @@ void DynamicTopBanner::playSymbolOf(ReelLine line, std::size_t cell, const char*
 
 void DynamicTopBanner::playClips(const std::string& label, int32_t playTimes) {
     for (const auto& clip : animations_) {
-        clip->play(label, playTimes);
+        clip->playChild(label, kClipLayer, playTimes, 0);
     }
 }
 
