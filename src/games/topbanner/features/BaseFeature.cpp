@@ -1,6 +1,12 @@
 #include "games/topbanner/features/BaseFeature.h"
 
+#include <algorithm>
+
+#include "asset/Asset.h"
+#include "asset/AssetBundleLoader.h"
 #include "common/SizeConfig.h"
+#include "games/common/asset/AssetData.h"
+#include "games/common/asset/AssetDataMap.h"
 
 namespace velloran {
 
@@ -13,6 +19,23 @@ void BaseFeature::createPositions() {
                                  .width = static_cast<double>(SizeConfig::GAME_WIDTH),
                                  .height = SizeConfig::TOP_BAR_HEIGHT * SizeConfig::UI_SCALE_FACTOR};
     }
+}
+
+bool BaseFeature::isListed(const std::optional<std::vector<std::string>>& actions, const std::string& label) {
+    return !actions || std::find(actions->begin(), actions->end(), label) != actions->end();
+}
+
+std::vector<std::shared_ptr<Asset>> BaseFeature::createPictures(AssetBundleLoader& loader,
+                                                                const AssetDataMap& assets,
+                                                                const std::string& assetId, int count) {
+    std::vector<std::shared_ptr<Asset>> pictures;
+    if (const auto data = assets.get(assetId)) {
+        auto self = std::static_pointer_cast<pf::display::DisplayObjectContainer>(shared_from_this());
+        for (int i = 0; i < count; ++i) {
+            pictures.push_back(loader.createAsset(data->getLocation(), data->getBundleName(), self));
+        }
+    }
+    return pictures;
 }
 
 }  // namespace velloran

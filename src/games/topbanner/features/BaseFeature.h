@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "games/topbanner/features/ITopBannerFeature.h"
 #include "platform/display/Sprite.h"
 
 namespace velloran {
+
+class Asset;
 
 // The area a feature works in, in screen units.
 struct FeatureArea {
@@ -30,6 +34,12 @@ protected:
     // Without an area of its own the feature takes the top-bar strip: 0, 0, game width, top-bar
     // height on screen.
     void createPositions();
+    // True when there is no list or the label is in it.
+    static bool isListed(const std::optional<std::vector<std::string>>& actions, const std::string& label);
+    // count plain assets of the picture with that asset id, shown in the feature's own container
+    // once added; none when the asset list does not hold the id.
+    std::vector<std::shared_ptr<Asset>> createPictures(AssetBundleLoader& loader, const AssetDataMap& assets,
+                                                       const std::string& assetId, int count);
 
     std::optional<FeatureArea> positions_;
 

@@ -1,13 +1,9 @@
 #include "games/topbanner/features/DisplayObjectPositionAnimator.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "asset/Asset.h"
-#include "asset/AssetBundleLoader.h"
 #include "common/FrameClockUtil.h"
-#include "games/common/asset/AssetData.h"
-#include "games/common/asset/AssetDataMap.h"
 #include "platform/display/Sprite.h"
 
 namespace velloran {
@@ -27,10 +23,8 @@ void DisplayObjectPositionAnimator::init(
     }
     destroy();
     createPositions();
-    if (const auto data = assets.get(definition_.assetName)) {
-        asset_ = loader.createAsset(
-            data->getLocation(), data->getBundleName(),
-            std::static_pointer_cast<pf::display::DisplayObjectContainer>(shared_from_this()));
+    if (auto pictures = createPictures(loader, assets, definition_.assetName, 1); !pictures.empty()) {
+        asset_ = pictures.front();
     }
     container->addChild(shared_from_this());
 }
@@ -40,8 +34,7 @@ void DisplayObjectPositionAnimator::start(const std::string& label) {
     if (!asset_ || !asset_->sprite() || definition_.properties.empty()) {
         return;
     }
-    const auto& actions = definition_.actions;
-    if (actions && std::find(actions->begin(), actions->end(), label) == actions->end()) {
+    if (!isListed(definition_.actions, label)) {
         return;
     }
     if (definition_.startDelay > 0) {

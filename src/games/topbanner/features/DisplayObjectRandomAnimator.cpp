@@ -4,20 +4,13 @@
 #include <cmath>
 
 #include "asset/Asset.h"
-#include "asset/AssetBundleLoader.h"
 #include "common/FrameClockUtil.h"
 #include "common/SizeConfig.h"
-#include "games/common/asset/AssetData.h"
-#include "games/common/asset/AssetDataMap.h"
 #include "platform/core/Random.h"
 
 namespace velloran {
 
 namespace {
-
-bool listed(const std::optional<std::vector<std::string>>& actions, const std::string& label) {
-    return !actions || std::find(actions->begin(), actions->end(), label) != actions->end();
-}
 
 // Nearest whole number, halves up.
 int32_t roundHalfUp(double value) {
@@ -42,18 +35,13 @@ void DisplayObjectRandomAnimator::init(
     }
     destroy();
     createPositions();
-    if (const auto data = assets.get(definition_.assetName)) {
-        const int32_t count = std::clamp(definition_.maxAmountObjects, 0, MAX_OBJECTS);
-        auto self = std::static_pointer_cast<pf::display::DisplayObjectContainer>(shared_from_this());
-        for (int32_t i = 0; i < count; ++i) {
-            copies_.push_back(loader.createAsset(data->getLocation(), data->getBundleName(), self));
-        }
-    }
+    copies_ = createPictures(loader, assets, definition_.assetName,
+                             std::clamp(definition_.maxAmountObjects, 0, MAX_OBJECTS));
     container->addChild(shared_from_this());
 }
 
 void DisplayObjectRandomAnimator::start(const std::string& label) {
-    if (copies_.empty() || !listed(definition_.actions, label)) {
+    if (copies_.empty() || !isListed(definition_.actions, label)) {
         return;
     }
     stop();
