@@ -14,6 +14,7 @@
 
 #include "asset/Asset.h"
 #include "asset/AssetBundleLoader.h"
+#include "asset/AssetBundleLoaders.h"
 #include "asset/AssetFactory.h"
 #include "asset/IAsset.h"
 #include "asset/ImageAsset.h"
@@ -34,6 +35,7 @@
 #include "platform/skel/Factory.h"
 #include "platform/text/TextField.h"
 #include "theme/ThemeAssets.h"
+#include "theme/VelloranTheme.h"
 
 namespace velloran::gallery {
 
@@ -369,6 +371,25 @@ LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data, Keep& keep
     return bundle;
 }
 
+void setUpTheme(Keep& keep) {
+    auto loaded = std::make_shared<pf::core::Signal<>>();
+    bool done = false;
+    loaded->add([&done] { done = true; });
+    auto loader = std::make_shared<AssetBundleLoader>(
+        std::vector<std::shared_ptr<AssetBundle>>{
+            std::make_shared<AssetBundle>(ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset)},
+        1.0, *loaded);
+    loader->loadAssets();
+    for (int frame = 0; frame < 120 && !done; ++frame) {
+        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+    }
+    auto holder = std::make_shared<AssetBundleLoaders>();
+    holder->setTheme(loader);
+    VelloranTheme::getInstance().init(*holder);
+    keep.push_back(loaded);
+    keep.push_back(holder);
+}
+
 const std::vector<GalleryPage>& galleryPages() {
     static const std::vector<GalleryPage> pages = {
         {"ui_bundle", "every picture of the UI bundle with its slicing",
@@ -400,6 +421,8 @@ const std::vector<GalleryPage>& galleryPages() {
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
         {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
+        {"reel_frame", "the sample frame over a reel area at rest, spinning and winning", reelFramePage},
+        {"message_bar", "the message bar sliding in, shown and sliding out", messageBarPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;

@@ -14,10 +14,13 @@ void SimpleFrame::init(const std::vector<double>& framePositions, std::shared_pt
     if (!place || !loader) {
         return;
     }
-    auto self = std::static_pointer_cast<pf::display::DisplayObjectContainer>(shared_from_this());
+    if (!clipLayer_) {
+        clipLayer_ = pf::display::Sprite::create();
+        addChild(clipLayer_);
+    }
     for (const double x : framePositions) {
         std::shared_ptr<GameSymbol> clip =
-            loader->createGameSymbol(place->getLocation(), place->getBundleName(), self);
+            loader->createGameSymbol(place->getLocation(), place->getBundleName(), clipLayer_);
         clip->add(x, 0, "normal");
         frames_.push_back(std::move(clip));
     }

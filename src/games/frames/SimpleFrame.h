@@ -38,6 +38,9 @@ public:
     const std::vector<std::shared_ptr<GameSymbol>>& frames() const { return frames_; }
 
 private:
+    // The clips' container: a layer of the frame, so that the clips, which hold their container,
+    // do not hold the frame that holds them.
+    std::shared_ptr<pf::display::Sprite> clipLayer_;
     std::vector<std::shared_ptr<GameSymbol>> frames_;
 };
 

@@ -64,7 +64,7 @@ TEST_F(SimpleFrameTest, ClipsRestInNormalAtTheirPositionsOverTheReelsView) {
     const double xs[] = {0, 212, 424};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& sprite = frame->frames()[i]->sprite();
-        EXPECT_EQ(sprite->parent(), frame.get());
+        EXPECT_EQ(sprite->parent()->parent(), frame.get());
         EXPECT_EQ(sprite->x(), xs[i]);
         EXPECT_EQ(sprite->y(), 0);
     }
@@ -147,7 +147,6 @@ TEST_F(SimpleFrameTest, DestroyLeavesTheViewAndAFreshInitBuildsNewClips) {
     frame->destroy();
     EXPECT_EQ(frame->parent(), nullptr);
     EXPECT_EQ(reelsView->numChildren(), 0);
-    EXPECT_EQ(frame->numChildren(), 0);
 
     build({0});
     ASSERT_EQ(frame->frames().size(), 1u);

@@ -18,22 +18,12 @@
 #include "platform/core/Random.h"
 #include "tests/platform/sound/WavWriter.h"
 #include "tests/src/common/sound/SoundTestSupport.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran::test {
 namespace {
 
 using Sounds = SoundMap::Sounds;
-
-// A random source that returns the values it is given, in turn.
-class ScriptedRandom : public pf::core::Random {
-public:
-    explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-    double uniform() override { return values_[next_++ % values_.size()]; }
-
-private:
-    std::vector<double> values_;
-    std::size_t next_ = 0;
-};
 
 // 100 ms and 1.5 s tones as the bytes of a downloaded sound.
 SoundData::Bytes shortBytes() {
