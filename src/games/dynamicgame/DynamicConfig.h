@@ -33,18 +33,20 @@ class TopBannerClip;
 // under the deployment's game-definition key, or plain "config.json"), and the ISlotMachineConfig
 // its engine plays from.
 //
-// load() runs in two parts. When the file arrives it is deciphered, parsed and checked whole:
-// the engine it names, every required section, every cross-reference (symbol names, asset ids,
-// bundles, multiplier sets, rule lengths, strips against their weights, near-miss groups); then
-// the engine is made and the graphics and sound assets are asked for. When every asset has
-// arrived the sections are turned into the records the engine reads, the typed tables are
-// checked once more as the outcome arithmetic needs them, and `loaded` is sent. A definition with
-// any fault is refused: the faults go to the error funnel as a game-loading error, `refused` is
-// sent with them and `loaded` never comes; nothing half built is handed on.
+// When the file arrives it is deciphered, parsed and read whole: every section becomes the records
+// the engine and the features use, and every rule the file must keep is checked on the way (the
+// engine it names, the required sections, symbol names, asset ids, bundles, multiplier sets,
+// feature parameters, asset urls that must stay inside the game's folder, and the outcome checks
+// of DefinitionChecks on the tables as the engine will evaluate them). A definition with any fault
+// is refused: every fault found goes to the error funnel as one game-loading error, `refused` is
+// sent with them, no engine is made, no asset is asked for and `loaded` never comes, so nothing
+// half built is handed on. A definition that holds gets its engine, then the graphics and sound
+// assets are asked for; when the last one has arrived the sounds get their bytes and `loaded` is
+// sent. With every file stored all of it happens inside load().
 //
-// Owned by the downloaded-game shell, made with create() (the loader's call-backs hold a weak
-// reference, so a config destroyed mid-download ignores late files). The engine holds the config
-// too; destroy() breaks that cycle. Getters return the same object on every call.
+// Owned by the downloaded-game shell, made with create() (the loader's call-backs hold a liveness
+// token, so a config destroyed mid-download ignores late files). The engine holds the config too;
+// destroy() breaks that cycle. Getters return the same object on every call.
 class DynamicConfig : public ISlotMachineConfig, public std::enable_shared_from_this<DynamicConfig> {
 public:
     // Makes the engine a definition names, given the game id and this config.

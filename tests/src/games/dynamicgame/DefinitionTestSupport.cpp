@@ -86,7 +86,7 @@ std::shared_ptr<DefinitionRead> readDefinitionText(const std::string& text, Read
     setup.useEncryption = options.encipher;
     setup.configKey = key;
     setup.engines = std::move(options.engines);
-    setup.reportErrors = false;
+    setup.reportErrors = options.reportErrors;
     run.config = DynamicConfig::create(std::move(setup));
     run.config->loaded.add([r = record.get()] { ++r->loadedCount; });
     run.config->refused.add([r = record.get()](const std::vector<std::string>& lines) {

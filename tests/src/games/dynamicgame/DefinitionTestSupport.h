@@ -67,6 +67,7 @@ struct ReadOptions {
     std::string key = {};   // empty: the development key
     bool deferred = false;  // see ScriptedLoadUtil
     std::map<std::string, DynamicConfig::EngineMaker> engines = {};
+    bool reportErrors = false;  // through InstanceManager's error funnel
 };
 
 // Reads a definition given as JSON (as "config.json", or enciphered as "config.bin"); the record

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/InstanceManager.h"
 #include "common/map/IntVectorStringMap.h"
 #include "common/map/StringNumberMap.h"
+#include "error/ErrorIds.h"
 #include "games/common/asset/AssetData.h"
 #include "games/common/asset/AssetDataMap.h"
 #include "games/common/asset/GraphicAsset.h"
@@ -29,6 +31,7 @@
 #include "games/features/RespinFeature.h"
 #include "games/topbanner/TopBannerClip.h"
 #include "platform/core/Random.h"
+#include "tests/src/asset/RecordingErrorHandler.h"
 #include "tests/src/games/dynamicgame/DefinitionTestSupport.h"
 #include "tests/support/DeepJson.h"
 
@@ -414,6 +417,23 @@ TEST(DefinitionRefusalTest, EveryFaultOfAFileIsNamedInOneRead) {
     EXPECT_TRUE(run->names("\"topBanner\" is missing"));
     EXPECT_TRUE(run->names("reel 0 has 4 positions but 5 stop weights"));
     EXPECT_TRUE(run->names("lies in bundle \"nowhere\""));
+}
+
+TEST(DefinitionRefusalTest, ARefusalIsReportedAsAGameLoadingError) {
+    auto errors = std::make_shared<test::RecordingErrorHandler>();
+    InstanceManager::init(nullptr, nullptr, errors, nullptr, nullptr);
+    Value definition = definitionFixture("three-reel.json");
+    definition.erase("frame");
+    auto run = readDefinition(definition, {.encipher = true, .reportErrors = true});
+    InstanceManager::resetForTests();
+    ASSERT_EQ(errors->reports.size(), 1u);
+    const auto& report = errors->reports.front();
+    EXPECT_EQ(report.errorId, ErrorIds::GAME_INIT_DEFINITION_REFUSED);
+    EXPECT_FALSE(report.fatal);
+    EXPECT_NE(report.errorInfo.find("game testgame: definition refused: \"frame\" is missing"),
+              std::string::npos)
+        << report.errorInfo;
+    EXPECT_EQ(report.errorInfo.find(test::developmentKey()), std::string::npos);  // the key stays out of it
 }
 
 TEST(DefinitionRefusalTest, TextThatIsNotADefinitionIsRefused) {
