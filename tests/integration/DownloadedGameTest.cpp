@@ -334,6 +334,7 @@ TEST_F(EditedGameTest, AFileThatCannotBeFetchedOrLeavesTheGameFolderEndsTheLoadW
         ASSERT_TRUE(pumpUntil([&] { return failures > 0; }));
         pumpFor(200);
         EXPECT_EQ(failures, 1);
+        EXPECT_TRUE(game->hasLoadFailed());
         EXPECT_EQ(game->getDisplayObject(), nullptr) << "no half-loaded game";
         EXPECT_FALSE(game->getDynamicConfig()->isLoaded());
         EXPECT_FALSE(std::filesystem::exists(dataDir->path() / "dynamic_resources/games/lantern_sevens" /

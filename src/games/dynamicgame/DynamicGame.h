@@ -65,8 +65,10 @@ public:
     std::shared_ptr<DynamicConfig> getDynamicConfig() const { return config_; }
     void hide();
 
-    // Once, when the load will not finish.
+    // Once, when the load will not finish; a load of stored files may fail inside the constructor,
+    // so a listener added later asks hasLoadFailed() first.
     pf::core::Signal<> loadFailed;
+    bool hasLoadFailed() const { return loadFailed_; }
 
 private:
     void onConfigLoaded();
