@@ -514,6 +514,8 @@ void lightAnimationsPage(pf::display::Stage& stage, const GalleryPaths& paths, K
         }
     }
     pf::core::Random::setInstance(nullptr);
+}
+
 void reelFramePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
     auto reels = loadReels(paths, keep);
     auto frameBundle = loadBundle("frame", readFile(gameFolder(paths) / "frame.vlb"), keep);
