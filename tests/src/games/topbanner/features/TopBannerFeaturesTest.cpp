@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,25 +19,12 @@
 #include "platform/display/Sprite.h"
 #include "tests/src/StageFixture.h"
 #include "tests/src/asset/AssetTestSupport.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran::test {
 namespace {
 
 using pf::json::Value;
-
-// Uniform draws from a script, then 0.
-class ScriptedRandom : public pf::core::Random {
-public:
-    double uniform() override {
-        if (script.empty()) {
-            return 0;
-        }
-        const double value = script.front();
-        script.pop_front();
-        return value;
-    }
-    std::deque<double> script;
-};
 
 // The features on the test banner bundle, in a container on the stage, on the manual frame clock.
 class FeatureTest : public AssetLoaderTest<StageTest> {
@@ -150,8 +136,9 @@ TEST_F(FeatureTest, BrightnessIgnoresLabelsWithoutAnEntryAndLiesOnTopOfTheContai
 }
 
 TEST_F(FeatureTest, RandomCopiesAreDrawnFromTheRandomSourceAndRoundHalvesUp) {
-    auto random = std::make_shared<ScriptedRandom>();
-    pf::core::Random::setInstance(random);
+    const auto script = [](std::vector<double> draws) {
+        pf::core::Random::setInstance(std::make_shared<ScriptedRandom>(std::move(draws)));
+    };
     auto stars = init(std::dynamic_pointer_cast<DisplayObjectRandomAnimator>(
         features(R"([{"type": "DisplayObjectRandomAnimator", "resourceName": "star", "scales": [1, 2, 3],
                       "minAmountObjects": 1, "maxAmountObjects": 3, "switchPositionsDuration": 1,
@@ -170,7 +157,7 @@ TEST_F(FeatureTest, RandomCopiesAreDrawnFromTheRandomSourceAndRoundHalvesUp) {
     advance(0.99);
     EXPECT_EQ(shown(), 0);  // nothing during the first interval
     // count: 1 + round(0.25 x 2) = 2 (a half rounds up); then two points
-    random->script = {0.25, 0.5, 0.5, 0.999, 0};
+    script({0.25, 0.5, 0.5, 0.999, 0});
     advance(0.02);
     EXPECT_EQ(shown(), 2);
     EXPECT_EQ(stars->copies()[0]->sprite()->x(), 200);
@@ -180,7 +167,7 @@ TEST_F(FeatureTest, RandomCopiesAreDrawnFromTheRandomSourceAndRoundHalvesUp) {
 
     // At 2 s the placement draws first (one copy, one point), then the scaling: index round(r x 2),
     // 0.24 -> 0, 0.25 -> 1 (half up), 0.75 -> 2 (half up).
-    random->script = {0, 0.1, 0.1, 0.24, 0.25, 0.75};
+    script({0, 0.1, 0.1, 0.24, 0.25, 0.75});
     advance(1.0);
     EXPECT_DOUBLE_EQ(stars->copies()[0]->sprite()->scaleX(), SizeConfig::UI_SCALE_FACTOR * 1);
     EXPECT_DOUBLE_EQ(stars->copies()[1]->sprite()->scaleX(), SizeConfig::UI_SCALE_FACTOR * 2);
@@ -188,7 +175,7 @@ TEST_F(FeatureTest, RandomCopiesAreDrawnFromTheRandomSourceAndRoundHalvesUp) {
 
     // An unlisted label leaves the timers alone; a listed one restarts them.
     stars->start("winSmall");
-    random->script = {0.99};
+    script({0.99});
     advance(1.0);
     EXPECT_EQ(shown(), 3);
     stars->start("welcome");
