@@ -60,6 +60,28 @@ void maskLight(pf::skel::Armature& light, const std::shared_ptr<pf::display::Dis
     }
 }
 
+// The child armatures of the slots prefix + 1, 2, ... while such a slot exists. Without a mask yet,
+// the display of the slot maskPrefix + i becomes it; the mask carries over to later calls.
+LightSet collectLights(const pf::skel::Armature& armature, const std::string& prefix,
+                       const std::string& maskPrefix, std::shared_ptr<pf::display::DisplayObject>& mask) {
+    LightSet lights;
+    for (int i = 1;; ++i) {
+        const std::string name = prefix + std::to_string(i);
+        const FoundLight found = findLight(armature, name);
+        if (!found.slotExists) {
+            break;
+        }
+        if (!mask) {
+            mask = slotDisplay(armature, maskPrefix + std::to_string(i));
+        }
+        if (found.light) {
+            maskLight(*found.light, mask);
+            lights.put(name, found.light);
+        }
+    }
+    return lights;
+}
+
 }  // namespace
 
 DynamicTopBanner::DynamicTopBanner(std::shared_ptr<const ISlotMachineConfig> config,
@@ -315,23 +337,8 @@ void DynamicTopBanner::tileClip(const TopBannerClip& clip) {
 }
 
 LightSet DynamicTopBanner::getTopBannerClips(const pf::skel::Armature& armature) {
-    LightSet lights;
     auto mask = slotDisplay(armature, "mask");
-    for (int i = 1;; ++i) {
-        const std::string name = "mc" + std::to_string(i);
-        const FoundLight found = findLight(armature, name);
-        if (!found.slotExists) {
-            break;
-        }
-        if (!mask) {
-            mask = slotDisplay(armature, "mask_mc" + std::to_string(i));
-        }
-        if (found.light) {
-            maskLight(*found.light, mask);
-            lights.put(name, found.light);
-        }
-    }
-    return lights;
+    return collectLights(armature, "mc", "mask_mc", mask);
 }
 
 std::shared_ptr<StringAnimatorMap> DynamicTopBanner::getTopBannerSymbolClips(
@@ -343,22 +350,8 @@ std::shared_ptr<StringAnimatorMap> DynamicTopBanner::getTopBannerSymbolClips(
             continue;
         }
         const std::string prefix = "mcs" + std::to_string(pf::json::asInt32(entry[0])) + "_";
-        LightSet lights;
-        for (int i = 1;; ++i) {
-            const std::string name = prefix + std::to_string(i);
-            const FoundLight found = findLight(armature, name);
-            if (!found.slotExists) {
-                break;
-            }
-            if (!mask) {
-                // The mask slot's name carries no symbol index.
-                mask = slotDisplay(armature, "mask_mcs" + std::to_string(i));
-            }
-            if (found.light) {
-                maskLight(*found.light, mask);
-                lights.put(name, found.light);
-            }
-        }
+        // The mask slot's name carries no symbol index.
+        LightSet lights = collectLights(armature, prefix, "mask_mcs", mask);
         animators->put(entry[1].get<std::string>(),
                        std::make_shared<Animator>(std::move(lights), resourceName));
     }

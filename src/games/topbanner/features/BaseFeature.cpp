@@ -12,6 +12,16 @@ namespace velloran {
 
 BaseFeature::BaseFeature(std::optional<FeatureArea> positions) : positions_(positions) {}
 
+void BaseFeature::init(AssetBundleLoader& loader, const AssetDataMap& assets,
+                       const std::shared_ptr<pf::display::DisplayObjectContainer>& container) {
+    if (!container) {
+        return;
+    }
+    destroy();
+    createPositions();
+    build(loader, assets, container);
+}
+
 void BaseFeature::createPositions() {
     if (!positions_) {
         positions_ = FeatureArea{.x = 0,

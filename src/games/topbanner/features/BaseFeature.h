@@ -30,7 +30,13 @@ public:
     const std::string& parentName() const override { return parentName_; }
     const std::optional<FeatureArea>& positions() const { return positions_; }
 
+    // Releases what an earlier init built, takes the area, then build(); nothing without a container.
+    void init(AssetBundleLoader& loader, const AssetDataMap& assets,
+              const std::shared_ptr<pf::display::DisplayObjectContainer>& container) final;
+
 protected:
+    virtual void build(AssetBundleLoader& loader, const AssetDataMap& assets,
+                       const std::shared_ptr<pf::display::DisplayObjectContainer>& container) = 0;
     // Without an area of its own the feature takes the top-bar strip: 0, 0, game width, top-bar
     // height on screen.
     void createPositions();

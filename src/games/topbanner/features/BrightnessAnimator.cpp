@@ -13,13 +13,8 @@ BrightnessAnimator::~BrightnessAnimator() {
     endChain();
 }
 
-void BrightnessAnimator::init(AssetBundleLoader& /*loader*/, const AssetDataMap& /*assets*/,
-                              const std::shared_ptr<pf::display::DisplayObjectContainer>& container) {
-    if (!container) {
-        return;
-    }
-    destroy();
-    createPositions();
+void BrightnessAnimator::build(AssetBundleLoader& /*loader*/, const AssetDataMap& /*assets*/,
+                               const std::shared_ptr<pf::display::DisplayObjectContainer>& container) {
     container_ = container;
     quad_ = pf::display::Quad::create(positions_->width, positions_->height, 0xFFFFFF);
     quad_->setPosition(positions_->x, positions_->y);

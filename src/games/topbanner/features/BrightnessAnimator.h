@@ -38,8 +38,6 @@ public:
                                 std::optional<FeatureArea> positions = std::nullopt);
     ~BrightnessAnimator() override;
 
-    void init(AssetBundleLoader& loader, const AssetDataMap& assets,
-              const std::shared_ptr<pf::display::DisplayObjectContainer>& container) override;
     void start(const std::string& label) override;
     void stop() override;
     void destroy() override;
@@ -47,6 +45,10 @@ public:
     const std::shared_ptr<pf::display::Quad>& quad() const { return quad_; }
     // The label of the running chain; empty when idle.
     const std::string& runningLabel() const { return label_; }
+
+protected:
+    void build(AssetBundleLoader& loader, const AssetDataMap& assets,
+               const std::shared_ptr<pf::display::DisplayObjectContainer>& container) override;
 
 private:
     void runLabel(const std::string& label);

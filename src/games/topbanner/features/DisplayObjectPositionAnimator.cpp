@@ -15,14 +15,9 @@ DisplayObjectPositionAnimator::~DisplayObjectPositionAnimator() {
     cancelCalls();
 }
 
-void DisplayObjectPositionAnimator::init(
+void DisplayObjectPositionAnimator::build(
     AssetBundleLoader& loader, const AssetDataMap& assets,
     const std::shared_ptr<pf::display::DisplayObjectContainer>& container) {
-    if (!container) {
-        return;
-    }
-    destroy();
-    createPositions();
     if (auto pictures = createPictures(loader, assets, definition_.assetName, 1); !pictures.empty()) {
         asset_ = pictures.front();
     }

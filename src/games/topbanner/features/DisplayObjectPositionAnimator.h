@@ -42,14 +42,16 @@ public:
     explicit DisplayObjectPositionAnimator(Definition definition);
     ~DisplayObjectPositionAnimator() override;
 
-    void init(AssetBundleLoader& loader, const AssetDataMap& assets,
-              const std::shared_ptr<pf::display::DisplayObjectContainer>& container) override;
     void start(const std::string& label) override;
     void stop() override;
     void destroy() override;
 
     const std::shared_ptr<Asset>& asset() const { return asset_; }
     std::size_t index() const { return index_; }
+
+protected:
+    void build(AssetBundleLoader& loader, const AssetDataMap& assets,
+               const std::shared_ptr<pf::display::DisplayObjectContainer>& container) override;
 
 private:
     void showAndSchedule();

@@ -27,14 +27,9 @@ DisplayObjectRandomAnimator::~DisplayObjectRandomAnimator() {
     scalesCall_.cancel();
 }
 
-void DisplayObjectRandomAnimator::init(
+void DisplayObjectRandomAnimator::build(
     AssetBundleLoader& loader, const AssetDataMap& assets,
     const std::shared_ptr<pf::display::DisplayObjectContainer>& container) {
-    if (!container) {
-        return;
-    }
-    destroy();
-    createPositions();
     copies_ = createPictures(loader, assets, definition_.assetName,
                              std::clamp(definition_.maxAmountObjects, 0, MAX_OBJECTS));
     container->addChild(shared_from_this());

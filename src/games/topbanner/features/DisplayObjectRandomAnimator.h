@@ -39,13 +39,15 @@ public:
     explicit DisplayObjectRandomAnimator(Definition definition);
     ~DisplayObjectRandomAnimator() override;
 
-    void init(AssetBundleLoader& loader, const AssetDataMap& assets,
-              const std::shared_ptr<pf::display::DisplayObjectContainer>& container) override;
     void start(const std::string& label) override;
     void stop() override;
     void destroy() override;
 
     const std::vector<std::shared_ptr<Asset>>& copies() const { return copies_; }
+
+protected:
+    void build(AssetBundleLoader& loader, const AssetDataMap& assets,
+               const std::shared_ptr<pf::display::DisplayObjectContainer>& container) override;
 
 private:
     void place();
