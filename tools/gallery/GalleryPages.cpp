@@ -1,5 +1,6 @@
 #include "GalleryPages.h"
 
+#include "EnginePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
 #include "TopBannerPages.h"
@@ -418,6 +419,8 @@ const std::vector<GalleryPage>& galleryPages() {
         {"mystery_symbols", "the mystery symbols before and after their reveal, and the pay lines",
          mysterySymbolsPage},
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
+        {"three_reels", "the three-reel engine at rest, mid-spin and showing a win", threeReelsPage},
+        {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
         {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},

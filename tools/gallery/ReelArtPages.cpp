@@ -83,12 +83,8 @@ void title(pf::display::Stage& stage, const std::string& heading, const std::str
     stage.addChild(note);
 }
 
-// Both clocks by hand, in frames.
 void advance(double seconds) {
-    for (double done = 0; done < seconds - 1e-9; done += 1.0 / 60) {
-        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
-        pf::skel::WorldClock::main().advanceTime(1.0 / 60);
-    }
+    advanceClocks(seconds);
 }
 
 std::shared_ptr<AssetBundleLoader> loadBundle(const std::string& key, const std::string& bytes, Keep& keep) {
@@ -137,6 +133,13 @@ std::shared_ptr<Sprite> cell(pf::display::Stage& stage, double x, double y, cons
 }
 
 }  // namespace
+
+void advanceClocks(double seconds) {
+    for (double done = 0; done < seconds - 1e-9; done += 1.0 / 60) {
+        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+        pf::skel::WorldClock::main().advanceTime(1.0 / 60);
+    }
+}
 
 void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
     auto reels = loadReels(paths, keep);

@@ -149,10 +149,21 @@ void DynamicConfig::readSections() {
     }
     if (const Value* idle = read.object(d, "idleReelDance", "", false)) {
         idleReelDance_ = std::make_shared<IdleReelDanceData>();
-        idleReelDance_->delay = js::getNumber(*idle, "delay");
-        idleReelDance_->distance = js::getNumber(*idle, "distance");
-        idleReelDance_->duration = js::getNumber(*idle, "duration");
-        idleReelDance_->reelEase = copyOf(read.list(*idle, "reelEase", "idleReelDance", false));
+        // An absent number is no wait, no leg: the dance then stands still rather than run on NaN.
+        const auto number = [idle](const char* key) {
+            const double value = js::getNumber(*idle, key);
+            return std::isfinite(value) ? value : 0.0;
+        };
+        idleReelDance_->delay = number("delay");
+        idleReelDance_->distance = number("distance");
+        idleReelDance_->duration = number("duration");
+        if (const Value* ease = read.list(*idle, "reelEase", "idleReelDance", false)) {
+            ReelDance::ReelEaseList curves;
+            for (const Value& curve : *ease) {
+                curves.push_back(ReelEase::segmentsFromJson(curve));
+            }
+            idleReelDance_->reelEase = std::move(curves);
+        }
     }
     if (const Value* colors = read.object(d, "winFrameColors", "", false)) {
         winFrameColors_ = std::make_shared<WinFrameColors>(*colors);

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <limits>
-#include <memory>
+#include <optional>
 
-#include "platform/json/Json.h"
+#include "games/common/reels/ReelDance.h"
 
 namespace velloran {
 
-// The dance of the first three reels while a game is idle: the idle seconds before it starts, how
-// far and how long each leg runs, and per reel an easing curve (null: linear).
-struct IdleReelDanceData {
-    double delay = std::numeric_limits<double>::quiet_NaN();     // seconds
-    double distance = std::numeric_limits<double>::quiet_NaN();  // reel-art units
-    double duration = std::numeric_limits<double>::quiet_NaN();  // seconds per leg
-    std::shared_ptr<const pf::json::Value> reelEase;
+// The dance of the first three reels while a game stands idle: it starts `delay` seconds after the
+// game went idle and runs legs of `distance` reel-art units and `duration` seconds, each reel on its
+// own curve when the definition gives a per-reel ease list.
+class IdleReelDanceData {
+public:
+    double delay = 0;     // seconds
+    double distance = 0;  // reel-art units per leg
+    double duration = 0;  // seconds per leg
+    std::optional<ReelDance::ReelEaseList> reelEase;
 
     void destroy() { reelEase.reset(); }
 };
