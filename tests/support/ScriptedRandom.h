@@ -8,12 +8,11 @@
 
 namespace velloran::test {
 
-// What tests install to script the draws of the app: the values it is given, in turn, round and
-// round (0 when it is given none).
+// What tests install to script the draws of the app: the values it is given, in turn, then 0.
 class ScriptedRandom : public pf::core::Random {
 public:
     explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-    double uniform() override { return values_.empty() ? 0.0 : values_[next_++ % values_.size()]; }
+    double uniform() override { return next_ < values_.size() ? values_[next_++] : 0.0; }
 
 private:
     std::vector<double> values_;

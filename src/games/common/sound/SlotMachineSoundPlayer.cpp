@@ -69,8 +69,15 @@ void SlotMachineSoundPlayer::play(Kind kind, const std::string& name, const Call
             report = kind == Kind::Effect ? waitFor(callback) : callback;
         }
         if (kind == Kind::Effect) {
+            double repeatDelay = entry->repeatDelay();
+            if (repeatDelay > 0 && repeatDelay < MIN_REPEAT_DELAY) {
+                DebugConsole::getInstance().warn("SlotMachineSoundPlayer: \"" + name + "\" replays every " +
+                                                 std::to_string(repeatDelay) + " s; played every " +
+                                                 std::to_string(MIN_REPEAT_DELAY) + " s");
+                repeatDelay = MIN_REPEAT_DELAY;
+            }
             soundUtil_.playSoundEffect(entry->sound(), entry->volume(), report, entry->repeatCount(),
-                                       entry->delay(), entry->repeatDelay());
+                                       entry->delay(), repeatDelay);
         } else {
             soundUtil_.playMusic(entry->sound(), entry->volume(), report, entry->repeatCount(),
                                  entry->delay());

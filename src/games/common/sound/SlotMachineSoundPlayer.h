@@ -28,6 +28,10 @@ class SlotMachineSoundPlayer : public ISlotMachineSoundPlayer {
 public:
     using SoundDatas = std::vector<std::shared_ptr<SoundData>>;
 
+    // The shortest replay interval a definition gets (seconds): a shorter one would start a play
+    // on every frame or several, so it is played at this interval instead, with a WARN line.
+    static constexpr double MIN_REPEAT_DELAY = 0.05;
+
     // Makes every sound of the map and every spin sound playable.
     SlotMachineSoundPlayer(std::shared_ptr<const SoundDatas> spinSounds, std::shared_ptr<SoundMap> sounds,
                            bool randomSpinSound);

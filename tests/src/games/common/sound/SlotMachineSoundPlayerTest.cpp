@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,17 +82,21 @@ protected:
     const std::vector<SoundChannelContainer>& effects() const { return player->soundUtil().soundEffects(); }
     const std::vector<SoundChannelContainer>& melodies() const { return player->soundUtil().melodies(); }
 
-    // Runs `seconds` in 50 ms frames and notes the frame-clock time at which the number of
-    // running effects grows (one entry per new play).
+    // Runs `seconds` in 50 ms frames and notes the frame-clock time of every play begun in them.
     std::vector<double> startsDuring(double seconds) {
         std::vector<double> starts;
-        std::size_t before = effects().size();
+        // Held, so that a new channel never takes the address of one that has ended.
+        std::set<std::shared_ptr<pf::sound::SoundChannel>> seen;
+        for (const SoundChannelContainer& play : effects()) {
+            seen.insert(play.soundChannel);
+        }
         for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.05)); ++i) {
             run(0.05);
-            for (std::size_t n = before; n < effects().size(); ++n) {
-                starts.push_back(now());
+            for (const SoundChannelContainer& play : effects()) {
+                if (seen.insert(play.soundChannel).second) {
+                    starts.push_back(now());
+                }
             }
-            before = effects().size();
         }
         return starts;
     }
@@ -162,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"EndlessLoopOnOneChannel", -1, 0, SoundUtil::ENDLESS_LOOPS, {0}},
                       RepeatCase{"LoopCountOnOneChannel", 3, 0, 3, {0}},
                       RepeatCase{"ThreeSinglePlaysTwoSecondsApart", 3, 2, 0, {2, 4, 6}},
-                      RepeatCase{"EveryIntervalUntilStopped", 0, 1.5, 0, {1.5, 3, 4.5, 6, 7.5}}),
+                      RepeatCase{"EveryIntervalUntilStopped", 0, 1.5, 0, {1.5, 3, 4.5, 6, 7.5}},
+                      // A replay faster than 20 a second is slowed to that.
+                      RepeatCase{"TooShortAnIntervalIsLengthened", 3, 0.001, 0, {0.05, 0.1, 0.15}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SlotSoundPlayerTest, EntriesWithoutAPlayableSoundAndNamesWithoutAListPlayNothing) {
