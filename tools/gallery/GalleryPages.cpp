@@ -3,6 +3,7 @@
 #include "EnginePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
+#include "TopBannerPages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -418,18 +419,19 @@ const std::vector<GalleryPage>& galleryPages() {
         {"mystery_symbols", "the mystery symbols before and after their reveal, and the pay lines",
          mysterySymbolsPage},
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
-        {"reel_frame", "the sample frame over a reel area at rest, spinning and winning", reelFramePage},
-        {"message_bar", "the message bar sliding in, shown and sliding out", messageBarPage},
         {"three_reels", "the three-reel engine at rest, mid-spin and showing a win", threeReelsPage},
         {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
         {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
+        {"reel_frame", "the sample frame over a reel area at rest, spinning and winning", reelFramePage},
+        {"message_bar", "the message bar sliding in, shown and sliding out", messageBarPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;
         for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

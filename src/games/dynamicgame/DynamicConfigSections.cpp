@@ -33,7 +33,9 @@
 #include "games/dynamicgame/SpinDurations.h"
 #include "games/dynamicgame/StringSymbolDataMap.h"
 #include "games/dynamicgame/SymbolData.h"
+#include "games/dynamicgame/TopBannerFeatureFactory.h"
 #include "games/topbanner/TopBannerClip.h"
+#include "games/topbanner/features/ITopBannerFeature.h"
 #include "platform/json/Fields.h"
 
 namespace velloran {
@@ -565,9 +567,9 @@ void DynamicConfig::readTopBanner(DefinitionReading& read) {
         }
     }
     topBannerSymbolAnimations_ = std::make_shared<const Value>(std::move(symbolAnimations));
-    // The top-banner effects are built by the banner itself from the definition until they have
-    // records of their own here.
-    read.list(*banner, "topBannerFeatures", "topBanner", false, kMaxFeatures);
+    *topBannerFeatures_ = TopBannerFeatureFactory::createFeatures(
+        read.list(*banner, "topBannerFeatures", "topBanner", false, kMaxFeatures),
+        [this](const std::string& fault) { faults_.add(fault); });
 }
 
 void DynamicConfig::readSounds() {
