@@ -24,5 +24,11 @@ void sampleGamesPage(pf::display::Stage& stage, const GalleryPaths& paths,
                      std::vector<std::shared_ptr<void>>& keep);
 void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths,
                   std::vector<std::shared_ptr<void>>& keep);
+// What surrounds the reels: the sample frame over a reel area in its states, and the message bar
+// at moments of its slide.
+void reelFramePage(pf::display::Stage& stage, const GalleryPaths& paths,
+                   std::vector<std::shared_ptr<void>>& keep);
+void messageBarPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                    std::vector<std::shared_ptr<void>>& keep);
 
 }  // namespace velloran::gallery

@@ -40,6 +40,7 @@
 #include "games/features/IFeature.h"
 #include "games/frames/IFrame.h"
 #include "games/topbanner/TopBannerClip.h"
+#include "games/topbanner/features/ITopBannerFeature.h"
 #include "platform/codec/Base64.h"
 #include "platform/io/Storage.h"
 #include "platform/json/Fields.h"
@@ -345,6 +346,10 @@ void DynamicConfig::destroy() {
     }
     for (const auto& band : *winActions_) {
         if (band) band->destroy();
+    }
+    // The banner destroys them first; a second destroy does nothing.
+    for (const auto& feature : *topBannerFeatures_) {
+        if (feature) feature->destroy();
     }
     if (setup_.loader) {
         setup_.loader->destroy();

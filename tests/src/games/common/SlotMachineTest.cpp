@@ -18,6 +18,9 @@
 #include "common/SlotSignals.h"
 #include "games/common/GameState.h"
 #include "games/common/SlotMachineSignals.h"
+#include "games/common/sound/SlotMachineSoundPlayer.h"
+#include "games/common/sound/SoundData.h"
+#include "games/common/sound/SoundMap.h"
 #include "games/dynamicgame/ReelDanceData.h"
 #include "games/features/NeutralFeature.h"
 #include "games/features/SpinReport.h"
@@ -124,8 +127,8 @@ protected:
     }
 
     // Builds, loads and shows the game.
-    void start() {
-        machine = std::make_shared<TestMachine>(config, log);
+    void start(std::shared_ptr<TestMachine> made = nullptr) {
+        machine = made ? std::move(made) : std::make_shared<TestMachine>(config, log);
         machine->init(payLayer, rewards);
         machine->signals()->topBannerLoaded.dispatch(machine->fakeBanner);
         machine->reelsCreated();
@@ -604,6 +607,37 @@ TEST_F(SlotMachineTest, TheNextGameStartsWithAutoSpinOff) {
     SlotSignals::spinButtonPressed.dispatch();
     advance(3);
     EXPECT_EQ(log.count("preSpin"), 2);  // one per game: no automatic spin in the new one
+}
+
+// The test game with the game's own sound player over the given lists instead of the recording one.
+class SoundedMachine : public TestMachine {
+public:
+    SoundedMachine(std::shared_ptr<TestConfig> config, SpinLog& log, std::shared_ptr<SoundMap> sounds)
+        : TestMachine(std::move(config), log), sounds_(std::move(sounds)) {}
+    void init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
+              std::shared_ptr<IRewardHandler> handler) override {
+        TestMachine::init(std::move(payTableContainer), std::move(handler));
+        soundPlayer = std::make_shared<SlotMachineSoundPlayer>(nullptr, sounds_, false);
+    }
+
+private:
+    std::shared_ptr<SoundMap> sounds_;
+};
+
+TEST_F(SlotMachineTest, AJackpotWhoseKnackCannotReportStillDancesAndEnds) {
+    addBand(10, false, kMax, true, "jackpot", 4, 1);
+    config->danceDistance = 8;
+    config->danceDuration = 0.25;
+    // A "knack" that no entry flags, and whose sound did not load.
+    auto sounds = std::make_shared<SoundMap>();
+    sounds->put("knack", {std::make_shared<SoundData>(SoundData::Bytes{}, 1.0)});
+    start(std::make_shared<SoundedMachine>(config, log, sounds));
+    machine->nextWinFactor = 20;
+    SlotSignals::spinButtonPressed.dispatch();
+    advance(7);
+    EXPECT_NEAR(when("reels startReelDance 8 0.250000"), 1, kTolerance);
+    EXPECT_NEAR(when("enableGameButtons"), 5, kTolerance);
+    EXPECT_NEAR(when("spinCompletelyDone"), 5.35, kTolerance);
 }
 
 }  // namespace
