@@ -429,6 +429,8 @@ const std::vector<GalleryPage>& galleryPages() {
         {"message_bar", "the message bar sliding in, shown and sliding out", messageBarPage},
         {"particle_effects", "the coin-up shower and the coin explosion at a few moments",
          particleEffectsPage},
+        {"touch_areas", "the reel area's and the stage's touch areas, tinted, with the GO BACK button",
+         touchAreasPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/SizeConfig.h"
+#include "components/MainClickArea.h"
+#include "components/StageClickArea.h"
 #include "particlesystem/ParticleAnimation.h"
 #include "particlesystem/ParticleAssets.h"
 #include "particlesystem/ParticleHandler.h"
@@ -14,6 +16,7 @@
 #include "platform/display/Stage.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/text/TextField.h"
+#include "platform/ui/Button.h"
 
 namespace velloran::gallery {
 
@@ -121,6 +124,36 @@ void particleEffectsPage(pf::display::Stage& stage, const GalleryPaths&,
         }
         pf::anim::FrameClock::main().advanceTime(kFrame);
     }
+}
+
+void touchAreasPage(pf::display::Stage& stage, const GalleryPaths&,
+                    std::vector<std::shared_ptr<void>>& keep) {
+    setUpTheme(keep);
+    SizeConfig::measureScreen(static_cast<int32_t>(stage.stageWidth()),
+                              static_cast<int32_t>(stage.stageHeight()), 132);
+    SizeConfig::setStageSize(static_cast<int32_t>(stage.stageWidth()),
+                             static_cast<int32_t>(stage.stageHeight()));
+    // The areas are invisible; their surfaces are tinted here so that the page shows where they lie.
+    static pf::core::Signal<> closed;
+    auto stageArea = std::make_shared<StageClickArea>(closed, true);
+    stageArea->area()->setColor(0x30343F);
+    stageArea->area()->setAlpha(1);
+    stage.addChild(stageArea);
+    keep.push_back(stageArea);
+    auto reelArea = std::make_shared<MainClickArea>();
+    reelArea->area()->setColor(0x2E6B45);
+    reelArea->area()->setAlpha(1);
+    stage.addChild(reelArea);
+    keep.push_back(reelArea);
+    auto heading = text("Touch areas", 24, 0xFFD35A);
+    heading->setPosition(12, 6);
+    stage.addChild(heading);
+    auto sub = text(
+        "green: the reel area between the bars (tap or swipe down: spin; swipe right or left: next or "
+        "previous game); grey: the stage area with its GO BACK button, shown tinted",
+        13, 0xAAAAAA);
+    sub->setPosition(160, 16);
+    stage.addChild(sub);
 }
 
 }  // namespace velloran::gallery

@@ -12,4 +12,9 @@ namespace velloran::gallery {
 void particleEffectsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                          std::vector<std::shared_ptr<void>>& keep);
 
+// The reel area's and the stage's touch areas, tinted to show where they lie, with the GO BACK
+// button of the stage area.
+void touchAreasPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                    std::vector<std::shared_ptr<void>>& keep);
+
 }  // namespace velloran::gallery
