@@ -61,6 +61,8 @@ void GameServerState::restoreDefaults() {
     startingBalance = DEFAULT_STARTING_BALANCE;
     keepAliveCalls = 0;
     lastKeepAliveQuery = nullptr;
+    playerCalls = 0;
+    lastPlayerQuery = nullptr;
     duplicateReports = 0;
 }
 

@@ -18,8 +18,10 @@ void UpstartSignal::reset() {
 }
 
 void UpstartSignals::resetForTests() {
-    for (UpstartSignal* signal : {&uiAssetsLoaded, &themeAssetsLoaded, &dialogAssetsLoaded,
-                                  &bundleLoadersCreated, &uiFactoryTexturesCreated, &themeLoaded}) {
+    for (UpstartSignal* signal :
+         {&uiAssetsLoaded, &themeAssetsLoaded, &dialogAssetsLoaded, &bundleLoadersCreated,
+          &uiFactoryTexturesCreated, &themeLoaded, &mainInitComplete, &initUIComplete, &initFacebookComplete,
+          &loginComplete, &playerLoaded, &versionCheckComplete, &done}) {
         signal->reset();
     }
 }

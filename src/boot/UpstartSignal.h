@@ -36,6 +36,15 @@ struct UpstartSignals {
     // Dispatched by the theme as the last step of its set-up.
     inline static UpstartSignal themeLoaded{"themeLoaded"};
 
+    // The main controller's milestones.
+    inline static UpstartSignal mainInitComplete{"mainInitComplete"};
+    inline static UpstartSignal initUIComplete{"initUIComplete"};
+    inline static UpstartSignal initFacebookComplete{"initFacebookComplete"};
+    inline static UpstartSignal loginComplete{"loginComplete"};
+    inline static UpstartSignal playerLoaded{"playerLoaded"};
+    inline static UpstartSignal versionCheckComplete{"versionCheckComplete"};
+    inline static UpstartSignal done{"done"};
+
     // Tests only: no listeners and nothing dispatched.
     static void resetForTests();
 };
