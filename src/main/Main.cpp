@@ -3,6 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "ane/velloranutils/VelloranUtils.h"
+#include "ane/velloranutils/VelloranUtilsLogEvent.h"
+#include "asset/AssetBundleLoaders.h"
+#include "boot/Upstart.h"
 #include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
 #include "common/BalanceUpdateCause.h"
@@ -51,6 +55,15 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
     logglyClient->init(DeploymentSettings::current().logCustomerToken(), "PreMobile");
     NetworkRequest::setLogglyClient(logglyClient);
     ActionLogger::instance().init(logglyClient);
+
+    deviceUtils_ = VelloranUtils::getInstance();
+    deviceUtils_->setLogEnabled(true);
+    constructorConnections_ +=
+        deviceUtils_->addEventListener(VelloranUtilsLogEvent::LOG, [](pf::core::Event& event) {
+            if (auto* line = dynamic_cast<VelloranUtilsLogEvent*>(&event)) {
+                DebugConsole::getInstance().debug(line->getMessage());
+            }
+        });
 
     pf::ext::SocialNetwork::instance().setLogging(true);
 
@@ -104,6 +117,7 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
 
 Main::~Main() {
     guard_.revoke();
+    upstart_.reset();
     unpauseAutoSpinDelayCall_.cancel();
     resumeConnection_.disconnect();
     playerDataConnection_.disconnect();
@@ -134,6 +148,8 @@ void Main::applyEnvironmentNames() {
 }
 
 void Main::init() {
+    // The boot graph first: its init signal puts up the load screen and starts the bundle loaders.
+    upstart_ = std::make_unique<Upstart>(*this);
     DebugConsole& console = DebugConsole::getInstance();
     console.setLogLevel(environmentConfig_->getLogLevel());
 
@@ -151,6 +167,7 @@ void Main::init() {
     const pf::runtime::Capabilities& capabilities = pf::runtime::Runtime::instance().capabilities();
     console.debug("Manufacturer: " + capabilities.manufacturer);
     console.debug("OS: " + capabilities.os);
+    console.debug("Device: " + deviceUtils_->getDevice().value_or("null"));
 
     const pf::core::LivenessToken alive = guard_.token();
     pf::ext::SocialNetwork::instance().init(
@@ -167,6 +184,31 @@ void Main::init() {
 void Main::createLoader() {}
 
 void Main::initEventTracker() {}
+
+void Main::setBundleLoaders(std::shared_ptr<AssetBundleLoaders> loaders) {
+    bundleLoaders = std::move(loaders);
+}
+
+// The version check's dialog, the game loader, the screen hub's dialogs and the economy
+// controllers come with their own parts of the app; until then these steps have nothing to do
+// and the start waits for the game loader.
+void Main::showUpgradeDialog() {}
+
+void Main::startGameLoader() {}
+
+void Main::showWelcomeDialog() {}
+
+void Main::showDailyOffer() {}
+
+std::shared_ptr<GameData> Main::notLoadedStartGame() const {
+    return nullptr;
+}
+
+void Main::startBonusController() {}
+
+void Main::initTournamentsHandler() {}
+
+void Main::startTournaments() {}
 
 void Main::initUI() {
     DebugConsole::getInstance().debug("initUI");
@@ -201,7 +243,6 @@ void Main::initAll() {
                        pf::json::Value{{"loadTime", loadTime()}});
     addChildAt(gameContainer_, 0);
     appLoadComplete_ = true;
-    initAllDone_ = true;
     DebugConsole::getInstance().debug("Main.initAll - Done");
     if (soundManager_) soundManager_->dispatchIfMuted();
     UpstartSignals::done.dispatch();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "boot/IMain.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/core/Connection.h"
 #include "platform/core/LivenessGuard.h"
@@ -23,6 +24,8 @@ class ISlotMachineConfig;
 class LogglyClient;
 class Player;
 class SoundManager;
+class Upstart;
+class VelloranUtils;
 
 // The application's controller and the root of the display list. It sets up logging, asks the
 // production server which environment this build uses, loads the server configuration, builds the
@@ -35,7 +38,7 @@ class SoundManager;
 // makes live as long: a reload resets them instead of making them again. Every listener it adds
 // is held in one of three connection sets, by the phase that added it: the constructor's (for the
 // run), the player record's and initAll's (both cut by every reload).
-class Main : public pf::display::Sprite {
+class Main : public pf::display::Sprite, public IMain {
 public:
     // The minimum server version the version check asks for.
     static constexpr const char* MIN_SERVER_VERSION = "1.33.0";
@@ -46,12 +49,22 @@ public:
     Main& operator=(const Main&) = delete;
 
     // Boot-step actions.
-    void createLoader();
-    void initEventTracker();
-    void initUI();
-    void initAll();
-    void login();
-    void loadPlayer();
+    void createLoader() override;
+    void initEventTracker() override;
+    void setBundleLoaders(std::shared_ptr<AssetBundleLoaders> loaders) override;
+    std::shared_ptr<AssetBundleLoaders> getBundleLoaders() const override { return bundleLoaders; }
+    void showUpgradeDialog() override;
+    void initUI() override;
+    void login() override;
+    void loadPlayer() override;
+    void startGameLoader() override;
+    void initAll() override;
+    void showWelcomeDialog() override;
+    void showDailyOffer() override;
+    std::shared_ptr<GameData> notLoadedStartGame() const override;
+    void startBonusController() override;
+    void initTournamentsHandler() override;
+    void startTournaments() override;
     // The social SDK is ready (its init answer, every reload, the retry of a failed social login).
     void initFacebook();
 
@@ -66,6 +79,7 @@ public:
 
     std::shared_ptr<Player> player;
     std::shared_ptr<LogglyClient> logglyClient;
+    std::shared_ptr<AssetBundleLoaders> bundleLoaders;
 
     bool isReload() const { return reload_; }
     bool isStopped() const { return stopped_; }
@@ -73,6 +87,8 @@ public:
     const std::shared_ptr<EnvironmentConfig>& environmentConfig() const { return environmentConfig_; }
     const std::shared_ptr<pf::display::Sprite>& gameContainer() const { return gameContainer_; }
     const std::shared_ptr<pf::display::Sprite>& payTableContainer() const { return payTableContainer_; }
+    // The boot graph; null until the environment is known.
+    Upstart* upstart() const { return upstart_.get(); }
 
     // Milliseconds since startTime (restarted by every social SDK answer, social token and reload).
     double loadTime() const;
@@ -101,6 +117,8 @@ private:
     std::shared_ptr<ErrorHandler> errorHandler_;
     std::unique_ptr<SoundManager> soundManager_;
     std::shared_ptr<ISlotMachineConfig> slotMachineConfig_;
+    std::shared_ptr<VelloranUtils> deviceUtils_;
+    std::unique_ptr<Upstart> upstart_;
 
     std::shared_ptr<pf::display::Sprite> gameContainer_;
     std::shared_ptr<pf::display::Sprite> payTableContainer_;
@@ -110,7 +128,7 @@ private:
     bool reload_ = false;
     bool stopped_ = false;
     bool appLoadComplete_ = false;
-    bool initAllDone_ = false;  // the first initAll has run
+    bool loginOpen_ = false;  // initFacebook has answered and no login has used the answer yet
     int32_t spinSemaphore_ = 0;
     pf::anim::DelayedCall unpauseAutoSpinDelayCall_;
 

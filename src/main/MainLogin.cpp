@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "ane/velloranutils/VelloranUtils.h"
 #include "asset/UIAssetsFactory.h"
+#include "boot/Upstart.h"
 #include "boot/UpstartSignal.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
@@ -17,7 +19,6 @@
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
 #include "error/ErrorIds.h"
-#include "main/DeviceIdentity.h"
 #include "main/Main.h"
 #include "network/RequestLoader.h"
 #include "platform/core/Clock.h"
@@ -49,13 +50,13 @@ std::string joined(const std::vector<std::string>& permissions) {
 }  // namespace
 
 std::string Main::guestId() const {
-    const DeviceIdentity device = DeviceIdentity::current();
-    return device.platformPrefix.value_or("") + "_" + device.deviceId.value_or("");
+    return deviceUtils_->getGuestId();
 }
 
 void Main::initFacebook() {
     DebugConsole::getInstance().debug("initFacebook");
     startTime_ = nowMs();
+    loginOpen_ = true;
     const pf::core::LivenessToken alive = guard_.token();
     SocialNetwork::instance().fetchDeferredAppLink([this, alive](const std::optional<std::string>& url) {
         if (!alive || !url) return;
@@ -66,6 +67,14 @@ void Main::initFacebook() {
 }
 
 void Main::login() {
+    // One login per social SDK answer. The boot graph can complete the login step twice within
+    // one dispatch (the merge step answers from inside initUIComplete, whose own trigger of the
+    // login step then fires too); a second login would ask for the player twice.
+    if (!loginOpen_) {
+        DebugConsole::getInstance().debug("login: already logging in");
+        return;
+    }
+    loginOpen_ = false;
     SocialNetwork& social = SocialNetwork::instance();
     if (!social.profile()) {
         loginAsGuest();
@@ -165,14 +174,13 @@ void Main::loadPlayer() {
     playerDataConnection_ = SlotSignals::playerData.add([this, alive] {
         if (alive) playerDataLoaded();
     });
-    const DeviceIdentity device = DeviceIdentity::current();
     auto textOrNull = [](const std::optional<std::string>& text) {
         return text ? pf::json::Value(*text) : pf::json::Value(nullptr);
     };
-    player->load(pf::json::Value{{"device", textOrNull(device.device)},
-                                 {"deviceId", textOrNull(device.deviceId)},
-                                 {"advertisingId", textOrNull(device.advertisingId)},
-                                 {"advertisingEnabled", device.advertisingEnabled}});
+    player->load(pf::json::Value{{"device", textOrNull(deviceUtils_->getDevice())},
+                                 {"deviceId", textOrNull(deviceUtils_->getDeviceId())},
+                                 {"advertisingId", textOrNull(deviceUtils_->getAdvertisingId())},
+                                 {"advertisingEnabled", deviceUtils_->isAdvertisingEnabled()}});
 }
 
 void Main::playerDataLoaded() {
@@ -231,6 +239,7 @@ void Main::reloadApplication() {
     }
     initAllConnections_.disconnectAll();
 
+    upstart_->reset();
     spinSemaphore_ = 0;
     appLoadComplete_ = false;
 

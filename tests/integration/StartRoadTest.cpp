@@ -3,17 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include "ane/velloranutils/VelloranUtils.h"
+#include "asset/EmbeddedAsset.h"
+#include "boot/Upstart.h"
 #include "boot/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
+#include "common/InstanceManager.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
-#include "main/DeviceIdentity.h"
 #include "main/Main.h"
+#include "platform/anim/FrameClock.h"
+#include "platform/ext/DesktopDeviceUtils.h"
+#include "platform/ext/ExtensionContext.h"
 #include "platform/ext/SocialNetwork.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "tests/integration/ServerCallTest.h"
+#include "theme/VelloranTheme.h"
 #include "version/VersionConfig.h"
 
 namespace velloran::test {
@@ -21,27 +28,26 @@ namespace {
 
 using nlohmann::json;
 
-const DeviceIdentity kDevice{.device = "Desktop x86_64",
-                             .deviceId = "5f0c8f9e-2d4b-4c59-9a57-0d5e3c1b7a10",
-                             .advertisingId = std::nullopt,
-                             .advertisingEnabled = false,
-                             .platformPrefix = "desktop"};
-const std::string kGuestId = "desktop_5f0c8f9e-2d4b-4c59-9a57-0d5e3c1b7a10";
-
 // The main controller against the stand-in server: a fresh process each time launch() is called,
-// with the device above and a social network nobody is logged in to.
+// on the desktop's device utils (whose id is made at the first run and kept in the test's
+// storage) and a social network nobody is logged in to.
 class StartRoadTest : public ServerCallTest {
 protected:
     void SetUp() override {
         ServerCallTest::SetUp();
-        DeviceIdentity::setForTests(kDevice);
+        EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
         freshProcessState();
     }
 
     void TearDown() override {
         main.reset();
         pf::ext::SocialNetwork::setInstance(nullptr);
-        DeviceIdentity::setForTests(std::nullopt);
+        VelloranUtils::resetInstance();
+        pf::ext::ExtensionContext::uninstallAll();
+        Upstart::resetForTests();
+        VelloranTheme::resetForTests();
+        pf::anim::FrameClock::main().reset();
+        EmbeddedAsset::setResourceRoot({});
         GameConfig::resetInstance();
         UpstartSignals::resetForTests();
         Balance::resetForTests();
@@ -58,30 +64,42 @@ protected:
         Balance::resetForTests();
         ClientConfig::resetForTests();
         Player::myPlayerId.reset();
+        Upstart::resetForTests();
+        InstanceManager::resetForTests();
+        VelloranTheme::resetForTests();
+        pf::anim::FrameClock::main().reset();
+        VelloranUtils::resetInstance();
+        pf::ext::ExtensionContext::install(VelloranUtils::EXTENSION_ID, [] {
+            return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{});
+        });
         social = std::make_shared<pf::ext::FakeSocialNetwork>();
         pf::ext::SocialNetwork::setInstance(social);
     }
 
-    // Starts the main controller and runs its start road to the player record, taking the boot
-    // steps in the order the graph takes them.
+    // Starts the main controller and lets its boot graph run the start road to the player record.
     void launch() {
         main = std::make_shared<Main>();
-        ASSERT_TRUE(pumpUntil([&] {
-            return UpstartSignals::mainInitComplete.isDispatched() && GameConfig::getInstance().loaded;
-        })) << log->all();
-        ASSERT_TRUE(UpstartSignals::initFacebookComplete.isDispatched());
-        loginAndLoad();
+        waitForPlayer();
     }
 
-    void loginAndLoad() {
-        main->initUI();
-        GameConfig::getInstance().loaded = false;
-        main->login();
-        ASSERT_TRUE(UpstartSignals::loginComplete.isDispatched());
-        ASSERT_TRUE(pumpUntil([&] { return GameConfig::getInstance().loaded; })) << log->all();
-        main->loadPlayer();
-        ASSERT_TRUE(pumpUntil([&] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+    // The HTTP client, the timers and the frame clock, as the loop drives them.
+    bool run(const std::function<bool()>& done) {
+        return pumpUntil([&] {
+            pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+            return done();
+        });
     }
+
+    void waitForPlayer() {
+        const bool loaded = run([&] { return UpstartSignals::playerLoaded.isDispatched(); });
+        std::string stalled;
+        if (main->upstart()) {
+            for (const std::string& line : main->upstart()->stalledSteps()) stalled += line + "\n";
+        }
+        ASSERT_TRUE(loaded) << stalled << log->all();
+    }
+
+    std::string guestId() const { return VelloranUtils::getInstance()->getGuestId(); }
 
     json lastPlayerQuery() { return server->control("playerCalls")["lastQuery"]; }
 
@@ -93,13 +111,14 @@ TEST_F(StartRoadTest, ANewGuestLogsInWithTheDeviceAndGetsAFreshRecord) {
     launch();
 
     const json query = lastPlayerQuery();
-    const json expected = {{"extId", kGuestId},
-                           {"playerId", kGuestId},
+    ASSERT_EQ(guestId().rfind("desktop_", 0), 0u) << guestId();
+    const json expected = {{"extId", guestId()},
+                           {"playerId", guestId()},
                            {"promoCode", ""},
                            {"fbSource", ""},
                            {"ref", ""},
-                           {"device", kDevice.device.value()},
-                           {"deviceId", kDevice.deviceId.value()},
+                           {"device", "Desktop"},
+                           {"deviceId", VelloranUtils::getInstance()->getDeviceId().value_or("")},
                            {"advertisingId", "null"},
                            {"advertisingEnabled", "false"},
                            {"guest", "true"},
@@ -127,7 +146,7 @@ TEST_F(StartRoadTest, ANewGuestLogsInWithTheDeviceAndGetsAFreshRecord) {
     const json record = remoteEvents("playerData").front();
     EXPECT_EQ(record.value("balance", 0), 50000);
     EXPECT_FALSE(record.contains("sessionID")) << record.dump();
-    ASSERT_EQ(remoteEvents("loginAsGuest").size(), 1u);
+    ASSERT_EQ(remoteEvents("loginAsGuest").size(), 1u) << log->all();
     EXPECT_TRUE(remoteEvents("loginAsGuest").front()["loadTime"].is_number());
     EXPECT_EQ(remoteEvents("configLoaded").size(), 1u);
     ASSERT_EQ(remoteEvents("appStart").size(), 1u);
@@ -144,7 +163,7 @@ TEST_F(StartRoadTest, AReturningGuestFindsItsRecordAgainOnTheNextStart) {
 
     const Player& player = *main->player;
     EXPECT_EQ(player.getId(), firstId) << "the same device is the same guest";
-    EXPECT_EQ(lastPlayerQuery().value("extId", ""), kGuestId);
+    EXPECT_EQ(lastPlayerQuery().value("extId", ""), guestId());
     EXPECT_EQ(player.numberOfSessions, 2);
     EXPECT_FALSE(player.newPlayer);
     EXPECT_FALSE(GameConfig::getInstance().newPlayer);
