@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "common/InstanceManager.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
+#include "keepAlive/KeepAlive.h"
 #include "main/Main.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/ext/DesktopDeviceUtils.h"
@@ -41,6 +43,7 @@ protected:
 
     void TearDown() override {
         main.reset();
+        KeepAlive::resetInstance();
         pf::ext::SocialNetwork::setInstance(nullptr);
         VelloranUtils::resetInstance();
         pf::ext::ExtensionContext::uninstallAll();
@@ -58,6 +61,7 @@ protected:
     // What a process starts with: no player, no configuration, no boot signal dispatched.
     void freshProcessState() {
         main.reset();
+        KeepAlive::resetInstance();
         HubRegistry<SlotSignals>::removeAllListeners();
         GameConfig::resetInstance();
         UpstartSignals::resetForTests();
@@ -83,25 +87,67 @@ protected:
     }
 
     // The HTTP client, the timers and the frame clock, as the loop drives them.
-    bool run(const std::function<bool()>& done) {
-        return pumpUntil([&] {
-            pf::anim::FrameClock::main().advanceTime(1.0 / 60);
-            return done();
-        });
+    bool run(const std::function<bool()>& done, int realMs = 10000) {
+        return pumpUntil(
+            [&] {
+                pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+                return done();
+            },
+            realMs);
     }
 
     void waitForPlayer() {
         const bool loaded = run([&] { return UpstartSignals::playerLoaded.isDispatched(); });
-        std::string stalled;
-        if (main->upstart()) {
-            for (const std::string& line : main->upstart()->stalledSteps()) stalled += line + "\n";
-        }
-        ASSERT_TRUE(loaded) << stalled << log->all();
+        ASSERT_TRUE(loaded) << stalledSteps() << log->all();
     }
 
     std::string guestId() const { return VelloranUtils::getInstance()->getGuestId(); }
 
     json lastPlayerQuery() { return server->control("playerCalls")["lastQuery"]; }
+
+    // The game loader's answer once the player is loaded (the loader itself comes later), which
+    // lets the graph end the load with initAll and done.
+    void gameShown() {
+        ASSERT_TRUE(UpstartSignals::playerLoaded.isDispatched());
+        UpstartSignals::minimalLoaderComplete.dispatch();
+        ASSERT_TRUE(UpstartSignals::done.isDispatched()) << stalledSteps();
+        ASSERT_TRUE(main->isAppLoadComplete());
+    }
+
+    std::string stalledSteps() const {
+        std::string stalled;
+        if (main && main->upstart()) {
+            for (const std::string& line : main->upstart()->stalledSteps()) stalled += line + "\n";
+        }
+        return stalled;
+    }
+
+    // How often the debug log holds exactly this line.
+    std::size_t lines(const std::string& text) const {
+        std::size_t count = 0;
+        for (const RecordingLogOutput::Line& line : log->lines) {
+            count += line.line.find("\"" + text + "\"") != std::string::npos;
+        }
+        return count;
+    }
+
+    // The listeners on the app-wide signals that the main controller and its session hear.
+    static std::map<std::string, std::size_t> sessionListeners() {
+        return {{"playerData", SlotSignals::playerData.numListeners()},
+                {"reload", SlotSignals::reload.numListeners()},
+                {"stopApplication", SlotSignals::stopApplication.numListeners()},
+                {"connectedWithFacebook", SlotSignals::connectedWithFacebook.numListeners()},
+                {"logout", SlotSignals::logout.numListeners()},
+                {"updatePromoCode", SlotSignals::updatePromoCode.numListeners()},
+                {"appActivated", SlotSignals::appActivated.numListeners()},
+                {"appDeactivated", SlotSignals::appDeactivated.numListeners()},
+                {"sessionData", SlotSignals::sessionData.numListeners()},
+                {"configLoaded", UpstartSignals::configLoaded.numListeners()},
+                {"loginComplete", UpstartSignals::loginComplete.numListeners()},
+                {"initFacebookComplete", UpstartSignals::initFacebookComplete.numListeners()},
+                {"playerLoaded", UpstartSignals::playerLoaded.numListeners()},
+                {"done", UpstartSignals::done.numListeners()}};
+    }
 
     std::shared_ptr<pf::ext::FakeSocialNetwork> social;
     std::shared_ptr<Main> main;
@@ -182,7 +228,7 @@ TEST_F(StartRoadTest, TheSessionNumberNeverReachesALog) {
 
     ASSERT_TRUE(waitForRemoteEvents("playerData", 1));
     SlotSignals::updatePromoCode.dispatch("unused");  // no listener before initAll: nothing sent
-    main->initAll();
+    gameShown();
     SlotSignals::updatePromoCode.dispatch("SPRING24");
     ASSERT_TRUE(pumpUntil([&] { return log->has("DEBUG", "updatePromoCodeResponse"); })) << log->all();
 
@@ -196,6 +242,74 @@ TEST_F(StartRoadTest, TheSessionNumberNeverReachesALog) {
 
     EXPECT_EQ(server->control("promoCodes?playerId=" + main->player->getId())["codes"], json({"SPRING24"}))
         << "the code reached the server under the player's own session";
+}
+
+TEST_F(StartRoadTest, ThreeReloadsRunTheLoginAgainAndNothingElseTwice) {
+    launch();
+    gameShown();
+    const std::map<std::string, std::size_t> firstStart = sessionListeners();
+    const std::optional<std::string> environment = GameConfig::getInstance().environment;
+    ASSERT_TRUE(environment);
+
+    for (int reload = 1; reload <= 3; ++reload) {
+        SCOPED_TRACE("reload " + std::to_string(reload));
+        SlotSignals::reload.dispatch();
+        EXPECT_FALSE(main->isAppLoadComplete());
+        EXPECT_EQ(ClientConfig::player, nullptr) << "the session's state is reset";
+        EXPECT_EQ(GameConfig::getInstance().environment, environment)
+            << "the alerts keep the environment's name";
+        waitForPlayer();
+        gameShown();
+        EXPECT_EQ(sessionListeners(), firstStart) << "one set of listeners";
+        EXPECT_EQ(ClientConfig::player, main->player);
+        EXPECT_EQ(Balance::currentBalance()->getValue(), 50000);
+    }
+
+    for (const char* onceOnly :
+         {"addLoader", "initBundleLoaders", "initTheme", "loginToFacebookBecauseOfMerge", "initUI",
+          "mergeAccounts", "startControllers", "initEventTracker"}) {
+        EXPECT_EQ(lines(std::string("Execute ") + onceOnly), 1u) << onceOnly;
+    }
+    for (const char* again : {"loadPlayer", "initAll", "showWelcomeScreen", "startKeepAlive"}) {
+        EXPECT_EQ(lines(std::string("Execute ") + again), 4u) << again;
+    }
+    EXPECT_EQ(lines("loginAsGuest()"), 4u) << "one login per load";
+    EXPECT_EQ(server->control("playerCalls")["calls"], 4) << "one player record per load";
+    EXPECT_EQ(lines("Main.initAll - Done"), 4u);
+    EXPECT_EQ(main->numChildren(), 3) << "the screen's layers are made once";
+    EXPECT_TRUE(main->isReload());
+
+    ASSERT_TRUE(waitForRemoteEvents("reloadInitialLoaderComplete", 3));
+    EXPECT_EQ(remoteEvents("initialLoaderComplete").size(), 1u);
+    EXPECT_EQ(remoteEvents("loginAsGuest").size(), 4u);
+}
+
+TEST_F(StartRoadTest, AStopEndsTheStartForGoodAlsoAfterAReload) {
+    server->delay("/getPlayer", 300);
+    main = std::make_shared<Main>();
+    ASSERT_TRUE(run([&] { return UpstartSignals::loginComplete.isDispatched(); })) << stalledSteps();
+    SlotSignals::stopApplication.dispatch();
+    pumpFor(800);
+    EXPECT_FALSE(UpstartSignals::playerLoaded.isDispatched());
+    EXPECT_EQ(ClientConfig::player, nullptr);
+
+    SlotSignals::reload.dispatch();
+    run([&] { return false; }, 800);
+    EXPECT_FALSE(UpstartSignals::playerLoaded.isDispatched()) << "a stopped app never loads a player";
+    EXPECT_TRUE(main->isStopped());
+}
+
+TEST_F(StartRoadTest, ReloadFromTheAlertOfAFailedEnvironmentAsksForTheEnvironmentAgain) {
+    server->fail("/getEnvironment", 500);
+    main = std::make_shared<Main>();
+    ASSERT_TRUE(run([&] { return !alerts->shown.empty(); })) << log->all();
+    EXPECT_EQ(main->upstart(), nullptr) << "nothing is built before the environment is known";
+
+    server->clear();
+    alerts->press(0, "RELOAD");
+    waitForPlayer();
+    EXPECT_EQ(lines("Execute initUI"), 1u);
+    EXPECT_EQ(ClientConfig::player, main->player);
 }
 
 }  // namespace
