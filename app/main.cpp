@@ -6,7 +6,14 @@
 #include "AppLoop.h"
 #include "CommandLine.h"
 #include "StageHost.h"
+#include "ane/velloranutils/VelloranUtils.h"
+#include "boot/UpstartSignal.h"
 #include "config/DeploymentSettings.h"
+#include "main/Main.h"
+#include "platform/display/Stage.h"
+#include "platform/ext/DesktopDeviceUtils.h"
+#include "platform/ext/ExtensionContext.h"
+#include "platform/runtime/Runtime.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -44,5 +51,21 @@ int main(int argc, char** argv) {
         std::cerr << "velloran: " << shown.error() << '\n';
         return 1;
     }
-    return loop.run();
+
+    // The desktop's native side of the device utils: a device id kept in the app's storage.
+    pf::ext::ExtensionContext::install(velloran::VelloranUtils::EXTENSION_ID, [] {
+        return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{});
+    });
+    if (options.quitAtSignal) {
+        for (velloran::UpstartSignal* signal : velloran::UpstartSignals::all()) {
+            if (signal->name() == *options.quitAtSignal) {
+                signal->addOnce([] { pf::runtime::Runtime::instance().exit(0); });
+            }
+        }
+    }
+    auto root = std::make_shared<velloran::Main>();
+    stage.stage()->addChild(root);
+    const int status = loop.run();
+    stage.stage()->removeChild(root.get());
+    return status;
 }

@@ -8,9 +8,11 @@ namespace velloran {
 
 namespace {
 
+// Never destroyed: singletons that hold a secret withdraw it from their destructors, which may run
+// after this file's statics at exit.
 std::set<std::string>& secrets() {
-    static std::set<std::string> values;
-    return values;
+    static auto* values = new std::set<std::string>();
+    return *values;
 }
 
 std::string normalised(std::string_view name) {

@@ -118,6 +118,11 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
 Main::~Main() {
     guard_.revoke();
     upstart_.reset();
+    // The published record is this run's player: it goes with its owner, before the statics that
+    // its destruction still talks to (the log redactor).
+    if (ClientConfig::player == player) {
+        ClientConfig::player.reset();
+    }
     unpauseAutoSpinDelayCall_.cancel();
     resumeConnection_.disconnect();
     playerDataConnection_.disconnect();

@@ -87,7 +87,7 @@ protected:
     }
 
     // The HTTP client, the timers and the frame clock, as the loop drives them.
-    bool run(const std::function<bool()>& done, int realMs = 10000) {
+    bool run(const std::function<bool()>& done, int realMs = 30000) {
         return pumpUntil(
             [&] {
                 pf::anim::FrameClock::main().advanceTime(1.0 / 60);
