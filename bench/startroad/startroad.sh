@@ -13,7 +13,7 @@ runs="${1:-10}"
 build="$root/build/release"
 
 cmake --preset release >/dev/null
-cmake --build "$build" --target velloran velloran-devserver velloran-content -j 6 >/dev/null
+cmake --build "$build" --target velloran velloran-devserver velloran_content -j 6 >/dev/null
 
 app="$build/velloran"
 server="$build/devserver/velloran-devserver"
@@ -28,6 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+mkdir -p "$build/content"
 "$server" --port 0 --content "$build/content" --db "$work/devserver.db" --log-file "$work/remote-log.jsonl" \
   >"$work/devserver.out" 2>"$work/devserver.err" &
 server_pid=$!
@@ -37,7 +38,7 @@ for _ in $(seq 100); do
   [ -n "$port" ] && break
   sleep 0.05
 done
-[ -n "$port" ] || { echo "startroad: the stand-in server did not start" >&2; exit 1; }
+[ -n "$port" ] || { echo "startroad: the stand-in server did not start:" >&2; cat "$work/devserver.err" >&2; exit 1; }
 (umask 077 && sed "s/127\.0\.0\.1:8640/127.0.0.1:$port/g" config/dev.json >"$work/settings.json")
 export SDL_AUDIODRIVER=dummy
 
