@@ -13,6 +13,7 @@ void UpstartSignal::reset() {
     isDispatched_ = false;
     add([this] {
         isDispatched_ = true;
+        ++dispatchCount_;
         DebugConsole::getInstance().debug(name_ + " dispatched");
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     const std::string& name() const { return name_; }
     bool isDispatched() const { return isDispatched_; }
     void setIsDispatched(bool value) { isDispatched_ = value; }
+    // How many dispatches have begun, counted before the other listeners run; a reset keeps it.
+    uint64_t dispatchCount() const { return dispatchCount_; }
 
     // Tests only: removes every listener but its own and forgets the dispatch.
     void reset();
@@ -26,6 +29,7 @@ public:
 private:
     std::string name_;
     bool isDispatched_ = false;
+    uint64_t dispatchCount_ = 0;
 };
 
 // The 31 named boot signals of the app, each named after its field. They live for the whole run.

@@ -20,7 +20,8 @@ UpstartStep::~UpstartStep() {
 
 UpstartStep& UpstartStep::require(UpstartSignal& signal) {
     required_.push_back(&signal);
-    connections_ += signal.add([this] { trigger(); }, pf::core::ListenerKey(this, kTriggerTag));
+    connections_ +=
+        signal.add([this, &signal] { trigger(signal); }, pf::core::ListenerKey(this, kTriggerTag));
     return *this;
 }
 
@@ -30,7 +31,8 @@ UpstartStep& UpstartStep::requireOnce(UpstartSignal& signal) {
 }
 
 UpstartStep& UpstartStep::requireOnceAgain(UpstartSignal& signal) {
-    connections_ += signal.addOnce([this] { trigger(); }, pf::core::ListenerKey(this, kTriggerTag));
+    connections_ +=
+        signal.addOnce([this, &signal] { trigger(signal); }, pf::core::ListenerKey(this, kTriggerTag));
     return *this;
 }
 
@@ -46,11 +48,21 @@ std::vector<UpstartSignal*> UpstartStep::missing() const {
     return waiting;
 }
 
-void UpstartStep::trigger() {
+void UpstartStep::trigger(const UpstartSignal& signal) {
     if (required_.empty()) return;
     const bool ready = std::all_of(required_.begin(), required_.end(),
-                                   [](const UpstartSignal* signal) { return signal->isDispatched(); });
+                                   [](const UpstartSignal* required) { return required->isDispatched(); });
     if (!ready) return;
+    const auto seen = std::find_if(lastRun_.begin(), lastRun_.end(),
+                                   [&signal](const auto& entry) { return entry.first == &signal; });
+    if (seen != lastRun_.end() && seen->second == signal.dispatchCount()) return;
+    lastRun_.clear();
+    for (const UpstartSignal* required : required_)
+        lastRun_.emplace_back(required, required->dispatchCount());
+    if (std::none_of(required_.begin(), required_.end(),
+                     [&signal](const UpstartSignal* r) { return r == &signal; })) {
+        lastRun_.emplace_back(&signal, signal.dispatchCount());
+    }
     DebugConsole::getInstance().debug("Execute " + name_);
     ++runs_;
     // A copy, so that an action that destroys its own step (a finished barrier) runs to its end.

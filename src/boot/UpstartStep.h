@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Connection.h"
@@ -17,6 +18,10 @@ class UpstartSignal;
 // does; the requirement itself stays). The action runs synchronously inside the dispatch that
 // completed the step, with the debug line "Execute <name>"; a step with no requirement never runs.
 // A signal holds at most one trigger of a given step.
+//
+// A step runs at most once per dispatch of a signal: when its last requirement arrives inside the
+// dispatch of another of its signals (an action that answers at once), the outer dispatch, reaching
+// the step's trigger afterwards, finds that dispatch already counted and does not run it again.
 //
 // Also a wait-for-all barrier outside start-up: fresh signals added with requireOnce, then the
 // action. The required signals must outlive the step; the step's triggers go with it.
@@ -46,10 +51,12 @@ public:
     int32_t runs() const { return runs_; }
 
 private:
-    void trigger();
+    void trigger(const UpstartSignal& signal);
 
     std::string name_;
     std::vector<UpstartSignal*> required_;
+    // Per signal heard, its dispatch count when the step last ran.
+    std::vector<std::pair<const UpstartSignal*, uint64_t>> lastRun_;
     Action action_;
     int32_t runs_ = 0;
     pf::core::ConnectionSet connections_;
