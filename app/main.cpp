@@ -6,6 +6,7 @@
 #include "AppLoop.h"
 #include "CommandLine.h"
 #include "StageHost.h"
+#include "VelloranMobile.h"
 #include "ane/velloranutils/VelloranUtils.h"
 #include "boot/UpstartSignal.h"
 #include "config/DeploymentSettings.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
             }
         }
     }
+    const pf::runtime::Capabilities& screen = pf::runtime::Runtime::instance().capabilities();
+    velloran::VelloranMobile application(static_cast<int32_t>(screen.screenResolutionX),
+                                         static_cast<int32_t>(screen.screenResolutionY), screen.screenDPI);
     auto root = std::make_shared<velloran::Main>();
     stage.stage()->addChild(root);
     const int status = loop.run();

@@ -128,7 +128,6 @@ private:
     bool reload_ = false;
     bool stopped_ = false;
     bool appLoadComplete_ = false;
-    bool loginOpen_ = false;  // initFacebook has answered and no login has used the answer yet
     int32_t spinSemaphore_ = 0;
     pf::anim::DelayedCall unpauseAutoSpinDelayCall_;
 

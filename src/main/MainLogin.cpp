@@ -56,7 +56,6 @@ std::string Main::guestId() const {
 void Main::initFacebook() {
     DebugConsole::getInstance().debug("initFacebook");
     startTime_ = nowMs();
-    loginOpen_ = true;
     const pf::core::LivenessToken alive = guard_.token();
     SocialNetwork::instance().fetchDeferredAppLink([this, alive](const std::optional<std::string>& url) {
         if (!alive || !url) return;
@@ -67,14 +66,6 @@ void Main::initFacebook() {
 }
 
 void Main::login() {
-    // One login per social SDK answer. The boot graph can complete the login step twice within
-    // one dispatch (the merge step answers from inside initUIComplete, whose own trigger of the
-    // login step then fires too); a second login would ask for the player twice.
-    if (!loginOpen_) {
-        DebugConsole::getInstance().debug("login: already logging in");
-        return;
-    }
-    loginOpen_ = false;
     SocialNetwork& social = SocialNetwork::instance();
     if (!social.profile()) {
         loginAsGuest();

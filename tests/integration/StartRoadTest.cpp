@@ -270,7 +270,7 @@ TEST_F(StartRoadTest, ThreeReloadsRunTheLoginAgainAndNothingElseTwice) {
           "mergeAccounts", "startControllers", "initEventTracker"}) {
         EXPECT_EQ(lines(std::string("Execute ") + onceOnly), 1u) << onceOnly;
     }
-    for (const char* again : {"loadPlayer", "initAll", "showWelcomeScreen", "startKeepAlive"}) {
+    for (const char* again : {"login", "loadPlayer", "initAll", "showWelcomeScreen", "startKeepAlive"}) {
         EXPECT_EQ(lines(std::string("Execute ") + again), 4u) << again;
     }
     EXPECT_EQ(lines("loginAsGuest()"), 4u) << "one login per load";
