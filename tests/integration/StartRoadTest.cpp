@@ -1,6 +1,8 @@
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "common/GameConfig.h"
 #include "common/InstanceManager.h"
 #include "common/ProtectedNumber.h"
+#include "common/SignalingPopUpManager.h"
 #include "common/SlotSignals.h"
 #include "keepAlive/KeepAlive.h"
 #include "main/Main.h"
@@ -282,6 +285,99 @@ TEST_F(StartRoadTest, ThreeReloadsRunTheLoginAgainAndNothingElseTwice) {
     ASSERT_TRUE(waitForRemoteEvents("reloadInitialLoaderComplete", 3));
     EXPECT_EQ(remoteEvents("initialLoaderComplete").size(), 1u);
     EXPECT_EQ(remoteEvents("loginAsGuest").size(), 4u);
+}
+
+TEST_F(StartRoadTest, ASocialProfileLogsInWithItsBusinessTokenAskingForEmailOnlyWhenUnanswered) {
+    using Permissions = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::optional<pf::ext::SocialNetwork::AccessToken> token;
+        bool asksAgain;
+    };
+    const Case cases[] = {
+        {"email granted",
+         pf::ext::SocialNetwork::AccessToken{Permissions{"public_profile", "email"}, Permissions{}}, false},
+        {"email declined",
+         pf::ext::SocialNetwork::AccessToken{Permissions{"public_profile"}, Permissions{"email"}}, false},
+        {"email unanswered",
+         pf::ext::SocialNetwork::AccessToken{Permissions{"public_profile"}, Permissions{}}, true},
+        {"no declined list", pf::ext::SocialNetwork::AccessToken{Permissions{"email"}, std::nullopt}, true},
+        {"no token", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshProcessState();
+        social->currentProfile = pf::ext::SocialNetwork::Profile{"fb-1001"};
+        social->currentToken = c.token;
+        social->loginResult = {.success = true, .userCancelled = false, .error = ""};
+        social->loginProfile = social->currentProfile;
+        social->loginToken = pf::ext::SocialNetwork::AccessToken{Permissions{"email"}, Permissions{}};
+        social->graphBody = R"({"token_for_business":"tfb-5ecret-77","id":"fb-1001"})";
+        launch();
+
+        EXPECT_EQ(social->loginRequests.size(), c.asksAgain ? 1u : 0u);
+        if (c.asksAgain) {
+            EXPECT_EQ(social->loginRequests.front(), Permissions{"email"});
+            EXPECT_EQ(social->logoutCalls, 1) << "logged out before asking again";
+        }
+        ASSERT_EQ(social->graphRequests.size(), 1u);
+        EXPECT_EQ(social->graphRequests.front().first, "/me");
+        EXPECT_EQ(social->graphRequests.front().second.at("fields"), "token_for_business");
+
+        const json query = lastPlayerQuery();
+        EXPECT_EQ(query.value("extId", ""), "fb-1001");
+        EXPECT_EQ(query.value("token_for_business", ""), "tfb-5ecret-77");
+        EXPECT_EQ(query.value("guest", ""), "false");
+        EXPECT_FALSE(ClientConfig::guest);
+        EXPECT_EQ(log->all().find("tfb-5ecret-77"), std::string::npos) << "the token never reaches the log";
+    }
+    EXPECT_EQ(remoteEvents("loggedInToFacebook").size(), std::size(cases));
+    EXPECT_TRUE(remoteEvents("loginAsGuest").empty());
+}
+
+TEST_F(StartRoadTest, AFailedBusinessTokenIsAFatalSocialLoginErrorWhoseOkTriesAgain) {
+    social->currentProfile = pf::ext::SocialNetwork::Profile{"fb-2002"};
+    social->currentToken =
+        pf::ext::SocialNetwork::AccessToken{std::vector<std::string>{"email"}, std::vector<std::string>{}};
+    social->graphBody = R"({"error":{"message":"token expired","code":190}})";
+    main = std::make_shared<Main>();
+    ASSERT_TRUE(run([&] { return !alerts->shown.empty(); })) << stalledSteps();
+    EXPECT_NE(alerts->shown[0]->spec.text.find("[1001|"), std::string::npos) << alerts->shown[0]->spec.text;
+    EXPECT_FALSE(UpstartSignals::loginComplete.isDispatched());
+
+    social->graphBody = R"({"token_for_business":"tfb-2"})";
+    alerts->press(0, "OK");
+    waitForPlayer();
+    EXPECT_EQ(lastPlayerQuery().value("extId", ""), "fb-2002");
+    EXPECT_EQ(social->graphRequests.size(), 2u);
+}
+
+TEST_F(StartRoadTest, APopUpOpenedWithinAQuarterSecondOfTheLastClosingKeepsAutoSpinPaused) {
+    launch();
+    int paused = 0;
+    int unpaused = 0;
+    SlotSignals::pauseAutoSpin.add([&] { ++paused; });
+    SlotSignals::unpauseAutoSpin.add([&] { ++unpaused; });
+    auto frames = [](double seconds) {
+        for (double t = 0; t < seconds; t += 0.05) pf::anim::FrameClock::main().advanceTime(0.05);
+    };
+
+    SignalingPopUpManager::addedPopUp.dispatch();
+    SignalingPopUpManager::removedPopUp.dispatch(0);
+    frames(0.1);
+    SignalingPopUpManager::addedPopUp.dispatch();
+    frames(0.5);
+    EXPECT_EQ(paused, 2);
+    EXPECT_EQ(unpaused, 0) << "the second pop-up cancelled the resumption";
+
+    SignalingPopUpManager::removedPopUp.dispatch(1);
+    frames(0.5);
+    EXPECT_EQ(unpaused, 0) << "a pop-up is still open";
+    SignalingPopUpManager::removedPopUp.dispatch(0);
+    frames(0.2);
+    EXPECT_EQ(unpaused, 0);
+    frames(0.1);
+    EXPECT_EQ(unpaused, 1);
 }
 
 TEST_F(StartRoadTest, AStopEndsTheStartForGoodAlsoAfterAReload) {
