@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/ProtectedNumber.h"
+#include "devserver/ControlInput.h"
 #include "devserver/Server.h"
 #include "devserver/SessionCalls.h"
 
@@ -69,14 +70,7 @@ void GameServerState::restoreDefaults() {
 nlohmann::json GameServerState::config(const Server& server) {
     nlohmann::json answer = defaultConfig(server);
     std::lock_guard lock(mutex);
-    for (const auto& [key, value] : configOverlay.items()) {
-        if (value.is_null()) {
-            answer.erase(key);
-        } else {
-            answer[key] = value;
-        }
-    }
-    return answer;
+    return withOverlay(std::move(answer), configOverlay);
 }
 
 nlohmann::json GameServerState::scriptedStateBlock() {

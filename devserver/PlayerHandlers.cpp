@@ -126,12 +126,7 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
         const nlohmann::json overlay = body(request);
         {
             std::lock_guard lock(state->mutex);
-            if (overlay.empty()) {
-                state->configOverlay = nlohmann::json::object();
-            }
-            for (const auto& [key, value] : overlay.items()) {
-                state->configOverlay[key] = value;
-            }
+            changeOverlay(state->configOverlay, overlay);
         }
         sendJson(response, {{"config", state->config(server)}});
     });

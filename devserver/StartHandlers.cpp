@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "devserver/ControlInput.h"
 #include "devserver/GameServerState.h"
 #include "devserver/PlayerStore.h"
 #include "devserver/Server.h"
@@ -30,16 +31,8 @@ struct VersionState {
     nlohmann::json overlay = nlohmann::json::object();
 
     nlohmann::json answer() {
-        nlohmann::json result = defaultVersionAnswer();
         std::lock_guard lock(mutex);
-        for (const auto& [key, value] : overlay.items()) {
-            if (value.is_null()) {
-                result.erase(key);
-            } else {
-                result[key] = value;
-            }
-        }
-        return result;
+        return withOverlay(defaultVersionAnswer(), overlay);
     }
 };
 
@@ -100,12 +93,7 @@ void addStartHandlers(Server& server) {
                           }
                           {
                               std::lock_guard lock(version->mutex);
-                              if (overlay.empty()) {
-                                  version->overlay = nlohmann::json::object();
-                              }
-                              for (const auto& [key, value] : overlay.items()) {
-                                  version->overlay[key] = value;
-                              }
+                              changeOverlay(version->overlay, overlay);
                           }
                           sendJson(response, {{"answer", version->answer()}});
                       });
