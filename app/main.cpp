@@ -6,7 +6,59 @@
 #include "AppLoop.h"
 #include "CommandLine.h"
 #include "StageHost.h"
+#include "VelloranMobile.h"
+#include "ane/velloranutils/VelloranUtils.h"
+#include "components/loadscreen/Loader.h"
+#include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/ext/DesktopDeviceUtils.h"
+#include "platform/ext/ExtensionContext.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+// The desktop's native side of the device-utils extension, with the device id chosen for the run.
+void installDeviceUtils(const velloran::AppOptions& options) {
+    const std::string device = "Desktop " + pf::runtime::Runtime::instance().capabilities().os;
+    pf::ext::ExtensionContext::install(
+        velloran::VelloranUtils::EXTENSION_ID, [deviceId = options.deviceId, device] {
+            return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{
+                .storage = nullptr, .deviceId = deviceId, .device = device});
+        });
+}
+
+// The application root over the stage, and the root object of the app's display list. Until the
+// main controller is wired in, that root only puts up the load screen once the app is active.
+int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
+    std::shared_ptr<velloran::Loader> loader;
+    pf::core::ScopedConnection createLoader;
+    int code = 0;
+    {
+        velloran::VelloranMobile root(velloran::VelloranMobile::Definition{
+            .fullWidth = loop.stageWidth(),
+            .fullHeight = loop.stageHeight(),
+            .dpi = pf::runtime::Runtime::instance().capabilities().screenDPI,
+            .stage = stage.stage(),
+            .makeMain =
+                [&loader, &createLoader] {
+                    auto main = std::make_shared<pf::display::Sprite>();
+                    std::weak_ptr<pf::display::Sprite> weakMain = main;
+                    createLoader = pf::runtime::Runtime::instance().runWhenActive([&loader, weakMain] {
+                        if (auto held = weakMain.lock()) loader = velloran::Loader::createOn(*held);
+                    });
+                    return main;
+                },
+        });
+        code = loop.run();
+        loader.reset();
+    }
+    velloran::LoaderAssets::destroyLoaderAsset();
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -44,5 +96,6 @@ int main(int argc, char** argv) {
         std::cerr << "velloran: " << shown.error() << '\n';
         return 1;
     }
-    return loop.run();
+    installDeviceUtils(options);
+    return runApp(loop, stage);
 }

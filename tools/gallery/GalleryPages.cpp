@@ -401,6 +401,7 @@ const std::vector<GalleryPage>& galleryPages() {
         std::vector<GalleryPage> joined = pages;
         for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;
