@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "boot/UpstartSignal.h"
+#include "platform/ext/DesktopDeviceUtils.h"
 
 namespace velloran {
 
@@ -98,6 +99,13 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
         } else if (name == "--data-dir") {
             if (!value(v) || v.empty()) return R::failure("option '--data-dir' needs a folder");
             options.dataDir = v;
+        } else if (name == "--device-id") {
+            if (!value(v) || !pf::ext::DesktopDeviceUtils::isValidDeviceId(v)) {
+                return R::failure("option '--device-id' needs 1 to " +
+                                  std::to_string(pf::ext::DesktopDeviceUtils::MAX_DEVICE_ID_LENGTH) +
+                                  " letters, digits, '.', '_' or '-'");
+            }
+            options.deviceId = v;
         } else if (name == "--size") {
             if (!value(v)) return R::failure("option '--size' needs WIDTHxHEIGHT");
             if (!parseSize(v, options.width, options.height)) {
@@ -136,6 +144,7 @@ std::string usageText() {
            "  --config FILE        deployment settings (else $VELLORAN_CONFIG, else\n"
            "                       $XDG_CONFIG_HOME/velloran/settings.json, else loopback defaults)\n"
            "  --data-dir DIR       the app's private storage folder (else $XDG_DATA_HOME/velloran)\n"
+           "  --device-id ID       play as the guest of this device id instead of this install's\n"
            "  --headless           draw offscreen, without a window\n"
            "  --size WxH           stage size in pixels (default 1024x768)\n"
            "  --quit-after SECONDS end the run after this long (at most 31536000, a year)\n"

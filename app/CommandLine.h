@@ -19,6 +19,7 @@ struct AppOptions {
     bool showVersion = false;
     std::optional<std::filesystem::path> configFile;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> deviceId;  // the desktop guest's device id for this run
     bool headless = false;
     int width = 1024;  // stage size in pixels
     int height = 768;

@@ -1,5 +1,6 @@
 // The desktop app's entry point: parses the command line, loads the deployment settings and runs the loop.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,55 @@
 #include "VelloranMobile.h"
 #include "ane/velloranutils/VelloranUtils.h"
 #include "boot/UpstartSignal.h"
+#include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
 #include "main/Main.h"
 #include "platform/display/Stage.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
 #include "platform/runtime/Runtime.h"
+
+namespace {
+
+// The desktop's native side of the device-utils extension, with the device id chosen for the run.
+void installDeviceUtils(const velloran::AppOptions& options) {
+    const std::string device = "Desktop " + pf::runtime::Runtime::instance().capabilities().os;
+    pf::ext::ExtensionContext::install(
+        velloran::VelloranUtils::EXTENSION_ID, [deviceId = options.deviceId, device] {
+            return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{
+                .storage = nullptr, .deviceId = deviceId, .device = device});
+        });
+}
+
+// The run ends at the first dispatch of the boot signal named by --quit-at.
+void quitAt(const std::optional<std::string>& signalName) {
+    if (!signalName) return;
+    for (velloran::UpstartSignal* signal : velloran::UpstartSignals::all()) {
+        if (signal->name() == *signalName) {
+            signal->addOnce([] { pf::runtime::Runtime::instance().exit(0); });
+        }
+    }
+}
+
+// The application root over the stage, with the main controller as the root object of the app's
+// display list.
+int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
+    int code = 0;
+    {
+        velloran::VelloranMobile root(velloran::VelloranMobile::Definition{
+            .fullWidth = loop.stageWidth(),
+            .fullHeight = loop.stageHeight(),
+            .dpi = pf::runtime::Runtime::instance().capabilities().screenDPI,
+            .stage = stage.stage(),
+            .makeMain = [] { return std::make_shared<velloran::Main>(); },
+        });
+        code = loop.run();
+    }
+    velloran::LoaderAssets::destroyLoaderAsset();
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -52,24 +96,7 @@ int main(int argc, char** argv) {
         std::cerr << "velloran: " << shown.error() << '\n';
         return 1;
     }
-
-    // The desktop's native side of the device utils: a device id kept in the app's storage.
-    pf::ext::ExtensionContext::install(velloran::VelloranUtils::EXTENSION_ID, [] {
-        return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{});
-    });
-    if (options.quitAtSignal) {
-        for (velloran::UpstartSignal* signal : velloran::UpstartSignals::all()) {
-            if (signal->name() == *options.quitAtSignal) {
-                signal->addOnce([] { pf::runtime::Runtime::instance().exit(0); });
-            }
-        }
-    }
-    const pf::runtime::Capabilities& screen = pf::runtime::Runtime::instance().capabilities();
-    velloran::VelloranMobile application(static_cast<int32_t>(screen.screenResolutionX),
-                                         static_cast<int32_t>(screen.screenResolutionY), screen.screenDPI);
-    auto root = std::make_shared<velloran::Main>();
-    stage.stage()->addChild(root);
-    const int status = loop.run();
-    stage.stage()->removeChild(root.get());
-    return status;
+    installDeviceUtils(options);
+    quitAt(options.quitAtSignal);
+    return runApp(loop, stage);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "asset/EmbeddedAsset.h"
+#include "asset/PictureDecoder.h"
 #include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
 #include "common/ClientConfig.h"
@@ -11,18 +13,29 @@
 #include "common/LogglyClient.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
+#include "components/loadscreen/Loader.h"
 #include "error/ErrorHandler.h"
 #include "platform/core/Clock.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Image.h"
+#include "platform/display/Texture.h"
 #include "platform/runtime/Runtime.h"
 #include "player/Player.h"
 
 namespace velloran {
 
-VelloranMobile::VelloranMobile(int32_t fullWidth, int32_t fullHeight, double dpi) {
+VelloranMobile::VelloranMobile(Definition definition) : definition_(std::move(definition)) {
     pf::runtime::Runtime& runtime = pf::runtime::Runtime::instance();
     connections_ +=
         runtime.uncaughtError.add([this](const pf::core::UncaughtError& error) { onUncaughtError(error); });
-    measureScreen(fullWidth, fullHeight, dpi);
+    const double downscale = measureScreen(definition_.fullWidth, definition_.fullHeight, definition_.dpi);
+    showStartPicture(downscale);
+    // While the start picture stands, errors show as native alerts: the themed ones need the UI.
+    ErrorHandler::getInstance()->setLoadScreenSource([] { return loadScreen_ != nullptr; });
+    if (definition_.stage && definition_.makeMain) {
+        main_ = definition_.makeMain();
+        if (main_) definition_.stage->addChildAt(main_, 0);
+    }
     connections_ += runtime.activate.add([this] { onActivate(); });
     connections_ += runtime.deactivate.add([this] { onDeactivate(); });
     exitingListener_ = runtime.exiting.add([this](pf::runtime::ExitingEvent& event) {
@@ -41,6 +54,38 @@ VelloranMobile::VelloranMobile(int32_t fullWidth, int32_t fullHeight, double dpi
 
 VelloranMobile::~VelloranMobile() {
     connections_.disconnectAll();
+    ErrorHandler::getInstance()->setLoadScreenSource(nullptr);
+    removeStartPicture();
+    if (main_ && main_->parent() != nullptr) main_->parent()->removeChild(main_.get());
+    loadScreenTexture_.reset();
+}
+
+void VelloranMobile::showStartPicture(double downscale) {
+    if (!definition_.stage) return;
+    pf::core::Result<std::string> bytes = EmbeddedAsset(LOAD_SCREEN_PICTURE).bytes();
+    if (!bytes) {
+        DebugConsole::getInstance().warn("no start picture: " + bytes.error());
+        return;
+    }
+    auto texture = PictureDecoder::decode(*bytes);
+    if (!texture) {
+        DebugConsole::getInstance().warn("no start picture: " + texture.error());
+        return;
+    }
+    loadScreenTexture_ = *texture;
+    loadScreen_ = pf::display::Image::create(loadScreenTexture_);
+    loadScreen_->setSmoothing(true);
+    const double scale = Loader::getLoadScreenScale(1 / downscale);
+    loadScreen_->setScaleX(scale);
+    loadScreen_->setScaleY(scale);
+    loadScreen_->setX(Loader::getLoadScreenX(loadScreen_->width(), 1 / downscale));
+    definition_.stage->addChild(loadScreen_);
+}
+
+void VelloranMobile::removeStartPicture() {
+    if (!loadScreen_) return;
+    if (loadScreen_->parent() != nullptr) loadScreen_->parent()->removeChild(loadScreen_.get());
+    loadScreen_.reset();
 }
 
 double VelloranMobile::measureScreen(int32_t fullWidth, int32_t fullHeight, double dpi) {

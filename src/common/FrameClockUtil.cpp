@@ -52,6 +52,20 @@ bool applySetting(pf::anim::TweenSpec& spec, const std::string& key, const Frame
     return true;
 }
 
+// Puts one key into spec: a setting of the tween, or an end value of a numeric property of target.
+void addArg(pf::anim::TweenSpec& spec, const pf::core::PropertyTarget& target, const std::string& key,
+            const FrameClockUtil::TweenArg& value) {
+    if (applySetting(spec, key, value)) {
+        return;
+    }
+    const std::string name = key.substr(0, key.find('#'));
+    if (!target.getProperty(name)) {
+        throw std::invalid_argument("Invalid property: " + key);
+    }
+    // The whole key goes to the tween, so that it sees the hint after "#".
+    spec.properties.emplace_back(key, expectNumber(value, key));
+}
+
 }  // namespace
 
 std::shared_ptr<pf::anim::Tween> FrameClockUtil::tween(const std::shared_ptr<pf::core::PropertyTarget>& target,
@@ -61,17 +75,20 @@ std::shared_ptr<pf::anim::Tween> FrameClockUtil::tween(const std::shared_ptr<pf:
     }
     pf::anim::TweenSpec spec;
     for (const auto& [key, value] : properties) {
-        if (applySetting(spec, key, value)) {
-            continue;
-        }
-        const std::string name = key.substr(0, key.find('#'));
-        if (!target->getProperty(name)) {
-            throw std::invalid_argument("Invalid property: " + key);
-        }
-        // The whole key goes to the tween, so that it sees the hint after "#".
-        spec.properties.emplace_back(key, expectNumber(value, key));
+        addArg(spec, *target, key, value);
     }
     return pf::anim::FrameClock::main().tween(target, time, std::move(spec));
+}
+
+bool FrameClockUtil::acceptsArg(const pf::core::PropertyTarget& target, const std::string& key,
+                                const TweenArg& value) {
+    pf::anim::TweenSpec scratch;
+    try {
+        addArg(scratch, target, key, value);
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace velloran

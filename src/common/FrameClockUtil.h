@@ -53,6 +53,9 @@ public:
     // "target must not be null" and with "Invalid property: " + key.
     static std::shared_ptr<pf::anim::Tween> tween(const std::shared_ptr<pf::core::PropertyTarget>& target,
                                                   double time, const TweenArgs& properties);
+    // True when tween() takes this key with this value for that target (it would throw otherwise).
+    static bool acceptsArg(const pf::core::PropertyTarget& target, const std::string& key,
+                           const TweenArg& value);
 };
 
 template <class F, class... Args>

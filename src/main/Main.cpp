@@ -9,6 +9,7 @@
 #include "boot/Upstart.h"
 #include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
+#include "components/loadscreen/Loader.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
@@ -186,7 +187,9 @@ void Main::init() {
     UpstartSignals::mainInitComplete.dispatch();
 }
 
-void Main::createLoader() {}
+void Main::createLoader() {
+    loader_ = Loader::createOn(*this);
+}
 
 void Main::initEventTracker() {}
 
@@ -247,6 +250,10 @@ void Main::initAll() {
     logglyClient->send(reload_ ? "reloadInitialLoaderComplete" : "initialLoaderComplete",
                        pf::json::Value{{"loadTime", loadTime()}});
     addChildAt(gameContainer_, 0);
+    if (loader_) {
+        loader_->stop();
+        removeChild(loader_.get());
+    }
     appLoadComplete_ = true;
     DebugConsole::getInstance().debug("Main.initAll - Done");
     if (soundManager_) soundManager_->dispatchIfMuted();

@@ -21,6 +21,7 @@ class EnvironmentConfig;
 class EnvironmentConfigRequest;
 class ErrorHandler;
 class ISlotMachineConfig;
+class Loader;
 class LogglyClient;
 class Player;
 class SoundManager;
@@ -123,6 +124,7 @@ private:
     std::shared_ptr<pf::display::Sprite> gameContainer_;
     std::shared_ptr<pf::display::Sprite> payTableContainer_;
     std::shared_ptr<pf::display::Sprite> overlayContainer_;
+    std::shared_ptr<Loader> loader_;
 
     double startTime_ = 0;
     bool reload_ = false;

@@ -15,6 +15,7 @@
 #include "common/LogglyClient.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
+#include "components/loadscreen/Loader.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
@@ -245,6 +246,10 @@ void Main::reloadApplication() {
 
     reload_ = true;
     startTime_ = nowMs();
+    if (loader_) {
+        loader_->stop();
+        addChild(loader_);  // on top of everything again
+    }
     initFacebook();
 }
 

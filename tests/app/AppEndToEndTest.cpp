@@ -119,8 +119,9 @@ RunResult runApp(const std::vector<std::string>& args, const velloran::test::Tem
     return result;
 }
 
-// The screenshot at `path` is `width` x `height` of the empty stage's dark background.
-void expectEmptyStage(const std::string& path, int width, int height) {
+// The screenshot at `path` is `width` x `height` of the load screen: the start picture covers the
+// stage's dark background to every corner, and the busy animation's gold shows in the top right.
+void expectLoadScreen(const std::string& path, int width, int height) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -128,16 +129,28 @@ void expectEmptyStage(const std::string& path, int width, int height) {
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(rgba->w, width);
     EXPECT_EQ(rgba->h, height);
+    const auto at = [rgba](int x, int y) {
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
     for (auto [x, y] : {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{width / 2, height / 2},
                         std::pair{0, height - 1}, std::pair{width - 1, height - 1}}) {
-        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0x1A, 0x14, 0x26, 255}))
-            << x << "," << y;
+        EXPECT_NE(at(x, y), (std::vector<int>{0x1A, 0x14, 0x26, 255})) << x << "," << y;
     }
+    // The animation is 64 reference units square, 10 units from the top and right edges.
+    const double uiScale = height / 768.0;
+    int gold = 0;
+    for (int y = 0; y < static_cast<int>(80 * uiScale); ++y) {
+        for (int x = width - static_cast<int>(80 * uiScale); x < width; ++x) {
+            const std::vector<int> p = at(x, y);
+            if (p[0] > 180 && p[1] > 120 && p[2] < 140) ++gold;
+        }
+    }
+    EXPECT_GT(gold, 0) << "no busy animation in the top right corner";
     SDL_FreeSurface(rgba);
 }
 
-TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheStage) {
+TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheLoadScreen) {
     velloran::test::TempDir home;
     const std::string shot = home.str() + "/shot.png";
     const RunResult r =
@@ -150,11 +163,11 @@ TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheStage) {
     EXPECT_EQ(r.err.find("0d0d0d0d-1111"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("NTY0NTRj"), std::string::npos) << r.err;
 
-    expectEmptyStage(shot, 320, 200);
+    expectLoadScreen(shot, 320, 200);
 }
 
 // The desktop path: a real X window (on a virtual X server), not the offscreen driver.
-TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheStage) {
+TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheLoadScreen) {
     const std::string xvfbRun = "/usr/bin/xvfb-run";
     if (access(xvfbRun.c_str(), X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     velloran::test::TempDir home;
@@ -163,7 +176,7 @@ TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheStage) {
                                 "--data-dir", home.str() + "/appdata", "--screenshot", shot},
                                home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    expectEmptyStage(shot, 320, 200);
+    expectLoadScreen(shot, 320, 200);
 }
 
 // What a headless run says of itself at the end: "velloran: N frames in T s".

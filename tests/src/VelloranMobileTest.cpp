@@ -75,7 +75,7 @@ protected:
                                                                        : "appDeactivated";
             signal->add([this, name] { seen.push_back(name); });
         }
-        root = std::make_unique<VelloranMobile>(1024, 768, 132);
+        root = std::make_unique<VelloranMobile>(VelloranMobile::Definition{});
     }
     void TearDown() override {
         root.reset();

@@ -1,5 +1,6 @@
 #include "GalleryPages.h"
 
+#include "EnginePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
 
@@ -396,11 +397,16 @@ const std::vector<GalleryPage>& galleryPages() {
         {"mystery_symbols", "the mystery symbols before and after their reveal, and the pay lines",
          mysterySymbolsPage},
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
+        {"three_reels", "the three-reel engine at rest, mid-spin and showing a win", threeReelsPage},
+        {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
+        {"light_animations", "rows of lights during light animations, each at five moments",
+         lightAnimationsPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;
         for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

@@ -1,5 +1,6 @@
 #include "ReelArtPages.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,9 @@
 #include "common/FileUtil.h"
 #include "common/InstanceManager.h"
 #include "common/SizeConfig.h"
+#include "common/animator/AnimationFactory.h"
+#include "common/animator/AnimationMap.h"
+#include "common/animator/Animator.h"
 #include "common/loader/LoadUtil.h"
 #include "common/map/StringNumberMap.h"
 #include "games/common/SlotMachineSignals.h"
@@ -28,6 +32,7 @@
 #include "games/common/reels/symbols/WildMysterySymbol.h"
 #include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "platform/anim/FrameClock.h"
+#include "platform/core/Random.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -73,12 +78,8 @@ void title(pf::display::Stage& stage, const std::string& heading, const std::str
     stage.addChild(note);
 }
 
-// Both clocks by hand, in frames.
 void advance(double seconds) {
-    for (double done = 0; done < seconds - 1e-9; done += 1.0 / 60) {
-        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
-        pf::skel::WorldClock::main().advanceTime(1.0 / 60);
-    }
+    advanceClocks(seconds);
 }
 
 std::shared_ptr<AssetBundleLoader> loadBundle(const std::string& key, const std::string& bytes, Keep& keep) {
@@ -127,6 +128,13 @@ std::shared_ptr<Sprite> cell(pf::display::Stage& stage, double x, double y, cons
 }
 
 }  // namespace
+
+void advanceClocks(double seconds) {
+    for (double done = 0; done < seconds - 1e-9; done += 1.0 / 60) {
+        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+        pf::skel::WorldClock::main().advanceTime(1.0 / 60);
+    }
+}
 
 void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
     auto reels = loadReels(paths, keep);
@@ -375,6 +383,86 @@ void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& ke
     }
     SizeConfig::GAME_WIDTH = SizeConfig::UI_REF_WIDTH;
     SizeConfig::GAME_HEIGHT = SizeConfig::UI_REF_HEIGHT;
+}
+
+void lightAnimationsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    auto reels = loadReels(paths, keep);
+    title(stage, "Light animations",
+          "rows of seven lights (the reel bundle's fx/light, shown at twice its size) at five moments of "
+          "each show");
+    // The scramble of the welcome show draws from the app's random source: a fixed seed keeps the
+    // page the same from run to run.
+    pf::core::Random::setInstance(std::make_shared<pf::core::Random>(7));
+    auto map = AnimationFactory::createFromArray(pf::json::Value::parse(R"([
+        ["FlashLeft", [["row", -1, ["FlashLeftAnimation", [1, 0]]]]],
+        ["FillInsideOut", [["row", -1, ["FillInsideOutAnimation", [0.9, 0]], ["ClearInsideOutAnimation", [0.9, 0]]]]],
+        ["FlashOutsideIn", [["row", -1, ["FlashOutsideInAnimation", [1, 0]]]]],
+        ["EvenOdd", [["row", -1, ["EvenOddAnimation", [1, 0, 2]]]]],
+        ["MultipleFlashLeftSpacing", [["row", -1, ["MultipleFlashLeftSpacingAnimation", [3, false, 0.9, 0]]]]],
+        ["welcome", [["row", -1, ["ScrambleRandomlyAnimation", [3, 1, 14, 1, 5]], ["ResetAnimation", [0, 0.2]],
+                                 ["FlashAllAnimation", [0.7, 0, 2]], ["ResetAnimation", [0, 4]]]]]])"),
+                                                 0);
+    keep.push_back(map);
+    const struct {
+        const char* key;
+        const char* text;
+        double moments[5];
+    } shows[] = {
+        {"FlashLeft", "FlashLeft: one lit light runs left to right", {0.05, 0.3, 0.45, 0.6, 0.9}},
+        {"FillInsideOut", "FillInsideOut, then ClearInsideOut", {0.05, 0.35, 0.65, 0.95, 1.25}},
+        {"FlashOutsideIn", "FlashOutsideIn: a light runs in from each end", {0.05, 0.3, 0.55, 0.8, 0.95}},
+        {"EvenOdd", "EvenOdd: odd and even lights take turns", {0.05, 0.3, 0.55, 0.8, 0.95}},
+        {"MultipleFlashLeftSpacing",
+         "MultipleFlashLeftSpacing: every third light, stepping",
+         {0.05, 0.35, 0.65, 0.95, 1.25}},
+        {"welcome", "the welcome show: scramble, flash all twice", {1.1, 2.0, 3.0, 4.25, 4.6}},
+    };
+    struct Cell {
+        std::shared_ptr<Animator> animator;
+        const AnimationList* list;
+        double moment;
+    };
+    std::vector<Cell> cells;
+    const double rowHeight = 150;
+    for (std::size_t row = 0; row < std::size(shows); ++row) {
+        const auto& show = shows[row];
+        auto heading = caption(show.text, 15, 0xFFD35A);
+        heading->setPosition(12, 52 + row * rowHeight);
+        stage.addChild(heading);
+        for (std::size_t column = 0; column < 5; ++column) {
+            auto box = Sprite::create();
+            box->setPosition(12 + column * 316, 76 + row * rowHeight);
+            box->addChild(pf::display::Quad::create(304, 104, 0x262A33));
+            auto label = caption("t = " + std::to_string(show.moments[column]).substr(0, 4) + " s", 12);
+            label->setPosition(8, 78);
+            box->addChild(label);
+            stage.addChild(box);
+            LightSet lights;
+            for (int i = 0; i < 7; ++i) {
+                auto light = reels->createAsset("fx/light", kReels, box);
+                light->add(10 + i * 41, 12);
+                light->scale(2);
+                keep.push_back(light);
+                lights.put("mc" + std::to_string(i + 1), light->getArmature());
+            }
+            const std::string key = std::string(show.key) + "_row";
+            cells.push_back({std::make_shared<Animator>(lights), map->get(key), show.moments[column]});
+        }
+    }
+    // One clock for every cell: the cells that show the latest moment start first, so that when the
+    // page is drawn each has run for as long as its caption says.
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell& a, const Cell& b) { return a.moment > b.moment; });
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i].animator->queueAnimations(*cells[i].list, -1);
+        keep.push_back(cells[i].animator);
+        const double next = i + 1 < cells.size() ? cells[i + 1].moment : 0;
+        // In short frames ending exactly on the next moment.
+        for (double left = cells[i].moment - next; left > 1e-9; left -= 0.004) {
+            pf::anim::FrameClock::main().advanceTime(std::min(left, 0.004));
+        }
+    }
+    pf::core::Random::setInstance(nullptr);
 }
 
 }  // namespace velloran::gallery

@@ -9,10 +9,16 @@ namespace velloran::gallery {
 
 // The sample game's reel art: every symbol idle and winning; the mystery symbols before, during and
 // after their reveal and dial swing; the pay table priced at two bets.
+// The frame clock and the skeletal-animation clock by hand, in frames of 1/60 s.
+void advanceClocks(double seconds);
+
 void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                      std::vector<std::shared_ptr<void>>& keep);
 void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                         std::vector<std::shared_ptr<void>>& keep);
+// Rows of lights during light animations, each at a few moments.
+void lightAnimationsPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                         std::vector<std::shared_ptr<void>>& keep);
 void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths,
                   std::vector<std::shared_ptr<void>>& keep);
 

@@ -12,12 +12,14 @@
 #include "common/Util.h"
 #include "error/NotImplementedError.h"
 #include "games/common/GameState.h"
+#include "games/common/NearMissGate.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/IReels.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/features/IFeature.h"
 #include "games/topbanner/ITopBanner.h"
+#include "platform/core/Random.h"
 #include "platform/display/Stage.h"
 #include "player/Balance.h"
 #include "reward/IRewardHandler.h"
@@ -339,29 +341,14 @@ void SlotMachine::preSpinActions() {
 }
 
 void SlotMachine::evaluateOutcome() {
-    if (features) {
-        const std::vector<ReelPosition>* scatterPositions =
-            scatterWinningPositions ? &*scatterWinningPositions : nullptr;
-        const ScatterResult* scatter = scatterOutcome ? &*scatterOutcome : nullptr;
-        for (const std::shared_ptr<IFeature>& feature : *features) {
-            winFactor +=
-                feature->evaluateOutcome(outcome, scatter, winningPositions, scatterPositions, payline.get());
-        }
-    }
-    bool weigh = true;
-    if (features) {
-        for (const std::shared_ptr<IFeature>& feature : *features) {
-            if (feature->stopWeighingStops(getLine())) {
-                weigh = false;
-            }
-        }
-    }
-    if (weigh && config && config->weighStops()) {
-        const double r = Util::randomNumber(0, config->weightMax());
-        if (winFactor == 0 && r < config->weightFactorLimit()) {
-            weighStops();
-            calculateOutcome();
-        }
+    const ISlotMachineConfig::Features* list = features.get();
+    winFactor += NearMissGate::featuresPay(
+        list, outcome, scatterOutcome ? &*scatterOutcome : nullptr, winningPositions,
+        scatterWinningPositions ? &*scatterWinningPositions : nullptr, payline.get());
+    const bool allowed = NearMissGate::featuresAllow(list, getLine());
+    if (config && NearMissGate::nearMissDue(*config, winFactor, allowed, pf::core::Random::instance())) {
+        weighStops();
+        calculateOutcome();
     }
 }
 

@@ -18,7 +18,7 @@ class IReelSymbol;
 class IReels;
 class ISlotMachineConfig;
 class ITopBanner;
-class SlotMachineSoundPlayer;
+class ISlotMachineSoundPlayer;
 class TopBannerClip;
 class WinningPaylineList;
 
@@ -49,7 +49,7 @@ public:
     // one symbol per reel, the scatter symbols, winningPositions
     Sig<ReelSymbols, ReelSymbols, Positions> showSymbolWinnings;
     Sig<std::shared_ptr<IReels>> setReels;
-    Sig<std::shared_ptr<SlotMachineSoundPlayer>> setSoundPlayer;
+    Sig<std::shared_ptr<ISlotMachineSoundPlayer>> setSoundPlayer;
     Sig<> preSpinActions;
     Sig<ReelLine> reelOneStopped;
     Sig<ReelLine> reelTwoStopped;

@@ -27,6 +27,14 @@ inline std::string sampleGameFile(const std::string& file) {
     return readBytes(std::filesystem::path(VELLORAN_CONTENT_DIR) / "games/sample_slot/1.0" / file);
 }
 
+// The frame clock and the skeletal-animation clock advanced together by hand, in steps.
+inline void advanceClocks(double seconds, double step = 1.0 / 60) {
+    for (double done = 0; done < seconds - 1e-9; done += step) {
+        pf::anim::FrameClock::main().advanceTime(step);
+        pf::skel::WorldClock::main().advanceTime(step);
+    }
+}
+
 // The sample game's generated reel bundle, loaded on an offscreen stage, with the frame clock and
 // the skeletal-animation clock advanced by hand.
 class ReelArtTest : public AssetLoaderTest<StageTest> {
@@ -51,12 +59,7 @@ protected:
     }
 
     // Advances the frame clock (and the armatures on the skeletal clock) by seconds, in steps.
-    static void advance(double seconds, double step = 1.0 / 60) {
-        for (double done = 0; done < seconds - 1e-9; done += step) {
-            pf::anim::FrameClock::main().advanceTime(step);
-            pf::skel::WorldClock::main().advanceTime(step);
-        }
-    }
+    static void advance(double seconds, double step = 1.0 / 60) { advanceClocks(seconds, step); }
 
     static bool shown(const pf::skel::Armature& armature, const std::string& slot) {
         auto s = armature.getSlot(slot);

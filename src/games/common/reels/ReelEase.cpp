@@ -64,4 +64,24 @@ double ReelEase::ease(double ratio) const {
     return segment.s + t * (2 * (1 - t) * (segment.cp - segment.s) + t * (segment.e - segment.s));
 }
 
+std::vector<ReelEase::Segment> ReelEase::segmentsFromJson(const pf::json::Value& curve) {
+    // A curve of more segments than this is no easing any definition means.
+    constexpr std::size_t kMaxSegments = 256;
+    std::vector<Segment> segments;
+    if (!curve.is_array() || curve.size() > kMaxSegments) {
+        return segments;
+    }
+    for (const pf::json::Value& record : curve) {
+        if (!record.is_object()) {
+            return {};
+        }
+        const auto number = [&record](const char* key) {
+            const auto it = record.find(key);
+            return it != record.end() && it->is_number() ? it->get<double>() : 0.0;
+        };
+        segments.push_back({.s = number("s"), .cp = number("cp"), .e = number("e")});
+    }
+    return segments;
+}
+
 }  // namespace velloran

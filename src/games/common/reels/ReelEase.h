@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/Json.h"
+
 namespace velloran {
 
 // One named ease curve of reel motion: equal shares of the tween's time, each a quadratic Bezier
@@ -25,6 +27,9 @@ public:
     // Null when the registry holds no curve of that name.
     static std::shared_ptr<ReelEase> byName(const std::string& name);
     static void destroy();
+    // The segments of one curve as a definition writes them: a list of records with "s", "cp" and
+    // "e". Anything else gives no segments (a linear reel).
+    static std::vector<Segment> segmentsFromJson(const pf::json::Value& curve);
 
     // The tween's fraction of the way for its progress ratio 0..1 (may overshoot).
     double ease(double ratio) const;

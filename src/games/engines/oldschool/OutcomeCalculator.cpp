@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Util.h"
+#include "games/common/NearMissGate.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paylines/WinningPayline.h"
@@ -437,35 +438,20 @@ void OutcomeCalculator::payScatters() {
 double OutcomeCalculator::evaluateOutcome(const std::vector<bool>& locked) {
     drawStops(locked);
     calculateOutcome();
-    bool weigh = true;
-    if (const auto& features = t_->features) {
-        for (const std::shared_ptr<IFeature>& feature : *features) {
-            if (feature) {
-                winFactor_ += feature->evaluateOutcome(outcome_, scatterOutcome(), winningPositions_,
-                                                       scatterWinningPositions(), payline_.get());
-            }
-        }
-        for (const std::shared_ptr<IFeature>& feature : *features) {
-            if (feature && feature->stopWeighingStops(getLine())) {
-                weigh = false;
-            }
-        }
-    }
-    nearMissGate(winFactor_, weigh);
+    const ISlotMachineConfig::Features* features = t_->features.get();
+    winFactor_ += NearMissGate::featuresPay(features, outcome_, scatterOutcome(), winningPositions_,
+                                            scatterWinningPositions(), payline_.get());
+    nearMissGate(winFactor_, NearMissGate::featuresAllow(features, getLine()));
     return winFactor_;
 }
 
 bool OutcomeCalculator::nearMissGate(double winFactor, bool allowed) {
-    if (!allowed || !config_->weighStops()) {
+    if (!NearMissGate::nearMissDue(*config_, winFactor, allowed, random())) {
         return false;
     }
-    const double r = randomNumber(0, config_->weightMax());
-    if (winFactor == 0 && r < config_->weightFactorLimit()) {
-        weighStops();
-        calculateOutcome();
-        return true;
-    }
-    return false;
+    weighStops();
+    calculateOutcome();
+    return true;
 }
 
 void OutcomeCalculator::restore() {

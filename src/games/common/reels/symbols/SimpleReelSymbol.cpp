@@ -5,10 +5,10 @@
 
 #include "asset/Asset.h"
 #include "common/FrameClockUtil.h"
+#include "common/animator/AnimationMap.h"
+#include "common/animator/Animator.h"
 #include "common/map/StringNumberMap.h"
 #include "common/map/StringVectorStringMap.h"
-#include "games/animation/AnimationMap.h"
-#include "games/animation/Animator.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/anim/Tween.h"
@@ -119,14 +119,14 @@ void SimpleReelSymbol::setUpAnimators() {
         if (slotPart == "all") {
             ArmatureMap<pf::skel::Armature> own;
             own.put("all", armature_);
-            animators_.emplace_back(key, std::make_unique<Animator>(std::move(own)));
+            animators_.put(key, std::make_shared<Animator>(std::move(own)));
             continue;
         }
         auto slot = slotPart.empty() ? nullptr : armature_->getSlot(slotPart);
         if (!slot || !slot->childArmature()) {
             continue;
         }
-        animators_.emplace_back(key, std::make_unique<Animator>(numberedClips(*slot->childArmature())));
+        animators_.put(key, std::make_shared<Animator>(numberedClips(*slot->childArmature())));
         if (auto maskSlot = armature_->getSlot(slotPart + "mask")) {
             slot->display()->setMask(maskSlot->display());
         } else if (symbol_.masks && symbol_.masks->is_array()) {
@@ -142,12 +142,7 @@ void SimpleReelSymbol::setUpAnimators() {
 }
 
 Animator* SimpleReelSymbol::animatorFor(const std::string& key) const {
-    for (const auto& [name, animator] : animators_) {
-        if (name == key) {
-            return animator.get();
-        }
-    }
-    return nullptr;
+    return animators_.get(key).get();
 }
 
 double SimpleReelSymbol::arg(std::size_t i) const {
@@ -395,9 +390,9 @@ bool SimpleReelSymbol::playAnimation(const std::string& name) {
             continue;
         }
         Animator* animator = animatorFor(key);
-        const auto* steps = settings_.animations->get(key);
-        if (animator && steps) {
-            animator->queueAnimations(*steps, settings_.animations->getAnimationRounds(key));
+        const auto* animations = settings_.animations->get(key);
+        if (animator && animations) {
+            animator->queueAnimations(*animations, settings_.animations->getAnimationRounds(key));
             queued = true;
         }
     }
@@ -445,8 +440,13 @@ void SimpleReelSymbol::stopTimeLineAnimation() {
 }
 
 void SimpleReelSymbol::stopSymbolAnimations() {
-    for (const auto& entry : animators_) {
-        entry.second->reset();
+    if (!settings_.animations) {
+        return;
+    }
+    for (const auto& key : settings_.animations->getKeys()) {
+        if (auto animator = animators_.get(key)) {
+            animator->reset();
+        }
     }
 }
 
@@ -505,7 +505,7 @@ void SimpleReelSymbol::destroy() {
         asset_->remove();
         asset_->destroy();
     }
-    animators_.clear();
+    animators_.destroy();
     armature_.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/animator/AnimatorMap.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/symbols/IReelSymbol.h"
 #include "platform/anim/DelayedCall.h"
@@ -20,7 +21,6 @@ class Slot;
 
 namespace velloran {
 
-class Animator;
 class AnimationMap;
 class Asset;
 class ISlotMachineConfig;
@@ -113,7 +113,7 @@ private:
 
     std::shared_ptr<pf::skel::Slot> outline_, color_, glow_, tick_, tock_;
     std::shared_ptr<pf::skel::Slot> outline2_, color2_, glow2_, tick2_, tock2_, hitSlot_;
-    std::vector<std::pair<std::string, std::unique_ptr<Animator>>> animators_;
+    AnimatorMap animators_;
     pf::anim::DelayedCall tickTockRepeat_;
     pf::anim::DelayedCall winLayersEnd_;
     pf::anim::DelayedCall actionLayersEnd_;

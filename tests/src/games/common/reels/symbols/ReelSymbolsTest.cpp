@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "games/animation/AnimationMap.h"
-#include "games/animation/Animator.h"
+#include "common/animator/AnimationFactory.h"
+#include "common/animator/AnimationMap.h"
+#include "common/animator/Animator.h"
 #include "games/common/reels/symbols/AnimatedReelSymbol.h"
 #include "games/common/reels/symbols/MysterySymbol.h"
 #include "games/common/reels/symbols/ReelSymbolFactory.h"
@@ -214,21 +215,26 @@ TEST_F(SimpleSymbolTest, AnimateShowsTimedActionLayersAndThenTheNormalLook) {
 
 TEST_F(SimpleSymbolTest, LightAnimationsMatchKeysByContainment) {
     const pf::json::Value spec = pf::json::Value::parse(
-        R"([["win", [["bell-all", 2, ["glow", 0.5]], ["bellboy-all", 1, ["flash"]], ["plum-mc", -1, ["spin"]]]],
-            ["ticktock", [["bell-all", -1, ["blink"]]]]])");
+        R"([["win", [["bell-all", 2, ["FlashAllAnimation", [0.5, 0, 1]]],
+                     ["bellboy-all", 1, ["FlashAllAnimation", [0.2, 0, 1]]],
+                     ["plum-mc", -1, ["FlashAllAnimation", [0.2, 0, 1]]]]],
+            ["ticktock", [["bell-all", -1, ["FlashAllAnimation", [0.2, 0, 1]]]]]])");
     auto settings = sampleSettings();
-    settings.animations = AnimationFactory::createFromArray(&spec);
+    settings.animations = AnimationFactory::createFromArray(spec, 0);
     SimpleReelSymbol bell(asset("symbols/bell"), sampleSymbol("bell"), settings);
     ASSERT_NE(bell.animatorFor("win_bell-all"), nullptr);
     ASSERT_NE(bell.animatorFor("win_bellboy-all"), nullptr);  // "bell" is contained in "bellboy"
     EXPECT_EQ(bell.animatorFor("win_plum-mc"), nullptr);
     bell.win("win");
-    EXPECT_EQ(bell.animatorFor("win_bell-all")->queuedRounds(), 2);
-    EXPECT_EQ(bell.animatorFor("win_bellboy-all")->queuedCount(), 1);
-    advance(0.6);  // end of the pulse: the blink's own light animation
-    EXPECT_EQ(bell.animatorFor("ticktock_bell-all")->queuedRounds(), -1);
+    EXPECT_TRUE(bell.animatorFor("win_bell-all")->isRunning());
+    EXPECT_TRUE(bell.animatorFor("win_bellboy-all")->isRunning());
+    advance(0.6);  // end of the pulse: the blink's own light animation, the win's second round
+    EXPECT_TRUE(bell.animatorFor("ticktock_bell-all")->isRunning());
+    EXPECT_EQ(bell.animatorFor("win_bell-all")->currentRound(), 1);
+    EXPECT_FALSE(bell.animatorFor("win_bellboy-all")->isRunning());
     bell.reset();
-    EXPECT_EQ(bell.animatorFor("win_bell-all")->queuedSteps(), nullptr);
+    EXPECT_FALSE(bell.animatorFor("win_bell-all")->isRunning());
+    EXPECT_FALSE(bell.animatorFor("ticktock_bell-all")->isRunning());
 }
 
 using AnimatedSymbolTest = ReelArtTest;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "GalleryPages.h"
+
+namespace velloran::gallery {
+
+// The sample three- and five-reel games as their engines show them: at rest, mid-spin and showing a
+// win with its pay line.
+void threeReelsPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                    std::vector<std::shared_ptr<void>>& keep);
+void fiveReelsPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                   std::vector<std::shared_ptr<void>>& keep);
+
+}  // namespace velloran::gallery
