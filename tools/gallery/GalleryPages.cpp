@@ -401,6 +401,7 @@ const std::vector<GalleryPage>& galleryPages() {
         {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
+        {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;

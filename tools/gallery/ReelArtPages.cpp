@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "asset/Asset.h"
@@ -33,9 +34,11 @@
 #include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/core/Random.h"
+#include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
 #include "platform/skel/WorldClock.h"
 #include "platform/text/TextField.h"
 #include "theme/ThemeAssets.h"
@@ -171,6 +174,68 @@ void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep&
     }
     // Past the pulse into the blink, with the tock and glow showing.
     advance(0.85);
+}
+
+void sampleGamesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
+    title(stage, "Sample downloadable games", "each game's icon, top-banner logo and reel symbols, idle");
+    const struct {
+        const char* id;
+        const char* version;
+    } games[] = {{"lantern_sevens", "1.0"}, {"coral_tide", "1.1"}};
+    double y = 50;
+    for (const auto& game : games) {
+        const std::filesystem::path folder =
+            std::filesystem::path(paths.content) / "games" / game.id / game.version;
+        auto heading = caption(std::string(game.id) + " " + game.version, 15, 0xFFD35A);
+        heading->setPosition(12, y);
+        stage.addChild(heading);
+        const std::string iconBytes = readFile(folder / "icon.jpg");
+        auto icon = pf::display::Texture::fromImageBytes(
+            std::span(reinterpret_cast<const uint8_t*>(iconBytes.data()), iconBytes.size()));
+        if (icon.ok()) {
+            auto image = pf::display::Image::create(icon.value());
+            image->setPosition(12, y + 24);
+            stage.addChild(image);
+        }
+        auto banner =
+            loadBundle(std::string(game.id) + "_topbanner", readFile(folder / "topbanner.vlb"), keep);
+        auto logoHolder = Sprite::create();
+        logoHolder->setPosition(12, y + 190);
+        logoHolder->setScale(0.55);
+        stage.addChild(logoHolder);
+        if (auto logo = banner->createAsset("export/topbanner/logo", std::string(game.id) + "_topbanner")) {
+            logo->addToParent(0, 0, logoHolder);
+            keep.push_back(logo);
+        }
+        const std::string key = std::string(game.id) + "_reels";
+        auto reels = loadBundle(key, readFile(folder / "reels.vlb"), keep);
+        const pf::json::Value definition = pf::json::Value::parse(readFile(folder / "config.json"));
+        double x = 230;
+        for (const pf::json::Value& symbol : definition["symbols"]["symbolList"]) {
+            const double width = symbol["width"].get<double>();
+            const double scale = std::min(1.0, 130 / width);
+            auto box = Sprite::create();
+            box->setPosition(x, y + 24);
+            box->addChild(pf::display::Quad::create(width * scale + 10,
+                                                    symbol["height"].get<double>() * scale + 30, 0x262A33));
+            auto label = caption(symbol["name"].get<std::string>(), 12);
+            label->setPosition(6, symbol["height"].get<double>() * scale + 10);
+            box->addChild(label);
+            stage.addChild(box);
+            auto holder = Sprite::create();
+            holder->setPosition(5, 5);
+            holder->setScale(scale);
+            box->addChild(holder);
+            if (auto asset = reels->createAsset(symbol["location"].get<std::string>(), key)) {
+                asset->addToParent(0, 0, holder);
+                keep.push_back(asset);
+            }
+            x += width * scale + 18;
+        }
+        y += 330;
+    }
+    advance(0.1);
 }
 
 void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {

@@ -19,6 +19,9 @@ void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
 // Rows of lights during light animations, each at a few moments.
 void lightAnimationsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                          std::vector<std::shared_ptr<void>>& keep);
+// The two sample downloadable games of the content tree: icon, top-banner logo and reel symbols.
+void sampleGamesPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                     std::vector<std::shared_ptr<void>>& keep);
 void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths,
                   std::vector<std::shared_ptr<void>>& keep);
 

@@ -19,6 +19,8 @@
 #include "games/common/GameState.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/dynamicgame/ReelDanceData.h"
+#include "games/features/NeutralFeature.h"
+#include "games/features/SpinReport.h"
 #include "platform/anim/FrameClock.h"
 #include "player/Balance.h"
 #include "reward/FreespinGrant.h"
@@ -214,6 +216,35 @@ TEST_F(SlotMachineTest, EveryFeatureIsAskedAndTheAnswersCombine) {
     EXPECT_EQ(log.count("B spinCompletelyDone"), 1);
     EXPECT_EQ(log.count("reels idle"), 1);  // the one from show
     EXPECT_TRUE(log.has("spinCompletelyDone"));
+}
+
+// A plug-in that takes over the report of every spin and sends it as a free spin, as the respin
+// and free-spin plug-ins do, through the report the plug-ins of a game share.
+class ReportTaker : public NeutralFeature {
+public:
+    explicit ReportTaker(std::shared_ptr<SpinReport> report) : report_(std::move(report)) {}
+    bool dispatchGameResult(const std::string& gameName, double winFactor, double bet) override {
+        if (report_->take()) {
+            SlotSignals::freeSpin.dispatch(gameName, winFactor, bet, 1, 1, std::nullopt);
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<SpinReport> report_;
+};
+
+TEST_F(SlotMachineTest, TwoPlugInsTakingOverOneSpinReportItOnce) {
+    auto report = std::make_shared<SpinReport>();
+    config->featureList->push_back(std::make_shared<ReportTaker>(report));
+    config->featureList->push_back(std::make_shared<ReportTaker>(report));
+    start();
+    SlotSignals::spinButtonPressed.dispatch();
+    EXPECT_EQ(log.count("freeSpin 0 100 1 1 none"), 1);
+    advance(5);
+    SlotSignals::spinButtonPressed.dispatch();
+    EXPECT_EQ(log.count("freeSpin 0 100 1 1 none"), 2);  // the next spin is reported again, once
+    EXPECT_FALSE(log.has("gameResult testgame 0 100"));
 }
 
 struct BandCase {
