@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "games/dynamicgame/DefinitionFaults.h"
+#include "games/dynamicgame/StringSymbolDataMap.h"
+#include "games/dynamicgame/SymbolData.h"
 #include "platform/json/Fields.h"
 #include "platform/json/Numbers.h"
 
@@ -106,6 +108,19 @@ std::vector<std::string> DefinitionReading::texts(const pf::json::Value& array, 
         out.push_back(array[i].get<std::string>());
     }
     return out;
+}
+
+std::shared_ptr<SymbolData> DefinitionReading::symbol(const StringSymbolDataMap& symbols,
+                                                      const pf::json::Value& name, const std::string& where) {
+    if (!name.is_string()) {
+        faults_.add(where + " holds a symbol name that is not a text");
+        return nullptr;
+    }
+    auto data = symbols.get(name.get<std::string>());
+    if (!data) {
+        faults_.add(where + " names symbol \"" + name.get<std::string>() + "\", which the symbol list lacks");
+    }
+    return data;
 }
 
 }  // namespace velloran

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 namespace velloran {
 
 class DefinitionFaults;
+class StringSymbolDataMap;
+struct SymbolData;
 
 // Reads the members of a game definition's objects, adding a fault for each member that is
 // required and absent, of the wrong kind, or a list longer than its bound. `where` names the
@@ -35,6 +38,11 @@ public:
     std::vector<int32_t> wholeNumbers(const pf::json::Value& array, const std::string& where);
     std::vector<double> numbers(const pf::json::Value& array, const std::string& where);
     std::vector<std::string> texts(const pf::json::Value& array, const std::string& where);
+
+    // The symbol a name in the definition stands for; null (and a fault) when the name is not a
+    // text or the symbol list lacks it.
+    std::shared_ptr<SymbolData> symbol(const StringSymbolDataMap& symbols, const pf::json::Value& name,
+                                       const std::string& where);
 
     DefinitionFaults& faults() { return faults_; }
 

@@ -13,6 +13,8 @@
 #include "games/common/asset/AssetDataMap.h"
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paylines/Scatter.h"
+#include "games/common/reels/ReelDance.h"
+#include "games/common/reels/ReelEase.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
 #include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
@@ -155,7 +157,7 @@ void DynamicConfig::readSections() {
         idleReelDance_->delay = number("delay");
         idleReelDance_->distance = number("distance");
         idleReelDance_->duration = number("duration");
-        if (const Value* ease = read.list(*idle, "reelEase", "idleReelDance", false)) {
+        if (const Value* ease = read.list(*idle, "reelEase", "idleReelDance", false, 5)) {
             ReelDance::ReelEaseList curves;
             for (const Value& curve : *ease) {
                 curves.push_back(ReelEase::segmentsFromJson(curve));
@@ -410,11 +412,8 @@ void DynamicConfig::readAssets(DefinitionReading& read) {
             }
             if (const Value* symbols = read.list(entry, "symbols", where, true)) {
                 for (const Value& name : *symbols) {
-                    const auto data = name.is_string() ? symbolData_->get(name.get<std::string>()) : nullptr;
+                    const auto data = read.symbol(*symbolData_, name, where);
                     if (!data) {
-                        faults_.add(where + " names symbol " +
-                                    inQuotes(name.is_string() ? name.get<std::string>() : "?") +
-                                    ", which the symbol list lacks");
                         continue;
                     }
                     reelStopSounds_->put(data->index, names);
@@ -437,11 +436,8 @@ void DynamicConfig::readWeighStops(DefinitionReading& read) {
             std::vector<int32_t> ids;
             if (const Value* names = read.list(group, "list", where, true, kMaxSymbols)) {
                 for (const Value& name : *names) {
-                    const auto data = name.is_string() ? symbolData_->get(name.get<std::string>()) : nullptr;
+                    const auto data = read.symbol(*symbolData_, name, where);
                     if (!data) {
-                        faults_.add(where + " names symbol " +
-                                    inQuotes(name.is_string() ? name.get<std::string>() : "?") +
-                                    ", which the symbol list lacks");
                         continue;
                     }
                     ids.push_back(data->id);
@@ -468,11 +464,8 @@ void DynamicConfig::readWeighStops(DefinitionReading& read) {
     }
     if (const Value* names = read.list(*section, "forbiddenWeighSymbols", "weighStops", false, kMaxSymbols)) {
         for (const Value& name : *names) {
-            const auto data = name.is_string() ? symbolData_->get(name.get<std::string>()) : nullptr;
+            const auto data = read.symbol(*symbolData_, name, "weighStops: \"forbiddenWeighSymbols\"");
             if (!data) {
-                faults_.add("weighStops: \"forbiddenWeighSymbols\" names symbol " +
-                            inQuotes(name.is_string() ? name.get<std::string>() : "?") +
-                            ", which the symbol list lacks");
                 continue;
             }
             forbiddenWeighSymbols_->push_back(data->id);
@@ -561,11 +554,10 @@ void DynamicConfig::readTopBanner(DefinitionReading& read) {
     if (const Value* entries = read.list(*banner, "topBannerSymbolAnimations", "topBanner", false)) {
         for (std::size_t i = 0; i < entries->size(); ++i) {
             const Value& entry = (*entries)[i];
-            const std::string name = js::getString(entry, "symbol");
-            const auto data = symbolData_->get(name);
+            const Value* name = js::find(entry, "symbol");
+            const auto data = read.symbol(*symbolData_, name ? *name : Value(),
+                                          "top-banner symbol animation " + std::to_string(i));
             if (!data) {
-                faults_.add("top-banner symbol animation " + std::to_string(i) + " names symbol " +
-                            inQuotes(name) + ", which the symbol list lacks");
                 continue;
             }
             symbolAnimations.push_back(Value::array(

@@ -58,16 +58,7 @@ struct Entry {
     }
 
     std::shared_ptr<SymbolData> symbol(const Value& name, const std::string& at) const {
-        if (!name.is_string()) {
-            faults.add(where + at + " is not a symbol name");
-            return nullptr;
-        }
-        auto data = symbols.get(name.get<std::string>());
-        if (!data) {
-            faults.add(where + at + " names symbol \"" + name.get<std::string>() +
-                       "\", which the symbol list lacks");
-        }
-        return data;
+        return read().symbol(symbols, name, where + at);
     }
     // Indexes (or masks) of a list of names; names the list lacks are left out.
     std::vector<int32_t> symbolsOf(const Value* names, const std::string& at, bool masks) const {

@@ -23,6 +23,7 @@
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
+#include "games/dynamicgame/IdleReelDanceData.h"
 #include "games/dynamicgame/ReelDanceData.h"
 #include "games/dynamicgame/SpinDurations.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
@@ -110,6 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(c.bounceLength(), 4);
                      EXPECT_EQ(c.reelYOffset(), 7.5);
                  }},
+        ReadCase{
+            "idle_reel_dance_with_its_curves", "three-reel.json",
+            [](Value& d) {
+                d["idleReelDance"] = Value::parse(
+                    R"({"delay": 5, "distance": 8, "duration": 0.4, "reelEase": [[{"s": 0, "cp": 0.5, "e": 1}], [], []]})");
+            },
+            [](DynamicConfig& c) {
+                ASSERT_TRUE(c.idleReelDance());
+                EXPECT_EQ(c.idleReelDance()->delay, 5);
+                EXPECT_EQ(c.idleReelDance()->distance, 8);
+                ASSERT_TRUE(c.idleReelDance()->reelEase);
+                ASSERT_EQ(c.idleReelDance()->reelEase->size(), 3u);
+                EXPECT_EQ(c.idleReelDance()->reelEase->at(0).size(), 1u);
+                EXPECT_EQ(c.idleReelDance()->reelEase->at(0)[0].cp, 0.5);
+            }},
         ReadCase{"fixed_spin_durations_serve_every_spin", "three-reel.json", nullptr,
                  [](DynamicConfig& c) {
                      for (int spin = 0; spin < 3; ++spin) {
