@@ -15,6 +15,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
+#include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
@@ -51,6 +52,10 @@ int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
                     return main;
                 },
         });
+        // The first screen drawn once before the loop: its one-time GPU work (uploading the start
+        // picture, compiling the programs that draw it) is done at start-up rather than in a frame.
+        loop.graphics().makeCurrent();
+        stage.stage()->render(stage.renderer());
         code = loop.run();
         loader.reset();
     }
