@@ -16,6 +16,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
+#include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
@@ -52,6 +53,10 @@ int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
             .stage = stage.stage(),
             .makeMain = [] { return std::make_shared<velloran::Main>(); },
         });
+        // The first screen drawn once before the loop: its one-time GPU work (uploading the start
+        // picture, compiling the programs that draw it) is done at start-up rather than in a frame.
+        loop.graphics().makeCurrent();
+        stage.stage()->render(stage.renderer());
         code = loop.run();
     }
     velloran::LoaderAssets::destroyLoaderAsset();
