@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "boot/UpstartSignal.h"
+#include "platform/ext/DesktopDeviceUtils.h"
+
 namespace velloran {
 
 namespace {
@@ -19,6 +22,13 @@ bool parsePositiveInt(std::string_view text, int& out) {
         return false;
     out = value;
     return true;
+}
+
+bool isBootSignal(const std::string& name) {
+    for (const UpstartSignal* signal : UpstartSignals::all()) {
+        if (signal->name() == name) return true;
+    }
+    return false;
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -89,6 +99,13 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
         } else if (name == "--data-dir") {
             if (!value(v) || v.empty()) return R::failure("option '--data-dir' needs a folder");
             options.dataDir = v;
+        } else if (name == "--device-id") {
+            if (!value(v) || !pf::ext::DesktopDeviceUtils::isValidDeviceId(v)) {
+                return R::failure("option '--device-id' needs 1 to " +
+                                  std::to_string(pf::ext::DesktopDeviceUtils::MAX_DEVICE_ID_LENGTH) +
+                                  " letters, digits, '.', '_' or '-'");
+            }
+            options.deviceId = v;
         } else if (name == "--size") {
             if (!value(v)) return R::failure("option '--size' needs WIDTHxHEIGHT");
             if (!parseSize(v, options.width, options.height)) {
@@ -104,6 +121,12 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
                                   "'");
             }
             options.quitAfterSeconds = seconds;
+        } else if (name == "--quit-at") {
+            if (!value(v) || !isBootSignal(v)) {
+                return R::failure("option '--quit-at' needs the name of a boot signal, such as playerLoaded" +
+                                  (v.empty() ? std::string() : ", got '" + v + "'"));
+            }
+            options.quitAtSignal = v;
         } else if (name == "--screenshot") {
             if (!value(v) || v.empty()) return R::failure("option '--screenshot' needs a file");
             options.screenshot = v;
@@ -121,9 +144,12 @@ std::string usageText() {
            "  --config FILE        deployment settings (else $VELLORAN_CONFIG, else\n"
            "                       $XDG_CONFIG_HOME/velloran/settings.json, else loopback defaults)\n"
            "  --data-dir DIR       the app's private storage folder (else $XDG_DATA_HOME/velloran)\n"
+           "  --device-id ID       play as the guest of this device id instead of this install's\n"
            "  --headless           draw offscreen, without a window\n"
            "  --size WxH           stage size in pixels (default 1024x768)\n"
            "  --quit-after SECONDS end the run after this long (at most 31536000, a year)\n"
+           "  --quit-at SIGNAL     end the run when this start-up milestone is first reached\n"
+           "                       (a boot signal, such as playerLoaded)\n"
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"

@@ -19,11 +19,13 @@ struct AppOptions {
     bool showVersion = false;
     std::optional<std::filesystem::path> configFile;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> deviceId;  // the desktop guest's device id for this run
     bool headless = false;
     int width = 1024;  // stage size in pixels
     int height = 768;
     std::optional<double> quitAfterSeconds;
     std::optional<std::filesystem::path> screenshot;  // written when the run ends
+    std::optional<std::string> quitAtSignal;   // a boot signal's name: the run ends at its first dispatch
     std::vector<std::string> launchArguments;  // positional arguments, handed to the app as its invocation
 };
 

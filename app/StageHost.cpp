@@ -84,6 +84,7 @@ pf::core::Status StageHost::open(const std::filesystem::path& resources) {
         if (auto stage = weakStage.lock()) stage->setDrawableSize(width, height);
     });
 
+    pf::skel::WorldClock::main().setMaxStep(kMaxAnimationStepSeconds);
     loop_.setFrameHook([weakStage](double seconds) {
         pf::sound::SoundSystem::instance().update();
         pf::skel::WorldClock::main().advanceTime(seconds);

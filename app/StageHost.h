@@ -31,6 +31,9 @@ class StageHost {
 public:
     // The key that simulates a loss of the graphics context.
     static constexpr int kContextLossKey = 0x40000048;  // SDLK_F9
+    // The longest step of the skeletal-animation clock: after a long pause (the app in the
+    // background, a game being built) animations go on where they were instead of jumping.
+    static constexpr double kMaxAnimationStepSeconds = 0.1;
 
     explicit StageHost(AppLoop& loop);
     ~StageHost();

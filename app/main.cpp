@@ -1,12 +1,69 @@
 // The desktop app's entry point: parses the command line, loads the deployment settings and runs the loop.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AppLoop.h"
 #include "CommandLine.h"
 #include "StageHost.h"
+#include "VelloranMobile.h"
+#include "ane/velloranutils/VelloranUtils.h"
+#include "boot/UpstartSignal.h"
+#include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
+#include "main/Main.h"
+#include "platform/display/Stage.h"
+#include "platform/ext/DesktopDeviceUtils.h"
+#include "platform/ext/ExtensionContext.h"
+#include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+// The desktop's native side of the device-utils extension, with the device id chosen for the run.
+void installDeviceUtils(const velloran::AppOptions& options) {
+    const std::string device = "Desktop " + pf::runtime::Runtime::instance().capabilities().os;
+    pf::ext::ExtensionContext::install(
+        velloran::VelloranUtils::EXTENSION_ID, [deviceId = options.deviceId, device] {
+            return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{
+                .storage = nullptr, .deviceId = deviceId, .device = device});
+        });
+}
+
+// The run ends at the first dispatch of the boot signal named by --quit-at.
+void quitAt(const std::optional<std::string>& signalName) {
+    if (!signalName) return;
+    for (velloran::UpstartSignal* signal : velloran::UpstartSignals::all()) {
+        if (signal->name() == *signalName) {
+            signal->addOnce([] { pf::runtime::Runtime::instance().exit(0); });
+        }
+    }
+}
+
+// The application root over the stage, with the main controller as the root object of the app's
+// display list.
+int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
+    int code = 0;
+    {
+        velloran::VelloranMobile root(velloran::VelloranMobile::Definition{
+            .fullWidth = loop.stageWidth(),
+            .fullHeight = loop.stageHeight(),
+            .dpi = pf::runtime::Runtime::instance().capabilities().screenDPI,
+            .stage = stage.stage(),
+            .makeMain = [] { return std::make_shared<velloran::Main>(); },
+        });
+        // The first screen drawn once before the loop: its one-time GPU work (uploading the start
+        // picture, compiling the programs that draw it) is done at start-up rather than in a frame.
+        loop.graphics().makeCurrent();
+        stage.stage()->render(stage.renderer());
+        code = loop.run();
+    }
+    velloran::LoaderAssets::destroyLoaderAsset();
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -44,5 +101,7 @@ int main(int argc, char** argv) {
         std::cerr << "velloran: " << shown.error() << '\n';
         return 1;
     }
-    return loop.run();
+    installDeviceUtils(options);
+    quitAt(options.quitAtSignal);
+    return runApp(loop, stage);
 }

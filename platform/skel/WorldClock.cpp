@@ -41,7 +41,7 @@ void WorldClock::clear() {
 
 void WorldClock::advanceTime(double seconds) {
     if (paused_ || advancing_) return;
-    const double dt = seconds * timeScale_;
+    const double dt = (maxStep_ > 0 && seconds > maxStep_ ? maxStep_ : seconds) * timeScale_;
     batch_.clear();
     for (const auto& e : entries_) {
         if (members_.count(e.key) == 0) continue;

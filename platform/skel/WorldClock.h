@@ -32,12 +32,17 @@ public:
     // Armatures on the clock (disposed ones not counted once the clock has noticed them).
     std::size_t size() const { return members_.size(); }
 
-    // Does nothing while paused; time is multiplied by timeScale().
+    // Does nothing while paused; time is multiplied by timeScale(), and a step longer than
+    // maxStep() is cut to it.
     void advanceTime(double seconds);
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
     double timeScale() const { return timeScale_; }
     void setTimeScale(double scale) { timeScale_ = scale; }
+    // The longest step in seconds, so that animations go on where they were after a long pause
+    // rather than jumping; 0 (the default) sets no limit.
+    double maxStep() const { return maxStep_; }
+    void setMaxStep(double seconds) { maxStep_ = seconds; }
 
 private:
     struct Entry {
@@ -52,6 +57,7 @@ private:
     bool advancing_ = false;
     bool paused_ = false;
     double timeScale_ = 1.0;
+    double maxStep_ = 0;
 };
 
 }  // namespace pf::skel

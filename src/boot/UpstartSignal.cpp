@@ -13,13 +13,50 @@ void UpstartSignal::reset() {
     isDispatched_ = false;
     add([this] {
         isDispatched_ = true;
+        ++dispatchCount_;
         DebugConsole::getInstance().debug(name_ + " dispatched");
     });
 }
 
+const std::vector<UpstartSignal*>& UpstartSignals::all() {
+    static const std::vector<UpstartSignal*> signals{
+        &init,
+        &bundleLoadersCreated,
+        &mainInitComplete,
+        &initUIComplete,
+        &uiAssetsLoaded,
+        &dialogAssetsLoaded,
+        &themeAssetsLoaded,
+        &uiFactoryTexturesCreated,
+        &themeLoaded,
+        &gameIconAssetsLoaded,
+        &uiLoaded,
+        &welcomeScreenShown,
+        &pickingGameComplete,
+        &showSplashComplete,
+        &handleStartEventComplete,
+        &configLoaded,
+        &loginComplete,
+        &initFacebookComplete,
+        &storeInitialized,
+        &minimalLoaderComplete,
+        &playerLoaded,
+        &versionCheckComplete,
+        &rendererInitialized,
+        &firstGameLoaded,
+        &controllersInitialized,
+        &uiInitiliazed,
+        &checkedMergedAccounts,
+        &mergedAccounts,
+        &done,
+        &buttonAssetsLoaded,
+        &versionCheckLoaded,
+    };
+    return signals;
+}
+
 void UpstartSignals::resetForTests() {
-    for (UpstartSignal* signal : {&uiAssetsLoaded, &themeAssetsLoaded, &dialogAssetsLoaded,
-                                  &bundleLoadersCreated, &uiFactoryTexturesCreated, &themeLoaded}) {
+    for (UpstartSignal* signal : all()) {
         signal->reset();
     }
 }

@@ -8,4 +8,8 @@ bool PlayerEvent::hasResource(const std::string& file) const {
     return std::find(graphicsResources.begin(), graphicsResources.end(), file) != graphicsResources.end();
 }
 
+bool PlayerEvent::hasFeature(const std::string& feature) const {
+    return std::find(features.begin(), features.end(), feature) != features.end();
+}
+
 }  // namespace velloran

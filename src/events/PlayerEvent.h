@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,14 +9,19 @@ namespace velloran {
 
 // A running promotion event as the screens read it: its id, the name of its art folder on the
 // content server and the files that folder holds (override bundles and pictures such as
-// "splash_v2.png"). The economy makes it from the state block's "event" record.
+// "splash_v2.png"), the features it switches on ("splash", "sale", "level_boost") and how often
+// its start-up splash may be shown (none: without limit). The economy makes it from the state
+// block's "event" record.
 class PlayerEvent {
 public:
     std::string id;
     std::string graphics;
     std::vector<std::string> graphicsResources;
+    std::vector<std::string> features;
+    std::optional<int32_t> splashDisplayCount;
 
     bool hasResource(const std::string& file) const;
+    bool hasFeature(const std::string& feature) const;
 };
 
 }  // namespace velloran

@@ -17,11 +17,26 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DevServer.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
 
 namespace {
+
+// The development settings pointed at a stand-in server of the test's own, written into `home`.
+std::string settingsFor(const velloran::test::DevServer& server, const velloran::test::TempDir& home) {
+    std::ifstream in(VELLORAN_DEV_SETTINGS);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "127.0.0.1:8640";
+    const std::string to = "127.0.0.1:" + std::to_string(server.port());
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    const std::string path = home.str() + "/dev.json";
+    std::ofstream(path) << text;
+    return path;
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -119,8 +134,9 @@ RunResult runApp(const std::vector<std::string>& args, const velloran::test::Tem
     return result;
 }
 
-// The screenshot at `path` is `width` x `height` of the empty stage's dark background.
-void expectEmptyStage(const std::string& path, int width, int height) {
+// The screenshot at `path` is `width` x `height` of the load screen: the start picture covers the
+// stage's dark background to every corner, and the busy animation's gold shows in the top right.
+void expectLoadScreen(const std::string& path, int width, int height) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -128,20 +144,33 @@ void expectEmptyStage(const std::string& path, int width, int height) {
     ASSERT_NE(rgba, nullptr);
     EXPECT_EQ(rgba->w, width);
     EXPECT_EQ(rgba->h, height);
+    const auto at = [rgba](int x, int y) {
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
     for (auto [x, y] : {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{width / 2, height / 2},
                         std::pair{0, height - 1}, std::pair{width - 1, height - 1}}) {
-        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0x1A, 0x14, 0x26, 255}))
-            << x << "," << y;
+        EXPECT_NE(at(x, y), (std::vector<int>{0x1A, 0x14, 0x26, 255})) << x << "," << y;
     }
+    // The animation is 64 reference units square, 10 units from the top and right edges.
+    const double uiScale = height / 768.0;
+    int gold = 0;
+    for (int y = 0; y < static_cast<int>(80 * uiScale); ++y) {
+        for (int x = width - static_cast<int>(80 * uiScale); x < width; ++x) {
+            const std::vector<int> p = at(x, y);
+            if (p[0] > 180 && p[1] > 120 && p[2] < 140) ++gold;
+        }
+    }
+    EXPECT_GT(gold, 0) << "no busy animation in the top right corner";
     SDL_FreeSurface(rgba);
 }
 
-TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheStage) {
+TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheLoadScreen) {
     velloran::test::TempDir home;
+    velloran::test::DevServer server;
     const std::string shot = home.str() + "/shot.png";
     const RunResult r =
-        runApp({"--headless", "--quit-after", "1", "--size", "320x200", "--config", VELLORAN_DEV_SETTINGS,
+        runApp({"--headless", "--quit-after", "1", "--size", "320x200", "--config", settingsFor(server, home),
                 "--data-dir", home.str() + "/appdata", "--screenshot", shot},
                home);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -150,20 +179,50 @@ TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheStage) {
     EXPECT_EQ(r.err.find("0d0d0d0d-1111"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("NTY0NTRj"), std::string::npos) << r.err;
 
-    expectEmptyStage(shot, 320, 200);
+    expectLoadScreen(shot, 320, 200);
+}
+
+// The start road against the stand-in server: a guest logs in and the player record arrives, and
+// --quit-at ends the run right there; the next start is the same guest.
+TEST(AppEndToEndTest, AGuestReachesThePlayerRecordAndQuitAtEndsTheRunThere) {
+    velloran::test::TempDir home;
+    velloran::test::DevServer server;
+    const std::vector<std::string> args = {"--headless",
+                                           "--quit-after",
+                                           "60",
+                                           "--quit-at",
+                                           "playerLoaded",
+                                           "--config",
+                                           settingsFor(server, home),
+                                           "--data-dir",
+                                           home.str() + "/appdata"};
+    const RunResult first = runApp(args, home);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.err.find("\"loginAsGuest()\""), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("\"playerLoaded dispatched\""), std::string::npos) << first.err;
+    EXPECT_EQ(first.err.find("sessionID\":\""), std::string::npos)
+        << "the session number stays out of the log";
+    const nlohmann::json firstQuery = server.control("playerCalls")["lastQuery"];
+    ASSERT_EQ(firstQuery.value("extId", "").rfind("desktop_", 0), 0u) << firstQuery.dump();
+
+    const RunResult second = runApp(args, home);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(server.control("playerCalls")["lastQuery"]["extId"], firstQuery["extId"]) << "the same guest";
 }
 
 // The desktop path: a real X window (on a virtual X server), not the offscreen driver.
-TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheStage) {
+TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheLoadScreen) {
     const std::string xvfbRun = "/usr/bin/xvfb-run";
     if (access(xvfbRun.c_str(), X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     velloran::test::TempDir home;
+    velloran::test::DevServer server;
     const std::string shot = home.str() + "/window.png";
-    const RunResult r = runApp({"--quit-after", "1", "--size", "320x200", "--config", VELLORAN_DEV_SETTINGS,
-                                "--data-dir", home.str() + "/appdata", "--screenshot", shot},
-                               home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
+    const RunResult r =
+        runApp({"--quit-after", "1", "--size", "320x200", "--config", settingsFor(server, home), "--data-dir",
+                home.str() + "/appdata", "--screenshot", shot},
+               home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    expectEmptyStage(shot, 320, 200);
+    expectLoadScreen(shot, 320, 200);
 }
 
 // What a headless run says of itself at the end: "velloran: N frames in T s".

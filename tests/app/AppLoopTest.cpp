@@ -11,7 +11,9 @@
 #include "platform/core/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/io/Storage.h"
+#include "StageHost.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/skel/WorldClock.h"
 #include "tests/support/TempDir.h"
 
 namespace velloran {
@@ -169,6 +171,16 @@ TEST_F(AppLoopTest, FramesShowTheBackgroundUnderTheRenderer) {
     EXPECT_EQ(pixels[1], (AppLoop::kBackgroundColour >> 8) & 0xFF);
     EXPECT_EQ(pixels[2], AppLoop::kBackgroundColour & 0xFF);
     EXPECT_EQ(pixels[3], 255);
+}
+
+TEST_F(AppLoopTest, SkeletalAnimationsStepAtMostATenthOfASecondAfterALongPause) {
+    AppLoop& app = open();
+    {
+        StageHost stage(app);
+        ASSERT_TRUE(stage.open(StageHost::resourcesDirectory()).ok());
+        EXPECT_DOUBLE_EQ(pf::skel::WorldClock::main().maxStep(), 0.1);
+    }
+    pf::skel::WorldClock::main().setMaxStep(0);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ const std::vector<GalleryPage>& galleryPages();
 
 // The pages of the dialogs and the balance display (DialogPages.cpp).
 std::vector<GalleryPage> dialogPages();
+// The pages of the application shell (ShellPages.cpp).
+std::vector<GalleryPage> shellPages();
 
 // An embedded bundle, loaded (the frame clock pumped until its loader completes) and kept.
 struct LoadedBundle {

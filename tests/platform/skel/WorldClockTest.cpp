@@ -42,6 +42,17 @@ TEST_F(WorldClockTest, AdvancesMembersOnlyAndPausesOnItsOwn) {
     EXPECT_NEAR(member->animation().currentTime(), 0.5, 1e-12);
 }
 
+TEST_F(WorldClockTest, StepAfterALongPauseIsCutToTheMaximum) {
+    auto member = playing();
+    world.add(member);
+    world.setMaxStep(0.1);
+    world.setTimeScale(2);
+    world.advanceTime(30);  // a frame after the app was in the background
+    EXPECT_NEAR(member->animation().currentTime(), 0.2, 1e-12);
+    world.advanceTime(0.05);
+    EXPECT_NEAR(member->animation().currentTime(), 0.3, 1e-12);
+}
+
 TEST_F(WorldClockTest, DestroyedAndDisposedArmaturesDropOut) {
     auto kept = playing();
     auto disposed = playing();

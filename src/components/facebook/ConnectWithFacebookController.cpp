@@ -1,0 +1,19 @@
+#include "components/facebook/ConnectWithFacebookController.h"
+
+#include "ane/velloranutils/VelloranUtils.h"
+#include "boot/UpstartSignal.h"
+
+namespace velloran {
+
+ConnectWithFacebookController::ConnectWithFacebookController()
+    : guestId_(VelloranUtils::getInstance()->getGuestId()) {}
+
+void ConnectWithFacebookController::checkIfMergeAccountIsOngoing() {
+    UpstartSignals::checkedMergedAccounts.dispatch();
+}
+
+void ConnectWithFacebookController::mergeAccounts() {
+    UpstartSignals::mergedAccounts.dispatch();
+}
+
+}  // namespace velloran
