@@ -1,7 +1,10 @@
 #include "devserver/GameServerState.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "common/ProtectedNumber.h"
 #include "devserver/Server.h"
@@ -14,23 +17,36 @@ namespace {
 nlohmann::json defaultConfig(const Server& server) {
     nlohmann::json games = {"noble_hues", "grey_jasper", "violet_garnets", "osmultistep",
                             "osbigsix",   "ember_rush",  "os_velloran_2x", "prism"};
-    // Downloadable games: every games/<id>/<version>/ folder of the content tree.
+    // Downloadable games: every games/<id>/<version>/ folder of the content tree that holds a game
+    // definition, in name order. A version fits every client build, so the app of this tree can
+    // play whatever the content generator made.
     const std::filesystem::path root = server.options().contentDir / "games";
     std::error_code error;
-    if (!server.options().contentDir.empty() && std::filesystem::is_directory(root, error)) {
-        for (const auto& game : std::filesystem::directory_iterator(root, error)) {
-            if (!game.is_directory()) {
-                continue;
+    auto sortedFolders = [&error](const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> folders;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.is_directory()) {
+                folders.push_back(entry.path());
             }
+        }
+        std::sort(folders.begin(), folders.end());
+        return folders;
+    };
+    if (!server.options().contentDir.empty() && std::filesystem::is_directory(root, error)) {
+        for (const auto& game : sortedFolders(root)) {
             nlohmann::json versions = nlohmann::json::array();
-            for (const auto& version : std::filesystem::directory_iterator(game.path(), error)) {
-                if (version.is_directory()) {
-                    versions.push_back({{"gameVersion", version.path().filename().string()},
-                                        {"minClientVersion", "1.0.0"},
+            for (const auto& version : sortedFolders(game)) {
+                if (std::filesystem::is_regular_file(version / "config.bin", error) ||
+                    std::filesystem::is_regular_file(version / "config.json", error)) {
+                    versions.push_back({{"gameVersion", version.filename().string()},
+                                        {"minClientVersion", "0.0.0"},
                                         {"maxClientVersion", ""}});
                 }
             }
-            games.push_back({{"name", game.path().filename().string()}, {"type", "downloadable"}, {"versions", versions}});
+            if (!versions.empty()) {
+                games.push_back(
+                    {{"name", game.filename().string()}, {"type", "downloadable"}, {"versions", versions}});
+            }
         }
     }
     return {

@@ -11,6 +11,7 @@
 #include "common/FileUtil.h"
 #include "common/GameData.h"
 #include "common/GameDataFactory.h"
+#include "common/GameFolders.h"
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
 #include "config/DeploymentSettings.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr const char* kStoredGamesFile = "games.json";
 constexpr const char* kDynamicResources = "dynamic_resources";
-constexpr const char* kGamesFolder = "dynamic_resources/games/";
 
 std::vector<std::string> textList(const pf::json::Value& answer, const char* key) {
     std::vector<std::string> list;
@@ -68,11 +68,6 @@ std::vector<Promotion> promotionsOf(const pf::json::Value& answer, const std::st
     std::stable_sort(list.begin(), list.end(),
                      [](const Promotion& a, const Promotion& b) { return a.level > b.level; });
     return list;
-}
-
-// A game id names one folder below "dynamic_resources/games/": a single confined segment.
-bool usableAsFolder(const std::string& id) {
-    return !id.empty() && id.find('/') == std::string::npos && pf::io::Storage::confine(id).ok();
 }
 
 double nowMs() { return static_cast<double>(pf::core::Clock::runtime().wallMs()); }
@@ -225,7 +220,7 @@ void GameConfig::buildCatalogue(const pf::json::Value& answer, const pf::json::V
             continue;
         }
         const std::string id = pf::json::getString(entry, "name");
-        if (!usableAsFolder(id)) {
+        if (!GameFolders::isFolderName(id)) {
             DebugConsole::getInstance().warn("game id refused: " + pf::json::stringify(entry.value("name", pf::json::Value())));
             continue;
         }
@@ -241,7 +236,7 @@ void GameConfig::buildCatalogue(const pf::json::Value& answer, const pf::json::V
             if (recorded && game->currentVersion() == recorded) {
                 loadedGames.push_back(game);
             } else if (recorded && !recorded->empty()) {
-                const std::string folder = kGamesFolder + id;
+                const std::string folder = GameFolders::gameFolder(id).value();
                 if (pf::core::Status removed = FileUtil::getInstance()->removeLoadedFolder(folder); !removed) {
                     DebugConsole::getInstance().warn("stale game copy not removed: " + folder + ": " + removed.error());
                 }

@@ -4,10 +4,10 @@
 
 #include "common/DebugConsole.h"
 #include "common/GameData.h"
-#include "version/IVersionConfig.h"
+#include "common/GameFolders.h"
 #include "common/InstanceManager.h"
 #include "common/Util.h"
-#include "platform/io/Storage.h"
+#include "version/IVersionConfig.h"
 
 namespace velloran {
 
@@ -19,11 +19,6 @@ std::string textOf(const pf::json::Value& object, const char* key) {
     }
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// A version names a folder below the game's folder: one confined path segment.
-bool usableAsFolder(const std::string& text) {
-    return !text.empty() && text.find('/') == std::string::npos && pf::io::Storage::confine(text).ok();
 }
 
 }  // namespace
@@ -44,7 +39,7 @@ std::shared_ptr<GameData> GameDataFactory::createGameData(const pf::json::Value&
                                                : Util::semanticVersionToNumber(maxText);
             const double game = Util::semanticVersionToNumber(gameVersion);
             if (min <= build && build <= max && game > best) {
-                if (!usableAsFolder(gameVersion)) {
+                if (!GameFolders::isFolderName(gameVersion)) {  // a version names one folder
                     DebugConsole::getInstance().warn("game version refused: " + textOf(entry, "name") + " " +
                                                      gameVersion);
                     continue;

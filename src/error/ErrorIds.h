@@ -50,6 +50,8 @@ struct ErrorIds {
     static constexpr int GAME_INIT_LOAD_CONFIG = 6001;
     static constexpr int GAME_INIT_LOAD_GRAPHICS = 6002;
     static constexpr int GAME_INIT_LOAD_SOUND = 6003;
+    // A game definition that was read but refused (cannot be deciphered or parsed, or breaks its rules).
+    static constexpr int GAME_INIT_DEFINITION_REFUSED = 6004;
     static constexpr int GAME_PRELOAD_CONFIG = 6005;
     static constexpr int GAME_PRELOAD_GRAPHICS = 6006;
     static constexpr int GAME_PRELOAD_SOUND = 6007;

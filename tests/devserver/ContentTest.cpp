@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/devserver/RawHttp.h"
 #include "tests/support/DevServer.h"
@@ -80,6 +83,38 @@ TEST_F(DevServerContentTest, PathsThatCouldLeaveTheTreeAreRefused) {
         EXPECT_EQ(reply.body.find(secret), std::string::npos) << target;
         EXPECT_EQ(reply.body.find("root:"), std::string::npos) << target;
     }
+}
+
+TEST_F(DevServerContentTest, TheGameListNamesEveryVersionFolderThatHoldsADefinition) {
+    writeFile(content() / "games/g/1.10/config.json", "{}");
+    writeFile(content() / "games/art_only/1.0/reels.vlb", "art");
+    const auto reply = rawGet(server_->port(), "/gameConfig");
+    ASSERT_EQ(reply.status, 200);
+    nlohmann::json downloadable = nlohmann::json::array();
+    const nlohmann::json answer = nlohmann::json::parse(reply.body);
+    for (const auto& game : answer["_games"]) {
+        if (game.is_object()) downloadable.push_back(game);
+    }
+    ASSERT_EQ(downloadable.size(), 1u) << downloadable.dump() << ": a folder without a definition is no game";
+    EXPECT_EQ(downloadable[0]["name"], "g");
+    EXPECT_EQ(downloadable[0]["type"], "downloadable");
+    ASSERT_EQ(downloadable[0]["versions"].size(), 2u);
+    EXPECT_EQ(downloadable[0]["versions"][0]["gameVersion"], "1.10") << "in name order";
+    EXPECT_EQ(downloadable[0]["versions"][1]["gameVersion"], "1.2");
+    EXPECT_EQ(downloadable[0]["versions"][0]["minClientVersion"], "0.0.0") << "fits every build";
+}
+
+TEST(DevServerGeneratedContent, ListsTheSampleDownloadableGames) {
+    DevServer server(DevServerOptions{.contentDir = DevServer::generatedContentDir()});
+    const auto reply = rawGet(server.port(), "/gameConfig");
+    ASSERT_EQ(reply.status, 200);
+    std::map<std::string, std::string> versions;
+    const nlohmann::json answer = nlohmann::json::parse(reply.body);
+    for (const auto& game : answer["_games"]) {
+        if (game.is_object()) versions[game["name"]] = game["versions"].back()["gameVersion"];
+    }
+    EXPECT_EQ(versions,
+              (std::map<std::string, std::string>{{"coral_tide", "1.1"}, {"lantern_sevens", "1.0"}}));
 }
 
 TEST(DevServerWithoutContent, EveryContentRequestIsNotFound) {

@@ -12,6 +12,8 @@
 #include "Picture.h"
 #include "PictureKinds.h"
 #include "SoundSynth.h"
+#include "platform/codec/Base64.h"
+#include "platform/codec/Des.h"
 #include "platform/json/Json.h"
 
 namespace velloran::content {
@@ -29,9 +31,52 @@ bool endsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+std::vector<uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// The armature names a bundle item makes: those of its skeletons, and one per picture when it has
+// "pictureArmatures".
+std::set<std::string> armatureNames(const Json& bundle) {
+    std::set<std::string> names;
+    for (const Json& skeleton : bundle.value("skeletons", Json::array())) {
+        for (const Json& armature : skeleton.value("armatures", Json::array())) {
+            names.insert(armature.value("name", std::string()));
+        }
+    }
+    if (bundle.contains("pictureArmatures")) {
+        for (const Json& atlas : bundle.value("atlases", Json::array())) {
+            for (const Json& picture : atlas.value("pictures", Json::array())) {
+                names.insert(picture.value("name", std::string()));
+            }
+        }
+    }
+    return names;
+}
+
+const Json& listAt(const Json& object, const char* key) {
+    static const Json empty = Json::array();
+    const auto it = object.find(key);
+    return it != object.end() && it->is_array() ? *it : empty;
+}
+
+// Game-definition key text -> the 8 DES key bytes: Base64 of 16 hexadecimal digits.
+std::string definitionKeyBytes(const std::string& keyText, const std::string& where) {
+    if (keyText.empty()) {
+        throw std::runtime_error(where + ": a definition needs the game-definition key (--config SETTINGS)");
+    }
+    const auto hex = pf::codec::Base64::decode(keyText);
+    if (!hex) throw std::runtime_error(where + ": the game-definition key is not Base64: " + hex.error());
+    const auto key = pf::codec::Des::keyFromHex(hex.value());
+    if (!key)
+        throw std::runtime_error(where + ": the game-definition key is not 16 hex digits: " + key.error());
+    return key.value();
+}
+
 }  // namespace
 
-ContentGenerator::ContentGenerator(OutputRoots roots) : roots_(std::move(roots)) {}
+ContentGenerator::ContentGenerator(OutputRoots roots, std::string definitionKey)
+    : roots_(std::move(roots)), definitionKey_(std::move(definitionKey)) {}
 
 pf::core::Result<std::filesystem::path> ContentGenerator::resolve(std::string_view output) const {
     using R = pf::core::Result<std::filesystem::path>;
@@ -107,10 +152,12 @@ void ContentGenerator::generateFile(const std::filesystem::path& file, std::vect
         return std::make_pair(output, path.value());
     };
 
+    std::map<std::string, std::set<std::string>> armaturesByOutput;
     for (const Json& bundle : data.value("bundles", Json::array())) {
         const std::string where = name + " bundle " + bundle.value("output", std::string("?"));
         const auto [output, path] = target(bundle, where);
         write(path, buildBundle(bundle, where));
+        armaturesByOutput[output] = armatureNames(bundle);
     }
     for (const Json& sound : data.value("sounds", Json::array())) {
         const std::string where = name + " sound " + sound.value("output", std::string("?"));
@@ -140,6 +187,75 @@ void ContentGenerator::generateFile(const std::filesystem::path& file, std::vect
         } else {
             throw std::runtime_error(where + ": an image is a .png or a .jpg");
         }
+    }
+    // Last, so that the files a definition lists are made already.
+    for (const Json& item : data.value("definitions", Json::array())) {
+        writeDefinition(item, name + " definition " + item.value("output", std::string("?")),
+                        armaturesByOutput, seen);
+    }
+}
+
+void ContentGenerator::writeDefinition(const Json& item, const std::string& where,
+                                       const std::map<std::string, std::set<std::string>>& armaturesByOutput,
+                                       std::vector<std::string>& seen) {
+    static constexpr std::string_view kCipherName = "config.bin";
+    const std::string output = item.value("output", std::string());
+    if (!endsWith(output, "/" + std::string(kCipherName))) {
+        throw std::runtime_error(where + ": a definition's output is \"<folder>/config.bin\"");
+    }
+    const std::string folder = output.substr(0, output.size() - kCipherName.size());
+    const Json& definition = item.contains("definition") ? item["definition"] : Json();
+    if (!definition.is_object()) throw std::runtime_error(where + ": needs a \"definition\" object");
+
+    // Every listed file is made by this data file below the game folder.
+    std::map<std::string, std::string> bundleOutputs;  // graphics asset name -> output
+    auto checkUrl = [&](const Json& entry, const char* list) {
+        const std::string url = entry.is_object() ? entry.value("url", std::string()) : std::string();
+        const std::string file = folder + url;
+        if (url.empty() || !resolve(file).ok() || std::find(seen.begin(), seen.end(), file) == seen.end()) {
+            throw std::runtime_error(where + ": " + list + " url \"" + url + "\" is not a file made here");
+        }
+        return file;
+    };
+    for (const Json& entry : listAt(definition, "graphicsAssets")) {
+        bundleOutputs[entry.value("name", std::string())] = checkUrl(entry, "graphicsAssets");
+    }
+    for (const Json& entry : listAt(definition, "soundAssets")) checkUrl(entry, "soundAssets");
+
+    // Every picture the definition places is an armature of the bundle it names.
+    auto checkLocation = [&](const Json& entry, const std::string& what) {
+        const std::string bundle = entry.value("bundle", std::string());
+        const std::string location = entry.value("location", std::string());
+        const auto file = bundleOutputs.find(bundle);
+        if (file == bundleOutputs.end()) {
+            throw std::runtime_error(where + ": " + what + " names no graphics asset \"" + bundle + "\"");
+        }
+        const auto names = armaturesByOutput.find(file->second);
+        if (names == armaturesByOutput.end() || !names->second.count(location)) {
+            throw std::runtime_error(where + ": " + what + " \"" + location + "\" is no armature of " +
+                                     bundle);
+        }
+    };
+    const Json symbols = definition.value("symbols", Json::object());
+    for (const Json& symbol : listAt(symbols, "symbolList")) {
+        checkLocation(symbol, "symbol " + symbol.value("name", std::string("?")));
+    }
+    for (const Json& asset : listAt(definition, "assets")) {
+        checkLocation(asset, "asset " + asset.value("id", std::string("?")));
+    }
+
+    const std::string plain = definition.dump(1) + "\n";
+    const auto cipher = pf::codec::Des::encryptEcb(definitionKeyBytes(definitionKey_, where), plain);
+    if (!cipher) throw std::runtime_error(where + ": " + cipher.error());
+    for (const auto& [file, bytes] :
+         {std::pair{folder + "config.json", bytesOf(plain)}, std::pair{output, bytesOf(cipher.value())}}) {
+        if (std::find(seen.begin(), seen.end(), file) != seen.end()) {
+            throw std::runtime_error(where + ": output \"" + file + "\" is made twice");
+        }
+        seen.push_back(file);
+        auto path = resolve(file);
+        if (!path.ok()) throw std::runtime_error(where + ": " + path.error());
+        write(path.value(), bytes);
     }
 }
 

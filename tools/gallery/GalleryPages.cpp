@@ -3,6 +3,7 @@
 #include "EnginePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
+#include "TopBannerPages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "asset/Asset.h"
 #include "asset/AssetBundleLoader.h"
+#include "asset/AssetBundleLoaders.h"
 #include "asset/AssetFactory.h"
 #include "asset/IAsset.h"
 #include "asset/ImageAsset.h"
@@ -34,6 +36,7 @@
 #include "platform/skel/Factory.h"
 #include "platform/text/TextField.h"
 #include "theme/ThemeAssets.h"
+#include "theme/VelloranTheme.h"
 
 namespace velloran::gallery {
 
@@ -369,6 +372,25 @@ LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data, Keep& keep
     return bundle;
 }
 
+void setUpTheme(Keep& keep) {
+    auto loaded = std::make_shared<pf::core::Signal<>>();
+    bool done = false;
+    loaded->add([&done] { done = true; });
+    auto loader = std::make_shared<AssetBundleLoader>(
+        std::vector<std::shared_ptr<AssetBundle>>{
+            std::make_shared<AssetBundle>(ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset)},
+        1.0, *loaded);
+    loader->loadAssets();
+    for (int frame = 0; frame < 120 && !done; ++frame) {
+        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+    }
+    auto holder = std::make_shared<AssetBundleLoaders>();
+    holder->setTheme(loader);
+    VelloranTheme::getInstance().init(*holder);
+    keep.push_back(loaded);
+    keep.push_back(holder);
+}
+
 const std::vector<GalleryPage>& galleryPages() {
     static const std::vector<GalleryPage> pages = {
         {"ui_bundle", "every picture of the UI bundle with its slicing",
@@ -401,11 +423,15 @@ const std::vector<GalleryPage>& galleryPages() {
         {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
+        {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
+        {"reel_frame", "the sample frame over a reel area at rest, spinning and winning", reelFramePage},
+        {"message_bar", "the message bar sliding in, shown and sliding out", messageBarPage},
     };
     static const std::vector<GalleryPage> all = [] {
         std::vector<GalleryPage> joined = pages;
         for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
         return joined;
     }();

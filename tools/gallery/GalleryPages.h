@@ -53,4 +53,7 @@ LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data,
                           std::vector<std::shared_ptr<void>>& keep,
                           std::shared_ptr<StringFileAssetDataMap> files = nullptr);
 
+// Loads the theme bundle and sets the theme up at UI scale 1, as the boot step does.
+void setUpTheme(std::vector<std::shared_ptr<void>>& keep);
+
 }  // namespace velloran::gallery

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "asset/Asset.h"
@@ -18,6 +19,7 @@
 #include "common/animator/Animator.h"
 #include "common/loader/LoadUtil.h"
 #include "common/map/StringNumberMap.h"
+#include "games/common/MessageBar.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/asset/AssetData.h"
 #include "games/common/asset/AssetDataMap.h"
@@ -31,11 +33,14 @@
 #include "games/common/reels/symbols/MysterySymbol.h"
 #include "games/common/reels/symbols/WildMysterySymbol.h"
 #include "games/common/slotmachineconfig/DefaultConfig.h"
+#include "games/frames/SimpleFrame.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/core/Random.h"
+#include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
 #include "platform/skel/WorldClock.h"
 #include "platform/text/TextField.h"
 #include "theme/ThemeAssets.h"
@@ -171,6 +176,68 @@ void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep&
     }
     // Past the pulse into the blink, with the tock and glow showing.
     advance(0.85);
+}
+
+void sampleGamesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
+    title(stage, "Sample downloadable games", "each game's icon, top-banner logo and reel symbols, idle");
+    const struct {
+        const char* id;
+        const char* version;
+    } games[] = {{"lantern_sevens", "1.0"}, {"coral_tide", "1.1"}};
+    double y = 50;
+    for (const auto& game : games) {
+        const std::filesystem::path folder =
+            std::filesystem::path(paths.content) / "games" / game.id / game.version;
+        auto heading = caption(std::string(game.id) + " " + game.version, 15, 0xFFD35A);
+        heading->setPosition(12, y);
+        stage.addChild(heading);
+        const std::string iconBytes = readFile(folder / "icon.jpg");
+        auto icon = pf::display::Texture::fromImageBytes(
+            std::span(reinterpret_cast<const uint8_t*>(iconBytes.data()), iconBytes.size()));
+        if (icon.ok()) {
+            auto image = pf::display::Image::create(icon.value());
+            image->setPosition(12, y + 24);
+            stage.addChild(image);
+        }
+        auto banner =
+            loadBundle(std::string(game.id) + "_topbanner", readFile(folder / "topbanner.vlb"), keep);
+        auto logoHolder = Sprite::create();
+        logoHolder->setPosition(12, y + 190);
+        logoHolder->setScale(0.55);
+        stage.addChild(logoHolder);
+        if (auto logo = banner->createAsset("export/topbanner/logo", std::string(game.id) + "_topbanner")) {
+            logo->addToParent(0, 0, logoHolder);
+            keep.push_back(logo);
+        }
+        const std::string key = std::string(game.id) + "_reels";
+        auto reels = loadBundle(key, readFile(folder / "reels.vlb"), keep);
+        const pf::json::Value definition = pf::json::Value::parse(readFile(folder / "config.json"));
+        double x = 230;
+        for (const pf::json::Value& symbol : definition["symbols"]["symbolList"]) {
+            const double width = symbol["width"].get<double>();
+            const double scale = std::min(1.0, 130 / width);
+            auto box = Sprite::create();
+            box->setPosition(x, y + 24);
+            box->addChild(pf::display::Quad::create(width * scale + 10,
+                                                    symbol["height"].get<double>() * scale + 30, 0x262A33));
+            auto label = caption(symbol["name"].get<std::string>(), 12);
+            label->setPosition(6, symbol["height"].get<double>() * scale + 10);
+            box->addChild(label);
+            stage.addChild(box);
+            auto holder = Sprite::create();
+            holder->setPosition(5, 5);
+            holder->setScale(scale);
+            box->addChild(holder);
+            if (auto asset = reels->createAsset(symbol["location"].get<std::string>(), key)) {
+                asset->addToParent(0, 0, holder);
+                keep.push_back(asset);
+            }
+            x += width * scale + 18;
+        }
+        y += 330;
+    }
+    advance(0.1);
 }
 
 void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
@@ -342,23 +409,10 @@ private:
 void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
     // The app's theme, so that the labels get their styles by name.
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
-    auto themeLoaded = std::make_shared<pf::core::Signal<>>();
-    auto themeLoader = std::make_shared<AssetBundleLoader>(
-        std::vector<std::shared_ptr<AssetBundle>>{
-            std::make_shared<AssetBundle>(ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset)},
-        1.0, *themeLoaded);
-    themeLoader->loadAssets();
-    advance(0.5);
-    auto holder = std::make_shared<AssetBundleLoaders>();
-    holder->setTheme(themeLoader);
-    VelloranTheme& theme = VelloranTheme::getInstance();
-    theme.init(*holder);
+    setUpTheme(keep);
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr,
-                          std::shared_ptr<ITheme>(std::shared_ptr<ITheme>{}, &theme), nullptr);
-    keep.push_back(themeLoaded);
-    keep.push_back(themeLoader);
-    keep.push_back(holder);
-    keep.push_back(std::shared_ptr<void>(nullptr, [](void*) { VelloranTheme::resetForTests(); }));
+                          std::shared_ptr<ITheme>(std::shared_ptr<ITheme>{}, &VelloranTheme::getInstance()),
+                          nullptr);
 
     title(stage, "Pay table",
           "the sample game's pay table, fitted to a 780 x 660 game area, priced at a bet of 10 (left) and "
@@ -383,6 +437,103 @@ void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& ke
     }
     SizeConfig::GAME_WIDTH = SizeConfig::UI_REF_WIDTH;
     SizeConfig::GAME_HEIGHT = SizeConfig::UI_REF_HEIGHT;
+}
+
+void reelFramePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    auto reels = loadReels(paths, keep);
+    auto frameBundle = loadBundle("frame", readFile(gameFolder(paths) / "frame.vlb"), keep);
+    auto assets = std::make_shared<AssetDataMap>();
+    assets->put("frame", std::make_shared<AssetData>("frame/reels", "frame"));
+    title(stage, "Reel frame",
+          "the sample frame over a three-reel area: at rest, spinning, and a win 0.1 s and 0.6 s after it "
+          "began");
+    const struct {
+        const char* text;
+        double x;
+        double y;
+    } views[] = {{"at rest (normal)", 40, 70},
+                 {"spinning (spin)", 820, 70},
+                 {"winBig, 0.1 s: red border, glow fading in", 40, 540},
+                 {"winBig, 0.6 s: glow up, its sparks looping", 820, 540}};
+    const char* faces[3][3] = {
+        {"seven", "bar", "bell"}, {"cherry", "seven", "plum"}, {"lemon", "wild", "bar"}};
+    std::vector<std::shared_ptr<SimpleFrame>> frames;
+    for (const auto& view : views) {
+        // The reel area as the reels view lays it out: 640 x 400 art, the reel windows from x 4.
+        auto area = Sprite::create();
+        area->setPosition(view.x, view.y);
+        area->setScale(1.05);
+        area->addChild(pf::display::Quad::create(640, 400, 0x20242C));
+        for (int reel = 0; reel < 3; ++reel) {
+            auto window = pf::display::Quad::create(190, 372, 0x3A3F4A);
+            window->setPosition(4 + 18 + reel * 204, 14);
+            area->addChild(window);
+            for (int row = 0; row < 3; ++row) {
+                auto symbol = reels->createAsset(std::string("symbols/") + faces[row][reel], kReels, area);
+                symbol->add(4 + 18 + reel * 204 + 35, 20 + row * 120);
+                keep.push_back(symbol);
+            }
+        }
+        stage.addChild(area);
+        auto frame = SimpleFrame::create();
+        frame->init({-4}, assets, frameBundle);
+        frame->add(*area, 4, 0);
+        keep.push_back(frame);
+        frames.push_back(frame);
+        auto note = caption(view.text, 14);
+        note->setPosition(view.x, view.y - 22);
+        stage.addChild(note);
+    }
+    frames[1]->spin();
+    frames[3]->spin();
+    frames[3]->playWin("winBig", {});
+    advance(0.5);
+    frames[2]->spin();
+    frames[2]->playWin("winBig", {});
+    advance(0.1);
+}
+
+void messageBarPage(pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+    setUpTheme(keep);
+    title(stage, "Message bar",
+          "the strip over the top bar, 1200 wide (scale 1.9): sliding in, shown, and sliding out after its "
+          "10 s");
+    const struct {
+        const char* text;
+        const char* message;
+    } moments[] = {{"0.15 s after show: sliding in (0.3 s, easeIn)", "YOU WIN 1,500 COINS!"},
+                   {"0.25 s after show", "RESPIN"},
+                   {"shown (y 0)", "3 FREESPINS LEFT!"},
+                   {"10.25 s after a plain show: sliding out, its text kept", "YOUR NEW LEVEL IS 7!"}};
+    std::vector<std::shared_ptr<MessageBar>> bars;
+    double y = 80;
+    for (const auto& moment : moments) {
+        // The top of a game screen: the top bar under the strip.
+        auto screen = Sprite::create();
+        screen->setPosition(40, y);
+        screen->addChild(pf::display::Quad::create(1200, 150, 0x2C3E66));
+        auto topBar = caption("top bar", 20, 0x8FA3C8);
+        topBar->setPosition(20, 100);
+        screen->addChild(topBar);
+        auto bar = MessageBar::create(1200);
+        screen->addChild(bar);
+        stage.addChild(screen);
+        bars.push_back(bar);
+        keep.push_back(std::shared_ptr<void>(bar.get(), [bar](void*) { bar->destroy(); }));
+        auto note = caption(moment.text, 14);
+        note->setPosition(40, y - 22);
+        stage.addChild(note);
+        y += 220;
+    }
+    // Started oldest first, so that each bar has run as long as its caption says.
+    bars[3]->show(moments[3].message);
+    advance(9.6);
+    bars[2]->show(moments[2].message);
+    advance(0.4);
+    bars[1]->show(moments[1].message);
+    advance(0.1);
+    bars[0]->show(moments[0].message);
+    advance(0.15);
 }
 
 void lightAnimationsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {

@@ -19,7 +19,16 @@ void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
 // Rows of lights during light animations, each at a few moments.
 void lightAnimationsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                          std::vector<std::shared_ptr<void>>& keep);
+// The two sample downloadable games of the content tree: icon, top-banner logo and reel symbols.
+void sampleGamesPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                     std::vector<std::shared_ptr<void>>& keep);
 void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths,
                   std::vector<std::shared_ptr<void>>& keep);
+// What surrounds the reels: the sample frame over a reel area in its states, and the message bar
+// at moments of its slide.
+void reelFramePage(pf::display::Stage& stage, const GalleryPaths& paths,
+                   std::vector<std::shared_ptr<void>>& keep);
+void messageBarPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                    std::vector<std::shared_ptr<void>>& keep);
 
 }  // namespace velloran::gallery

@@ -53,26 +53,6 @@ void title(pf::display::Stage& stage, const std::string& heading, const std::str
     stage.addChild(rest);
 }
 
-// Loads the theme bundle and sets the theme up at UI scale 1, as the boot step does.
-void setUpTheme(Keep& keep) {
-    auto loaded = std::make_shared<pf::core::Signal<>>();
-    bool done = false;
-    loaded->add([&done] { done = true; });
-    auto loader = std::make_shared<AssetBundleLoader>(
-        std::vector<std::shared_ptr<AssetBundle>>{
-            std::make_shared<AssetBundle>(ThemeAssets::THEME_ASSET_NAME, ThemeAssets::ThemeAsset)},
-        1.0, *loaded);
-    loader->loadAssets();
-    for (int frame = 0; frame < 120 && !done; ++frame) {
-        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
-    }
-    auto holder = std::make_shared<AssetBundleLoaders>();
-    holder->setTheme(loader);
-    VelloranTheme::getInstance().init(*holder);
-    keep.push_back(loaded);
-    keep.push_back(holder);
-}
-
 // Buttons whose state the page sets by hand.
 template <class Base>
 struct Posed : Base {

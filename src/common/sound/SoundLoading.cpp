@@ -34,4 +34,12 @@ std::shared_ptr<pf::sound::Sound> decodeSound(std::span<const std::uint8_t> byte
     return kept(pf::sound::Sound::fromBytes(bytes), name);
 }
 
+std::shared_ptr<pf::sound::Sound> decodeGaplessLoop(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > MAX_SOUND_BYTES) {
+        return nullptr;
+    }
+    auto made = pf::sound::Sound::gaplessLoopFromBytes(bytes);
+    return made.ok() ? made.value() : nullptr;
+}
+
 }  // namespace velloran

@@ -24,5 +24,8 @@ inline constexpr std::size_t MAX_SOUND_BYTES = 4 * 1024 * 1024;
 std::shared_ptr<pf::sound::Sound> loadEmbeddedSound(std::string_view name);
 // name says in the log what the bytes were (an asset name or a file).
 std::shared_ptr<pf::sound::Sound> decodeSound(std::span<const std::uint8_t> bytes, std::string_view name);
+// The same bytes prepared for gapless looping; null, without a log line, when they cannot be: the
+// caller then loops the plain sound.
+std::shared_ptr<pf::sound::Sound> decodeGaplessLoop(std::span<const std::uint8_t> bytes);
 
 }  // namespace velloran

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "tests/support/ScriptedRandom.h"
+
 namespace pf::core {
 namespace {
 
@@ -62,16 +64,7 @@ TEST(Random, SameSeedGivesTheSameSequence) {
     }
 }
 
-// What tests install to script the draws of the app.
-class ScriptedRandom : public Random {
-public:
-    explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-    double uniform() override { return values_[next_++ % values_.size()]; }
-
-private:
-    std::vector<double> values_;
-    std::size_t next_ = 0;
-};
+using velloran::test::ScriptedRandom;
 
 TEST(Random, InstanceIsReplaceableByAScriptedSource) {
     Random::setInstance(std::make_shared<ScriptedRandom>(std::vector<double>{0.0, 0.5, 0.999999}));

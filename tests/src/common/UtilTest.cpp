@@ -16,20 +16,12 @@
 #include "common/Util.h"
 #include "platform/codec/Des.h"
 #include "platform/core/Random.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran {
 namespace {
 
-// A random source that returns the values it is given, in turn.
-class ScriptedRandom : public pf::core::Random {
-public:
-    explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-    double uniform() override { return values_[next_++ % values_.size()]; }
-
-private:
-    std::vector<double> values_;
-    std::size_t next_ = 0;
-};
+using test::ScriptedRandom;
 
 class UtilTest : public ::testing::Test {
 protected:

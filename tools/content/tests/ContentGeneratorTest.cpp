@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "AtlasPacker.h"
@@ -12,6 +13,7 @@
 #include "Picture.h"
 #include "PictureKinds.h"
 #include "platform/anim/FrameClock.h"
+#include "platform/codec/Des.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 #include "platform/skel/Armature.h"
@@ -174,6 +176,80 @@ TEST(ContentGenerator, DataNestedPastTheLimitIsRefused) {
                       std::string::npos)
                 << status.error();
         }
+    }
+}
+
+// A game folder with one bundle and one sound, and a definition over them; `edit` breaks it.
+std::string definitionData(const std::function<void(Json&)>& edit = {}) {
+    Json data = Json::parse(R"({
+      "bundles": [ { "output": "content/games/g/1.0/reels.vlb", "pageScale": 1,
+        "atlases": [ { "name": "reels", "pictures": [ { "name": "dot", "width": 8, "height": 8,
+          "shapes": [ { "type": "circle", "cx": 4, "cy": 4, "r": 3, "fill": "#FF0000" } ] } ] } ],
+        "skeletons": [ { "name": "reels", "armatures": [ { "name": "export/dot", "bones": [ { "name": "root" } ],
+          "slots": [ { "name": "face", "bone": "root", "displays": [ { "picture": "dot" } ] } ] } ] } ] } ],
+      "sounds": [ { "output": "content/games/g/1.0/sounds/stop.mp3", "notes": [ { "duration": 0.05, "frequency": 440 } ] } ],
+      "definitions": [ { "output": "content/games/g/1.0/config.bin", "definition": {
+        "engine": "OldSchoolEngine",
+        "graphicsAssets": [ { "url": "reels.vlb", "name": "reels", "type": "graphics" } ],
+        "soundAssets": [ { "url": "sounds/stop.mp3", "name": "stop" } ],
+        "symbols": { "symbolList": [ { "name": "dot", "id": 1, "index": 1, "location": "export/dot", "bundle": "reels" } ] },
+        "assets": [ { "id": "reels_bg", "location": "export/dot", "bundle": "reels" } ] } } ]
+    })");
+    if (edit) edit(data["definitions"][0]["definition"]);
+    return data.dump();
+}
+
+TEST(ContentGenerator, DefinitionsAreWrittenPlainAndEncipheredUnderTheSettingsKey) {
+    test::TempDir dir;
+    writeText(dir.path() / "data/g.json", definitionData());
+    const OutputRoots roots{dir.path() / "r", dir.path() / "c", dir.path() / "t"};
+    const std::string keyText = "NTY0NTRjNGM0ZjUyNDE0ZQ==";  // Base64 of "56454c4c4f52414e"
+    ContentGenerator generator(roots, keyText);
+    ASSERT_TRUE(generator.run(dir.path() / "data").ok());
+    const auto plain = slurp(roots.content / "games/g/1.0/config.json");
+    const auto cipher = slurp(roots.content / "games/g/1.0/config.bin");
+    EXPECT_EQ(Json::parse(plain)["engine"], "OldSchoolEngine");
+    const auto key = pf::codec::Des::keyFromHex("56454c4c4f52414e");
+    const auto deciphered =
+        pf::codec::Des::decryptEcb(key.value(), std::string(cipher.begin(), cipher.end()));
+    ASSERT_TRUE(deciphered.ok()) << deciphered.error();
+    EXPECT_EQ(deciphered.value(), std::string(plain.begin(), plain.end()));
+
+    ContentGenerator again(roots, keyText);
+    ASSERT_TRUE(again.run(dir.path() / "data").ok());
+    EXPECT_EQ(again.written(), 0) << "deterministic, so nothing is rewritten";
+
+    ContentGenerator keyless(roots);
+    const auto status = keyless.run(dir.path() / "data");
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.error().find("game-definition key"), std::string::npos) << status.error();
+}
+
+TEST(ContentGenerator, DefinitionsNamingFilesOrArmaturesThatAreNotMadeAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing bundle", [](Json& d) { d["graphicsAssets"][0]["url"] = "art/reels.vlb"; },
+         "is not a file made here"},
+        {"escaping url", [](Json& d) { d["soundAssets"][0]["url"] = "../x.mp3"; }, "is not a file made here"},
+        {"unknown bundle", [](Json& d) { d["symbols"]["symbolList"][0]["bundle"] = "art"; },
+         "names no graphics asset"},
+        {"unknown armature", [](Json& d) { d["assets"][0]["location"] = "export/none"; },
+         "is no armature of reels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        writeText(dir.path() / "data/g.json", definitionData(c.edit));
+        ContentGenerator generator({dir.path() / "r", dir.path() / "c", dir.path() / "t"},
+                                   "NTY0NTRjNGM0ZjUyNDE0ZQ==");
+        const auto status = generator.run(dir.path() / "data");
+        ASSERT_FALSE(status.ok());
+        EXPECT_NE(status.error().find(c.message), std::string::npos) << status.error();
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "c/games/g/1.0/config.bin"));
     }
 }
 

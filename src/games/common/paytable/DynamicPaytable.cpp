@@ -2,13 +2,12 @@
 
 #include "asset/Asset.h"
 #include "asset/AssetBundleLoader.h"
-#include "asset/EmbeddedAsset.h"
 #include "common/ITheme.h"
 #include "common/InstanceManager.h"
 #include "common/NumberFormatUtil.h"
 #include "games/common/asset/AssetData.h"
 #include "games/common/asset/AssetDataMap.h"
-#include "games/common/asset/GraphicAsset.h"
+#include "games/common/asset/GraphicAssetBundles.h"
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paylines/Scatter.h"
 #include "games/common/paytable/PayoutTableItem.h"
@@ -20,19 +19,6 @@
 #include "platform/ui/Label.h"
 
 namespace velloran {
-
-namespace {
-
-std::shared_ptr<AssetBundle> toBundle(const GraphicAsset& asset) {
-    if (const auto* bytes = std::get_if<GraphicAsset::Bytes>(&asset.getBundleClass())) {
-        const auto& data = *bytes ? **bytes : std::vector<uint8_t>{};
-        return std::make_shared<AssetBundle>(asset.getName(), std::string(data.begin(), data.end()), 1);
-    }
-    return std::make_shared<AssetBundle>(asset.getName(),
-                                         EmbeddedAsset(std::get<std::string>(asset.getBundleClass())), 1);
-}
-
-}  // namespace
 
 std::shared_ptr<DynamicPaytable> DynamicPaytable::create(std::string game,
                                                          std::shared_ptr<const ISlotMachineConfig> config) {
@@ -55,14 +41,8 @@ DynamicPaytable::~DynamicPaytable() {
 }
 
 void DynamicPaytable::load() {
-    std::vector<std::shared_ptr<AssetBundle>> bundles;
-    if (config_ && config_->paytableGraphicsAssets()) {
-        for (const auto& asset : *config_->paytableGraphicsAssets()) {
-            if (asset) {
-                bundles.push_back(toBundle(*asset));
-            }
-        }
-    }
+    std::vector<std::shared_ptr<AssetBundle>> bundles =
+        toAssetBundles(config_ ? config_->paytableGraphicsAssets().get() : nullptr);
     loader_ = std::make_shared<AssetBundleLoader>(std::move(bundles), fixedScale(), loaded_);
     loadedConnection_ = loaded_.add(guard_.whileAlive([this] {
         if (isDestroyed()) {

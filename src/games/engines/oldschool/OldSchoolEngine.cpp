@@ -10,15 +10,23 @@
 #include "games/common/paytable/DynamicPaytable.h"
 #include "games/common/reels/ReelConfig.h"
 #include "games/common/reels/ReelMatrix.h"
+#include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/ISlotMachineSoundPlayer.h"
+#include "games/common/sound/SlotMachineSoundPlayer.h"
 #include "games/engines/oldschool/OldSchoolStripReels.h"
 #include "games/topbanner/ITopBanner.h"
 
 namespace velloran {
 
 OldSchoolEngineParts OldSchoolEngineParts::standard() {
-    return {};
+    OldSchoolEngineParts parts;
+    // The game's own sound player over its definition's sounds.
+    parts.soundPlayer = [](const ISlotMachineConfig& definition) -> std::shared_ptr<ISlotMachineSoundPlayer> {
+        return std::make_shared<SlotMachineSoundPlayer>(definition.spinSounds(), definition.sounds(),
+                                                        definition.randomSpinSounds());
+    };
+    return parts;
 }
 
 OldSchoolEngine::OldSchoolEngine(std::string name, std::shared_ptr<ISlotMachineConfig> machineConfig,

@@ -12,156 +12,11 @@
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/reels/SymbolMap.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
+#include "games/dynamicgame/DefinitionChecks.h"
+#include "games/dynamicgame/DefinitionFaults.h"
 #include "games/features/IFeature.h"
 
 namespace velloran {
-
-namespace {
-
-using pf::core::Status;
-
-std::string num(std::size_t n) {
-    return std::to_string(n);
-}
-
-Status checkStrips(const ISlotMachineConfig& config, std::size_t reels) {
-    const auto strips = config.reelLayouts();
-    const auto weights = config.reelWeights();
-    const auto symbols = config.symbols();
-    if (!strips || strips->size() != reels) {
-        return Status::failure("the game needs " + num(reels) + " reel strips, the definition has " +
-                               num(strips ? strips->size() : 0));
-    }
-    if (!weights || weights->size() != reels) {
-        return Status::failure("the game needs stop weights for " + num(reels) +
-                               " reels, the definition has " + num(weights ? weights->size() : 0));
-    }
-    if (!symbols) {
-        return Status::failure("the definition has no symbols");
-    }
-    for (std::size_t k = 0; k < reels; ++k) {
-        const std::vector<int32_t>& strip = (*strips)[k];
-        const std::vector<int32_t>& w = (*weights)[k];
-        if (strip.empty() || strip.size() > OutcomeCalculator::kMaxStripLength) {
-            return Status::failure("reel " + num(k) + " has " + num(strip.size()) +
-                                   " positions, allowed are 1 to " + num(OutcomeCalculator::kMaxStripLength));
-        }
-        for (std::size_t p = 0; p < strip.size(); ++p) {
-            if (!symbols->get(strip[p])) {
-                return Status::failure("reel " + num(k) + " position " + num(p) + " holds symbol id " +
-                                       std::to_string(strip[p]) + ", which the game has no symbol for");
-            }
-        }
-        if (w.size() != strip.size()) {
-            return Status::failure("reel " + num(k) + " has " + num(strip.size()) + " positions but " +
-                                   num(w.size()) + " stop weights");
-        }
-        int64_t sum = 0;
-        for (int32_t weight : w) {
-            if (weight < 0) {
-                return Status::failure("reel " + num(k) + " has a negative stop weight");
-            }
-            sum += weight;
-        }
-        if (sum == 0) {
-            return Status::failure("reel " + num(k) + ": its stop weights sum to 0, so no stop can be drawn");
-        }
-    }
-    return Status::success();
-}
-
-Status checkRules(const ISlotMachineConfig& config, std::size_t reels) {
-    if (const auto rules = config.payoutTable()) {
-        if (rules->size() > OutcomeCalculator::kMaxRules) {
-            return Status::failure("the pay table has " + num(rules->size()) + " rules, allowed are " +
-                                   num(OutcomeCalculator::kMaxRules));
-        }
-        for (std::size_t i = 0; i < rules->size(); ++i) {
-            const std::shared_ptr<IPayLine>& rule = (*rules)[i];
-            if (!rule) {
-                return Status::failure("pay rule " + num(i) + " is missing");
-            }
-            if (rule->numSymbols() > static_cast<int32_t>(reels)) {
-                return Status::failure("pay rule " + num(i) + " wants " + std::to_string(rule->numSymbols()) +
-                                       " symbols but a line has " + num(reels) + " cells");
-            }
-        }
-    }
-    if (const auto scatters = config.scatterTable()) {
-        if (scatters->size() > OutcomeCalculator::kMaxRules ||
-            std::find(scatters->begin(), scatters->end(), nullptr) != scatters->end()) {
-            return Status::failure("the scatter table has missing rules or more than " +
-                                   num(OutcomeCalculator::kMaxRules));
-        }
-    }
-    return Status::success();
-}
-
-Status checkPayLines(const ISlotMachineConfig& config, std::size_t reels) {
-    const auto lines = config.payLines();
-    if (!lines) {
-        return Status::failure("the five-reel game has no pay lines");
-    }
-    if (lines->size() > OutcomeCalculator::kMaxPayLines) {
-        return Status::failure("the game has " + num(lines->size()) + " pay lines, allowed are " +
-                               num(OutcomeCalculator::kMaxPayLines));
-    }
-    for (std::size_t k = 0; k < lines->size(); ++k) {
-        const std::vector<int32_t>& line = (*lines)[k];
-        if (line.size() != reels) {
-            return Status::failure("pay line " + num(k) + " has " + num(line.size()) +
-                                   " rows, the game has " + num(reels) + " reels");
-        }
-        for (int32_t row : line) {
-            if (row < 0 || row > 2) {
-                return Status::failure("pay line " + num(k) + " names row " + std::to_string(row) +
-                                       ", pay lines run over rows 0 to 2");
-            }
-        }
-    }
-    return Status::success();
-}
-
-Status checkNearMiss(const ISlotMachineConfig& config, std::size_t reels) {
-    if (!config.weighStops()) {
-        return Status::success();
-    }
-    const auto groups = config.weighStopsSymbols();
-    const auto combos = config.weighStopsSymbolCombos();
-    const auto weights = config.weights();
-    if (!groups || !combos || !weights || combos->empty() || weights->size() != combos->size()) {
-        return Status::failure(
-            "near misses are on but their groups, combinations or weights are missing or "
-            "do not match");
-    }
-    for (const std::vector<int32_t>& group : *groups) {
-        if (group.empty()) {
-            return Status::failure("a near-miss group is empty");
-        }
-    }
-    for (std::size_t c = 0; c < combos->size(); ++c) {
-        const std::vector<int32_t>& combo = (*combos)[c];
-        if (combo.size() != reels) {
-            return Status::failure("near-miss combination " + num(c) + " has " + num(combo.size()) +
-                                   " entries, the game has " + num(reels) + " reels");
-        }
-        for (int32_t g : combo) {
-            if (g < 0 || static_cast<std::size_t>(g) >= groups->size()) {
-                return Status::failure("near-miss combination " + num(c) + " names group " +
-                                       std::to_string(g) + ", which does not exist");
-            }
-        }
-        if (!((*weights)[c] >= 0)) {
-            return Status::failure("near-miss weight " + num(c) + " is not a number of 0 or more");
-        }
-    }
-    if (config.weightMax() < 0) {
-        return Status::failure("the near-miss draw has a negative maximum");
-    }
-    return Status::success();
-}
-
-}  // namespace
 
 struct OutcomeCalculator::Tables {
     explicit Tables(const ISlotMachineConfig& c)
@@ -196,13 +51,10 @@ pf::core::Result<std::unique_ptr<OutcomeCalculator>> OutcomeCalculator::create(
     if (!config) {
         return R::failure("no game definition");
     }
-    const auto count = static_cast<std::size_t>(reels);
-    for (const Status& status : {checkStrips(*config, count), checkRules(*config, count),
-                                 reels == Reels::Five ? checkPayLines(*config, count) : Status::success(),
-                                 checkNearMiss(*config, count)}) {
-        if (!status) {
-            return R::failure("game definition refused: " + status.error());
-        }
+    DefinitionFaults faults;
+    DefinitionChecks::check(*config, static_cast<std::size_t>(reels), faults);
+    if (!faults.empty()) {
+        return R::failure("game definition refused: " + faults.lines().front());
     }
     return std::unique_ptr<OutcomeCalculator>(new OutcomeCalculator(std::move(config), reels, random));
 }

@@ -7,6 +7,7 @@
 #include "games/common/paylines/LineResult.h"
 #include "games/common/paylines/Scatter.h"
 #include "games/common/reels/ReelCell.h"
+#include "games/dynamicgame/DefinitionChecks.h"
 #include "platform/core/Random.h"
 #include "platform/core/Result.h"
 
@@ -25,11 +26,10 @@ class WinningPaylineList;
 // table, and the near miss that may replace a losing result. No display, sound or clock; the random
 // source is given (tests seed or script it).
 //
-// The definition is checked when the unit is made: a definition the arithmetic cannot evaluate
-// safely (a rule longer than a line, a reel whose weights sum to 0, a strip id without a symbol,
-// pay lines outside the three middle rows, near-miss tables that name missing groups) is refused
-// with a message naming the fault. Every list the unit works on is sized then, so a spin allocates
-// nothing.
+// The definition is checked when the unit is made, by the definition reader's own checks (a
+// downloaded definition has passed them when it was read; a compiled-in one meets them here): a
+// definition the arithmetic cannot evaluate safely is refused with a message naming the fault. Every list the
+// unit works on is sized then, so a spin allocates nothing.
 //
 // The stops list is one object for the life of the unit, shared with the reels view; the matrix
 // and the winning pay-line list likewise, refilled at every evaluation.
@@ -40,9 +40,9 @@ public:
 
     static constexpr int32_t kRowCount = 5;
     // Bounds past which a definition is refused (no real game comes near them).
-    static constexpr std::size_t kMaxStripLength = 10000;
-    static constexpr std::size_t kMaxRules = 1000;
-    static constexpr std::size_t kMaxPayLines = 1000;
+    static constexpr std::size_t kMaxStripLength = DefinitionChecks::kMaxStripLength;
+    static constexpr std::size_t kMaxRules = DefinitionChecks::kMaxRules;
+    static constexpr std::size_t kMaxPayLines = DefinitionChecks::kMaxPayLines;
 
     // Null random: pf::core::Random::instance() at every draw.
     static pf::core::Result<std::unique_ptr<OutcomeCalculator>> create(

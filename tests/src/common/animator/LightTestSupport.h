@@ -17,6 +17,7 @@
 #include "platform/skel/Armature.h"
 #include "platform/skel/SkeletonData.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran::test {
 
@@ -94,17 +95,6 @@ struct LookChange {
 inline std::ostream& operator<<(std::ostream& out, const LookChange& change) {
     return out << "{" << change.time << ", " << change.light << ", " << change.look << "}";
 }
-
-// Random draws given in advance, then 0.
-class ScriptedRandom : public pf::core::Random {
-public:
-    explicit ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-    double uniform() override { return next_ < values_.size() ? values_[next_++] : 0.0; }
-
-private:
-    std::vector<double> values_;
-    std::size_t next_ = 0;
-};
 
 // The main frame clock advanced by hand in steps of 1 ms, watching a set of lights; a clean clock
 // and debug log for every case.

@@ -18,7 +18,12 @@
 #include "common/SlotSignals.h"
 #include "games/common/GameState.h"
 #include "games/common/SlotMachineSignals.h"
+#include "games/common/sound/SlotMachineSoundPlayer.h"
+#include "games/common/sound/SoundData.h"
+#include "games/common/sound/SoundMap.h"
 #include "games/dynamicgame/ReelDanceData.h"
+#include "games/features/NeutralFeature.h"
+#include "games/features/SpinReport.h"
 #include "platform/anim/FrameClock.h"
 #include "player/Balance.h"
 #include "reward/FreespinGrant.h"
@@ -122,8 +127,8 @@ protected:
     }
 
     // Builds, loads and shows the game.
-    void start() {
-        machine = std::make_shared<TestMachine>(config, log);
+    void start(std::shared_ptr<TestMachine> made = nullptr) {
+        machine = made ? std::move(made) : std::make_shared<TestMachine>(config, log);
         machine->init(payLayer, rewards);
         machine->signals()->topBannerLoaded.dispatch(machine->fakeBanner);
         machine->reelsCreated();
@@ -214,6 +219,35 @@ TEST_F(SlotMachineTest, EveryFeatureIsAskedAndTheAnswersCombine) {
     EXPECT_EQ(log.count("B spinCompletelyDone"), 1);
     EXPECT_EQ(log.count("reels idle"), 1);  // the one from show
     EXPECT_TRUE(log.has("spinCompletelyDone"));
+}
+
+// A plug-in that takes over the report of every spin and sends it as a free spin, as the respin
+// and free-spin plug-ins do, through the report the plug-ins of a game share.
+class ReportTaker : public NeutralFeature {
+public:
+    explicit ReportTaker(std::shared_ptr<SpinReport> report) : report_(std::move(report)) {}
+    bool dispatchGameResult(const std::string& gameName, double winFactor, double bet) override {
+        if (report_->take()) {
+            SlotSignals::freeSpin.dispatch(gameName, winFactor, bet, 1, 1, std::nullopt);
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<SpinReport> report_;
+};
+
+TEST_F(SlotMachineTest, TwoPlugInsTakingOverOneSpinReportItOnce) {
+    auto report = std::make_shared<SpinReport>();
+    config->featureList->push_back(std::make_shared<ReportTaker>(report));
+    config->featureList->push_back(std::make_shared<ReportTaker>(report));
+    start();
+    SlotSignals::spinButtonPressed.dispatch();
+    EXPECT_EQ(log.count("freeSpin 0 100 1 1 none"), 1);
+    advance(5);
+    SlotSignals::spinButtonPressed.dispatch();
+    EXPECT_EQ(log.count("freeSpin 0 100 1 1 none"), 2);  // the next spin is reported again, once
+    EXPECT_FALSE(log.has("gameResult testgame 0 100"));
 }
 
 struct BandCase {
@@ -573,6 +607,37 @@ TEST_F(SlotMachineTest, TheNextGameStartsWithAutoSpinOff) {
     SlotSignals::spinButtonPressed.dispatch();
     advance(3);
     EXPECT_EQ(log.count("preSpin"), 2);  // one per game: no automatic spin in the new one
+}
+
+// The test game with the game's own sound player over the given lists instead of the recording one.
+class SoundedMachine : public TestMachine {
+public:
+    SoundedMachine(std::shared_ptr<TestConfig> config, SpinLog& log, std::shared_ptr<SoundMap> sounds)
+        : TestMachine(std::move(config), log), sounds_(std::move(sounds)) {}
+    void init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
+              std::shared_ptr<IRewardHandler> handler) override {
+        TestMachine::init(std::move(payTableContainer), std::move(handler));
+        soundPlayer = std::make_shared<SlotMachineSoundPlayer>(nullptr, sounds_, false);
+    }
+
+private:
+    std::shared_ptr<SoundMap> sounds_;
+};
+
+TEST_F(SlotMachineTest, AJackpotWhoseKnackCannotReportStillDancesAndEnds) {
+    addBand(10, false, kMax, true, "jackpot", 4, 1);
+    config->danceDistance = 8;
+    config->danceDuration = 0.25;
+    // A "knack" that no entry flags, and whose sound did not load.
+    auto sounds = std::make_shared<SoundMap>();
+    sounds->put("knack", {std::make_shared<SoundData>(SoundData::Bytes{}, 1.0)});
+    start(std::make_shared<SoundedMachine>(config, log, sounds));
+    machine->nextWinFactor = 20;
+    SlotSignals::spinButtonPressed.dispatch();
+    advance(7);
+    EXPECT_NEAR(when("reels startReelDance 8 0.250000"), 1, kTolerance);
+    EXPECT_NEAR(when("enableGameButtons"), 5, kTolerance);
+    EXPECT_NEAR(when("spinCompletelyDone"), 5.35, kTolerance);
 }
 
 }  // namespace

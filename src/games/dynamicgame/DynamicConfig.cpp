@@ -1,0 +1,490 @@
+#include "games/dynamicgame/DynamicConfig.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+#include <utility>
+
+#include "common/GameData.h"
+#include "common/InstanceManager.h"
+#include "common/Util.h"
+#include "common/map/IntVectorStringMap.h"
+#include "common/map/StringNumberMap.h"
+#include "common/map/StringVectorStringMap.h"
+#include "error/ErrorIds.h"
+#include "error/IErrorHandler.h"
+#include "games/common/SlotMachine.h"
+#include "games/common/asset/AssetData.h"
+#include "games/common/asset/AssetDataMap.h"
+#include "games/common/asset/GraphicAsset.h"
+#include "games/common/paylines/IPayLine.h"
+#include "games/common/paylines/Scatter.h"
+#include "games/common/paytable/PayoutTableItem.h"
+#include "games/common/reels/Symbol.h"
+#include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
+#include "games/common/slotmachineconfig/WinAction.h"
+#include "games/common/slotmachineconfig/WinFrameColors.h"
+#include "games/common/sound/SoundData.h"
+#include "games/common/sound/SoundMap.h"
+#include "games/dynamicgame/DefinitionChecks.h"
+#include "games/dynamicgame/DefinitionReading.h"
+#include "games/dynamicgame/FeatureFactory.h"
+#include "games/dynamicgame/FrameFactory.h"
+#include "games/dynamicgame/IdleReelDanceData.h"
+#include "games/dynamicgame/PaylineFactory.h"
+#include "games/dynamicgame/ReelDanceData.h"
+#include "games/dynamicgame/SpinDurations.h"
+#include "games/dynamicgame/StringSymbolDataMap.h"
+#include "games/dynamicgame/SymbolData.h"
+#include "games/features/IFeature.h"
+#include "games/frames/IFrame.h"
+#include "games/topbanner/TopBannerClip.h"
+#include "games/topbanner/features/ITopBannerFeature.h"
+#include "platform/codec/Base64.h"
+#include "platform/io/Storage.h"
+#include "platform/json/Fields.h"
+#include "platform/json/Numbers.h"
+
+namespace velloran {
+
+namespace {
+
+namespace js = pf::json;
+using Value = js::Value;
+
+constexpr const char* kGraphicTypes[] = {"graphics", "paytable", "topbanner"};
+
+bool knownGraphicType(const std::string& type) {
+    for (const char* known : kGraphicTypes) {
+        if (type == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string inQuotes(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+const Value* present(const Value& object, const char* key) {
+    const Value* value = js::find(object, key);
+    return value && !value->is_null() ? value : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<DynamicConfig> DynamicConfig::create(Setup setup) {
+    return std::shared_ptr<DynamicConfig>(new DynamicConfig(std::move(setup)));
+}
+
+DynamicConfig::DynamicConfig(Setup setup)
+    : setup_(std::move(setup)),
+      symbolData_(std::make_shared<StringSymbolDataMap>()),
+      payoutTable_(std::make_shared<PayLines>()),
+      scatterTable_(std::make_shared<Scatters>()),
+      payoutTableLayout_(std::make_shared<PayoutTableItems>()),
+      reelLayouts_(std::make_shared<Strips>()),
+      reelWeights_(std::make_shared<IntLists>()),
+      symbols_(std::make_shared<SymbolMap>(nullptr, std::vector<std::shared_ptr<Symbol>>{})),
+      symbolAnimations_(std::make_shared<const Value>(Value::array())),
+      timelineSymbolAnimations_(std::make_shared<StringVectorStringMap>()),
+      weighStopsSymbols_(std::make_shared<IntLists>()),
+      weighStopsSymbolCombos_(std::make_shared<IntLists>()),
+      forbiddenWeighSymbols_(std::make_shared<Ints>()),
+      assets_(std::make_shared<AssetDataMap>()),
+      graphicsAssets_(std::make_shared<GraphicAssets>()),
+      paytableGraphicsAssets_(std::make_shared<GraphicAssets>()),
+      topBannerGraphicsAssets_(std::make_shared<GraphicAssets>()),
+      topBannerClips_(std::make_shared<TopBannerClips>()),
+      topBannerAnimations_(std::make_shared<const Value>(Value::array())),
+      topBannerSymbolAnimations_(std::make_shared<const Value>(Value::array())),
+      topBannerFeatures_(std::make_shared<TopBannerFeatures>()),
+      customReelClips_(std::make_shared<Texts>()),
+      sounds_(std::make_shared<SoundMap>()),
+      spinSounds_(std::make_shared<SoundDatas>()),
+      reelStopSounds_(std::make_shared<IntVectorStringMap>()),
+      winActions_(std::make_shared<WinActions>()),
+      payLines_(std::make_shared<IntLists>()) {}
+
+DynamicConfig::~DynamicConfig() {
+    guard_.revoke();
+}
+
+void DynamicConfig::load(std::shared_ptr<GameData> gameData, bool reload) {
+    gameData_ = std::move(gameData);
+    if (!setup_.loader) {
+        faults_.add("no game file loader");
+        refuse();
+        return;
+    }
+    setup_.loader->init(gameData_, reload);
+    setup_.loader->loadConfig(guard_.whileAlive([this](IGameLoadUtil::Bytes bytes) { parse(bytes); }),
+                              setup_.configFileName);
+}
+
+std::shared_ptr<const std::vector<uint8_t>> DynamicConfig::soundBytes(const std::string& name) const {
+    const auto found = soundBytes_.find(name);
+    return found == soundBytes_.end() ? nullptr : found->second;
+}
+
+void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
+    if (json_ || isRefused()) {
+        return;  // the definition arrives once
+    }
+    if (!bytes) {
+        faults_.add("the definition file is empty");
+        return refuse();
+    }
+    if (bytes->size() > kMaxFileBytes) {
+        faults_.add("the definition file has " + std::to_string(bytes->size()) + " bytes, allowed are " +
+                    std::to_string(kMaxFileBytes));
+        return refuse();
+    }
+    std::string text(bytes->begin(), bytes->end());
+    if (setup_.useEncryption) {
+        const auto keyHex = pf::codec::Base64::decode(setup_.configKey);
+        if (!keyHex.ok()) {
+            faults_.add("the game-definition key is not Base64: " + keyHex.error());
+            return refuse();
+        }
+        const auto plain = Util::decryptData(text, keyHex.value());
+        if (!plain.ok()) {
+            faults_.add("the definition cannot be deciphered: " + plain.error());
+            return refuse();
+        }
+    }
+    auto parsed = js::parse(text);
+    if (!parsed.ok()) {
+        faults_.add("the definition is not JSON: " + parsed.error());
+        return refuse();
+    }
+    if (!parsed.value().is_object()) {
+        faults_.add("the definition is not a JSON object");
+        return refuse();
+    }
+    json_ = std::make_shared<const Value>(std::move(parsed.value()));
+    const Value& d = *json_;
+    DefinitionReading read(faults_);
+    // Asset urls become paths below the game's folder: each must stay inside it.
+    auto checkUrl = [this](const std::string& url, const std::string& where) {
+        if (url.empty()) {
+            return;
+        }
+        if (const auto confined = pf::io::Storage::confine(url); !confined.ok()) {
+            faults_.add(where + ": \"url\" is refused: " + confined.error());
+        }
+    };
+
+    const std::string engineName = js::getString(d, "engine");
+    if (engineName == OLD_SCHOOL_ENGINE) {
+        reelCount_ = 3;
+    } else if (engineName == OLD_SCHOOL_FIVE_REEL_ENGINE) {
+        reelCount_ = 5;
+    } else {
+        faults_.add(js::isAbsent(d, "engine")
+                        ? std::string("\"engine\" is missing")
+                        : "\"engine\" names " + inQuotes(engineName) + ", which is not an engine");
+    }
+    const Value* graphics = read.list(d, "graphicsAssets", "", true, kMaxBundles);
+    if (graphics && graphics->empty()) {
+        faults_.add("\"graphicsAssets\" has no entry");
+    }
+    const Value* sounds = read.list(d, "soundAssets", "", true, kMaxSounds);
+    read.list(d, "payoutTableLayout", "", true, kMaxLabels);
+    if (graphics) {
+        for (std::size_t i = 0; i < graphics->size(); ++i) {
+            const std::string where = "graphics asset " + std::to_string(i);
+            checkUrl(read.text((*graphics)[i], "url", where), where);
+            read.text((*graphics)[i], "name", where);
+            const std::string type = read.text((*graphics)[i], "type", where);
+            if (!type.empty() && !knownGraphicType(type)) {
+                faults_.add(where + ": \"type\" is " + inQuotes(type) +
+                            "; it must be \"graphics\", \"paytable\" or "
+                            "\"topbanner\"");
+            }
+        }
+    }
+    if (sounds) {
+        for (std::size_t i = 0; i < sounds->size(); ++i) {
+            checkUrl(read.text((*sounds)[i], "url", "sound asset " + std::to_string(i)),
+                     "sound asset " + std::to_string(i));
+            read.text((*sounds)[i], "name", "sound asset " + std::to_string(i));
+        }
+    }
+    readPayoutTableLayout();
+    readSections();
+    if (reelCount_ != 0) {
+        DefinitionChecks::check(*this, reelCount_, faults_);
+    }
+    if (!faults_.empty()) {
+        return refuse();
+    }
+
+    // The definition holds: make the engine, then ask for the assets.
+    if (const auto maker = setup_.engines.find(engineName); maker != setup_.engines.end() && maker->second) {
+        engine_ = maker->second(gameData_ ? gameData_->name() : std::string(), shared_from_this());
+    }
+    graphicsTotal_ = graphics->size();
+    soundsTotal_ = sounds->size();
+    // Both parts may finish inside these calls; the second part reads the sections.
+    if (graphicsTotal_ == 0) {
+        partLoaded();
+    } else {
+        setup_.loader->parseAndLoadGraphicAssets(
+            *graphics, guard_.whileAlive([this](IGameLoadUtil::Bytes data, const std::string& type,
+                                                const std::string& name) { onGraphic(data, type, name); }));
+    }
+    if (isRefused() || !guard_.alive()) {
+        return;
+    }
+    if (soundsTotal_ == 0) {
+        partLoaded();
+    } else {
+        setup_.loader->parseAndLoadSoundAssets(
+            *sounds, guard_.whileAlive([this](IGameLoadUtil::Bytes data, const std::string& name) {
+                onSound(data, name);
+            }));
+    }
+}
+
+void DynamicConfig::onGraphic(const IGameLoadUtil::Bytes& bytes, const std::string& type,
+                              const std::string& name) {
+    if (isRefused() || graphicsLoaded_ >= graphicsTotal_) {
+        return;
+    }
+    ++graphicsLoaded_;
+    auto asset = std::make_shared<GraphicAsset>(name, GraphicAsset::BundleClass(bytes), true);
+    if (type == "graphics") {
+        graphicsAssets_->push_back(std::move(asset));
+    } else if (type == "paytable") {
+        paytableGraphicsAssets_->push_back(std::move(asset));
+    } else if (type == "topbanner") {
+        topBannerGraphicsAssets_->push_back(std::move(asset));
+    } else {
+        faults_.add("graphics asset " + inQuotes(name) + " arrived with the type " + inQuotes(type));
+        return refuse();
+    }
+    if (graphicsLoaded_ == graphicsTotal_) {
+        partLoaded();
+    }
+}
+
+void DynamicConfig::onSound(const IGameLoadUtil::Bytes& bytes, const std::string& name) {
+    if (isRefused() || soundsLoaded_ >= soundsTotal_) {
+        return;
+    }
+    ++soundsLoaded_;
+    soundBytes_[name] = bytes;
+    if (soundsLoaded_ == soundsTotal_) {
+        partLoaded();
+    }
+}
+
+void DynamicConfig::partLoaded() {
+    if (++partsLoaded_ != 2 || isRefused()) {
+        return;
+    }
+    readSounds();
+    isLoaded_ = true;
+    loaded.dispatch();
+}
+
+void DynamicConfig::refuse() {
+    engine_.reset();
+    const std::vector<std::string> lines = faults_.lines();
+    const std::string game = gameData_ ? gameData_->name() : std::string("?");
+    if (setup_.reportErrors) {
+        if (const auto& handler = InstanceManager::errorHandler()) {
+            handler->handleError(false, false, ErrorIds::GAME_INIT_DEFINITION_REFUSED, "gameDefinition", -1,
+                                 -1, "", "game " + game + ": definition refused: " + faults_.summary(),
+                                 nullptr);
+        }
+    }
+    refused.dispatch(lines);
+}
+
+void DynamicConfig::readPayoutTableLayout() {
+    const Value* labels = js::find(*json_, "payoutTableLayout");
+    if (!labels || !labels->is_array()) {
+        return;
+    }
+    const std::string game = gameData_ ? gameData_->name() : std::string();
+    for (std::size_t i = 0; i < labels->size(); ++i) {
+        const Value& label = (*labels)[i];
+        PayoutTableItem::Definition def;
+        def.styleName = game + "_paytable_win" + std::to_string(i);
+        def.fontType = js::getString(label, "fontType");
+        def.fontSize = js::getInt32(label, "fontSize");
+        if (const Value* color = js::find(label, "fontColor")) {
+            def.fontColor = js::toInt32(color->is_string() ? js::numberFromText(color->get<std::string>())
+                                                           : js::asNumber(*color, 0));
+        }
+        if (js::isString(label, "alignment")) {
+            def.fontAlignment = js::getString(label, "alignment");
+        }
+        def.xPos = js::getInt32(label, "x");
+        def.yPos = js::getInt32(label, "y");
+        def.width = js::getInt32(label, "width");
+        def.height = js::getInt32(label, "height");
+        def.payoutTableIndex = js::getInt32(label, "index");
+        if (js::isString(label, "text")) {
+            def.text = js::getString(label, "text");
+        }
+        payoutTableLayout_->push_back(std::make_shared<PayoutTableItem>(std::move(def)));
+    }
+}
+
+void DynamicConfig::destroy() {
+    guard_.revoke();
+    for (const auto& rule : *payoutTable_) {
+        if (rule) rule->destroy();
+    }
+    for (const auto& scatter : *scatterTable_) {
+        if (scatter) scatter->destroy();
+    }
+    for (const auto& band : *winActions_) {
+        if (band) band->destroy();
+    }
+    // The banner destroys them first; a second destroy does nothing.
+    for (const auto& feature : *topBannerFeatures_) {
+        if (feature) feature->destroy();
+    }
+    if (setup_.loader) {
+        setup_.loader->destroy();
+        setup_.loader.reset();
+    }
+    symbolData_->destroy();
+    symbols_->destroy();
+    assets_->destroy();
+    reelStopSounds_->destroy();
+    soundBytes_.clear();
+    sounds_->clear();
+    spinSounds_->clear();
+    timelineSymbolAnimations_->destroy();
+    if (spinDurations_) spinDurations_->destroy();
+    if (symbolLayersShowTimes_) symbolLayersShowTimes_->destroy();
+    if (idleReelDance_) idleReelDance_->destroy();
+    // The engine destroys the features, the frame and itself; this only lets go of them.
+    engine_.reset();
+    loaded.removeAll();
+    refused.removeAll();
+}
+
+double DynamicConfig::number(const char* key) const {
+    return json_ ? js::getNumber(*json_, key) : std::numeric_limits<double>::quiet_NaN();
+}
+
+int32_t DynamicConfig::whole(const char* key) const {
+    return json_ ? js::getInt32(*json_, key) : 0;
+}
+
+bool DynamicConfig::flag(const char* key) const {
+    return json_ ? js::getBool(*json_, key) : false;
+}
+
+double DynamicConfig::originalWidth() const {
+    return number("originalWidth");
+}
+double DynamicConfig::originalHeight() const {
+    return number("originalHeight");
+}
+bool DynamicConfig::weighStops() const {
+    return flag("shouldWeighStops");
+}
+int32_t DynamicConfig::weightMax() const {
+    return whole("weightMax");
+}
+int32_t DynamicConfig::weightFactorLimit() const {
+    return whole("weightFactorLimit");
+}
+int32_t DynamicConfig::minSpinLength() const {
+    return whole("minSpinLength");
+}
+double DynamicConfig::reelContainerY() const {
+    return number("reelContainerY");
+}
+double DynamicConfig::reelContainerHeight() const {
+    return number("reelContainerHeight");
+}
+double DynamicConfig::reelXOffset() const {
+    return number("reelXOffset");
+}
+
+double DynamicConfig::reelYOffset() const {
+    const double offset = number("reelYOffset");
+    return std::isnan(offset) ? 0 : offset;
+}
+
+double DynamicConfig::paylineX() const {
+    return number("paylineX");
+}
+double DynamicConfig::paylineY() const {
+    return number("paylineY");
+}
+bool DynamicConfig::randomSpinSounds() const {
+    return flag("randomSpinSounds");
+}
+int32_t DynamicConfig::reelDanceDistance() const {
+    return whole("reelDanceDistance");
+}
+double DynamicConfig::reelDanceDuration() const {
+    return number("reelDanceDuration");
+}
+double DynamicConfig::paytableOrgWidth() const {
+    return number("paytableOrgWidth");
+}
+double DynamicConfig::paytableOrgHeight() const {
+    return number("paytableOrgHeight");
+}
+double DynamicConfig::topBannerTileWidth() const {
+    return number("topBannerTileWidth");
+}
+double DynamicConfig::topBannerTileHeight() const {
+    return number("topBannerTileHeight");
+}
+double DynamicConfig::bgTileWidth() const {
+    return number("bgTileWidth");
+}
+double DynamicConfig::bgTileHeight() const {
+    return number("bgTileHeight");
+}
+uint32_t DynamicConfig::backgroundColor() const {
+    return json_ ? js::getUint32(*json_, "backgroundColor") : 0;
+}
+
+uint32_t DynamicConfig::topBannerBackgroundColor() const {
+    return json_ ? js::getUint32(*json_, "topBannerBackgroundColor") : 0;
+}
+
+bool DynamicConfig::scaleTopbannerAccordingToReels() const {
+    return flag("scaleTopbannerAccordingToReels");
+}
+
+double DynamicConfig::bounceTime() const {
+    // Absent or null: 0.15; any other value as it is read (0 is no bounce).
+    if (!json_ || !present(*json_, "bounceTime")) {
+        return 0.15;
+    }
+    return number("bounceTime");
+}
+
+int32_t DynamicConfig::bounceLength() const {
+    if (!json_ || !present(*json_, "bounceLength")) {
+        return 4;
+    }
+    return whole("bounceLength");
+}
+
+bool DynamicConfig::hasTopBannerDivider() const {
+    return flag("hasTopBannerDivider");
+}
+double DynamicConfig::topBannerDividerY() const {
+    return number("topBannerDividerY");
+}
+bool DynamicConfig::topBannerOnFront() const {
+    return flag("topBannerOnFront");
+}
+
+}  // namespace velloran

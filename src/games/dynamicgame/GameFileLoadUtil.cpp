@@ -1,0 +1,185 @@
+#include "games/dynamicgame/GameFileLoadUtil.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/DebugConsole.h"
+#include "common/GameData.h"
+#include "common/GameFolders.h"
+#include "common/IFileUtil.h"
+#include "common/InstanceManager.h"
+#include "common/loader/DynamicGraphicsLoader.h"
+#include "common/loader/DynamicSoundLoader.h"
+#include "common/loader/ILoadUtil.h"
+#include "common/loader/UrlLoader.h"
+#include "common/loader/VLUrlLoader.h"
+#include "error/ErrorIds.h"
+#include "error/IErrorHandler.h"
+#include "platform/json/Fields.h"
+
+namespace velloran {
+
+namespace {
+
+IGameLoadUtil::Bytes bytesOf(const std::string& data) {
+    return std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end());
+}
+
+}  // namespace
+
+GameFileLoadUtil::GameFileLoadUtil()
+    : GameFileLoadUtil(Services{InstanceManager::fileUtil(), InstanceManager::loadUtil(),
+                                InstanceManager::errorHandler()}) {}
+
+GameFileLoadUtil::GameFileLoadUtil(Services services) : services_(std::move(services)) {}
+
+GameFileLoadUtil::~GameFileLoadUtil() {
+    destroy();
+}
+
+void GameFileLoadUtil::init(std::shared_ptr<GameData> gameData, bool reload) {
+    gameData_ = std::move(gameData);
+    reload_ = reload;
+}
+
+void GameFileLoadUtil::loadConfig(ConfigCallback callback, const std::string& fileName) {
+    const std::string id = gameData_ ? gameData_->name() : std::string();
+    pf::core::Result<std::string> folder = GameFolders::gameFolder(id);
+    if (!folder) {
+        fail(ErrorIds::GAME_INIT_LOAD_CONFIG, "ioError", -1, folder.error());
+        return;
+    }
+    pf::core::Result<std::string> file = GameFolders::gameFile(id, fileName);
+    if (!file) {
+        fail(ErrorIds::GAME_INIT_LOAD_CONFIG, "ioError", -1, file.error());
+        return;
+    }
+    if (reload_ && services_.fileUtil->exists(file.value())) {
+        // A copy to be renewed goes whole, so that nothing of an older version stays beside it.
+        if (pf::core::Status removed = services_.fileUtil->removeLoadedFolder(folder.value()); !removed) {
+            DebugConsole::getInstance().warn("GameFileLoadUtil: " + folder.value() +
+                                             " not removed: " + removed.error());
+        }
+    }
+    loadFile(fileName, ErrorIds::GAME_INIT_LOAD_CONFIG, nullptr, false, std::move(callback));
+}
+
+void GameFileLoadUtil::parseAndLoadGraphicAssets(const pf::json::Value& assets, GraphicCallback callback) {
+    loadAssets(assets, ErrorIds::GAME_INIT_LOAD_GRAPHICS, true,
+               [&callback](const pf::json::Value& entry) -> Delivery {
+                   return [callback, type = pf::json::getString(entry, "type"),
+                           name = pf::json::getString(entry, "name")](Bytes bytes) {
+                       callback(std::move(bytes), type, name);
+                   };
+               });
+}
+
+void GameFileLoadUtil::parseAndLoadSoundAssets(const pf::json::Value& assets, SoundCallback callback) {
+    loadAssets(assets, ErrorIds::GAME_INIT_LOAD_SOUND, false,
+               [&callback](const pf::json::Value& entry) -> Delivery {
+                   return [callback, name = pf::json::getString(entry, "name")](Bytes bytes) {
+                       callback(std::move(bytes), name);
+                   };
+               });
+}
+
+void GameFileLoadUtil::loadAssets(const pf::json::Value& assets, int errorId, bool graphics,
+                                  const std::function<Delivery(const pf::json::Value&)>& deliveryFor) {
+    if (!assets.is_array()) {
+        return;
+    }
+    const pf::core::LivenessToken alive = guard_.token();
+    for (const pf::json::Value& entry : assets) {
+        if (!alive || failed_) {
+            return;  // a stored file's call-back ended the game, or an earlier entry failed
+        }
+        loadFile(pf::json::getString(entry, "url"), errorId, &entry, graphics, deliveryFor(entry));
+    }
+}
+
+void GameFileLoadUtil::destroy() {
+    guard_.renew();
+    for (const std::shared_ptr<UrlLoader>& loader : loaders_) {
+        services_.loadUtil->removeEventListeners(*loader);
+        loader->close();
+    }
+    loaders_.clear();
+    gameData_.reset();
+}
+
+void GameFileLoadUtil::loadFile(const std::string& relativePath, int errorId,
+                                const pf::json::Value* assetEntry, bool graphics, Delivery deliver) {
+    const std::string id = gameData_ ? gameData_->name() : std::string();
+    pf::core::Result<std::string> local = GameFolders::gameFile(id, relativePath);
+    if (!local) {
+        fail(errorId, "ioError", -1, local.error());
+        return;
+    }
+    if (!reload_ && services_.fileUtil->exists(local.value())) {
+        pf::core::Result<std::string> stored = services_.fileUtil->readBinaryFileAtLocation(local.value());
+        if (stored) {
+            deliver(bytesOf(stored.value()));
+            return;
+        }
+        DebugConsole::getInstance().warn("GameFileLoadUtil: " + local.value() +
+                                         " unreadable, fetched again: " + stored.error());
+    }
+    if (!gameData_->currentVersion()) {
+        fail(errorId, "ioError", -1, "no version of " + id + " to fetch");
+        return;
+    }
+    const GameFolderRef folder{id, *gameData_->currentVersion()};
+    auto onComplete = guard_.whileAlive(
+        [this, file = local.value(), deliver](UrlLoader& loader) { arrived(loader, file, deliver); });
+    auto onError = guard_.whileAlive([this, errorId](UrlLoader& loader, const LoaderError& error) {
+        forget(loader);
+        fail(errorId, error.type, error.errorId, error.text);
+    });
+    std::shared_ptr<UrlLoader> loader;
+    if (!assetEntry) {
+        loader = services_.loadUtil->loadBinaryFile(onComplete, onError, relativePath, folder);
+    } else if (graphics) {
+        loader = services_.loadUtil->parseAndLoadGraphicsAsset(*assetEntry, onComplete, onError, folder);
+    } else {
+        loader = services_.loadUtil->parseAndLoadSoundAsset(*assetEntry, onComplete, onError, folder);
+    }
+    loaders_.push_back(std::move(loader));
+}
+
+void GameFileLoadUtil::arrived(UrlLoader& loader, const std::string& localFile, const Delivery& deliver) {
+    const std::string data = loader.data();
+    forget(loader);
+    if (pf::core::Status saved = services_.fileUtil->saveBinaryFileAtLocation(localFile, data); !saved) {
+        // The game can still be played from the fetched bytes; it is fetched again next time.
+        DebugConsole::getInstance().warn("GameFileLoadUtil: " + localFile + " not stored: " + saved.error());
+    }
+    deliver(bytesOf(data));
+}
+
+void GameFileLoadUtil::forget(UrlLoader& loader) {
+    services_.loadUtil->removeEventListeners(loader);
+    std::erase_if(loaders_,
+                  [&loader](const std::shared_ptr<UrlLoader>& held) { return held.get() == &loader; });
+}
+
+void GameFileLoadUtil::fail(int errorId, const std::string& requestType, int platformErrorId,
+                            const std::string& info) {
+    if (failed_) {
+        return;
+    }
+    failed_ = true;
+    DebugConsole::getInstance().error("GameFileLoadUtil: " + std::to_string(errorId) + " " + info);
+    // The game cannot finish now: the fetches still under way are of no use.
+    for (const std::shared_ptr<UrlLoader>& loader : loaders_) {
+        services_.loadUtil->removeEventListeners(*loader);
+        loader->close();
+    }
+    loaders_.clear();
+    if (services_.errorHandler) {
+        services_.errorHandler->handleError(true, false, errorId, requestType, -1, -1, "",
+                                            std::to_string(platformErrorId), IErrorHandler::RetryCallback());
+    }
+    failed.dispatch(errorId);
+}
+
+}  // namespace velloran

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "games/dynamicgame/IGameLoadUtil.h"
+#include "platform/core/LivenessGuard.h"
+#include "platform/core/Signal.h"
+
+namespace velloran {
+
+class IErrorHandler;
+class IFileUtil;
+class ILoadUtil;
+class UrlLoader;
+struct LoaderError;
+
+// The files of one downloaded game: each is read from the game's folder in storage,
+// "dynamic_resources/games/" + game id, when it is there and no reload is asked for, and fetched
+// from the game version's folder on the content server otherwise, then saved under the same
+// relative path. Stored files call back inside the call; fetched ones call back from their
+// downloads' completions, in the order they end.
+//
+// The game id and every file name or asset `url` must be one confined path below the game's
+// folder: a refused one is never read, written or fetched. A file that cannot be had is reported
+// as a fatal game-loading error without retry (6001 definition, 6002 graphics, 6003 sound) and
+// never calls back; the first such failure also abandons the fetches still running, so one game
+// shows one alert, and `failed` tells the game's owner that the load will not finish.
+//
+// Owned by the game's definition reader; destroy() abandons every fetch still under way.
+class GameFileLoadUtil : public IGameLoadUtil {
+public:
+    struct Services {
+        std::shared_ptr<IFileUtil> fileUtil;
+        std::shared_ptr<ILoadUtil> loadUtil;
+        std::shared_ptr<IErrorHandler> errorHandler;
+    };
+
+    // The file store, content loader and error funnel of InstanceManager.
+    GameFileLoadUtil();
+    explicit GameFileLoadUtil(Services services);
+    ~GameFileLoadUtil() override;
+
+    void init(std::shared_ptr<GameData> gameData, bool reload) override;
+    void loadConfig(ConfigCallback callback, const std::string& fileName) override;
+    void parseAndLoadGraphicAssets(const pf::json::Value& assets, GraphicCallback callback) override;
+    void parseAndLoadSoundAssets(const pf::json::Value& assets, SoundCallback callback) override;
+    void destroy() override;
+
+    // Once, with the error id, when a file cannot be had.
+    pf::core::Signal<int> failed;
+
+private:
+    using Delivery = std::function<void(Bytes)>;
+
+    void loadAssets(const pf::json::Value& assets, int errorId, bool graphics,
+                    const std::function<Delivery(const pf::json::Value&)>& deliveryFor);
+    // Reads the stored file or fetches it; `deliver` gets its bytes, or nothing on failure.
+    void loadFile(const std::string& relativePath, int errorId, const pf::json::Value* assetEntry,
+                  bool graphics, Delivery deliver);
+    void arrived(UrlLoader& loader, const std::string& localFile, const Delivery& deliver);
+    void fail(int errorId, const std::string& requestType, int platformErrorId, const std::string& info);
+    void forget(UrlLoader& loader);
+
+    Services services_;
+    std::shared_ptr<GameData> gameData_;
+    bool reload_ = false;
+    bool failed_ = false;
+    std::vector<std::shared_ptr<UrlLoader>> loaders_;  // fetches under way
+    pf::core::LivenessGuard guard_;
+};
+
+}  // namespace velloran

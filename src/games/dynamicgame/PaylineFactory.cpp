@@ -1,0 +1,146 @@
+#include "games/dynamicgame/PaylineFactory.h"
+
+#include <utility>
+
+#include "games/common/paylines/MultipleWildMultiplierPayLine.h"
+#include "games/common/paylines/Scatter.h"
+#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/dynamicgame/DefinitionReading.h"
+#include "games/dynamicgame/StringSymbolDataMap.h"
+#include "games/dynamicgame/SymbolData.h"
+#include "platform/json/Fields.h"
+
+namespace velloran {
+
+namespace js = pf::json;
+
+void StringSymbolMultiplierVectorMap::put(const std::string& id, std::shared_ptr<Multipliers> list) {
+    table_[id] = std::move(list);
+}
+
+std::shared_ptr<StringSymbolMultiplierVectorMap::Multipliers> StringSymbolMultiplierVectorMap::get(
+    const std::string& id) const {
+    const auto found = table_.find(id);
+    return found == table_.end() ? nullptr : found->second;
+}
+
+int32_t PaylineFactory::maskOfNames(const js::Value* names, const StringSymbolDataMap& symbols,
+                                    DefinitionFaults& faults, const std::string& where) {
+    if (!names || names->is_null()) {
+        return 0;
+    }
+    // A single name stands for a list of one.
+    if (names->is_string()) {
+        const auto data = symbols.get(names->get<std::string>());
+        if (!data) {
+            faults.add(where + " names symbol \"" + names->get<std::string>() +
+                       "\", which the symbol list lacks");
+            return 0;
+        }
+        return data->bitMask;
+    }
+    if (!names->is_array()) {
+        faults.add(where + " is not a list of symbol names");
+        return 0;
+    }
+    int32_t mask = 0;
+    for (const js::Value& name : *names) {
+        mask |= maskOfNames(&name, symbols, faults, where);
+    }
+    return mask;
+}
+
+std::shared_ptr<StringSymbolMultiplierVectorMap> PaylineFactory::createMultipliers(
+    const js::Value* sets, const StringSymbolDataMap& symbols, DefinitionFaults& faults) {
+    auto map = std::make_shared<StringSymbolMultiplierVectorMap>();
+    if (!sets) {
+        return map;
+    }
+    DefinitionReading read(faults);
+    for (std::size_t i = 0; i < sets->size(); ++i) {
+        const js::Value& set = (*sets)[i];
+        const std::string where = "multiplier set " + std::to_string(i);
+        const std::string id = read.text(set, "id", where);
+        auto list = std::make_shared<StringSymbolMultiplierVectorMap::Multipliers>();
+        if (const js::Value* entries = read.list(set, "list", where, true)) {
+            for (const js::Value& entry : *entries) {
+                const std::string name = js::getString(entry, "symbol");
+                const auto data = symbols.get(name);
+                if (!data) {
+                    faults.add(where + " names symbol \"" + name + "\", which the symbol list lacks");
+                    continue;
+                }
+                list->emplace_back(data->index, js::getInt32(entry, "multiplier"));
+            }
+        }
+        map->put(id, std::move(list));
+    }
+    return map;
+}
+
+std::shared_ptr<IPayLine> PaylineFactory::createPayline(const std::string& kind, const js::Value& entry,
+                                                        const StringSymbolDataMap& symbols,
+                                                        const StringSymbolMultiplierVectorMap& multipliers,
+                                                        DefinitionFaults& faults, const std::string& where) {
+    if (kind != MULTIPLE_WILD_MULTIPLIER_PAY_LINE) {
+        return nullptr;
+    }
+    DefinitionReading read(faults);
+    std::vector<int32_t> positions;
+    if (const js::Value* list = read.list(entry, "symbols", where, true)) {
+        for (std::size_t p = 0; p < list->size(); ++p) {
+            positions.push_back(
+                maskOfNames(&(*list)[p], symbols, faults, where + " position " + std::to_string(p)));
+        }
+    }
+    const js::Value* wilds = read.list(entry, "wildSymbols", where, true);
+    const int32_t wildMask = maskOfNames(wilds, symbols, faults, where + " wildSymbols");
+    const double winFactor = read.number(entry, "winFactor", where);
+    const std::string setId = read.text(entry, "multipliers", where);
+    std::shared_ptr<StringSymbolMultiplierVectorMap::Multipliers> set = multipliers.get(setId);
+    if (!set && js::isString(entry, "multipliers")) {
+        faults.add(where + " names multiplier set \"" + setId + "\", which the pay table lacks");
+    }
+    int32_t respinMask = -1;
+    if (const std::string respin = js::getString(entry, "respinSymbol"); !respin.empty()) {
+        const js::Value name(respin);
+        respinMask = maskOfNames(&name, symbols, faults, where + " respinSymbol");
+    }
+    return std::make_shared<MultipleWildMultiplierPayLine>(
+        std::move(set), std::move(positions), wildMask, winFactor, js::getBool(entry, "multiplierValid"),
+        js::getBool(entry, "respin"), respinMask, js::getInt32(entry, "id", -1),
+        js::getBool(entry, "jackpot"), js::getBool(entry, "scatter"));
+}
+
+std::shared_ptr<Scatter> PaylineFactory::createScatter(const js::Value& entry,
+                                                       const StringSymbolDataMap& symbols,
+                                                       DefinitionFaults& faults, const std::string& where) {
+    DefinitionReading read(faults);
+    std::vector<int32_t> masks;
+    if (const js::Value* list = read.list(entry, "symbols", where, true)) {
+        for (std::size_t p = 0; p < list->size(); ++p) {
+            masks.push_back(maskOfNames(&(*list)[p], symbols, faults, where + " entry " + std::to_string(p)));
+        }
+    }
+    const double winFactor = read.number(entry, "winFactor", where);
+    Scatter::RowPatterns ignore;
+    if (const js::Value* patterns = read.list(entry, "ignoreLines", where, false)) {
+        for (const js::Value& pattern : *patterns) {
+            if (!pattern.is_array()) {
+                faults.add(where + ": an \"ignoreLines\" pattern is not a list");
+                continue;
+            }
+            ignore.push_back(read.wholeNumbers(pattern, where + " ignoreLines"));
+        }
+    }
+    auto copy = [&](const char* key) -> std::shared_ptr<const js::Value> {
+        const js::Value* value = read.list(entry, key, where, false);
+        return value ? std::make_shared<const js::Value>(*value) : nullptr;
+    };
+    auto features = copy("features");
+    auto featureArgs = copy("featureArgs");
+    return std::make_shared<Scatter>(std::move(masks), winFactor, js::getBool(entry, "respin"),
+                                     std::move(ignore), std::move(features), std::move(featureArgs));
+}
+
+}  // namespace velloran

@@ -1,0 +1,404 @@
+// The downloaded game against the stand-in content server: its file loader and its shell.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/BetLevelConfig.h"
+#include "common/FileUtil.h"
+#include "common/GameData.h"
+#include "common/SlotSignals.h"
+#include "config/DeploymentSettings.h"
+#include "error/NotImplementedError.h"
+#include "games/common/SlotMachine.h"
+#include "games/dynamicgame/DynamicConfig.h"
+#include "games/dynamicgame/DynamicGame.h"
+#include "games/dynamicgame/GameFileLoadUtil.h"
+#include "platform/net/HttpClient.h"
+#include "tests/integration/ServerCallTest.h"
+
+namespace velloran::test {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string text(const IGameLoadUtil::Bytes& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// The three-reel sample game as the content generator made it, served by the stand-in server.
+class GameFileLoadUtilTest : public ServerCallTest {
+protected:
+    DevServerOptions serverOptions() override { return {.contentDir = DevServer::generatedContentDir()}; }
+
+    static std::filesystem::path versionFolder() {
+        return DevServer::generatedContentDir() / "games/lantern_sevens/1.0";
+    }
+    static Json definition() { return Json::parse(readFile(versionFolder() / "config.json")); }
+
+    std::shared_ptr<GameData> game(const std::string& id = "lantern_sevens") {
+        return std::make_shared<GameData>(id, GameData::DOWNLOADABLE, "1.0");
+    }
+
+    // Every file of the game through one loader: what arrived, by local path.
+    struct Arrivals {
+        std::string config;
+        std::vector<std::string> graphics;  // "name:type"
+        std::vector<std::string> sounds;
+        std::size_t count() const { return (config.empty() ? 0 : 1) + graphics.size() + sounds.size(); }
+    };
+    void loadAll(GameFileLoadUtil& loader, Arrivals& arrivals, const Json& assets) {
+        loader.loadConfig([&](IGameLoadUtil::Bytes bytes) { arrivals.config = text(bytes); }, "config.bin");
+        loader.parseAndLoadGraphicAssets(
+            assets["graphicsAssets"],
+            [&](IGameLoadUtil::Bytes bytes, const std::string& type, const std::string& name) {
+                ASSERT_FALSE(text(bytes).empty());
+                arrivals.graphics.push_back(name + ":" + type);
+            });
+        loader.parseAndLoadSoundAssets(assets["soundAssets"],
+                                       [&](IGameLoadUtil::Bytes bytes, const std::string& name) {
+                                           ASSERT_FALSE(text(bytes).empty());
+                                           arrivals.sounds.push_back(name);
+                                       });
+    }
+
+    std::string stored(const std::string& relative) {
+        auto bytes =
+            FileUtil::getInstance()->readBinaryFile("dynamic_resources/games/lantern_sevens/" + relative);
+        return bytes ? bytes.value() : std::string();
+    }
+};
+
+TEST_F(GameFileLoadUtilTest, AFirstLoadFetchesAndStoresEveryFileAndALaterOneReadsThemInsideTheCall) {
+    const Json assets = definition();
+    const std::size_t files = 1 + assets["graphicsAssets"].size() + assets["soundAssets"].size();
+    {
+        GameFileLoadUtil loader;
+        loader.init(game(), true);
+        Arrivals arrivals;
+        loadAll(loader, arrivals, assets);
+        EXPECT_EQ(arrivals.count(), 0u) << "nothing is stored yet, everything is fetched";
+        ASSERT_TRUE(pumpUntil([&] { return arrivals.count() == files; }));
+        EXPECT_EQ(arrivals.config, readFile(versionFolder() / "config.bin"));
+    }
+    for (const Json& entry : assets["graphicsAssets"]) {
+        EXPECT_EQ(stored(entry["url"]), readFile(versionFolder() / entry["url"].get<std::string>())) << entry;
+    }
+    for (const Json& entry : assets["soundAssets"]) {
+        EXPECT_EQ(stored(entry["url"]), readFile(versionFolder() / entry["url"].get<std::string>())) << entry;
+    }
+
+    // Stored and not to be renewed: every file answers inside its call, and a request would fail.
+    server->fail("/content/*", 500);
+    GameFileLoadUtil again;
+    again.init(game(), false);
+    Arrivals arrivals;
+    loadAll(again, arrivals, assets);
+    EXPECT_EQ(arrivals.count(), files);
+    EXPECT_EQ(pf::net::HttpClient::instance().inFlight(), 0u);
+    EXPECT_EQ(arrivals.graphics, (std::vector<std::string>{"reels:graphics", "frame:graphics",
+                                                           "paytable:paytable", "topbanner:topbanner"}));
+}
+
+TEST_F(GameFileLoadUtilTest, ARenewedCopyStartsFromAnEmptyFolder) {
+    ASSERT_TRUE(
+        FileUtil::getInstance()->saveBinaryFile("dynamic_resources/games/lantern_sevens/config.bin", "old"));
+    ASSERT_TRUE(
+        FileUtil::getInstance()->saveBinaryFile("dynamic_resources/games/lantern_sevens/old/art.vlb", "old"));
+    GameFileLoadUtil loader;
+    loader.init(game(), true);
+    std::string config;
+    loader.loadConfig([&](IGameLoadUtil::Bytes bytes) { config = text(bytes); }, "config.bin");
+    EXPECT_FALSE(FileUtil::getInstance()->exists("dynamic_resources/games/lantern_sevens/old/art.vlb"))
+        << "the stale copy is gone before anything is fetched";
+    ASSERT_TRUE(pumpUntil([&] { return !config.empty(); }));
+    EXPECT_EQ(stored("config.bin"), readFile(versionFolder() / "config.bin"));
+}
+
+TEST_F(GameFileLoadUtilTest, AFileThatCannotBeHadIsAFatalErrorAndNothingOfItIsWritten) {
+    struct Case {
+        const char* name;
+        std::string gameId;
+        std::string configName;
+        Json graphics;
+        Json sounds;
+        int errorId;
+    };
+    const Case cases[] = {
+        {"definition not found", "lantern_sevens", "config.json.missing", Json::array(), Json::array(), 6001},
+        {"game id leaves the games folder", "../lantern_sevens", "config.bin", Json::array(), Json::array(),
+         6001},
+        {"graphics url leaves the game folder", "lantern_sevens", "config.bin",
+         Json::array({{{"url", "../x"}, {"name", "reels"}, {"type", "graphics"}}}), Json::array(), 6002},
+        {"graphics not found", "lantern_sevens", "config.bin",
+         Json::array({{{"url", "nothing.vlb"}, {"name", "reels"}, {"type", "graphics"}}}), Json::array(),
+         6002},
+        {"sound url is absolute", "lantern_sevens", "config.bin", Json::array(),
+         Json::array({{{"url", "/etc/passwd"}, {"name", "spin"}}}), 6003},
+    };
+    std::size_t reported = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FileUtil::getInstance()->removeLoadedFolder("dynamic_resources"));
+        GameFileLoadUtil loader;
+        std::vector<int> failures;
+        loader.failed.add([&](int id) { failures.push_back(id); });
+        loader.init(game(c.gameId), true);
+        int calls = 0;  // of the failing lists; the definition may arrive before a fetch fails
+        loader.loadConfig([](IGameLoadUtil::Bytes) {}, c.configName);
+        loader.parseAndLoadGraphicAssets(
+            c.graphics, [&](IGameLoadUtil::Bytes, const std::string&, const std::string&) { ++calls; });
+        loader.parseAndLoadSoundAssets(c.sounds, [&](IGameLoadUtil::Bytes, const std::string&) { ++calls; });
+        ASSERT_TRUE(pumpUntil([&] { return !failures.empty(); }));
+        pumpFor(200);
+        EXPECT_EQ(failures, std::vector<int>{c.errorId}) << "reported once";
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(FileUtil::getInstance()->exists("dynamic_resources/games/lantern_sevens/nothing.vlb"));
+        EXPECT_FALSE(FileUtil::getInstance()->exists("dynamic_resources/games/x"));
+        EXPECT_FALSE(std::filesystem::exists(dataDir->path() / "dynamic_resources/x"));
+        ASSERT_TRUE(waitForRemoteEvents("error", ++reported));
+        const Json event = remoteEvents("error").back();
+        EXPECT_EQ(event["errorId"], c.errorId);
+        EXPECT_EQ(event["fatal"], true);
+        EXPECT_EQ(event["requestType"], "ioError");
+        EXPECT_EQ(event["url"], "");
+    }
+}
+
+// The engine the definition names, standing in for the reels engines: it counts what the shell
+// asks of it and builds nothing.
+class CountingEngine : public SlotMachine {
+public:
+    CountingEngine(const std::string& id, std::shared_ptr<ISlotMachineConfig> config)
+        : SlotMachine(std::move(config)) {
+        gameName = id;
+    }
+    void init(std::shared_ptr<pf::display::DisplayObjectContainer>,
+              std::shared_ptr<IRewardHandler>) override {
+        ++inits;
+    }
+    void show() override { ++shows; }
+    ReelLine getLine() override { return {}; }
+    Strips getReelLayouts() const override { return *config->reelLayouts(); }
+    void overrideReelStop(int32_t reel, double stop) override { overrides.emplace_back(reel, stop); }
+    std::shared_ptr<pf::display::DisplayObject> createPaytable() override { return nullptr; }
+
+    int inits = 0;
+    int shows = 0;
+    std::vector<std::pair<int32_t, double>> overrides;
+
+protected:
+    void stopReels() override {}
+};
+
+std::map<std::string, DynamicConfig::EngineMaker> countingEngines() {
+    DynamicConfig::EngineMaker make = [](const std::string& id, std::shared_ptr<DynamicConfig> config) {
+        return std::make_shared<CountingEngine>(id, std::move(config));
+    };
+    return {{DynamicConfig::OLD_SCHOOL_ENGINE, make}, {DynamicConfig::OLD_SCHOOL_FIVE_REEL_ENGINE, make}};
+}
+
+class DynamicGameTest : public ServerCallTest {
+protected:
+    DevServerOptions serverOptions() override { return {.contentDir = contentDir()}; }
+    virtual std::filesystem::path contentDir() { return DevServer::generatedContentDir(); }
+
+    std::unique_ptr<DynamicGame> makeGame(const std::string& id, const std::string& version,
+                                          std::optional<std::string> stored, bool encrypted = true) {
+        return std::make_unique<DynamicGame>(DynamicGame::Setup{
+            .gameData = std::make_shared<GameData>(id, GameData::DOWNLOADABLE, version, std::move(stored)),
+            .gameLoadUtil = std::make_shared<GameFileLoadUtil>(),
+            .configFileName = encrypted ? "config.bin" : "config.json",
+            .useEncryption = encrypted,
+            .configKey = keyText(),
+            .engines = countingEngines(),
+        });
+    }
+    static std::string keyText() {
+        auto settings =
+            DeploymentSettings::fromFile(std::filesystem::path(VELLORAN_SOURCE_DIR) / "config/dev.json");
+        return settings ? settings->gameDefinitionKey() : std::string();
+    }
+    static CountingEngine* engineOf(DynamicGame& game) {
+        return dynamic_cast<CountingEngine*>(game.getDisplayObject().get());
+    }
+};
+
+TEST_F(DynamicGameTest, TheFirstStartDownloadsAndALaterOneCompletesInsideTheConstructorWithoutARequest) {
+    const struct {
+        const char* id;
+        const char* version;
+        std::size_t reels;
+    } samples[] = {{"lantern_sevens", "1.0", 3}, {"coral_tide", "1.1", 5}};
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.id);
+        server->clear();
+        {
+            auto game = makeGame(sample.id, sample.version, std::nullopt);
+            game->init(nullptr, nullptr);  // before the definition is loaded
+            EXPECT_EQ(game->getDisplayObject(), nullptr);
+            ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+            ASSERT_NE(engineOf(*game), nullptr);
+            EXPECT_EQ(engineOf(*game)->inits, 1);
+            EXPECT_EQ(game->getReelLayouts().size(), sample.reels);
+            game->destroy();
+        }
+        // Stored in the chosen version: read whole inside the constructor; any request would fail.
+        server->fail("/content/*", 500);
+        auto game = makeGame(sample.id, sample.version, sample.version);
+        EXPECT_EQ(pf::net::HttpClient::instance().inFlight(), 0u);
+        ASSERT_TRUE(game->getDynamicConfig()->isLoaded()) << "loaded before the constructor returned";
+        EXPECT_FALSE(game->getDynamicConfig()->isRefused());
+        game->init(nullptr, nullptr);
+        game->init(nullptr, nullptr);
+        ASSERT_NE(engineOf(*game), nullptr) << "the display object is there right after init";
+        EXPECT_EQ(engineOf(*game)->inits, 1) << "a second init does not initialise again";
+        EXPECT_EQ(game->getName(), sample.id);
+        EXPECT_EQ(game->getConfig(), game->getDynamicConfig());
+        EXPECT_THROW(game->createPaytable(), NotImplementedError);
+        game->overrideReelStop(1, 4);
+        EXPECT_EQ(engineOf(*game)->overrides, (std::vector<std::pair<int32_t, double>>{{1, 4}}));
+        game->destroy();
+    }
+}
+
+TEST_F(DynamicGameTest, AStoredCopyOfAnotherVersionIsRemovedAndFetchedAgain) {
+    FileUtil& files = *FileUtil::getInstance();
+    ASSERT_TRUE(files.saveBinaryFile("dynamic_resources/games/lantern_sevens/config.bin", "older version"));
+    ASSERT_TRUE(files.saveBinaryFile("dynamic_resources/games/lantern_sevens/retired.vlb", "older art"));
+    auto game = makeGame("lantern_sevens", "1.0", "0.9");
+    EXPECT_FALSE(files.exists("dynamic_resources/games/lantern_sevens/retired.vlb"));
+    ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+    EXPECT_EQ(files.readBinaryFile("dynamic_resources/games/lantern_sevens/config.bin").value(),
+              readFile(DevServer::generatedContentDir() / "games/lantern_sevens/1.0/config.bin"));
+    game->destroy();
+}
+
+// A plain-text copy of the three-reel sample whose definition a test may change.
+class EditedGameTest : public DynamicGameTest {
+public:
+    std::filesystem::path contentDir() override { return content_.path(); }
+
+    void SetUp() override {
+        const std::filesystem::path from = DevServer::generatedContentDir() / "games/lantern_sevens/1.0";
+        std::filesystem::create_directories(folder().parent_path());
+        std::filesystem::copy(from, folder(), std::filesystem::copy_options::recursive);
+        DynamicGameTest::SetUp();
+    }
+    std::filesystem::path folder() const { return content_.path() / "games/lantern_sevens/1.0"; }
+    void edit(const std::function<void(Json&)>& change) {
+        Json definition = Json::parse(readFile(folder() / "config.json"));
+        change(definition);
+        std::ofstream(folder() / "config.json", std::ios::trunc) << definition.dump();
+    }
+    std::unique_ptr<DynamicGame> plainGame() {
+        return makeGame("lantern_sevens", "1.0", std::nullopt, false);
+    }
+
+    TempDir content_;
+};
+
+TEST_F(EditedGameTest, AFileThatCannotBeFetchedOrLeavesTheGameFolderEndsTheLoadWithNothingWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(EditedGameTest&, DevServer&)> arrange;
+        const char* neverStored;
+    };
+    const Case cases[] = {
+        {"a missing bundle",
+         [](EditedGameTest&, DevServer& s) { s.fail("/content/games/lantern_sevens/1.0/frame.vlb", 404); },
+         "frame.vlb"},
+        {"a url out of the game folder",
+         [](EditedGameTest& t, DevServer&) {
+             t.edit([](Json& d) { d["graphicsAssets"][1]["url"] = "../x"; });
+         },
+         "../x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FileUtil::getInstance()->removeLoadedFolder("dynamic_resources"));
+        c.arrange(*this, *server);
+        auto game = plainGame();
+        int failures = 0;
+        game->loadFailed.add([&] { ++failures; });
+        game->init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return failures > 0; }));
+        pumpFor(200);
+        EXPECT_EQ(failures, 1);
+        EXPECT_TRUE(game->hasLoadFailed());
+        EXPECT_EQ(game->getDisplayObject(), nullptr) << "no half-loaded game";
+        EXPECT_FALSE(game->getDynamicConfig()->isLoaded());
+        EXPECT_FALSE(std::filesystem::exists(dataDir->path() / "dynamic_resources/games/lantern_sevens" /
+                                             c.neverStored));
+        EXPECT_FALSE(std::filesystem::exists(dataDir->path() / "dynamic_resources/games/x"));
+        game->destroy();
+        server->clear();
+    }
+}
+
+// Downloaded bytes are handed on unread; whoever decodes them plays or shows nothing when they do
+// not decode (decodeSound, the bundle loader).
+TEST_F(EditedGameTest, DownloadedBytesThatDoNotDecodeStillLoadTheGame) {
+    std::ofstream(folder() / "sounds/spin.mp3", std::ios::binary | std::ios::trunc) << "not an mp3";
+    auto game = plainGame();
+    game->init(nullptr, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+    const auto bytes = game->getDynamicConfig()->soundBytes("spin");
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "not an mp3");
+    EXPECT_EQ(engineOf(*game)->inits, 1);
+    game->destroy();
+}
+
+TEST_F(EditedGameTest, DestroyPutsBackTheBetAmountsThatShowTookOutAndTheBetIndexOfBefore) {
+    edit([](Json& d) { d["disabledBetLevels"] = Json::array({50, 100}); });  // the table has no 50
+    BetLevelConfig::setBetLevels({100, 200, 500, 1000});
+    BetLevelConfig::setBetLevel(2);
+    std::vector<std::string> log;
+    auto list = [](const std::vector<double>& amounts) {
+        std::string text;
+        for (double amount : amounts) text += std::to_string(static_cast<int>(amount)) + " ";
+        return text;
+    };
+    pf::core::ConnectionSet listening;
+    listening += SlotSignals::disableBetLevels.add(
+        [&](const std::vector<double>& a) { log.push_back("disable " + list(a)); });
+    listening += SlotSignals::enableBetLevels.add(
+        [&](const std::vector<double>& a) { log.push_back("enable " + list(a)); });
+    listening += SlotSignals::updateBetLevel.add([&] { log.push_back("update"); });
+
+    auto game = plainGame();
+    ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+    game->init(nullptr, nullptr);
+    game->show();
+    EXPECT_EQ(BetLevelConfig::lastBetLevel, 2);
+    BetLevelConfig::setBetLevel(0);  // a change while shown is not kept
+    game->hide();
+    game->show();
+    EXPECT_EQ(BetLevelConfig::lastBetLevel, 2) << "a second show keeps the index of before";
+    game->destroy();
+    EXPECT_EQ(log, (std::vector<std::string>{"disable 100 ", "enable 100 ", "update"}));
+    EXPECT_EQ(BetLevelConfig::betLevel(), 2);
+    EXPECT_EQ(BetLevelConfig::lastBetLevel, -1);
+
+    // Destroyed without being shown: nothing was taken, nothing comes back.
+    log.clear();
+    BetLevelConfig::lastBetLevel = 3;
+    auto unseen = plainGame();
+    ASSERT_TRUE(pumpUntil([&] { return unseen->getDynamicConfig()->isLoaded(); }));
+    unseen->destroy();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(BetLevelConfig::lastBetLevel, 3);
+}
+
+}  // namespace
+}  // namespace velloran::test

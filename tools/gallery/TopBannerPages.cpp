@@ -1,0 +1,137 @@
+#include "TopBannerPages.h"
+
+#include <string>
+
+#include "common/FileUtil.h"
+#include "common/InstanceManager.h"
+#include "common/SizeConfig.h"
+#include "common/loader/LoadUtil.h"
+#include "games/common/SlotMachineSignals.h"
+#include "games/common/reels/ReelCell.h"
+#include "games/common/reels/Symbol.h"
+#include "games/common/slotmachineconfig/WinAction.h"
+#include "games/topbanner/DynamicTopBanner.h"
+#include "platform/anim/FrameClock.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/skel/WorldClock.h"
+#include "platform/text/TextField.h"
+#include "tests/support/SampleBannerConfig.h"
+
+namespace velloran::gallery {
+
+namespace {
+
+using Keep = std::vector<std::shared_ptr<void>>;
+
+constexpr int kGameWidth = 1280;
+constexpr int kGameHeight = 720;
+
+void advance(double seconds) {
+    for (double done = 0; done < seconds - 1e-9; done += 1.0 / 60) {
+        pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+        pf::skel::WorldClock::main().advanceTime(1.0 / 60);
+    }
+}
+
+std::shared_ptr<pf::text::TextField> label(const std::string& text, double size, uint32_t colour) {
+    return pf::text::TextField::create(
+        text, pf::text::ElementFormat{pf::text::FontDescription{"Roboto", pf::text::FontWeight::Bold}, size,
+                                      colour, 1});
+}
+
+// One game area: its background layer, the banner over it, the reel area sketched as a dark panel.
+struct GameArea {
+    std::shared_ptr<pf::display::Sprite> area;
+    std::shared_ptr<DynamicTopBanner> banner;
+};
+
+GameArea makeArea(pf::display::Stage& stage, double x, double y, double scale, const std::string& caption,
+                  Keep& keep) {
+    auto frame = pf::display::Sprite::create();
+    frame->setPosition(x, y);
+    stage.addChild(frame);
+    auto area = pf::display::Sprite::create();
+    area->setScale(scale);
+    area->setClipRect(pf::display::Rectangle{0, 0, kGameWidth, kGameHeight});
+    frame->addChild(area);
+    auto background = pf::display::Sprite::create();
+    area->addChild(background);
+    auto reels = pf::display::Quad::create(kGameWidth * 0.6, kGameHeight * 0.55, 0x101418);
+    reels->setPosition(kGameWidth * 0.2, kGameHeight * 0.25);
+    reels->setAlpha(0.85);
+    area->addChild(reels);
+    auto hub = std::make_shared<SlotMachineSignals>();
+    auto config = test::threeReelBanner(VELLORAN_TEST_BUNDLES_DIR);
+    auto banner = std::make_shared<DynamicTopBanner>(config, background, *hub, 1.0);
+    area->addChild(banner);
+    auto note = label(caption, 14, 0xDDDDDD);
+    note->setPosition(0, kGameHeight * scale + 6);
+    frame->addChild(note);
+    keep.push_back(hub);
+    keep.push_back(config);
+    keep.push_back(banner);
+    keep.push_back(std::shared_ptr<void>(nullptr, [banner](void*) { banner->destroy(); }));
+    return {area, banner};
+}
+
+void heading(pf::display::Stage& stage, const std::string& text) {
+    auto top = label(text, 20, 0xFFD35A);
+    top->setPosition(12, 8);
+    stage.addChild(top);
+}
+
+// The game metrics of a 1280 x 720 screen, put back when the page is drawn.
+void measure(Keep& keep) {
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
+    SizeConfig::measureScreen(kGameWidth, kGameHeight, 132);
+    SizeConfig::setStageSize(kGameWidth, kGameHeight);
+    keep.push_back(std::shared_ptr<void>(nullptr, [](void*) { SizeConfig::resetForTests(); }));
+}
+
+void restPage(pf::display::Stage& stage, const GalleryPaths& /*paths*/, Keep& keep) {
+    measure(keep);
+    heading(stage,
+            "Top banner at rest: background gradient and tiles, violet band, top-bar tiles, the logo "
+            "with its unlit lights and a tiled row, clipped to the top bar");
+    makeArea(stage, 40, 50, 1.0, "just built: every clip in \"idle\", lights normal", keep);
+    advance(0.3);
+}
+
+void lightsPage(pf::display::Stage& stage, const GalleryPaths& /*paths*/, Keep& keep) {
+    measure(keep);
+    heading(stage, "Top banner light animations");
+    const double scale = 0.6;
+    auto welcome = makeArea(stage, 20, 50, scale,
+                            "\"welcome\" 1.4 s in: the lights fill from the middle, stars "
+                            "pop up",
+                            keep);
+    auto win = makeArea(
+        stage, 40 + kGameWidth * scale, 50, scale,
+        "\"winSmall\" band 0.05 s in: the flash over the strip, the logo's win look, every light lit", keep);
+    auto symbol = makeArea(stage, 20, 80 + kGameHeight * scale, scale,
+                           "symbol 3 paid on reels 1 and 2: its own three lights blink (0.05 s in)", keep);
+    advance(0.3);
+    welcome.banner->play("welcome", 0);
+    Symbol three(100, 100, "s", "reels", 3);
+    ReelCell cells[3] = {{.row = 2, .col = 0, .symbol = &three},
+                         {.row = 2, .col = 1, .symbol = &three},
+                         {.row = 2, .col = 2, .symbol = &three}};
+    ReelCell* line[3] = {&cells[0], &cells[1], &cells[2]};
+    advance(1.3);
+    win.banner->playWinAction(WinAction(0, true, 10, false, "winSmall", 1, 1, "winSmall"), ReelLine(line),
+                              {});
+    symbol.banner->playWinAction(WinAction(10, true, -1, false, "winBig", 1, 1, "winBig"), ReelLine(line),
+                                 {0, 1});
+    advance(0.05);
+}
+
+}  // namespace
+
+std::vector<GalleryPage> topBannerPages() {
+    return {{"top_banner_rest", "a three-reel game's top banner at rest", restPage},
+            {"top_banner_lights", "the same banner during its light animations", lightsPage}};
+}
+
+}  // namespace velloran::gallery
