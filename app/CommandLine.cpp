@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "boot/UpstartSignal.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 
 namespace velloran {
@@ -21,6 +22,13 @@ bool parsePositiveInt(std::string_view text, int& out) {
         return false;
     out = value;
     return true;
+}
+
+bool isBootSignal(const std::string& name) {
+    for (const UpstartSignal* signal : UpstartSignals::all()) {
+        if (signal->name() == name) return true;
+    }
+    return false;
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -113,6 +121,12 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
                                   "'");
             }
             options.quitAfterSeconds = seconds;
+        } else if (name == "--quit-at") {
+            if (!value(v) || !isBootSignal(v)) {
+                return R::failure("option '--quit-at' needs the name of a boot signal, such as playerLoaded" +
+                                  (v.empty() ? std::string() : ", got '" + v + "'"));
+            }
+            options.quitAtSignal = v;
         } else if (name == "--screenshot") {
             if (!value(v) || v.empty()) return R::failure("option '--screenshot' needs a file");
             options.screenshot = v;
@@ -134,6 +148,8 @@ std::string usageText() {
            "  --headless           draw offscreen, without a window\n"
            "  --size WxH           stage size in pixels (default 1024x768)\n"
            "  --quit-after SECONDS end the run after this long (at most 31536000, a year)\n"
+           "  --quit-at SIGNAL     end the run when this start-up milestone is first reached\n"
+           "                       (a boot signal, such as playerLoaded)\n"
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"

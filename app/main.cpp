@@ -1,5 +1,6 @@
 // The desktop app's entry point: parses the command line, loads the deployment settings and runs the loop.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,10 @@
 #include "StageHost.h"
 #include "VelloranMobile.h"
 #include "ane/velloranutils/VelloranUtils.h"
-#include "components/loadscreen/Loader.h"
+#include "boot/UpstartSignal.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
-#include "platform/display/Sprite.h"
+#include "main/Main.h"
 #include "platform/display/Stage.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
@@ -30,11 +31,19 @@ void installDeviceUtils(const velloran::AppOptions& options) {
         });
 }
 
-// The application root over the stage, and the root object of the app's display list. Until the
-// main controller is wired in, that root only puts up the load screen once the app is active.
+// The run ends at the first dispatch of the boot signal named by --quit-at.
+void quitAt(const std::optional<std::string>& signalName) {
+    if (!signalName) return;
+    for (velloran::UpstartSignal* signal : velloran::UpstartSignals::all()) {
+        if (signal->name() == *signalName) {
+            signal->addOnce([] { pf::runtime::Runtime::instance().exit(0); });
+        }
+    }
+}
+
+// The application root over the stage, with the main controller as the root object of the app's
+// display list.
 int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
-    std::shared_ptr<velloran::Loader> loader;
-    pf::core::ScopedConnection createLoader;
     int code = 0;
     {
         velloran::VelloranMobile root(velloran::VelloranMobile::Definition{
@@ -42,22 +51,13 @@ int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
             .fullHeight = loop.stageHeight(),
             .dpi = pf::runtime::Runtime::instance().capabilities().screenDPI,
             .stage = stage.stage(),
-            .makeMain =
-                [&loader, &createLoader] {
-                    auto main = std::make_shared<pf::display::Sprite>();
-                    std::weak_ptr<pf::display::Sprite> weakMain = main;
-                    createLoader = pf::runtime::Runtime::instance().runWhenActive([&loader, weakMain] {
-                        if (auto held = weakMain.lock()) loader = velloran::Loader::createOn(*held);
-                    });
-                    return main;
-                },
+            .makeMain = [] { return std::make_shared<velloran::Main>(); },
         });
         // The first screen drawn once before the loop: its one-time GPU work (uploading the start
         // picture, compiling the programs that draw it) is done at start-up rather than in a frame.
         loop.graphics().makeCurrent();
         stage.stage()->render(stage.renderer());
         code = loop.run();
-        loader.reset();
     }
     velloran::LoaderAssets::destroyLoaderAsset();
     return code;
@@ -102,5 +102,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     installDeviceUtils(options);
+    quitAt(options.quitAtSignal);
     return runApp(loop, stage);
 }

@@ -19,4 +19,24 @@ std::optional<std::string> wrongType(const nlohmann::json& input,
     return std::nullopt;
 }
 
+nlohmann::json withOverlay(nlohmann::json defaults, const nlohmann::json& overlay) {
+    for (const auto& [key, value] : overlay.items()) {
+        if (value.is_null()) {
+            defaults.erase(key);
+        } else {
+            defaults[key] = value;
+        }
+    }
+    return defaults;
+}
+
+void changeOverlay(nlohmann::json& overlay, const nlohmann::json& change) {
+    if (change.empty()) {
+        overlay = nlohmann::json::object();
+    }
+    for (const auto& [key, value] : change.items()) {
+        overlay[key] = value;
+    }
+}
+
 }  // namespace velloran::devserver

@@ -23,4 +23,10 @@ struct ExpectedMember {
 std::optional<std::string> wrongType(const nlohmann::json& input,
                                      std::initializer_list<ExpectedMember> members);
 
+// A scripted answer: `defaults` with each member of `overlay` laid over it, a null member removing
+// the default's.
+nlohmann::json withOverlay(nlohmann::json defaults, const nlohmann::json& overlay);
+// What a control call does to a scripted overlay: {} empties it, any other object is merged in.
+void changeOverlay(nlohmann::json& overlay, const nlohmann::json& change);
+
 }  // namespace velloran::devserver

@@ -3,6 +3,7 @@
 #include "devserver/EnvironmentHandlers.h"
 #include "devserver/Server.h"
 #include "devserver/SessionCalls.h"
+#include "devserver/StartHandlers.h"
 #include "devserver/StateHandlers.h"
 
 namespace velloran::devserver {
@@ -11,6 +12,7 @@ void addGameHandlers(Server& server) {
     addEnvironmentHandlers(server);
     addSessionHandlers(server);
     addStateHandlers(server);
+    addStartHandlers(server);
 }
 
 }  // namespace velloran::devserver

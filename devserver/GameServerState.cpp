@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ProtectedNumber.h"
+#include "devserver/ControlInput.h"
 #include "devserver/Server.h"
 #include "devserver/SessionCalls.h"
 
@@ -77,20 +78,15 @@ void GameServerState::restoreDefaults() {
     startingBalance = DEFAULT_STARTING_BALANCE;
     keepAliveCalls = 0;
     lastKeepAliveQuery = nullptr;
+    playerCalls = 0;
+    lastPlayerQuery = nullptr;
     duplicateReports = 0;
 }
 
 nlohmann::json GameServerState::config(const Server& server) {
     nlohmann::json answer = defaultConfig(server);
     std::lock_guard lock(mutex);
-    for (const auto& [key, value] : configOverlay.items()) {
-        if (value.is_null()) {
-            answer.erase(key);
-        } else {
-            answer[key] = value;
-        }
-    }
-    return answer;
+    return withOverlay(std::move(answer), configOverlay);
 }
 
 nlohmann::json GameServerState::scriptedStateBlock() {

@@ -25,6 +25,8 @@ struct GameServerState {
     int64_t startingBalance = 0;
     int64_t keepAliveCalls = 0;
     nlohmann::json lastKeepAliveQuery;
+    int64_t playerCalls = 0;  // /getPlayer asks
+    nlohmann::json lastPlayerQuery;
     int64_t duplicateReports = 0;
 
     GameServerState() { restoreDefaults(); }

@@ -17,6 +17,14 @@ nlohmann::json body(const httplib::Request& request) {
     return parsed.is_object() ? parsed : nlohmann::json::object();
 }
 
+nlohmann::json queryOf(const httplib::Request& request) {
+    nlohmann::json query = nlohmann::json::object();
+    for (const auto& [name, value] : request.params) {
+        query[name] = value;
+    }
+    return query;
+}
+
 std::string param(const httplib::Request& request, const char* name) {
     return request.has_param(name) ? request.get_param_value(name) : std::string();
 }
@@ -44,6 +52,7 @@ nlohmann::json recordReply(const nlohmann::json& row, const PlayerSession& sessi
         {"dailyBonusAvailable", nextPick <= now},
         {"nextNumberOfPicks", 3},
         {"hasRated", !row["rating"].is_null()},
+        {"backAfterWinningSession", false},
         {"created", row["created_ms"]},
     };
 }
@@ -57,50 +66,56 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
         sendJson(response, withStateBlock(std::move(answer), *state, server.database(), param(request, "playerId")));
     });
 
-    server.addHandler(Method::Get, "/getPlayer", [&server, state](const httplib::Request& request, httplib::Response& response) {
-        std::string externalId = param(request, "extId");
-        if (externalId.empty()) {
-            externalId = param(request, "playerId");
-        }
-        if (externalId.empty()) {
-            sendJson(response, {{"result", "ERROR"}, {"error", "extId is required"}}, 400);
-            return;
-        }
-        Database& database = server.database();
-        auto session = PlayerStore(database).login(externalId);
-        if (!session) {
-            sendJson(response, {{"result", "ERROR"}, {"error", session.error()}}, 500);
-            return;
-        }
-        auto record = ensureRecord(*state, database, session->playerId);
-        if (record) {
-            if (auto counted = database.exec("UPDATE player_records SET sessions = sessions + 1 WHERE player_id = ?",
-                                             {session->playerId});
-                !counted) {
-                record = pf::core::Result<nlohmann::json>::failure(counted.error());
-            } else {
-                record = ensureRecord(*state, database, session->playerId);
-            }
-        }
-        if (!record) {
-            sendJson(response, {{"result", "ERROR"}, {"error", record.error()}}, 500);
-            return;
-        }
-        sendJson(response, withStateBlock(recordReply(record.value(), session.value()), *state, database, session->playerId));
-    });
+    server.addHandler(Method::Get, "/getPlayer",
+                      [&server, state](const httplib::Request& request, httplib::Response& response) {
+                          {
+                              std::lock_guard lock(state->mutex);
+                              ++state->playerCalls;
+                              state->lastPlayerQuery = queryOf(request);
+                          }
+                          std::string externalId = param(request, "extId");
+                          if (externalId.empty()) {
+                              externalId = param(request, "playerId");
+                          }
+                          if (externalId.empty()) {
+                              sendJson(response, {{"result", "ERROR"}, {"error", "extId is required"}}, 400);
+                              return;
+                          }
+                          Database& database = server.database();
+                          auto session = PlayerStore(database).login(externalId);
+                          if (!session) {
+                              sendJson(response, {{"result", "ERROR"}, {"error", session.error()}}, 500);
+                              return;
+                          }
+                          auto record = ensureRecord(*state, database, session->playerId);
+                          if (record) {
+                              if (auto counted = database.exec(
+                                      "UPDATE player_records SET sessions = sessions + 1 WHERE player_id = ?",
+                                      {session->playerId});
+                                  !counted) {
+                                  record = pf::core::Result<nlohmann::json>::failure(counted.error());
+                              } else {
+                                  record = ensureRecord(*state, database, session->playerId);
+                              }
+                          }
+                          if (!record) {
+                              sendJson(response, {{"result", "ERROR"}, {"error", record.error()}}, 500);
+                              return;
+                          }
+                          sendJson(response, withStateBlock(recordReply(record.value(), session.value()),
+                                                            *state, database, session->playerId));
+                      });
 
-    server.addHandler(Method::Get, "/keepAlive", [&server, state](const httplib::Request& request, httplib::Response& response) {
-        nlohmann::json query = nlohmann::json::object();
-        for (const auto& [name, value] : request.params) {
-            query[name] = value;
-        }
-        {
-            std::lock_guard lock(state->mutex);
-            ++state->keepAliveCalls;
-            state->lastKeepAliveQuery = query;
-        }
-        sendJson(response, withStateBlock({{"result", "OK"}}, *state, server.database(), param(request, "playerId")));
-    });
+    server.addHandler(Method::Get, "/keepAlive",
+                      [&server, state](const httplib::Request& request, httplib::Response& response) {
+                          {
+                              std::lock_guard lock(state->mutex);
+                              ++state->keepAliveCalls;
+                              state->lastKeepAliveQuery = queryOf(request);
+                          }
+                          sendJson(response, withStateBlock({{"result", "OK"}}, *state, server.database(),
+                                                            param(request, "playerId")));
+                      });
 
     server.addResetHook([state] {
         std::lock_guard lock(state->mutex);
@@ -111,12 +126,7 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
         const nlohmann::json overlay = body(request);
         {
             std::lock_guard lock(state->mutex);
-            if (overlay.empty()) {
-                state->configOverlay = nlohmann::json::object();
-            }
-            for (const auto& [key, value] : overlay.items()) {
-                state->configOverlay[key] = value;
-            }
+            changeOverlay(state->configOverlay, overlay);
         }
         sendJson(response, {{"config", state->config(server)}});
     });
@@ -201,6 +211,12 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
         std::lock_guard lock(state->mutex);
         sendJson(response, {{"calls", state->keepAliveCalls}, {"lastQuery", state->lastKeepAliveQuery}});
     });
+
+    server.addHandler(
+        Method::Get, "/_control/playerCalls", [state](const httplib::Request&, httplib::Response& response) {
+            std::lock_guard lock(state->mutex);
+            sendJson(response, {{"calls", state->playerCalls}, {"lastQuery", state->lastPlayerQuery}});
+        });
 }
 
 void addStateHandlers(Server& server) {

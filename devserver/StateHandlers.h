@@ -40,6 +40,7 @@ struct GameServerState;
 //   POST /_control/tournamentPrizes {"playerId", "tournamentId", "price", "track", "name",
 //                               "color", "position"}
 //   GET  /_control/keepAlive    -> {"calls", "lastQuery"}
+//   GET  /_control/playerCalls  -> {"calls", "lastQuery"} of /getPlayer
 // A server reset restores the scripted parts; the database keeps the players.
 void addStateHandlers(Server& server);
 

@@ -94,7 +94,7 @@ GameConfig& GameConfig::getInstance() {
 
 void GameConfig::resetInstance() {
     instance_.reset();
-    configLoaded.removeAll();
+    configLoaded.reset();
 }
 
 void GameConfig::updateEndpointUrl() { url_ = ClientConfig::serverUrl + "/gameConfig"; }

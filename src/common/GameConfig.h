@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/UpstartSignal.h"
 #include "common/map/StringClassMap.h"
 #include "platform/core/Connection.h"
 #include "platform/core/Signal.h"
@@ -33,7 +34,7 @@ public:
     GameConfig& operator=(const GameConfig&) = delete;
 
     static GameConfig& getInstance();
-    // Tests only: drops the instance (and the listeners of configLoaded).
+    // Tests only: drops the instance (and the listeners of configLoaded, and its dispatched state).
     static void resetInstance();
 
     // Rebuilt from ClientConfig::serverUrl + "/gameConfig".
@@ -66,9 +67,9 @@ public:
     static const StringClassMap<SlotMachine>& GAME_CLASSES();
     static void registerGameClass(const std::string& id, StringClassMap<SlotMachine>::Factory factory);
 
-    // Dispatched each time a /gameConfig answer of load() has been applied (the boot graph's
-    // configLoaded); the player record listens to it for the whole run.
-    inline static pf::core::Signal<> configLoaded;
+    // Dispatched each time a /gameConfig answer of load() has been applied: the boot graph's
+    // configLoaded itself. The player record listens to it for the whole run.
+    inline static UpstartSignal& configLoaded = UpstartSignals::configLoaded;
 
     // The playable catalogue in the answer's order, and the games whose files are present.
     std::vector<std::shared_ptr<GameData>> games;

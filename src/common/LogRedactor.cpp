@@ -8,9 +8,11 @@ namespace velloran {
 
 namespace {
 
+// Never destroyed: singletons that hold a secret withdraw it from their destructors, which may run
+// after this file's statics at exit.
 std::set<std::string>& secrets() {
-    static std::set<std::string> values;
-    return values;
+    static auto* values = new std::set<std::string>();
+    return *values;
 }
 
 std::string normalised(std::string_view name) {
@@ -245,8 +247,9 @@ std::string maskSecretValues(std::string text) {
 
 bool LogRedactor::isSecretName(std::string_view name) {
     const std::string key = normalised(name);
+    // "token_for_business": the social network's business token, sent with every player load.
     if (key == "sessionid" || key == "session" || key == "sessionnumber" || key == "sid" || key == "msgid" ||
-        isCredentialHeader(key)) {
+        key == "tokenforbusiness" || isCredentialHeader(key)) {
         return true;
     }
     return endsWith(key, "token") || endsWith(key, "key") || key.find("secret") != std::string::npos ||

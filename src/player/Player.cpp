@@ -237,6 +237,7 @@ void Player::reset() {
     created = nullptr;
     createdDate.reset();
     setSessionID(std::nullopt);
+    recordForLog_ = pf::json::Value::object();
     pickBaseLine = 1;
     coinMultiplier_ = 1;
 }
@@ -308,7 +309,8 @@ void Player::load(pf::json::Value extraFields, CompleteFunction complete) {
 
 void Player::loadComplete(const pf::json::Value& reply) {
     DebugConsole::getInstance().info("player data received");
-    DebugConsole::getInstance().debug(reply);
+    recordForLog_ = withoutSession(reply);
+    DebugConsole::getInstance().debug(recordForLog_);
     applyRecordKeys(reply);
     if (id) {
         myPlayerId = id;
@@ -327,6 +329,12 @@ void Player::loadComplete(const pf::json::Value& reply) {
         SlotSignals::updateBetLevel.dispatch();
     }
     SlotSignals::playerData.dispatch();
+}
+
+pf::json::Value Player::withoutSession(const pf::json::Value& record) {
+    pf::json::Value copy = record.is_object() ? record : pf::json::Value::object();
+    copy.erase("sessionID");
+    return copy;
 }
 
 void Player::updateSession() {

@@ -53,6 +53,10 @@ public:
     void load(pf::json::Value extraFields = nullptr, CompleteFunction complete = {});
     // Applies the record and dispatches playerData.
     void loadComplete(const pf::json::Value& reply);
+    // The last record loaded, as the logs may show it: every key but the session number.
+    const pf::json::Value& recordForLog() const { return recordForLog_; }
+    // A record without its session number.
+    static pf::json::Value withoutSession(const pf::json::Value& record);
     // /getPlayer again; the reply's keys are copied and sessionData is dispatched.
     void updateSession();
 
@@ -129,6 +133,7 @@ private:
     std::optional<std::string> sessionID_;
     double coinMultiplier_ = 1;
     pf::json::Value lastExtraFields_;
+    pf::json::Value recordForLog_ = pf::json::Value::object();
     pf::core::ConnectionSet connections_;
 };
 

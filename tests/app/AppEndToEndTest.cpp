@@ -17,11 +17,26 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DevServer.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
 
 namespace {
+
+// The development settings pointed at a stand-in server of the test's own, written into `home`.
+std::string settingsFor(const velloran::test::DevServer& server, const velloran::test::TempDir& home) {
+    std::ifstream in(VELLORAN_DEV_SETTINGS);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "127.0.0.1:8640";
+    const std::string to = "127.0.0.1:" + std::to_string(server.port());
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    const std::string path = home.str() + "/dev.json";
+    std::ofstream(path) << text;
+    return path;
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -152,9 +167,10 @@ void expectLoadScreen(const std::string& path, int width, int height) {
 
 TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheLoadScreen) {
     velloran::test::TempDir home;
+    velloran::test::DevServer server;
     const std::string shot = home.str() + "/shot.png";
     const RunResult r =
-        runApp({"--headless", "--quit-after", "1", "--size", "320x200", "--config", VELLORAN_DEV_SETTINGS,
+        runApp({"--headless", "--quit-after", "1", "--size", "320x200", "--config", settingsFor(server, home),
                 "--data-dir", home.str() + "/appdata", "--screenshot", shot},
                home);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -166,15 +182,45 @@ TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheLoadScreen) {
     expectLoadScreen(shot, 320, 200);
 }
 
+// The start road against the stand-in server: a guest logs in and the player record arrives, and
+// --quit-at ends the run right there; the next start is the same guest.
+TEST(AppEndToEndTest, AGuestReachesThePlayerRecordAndQuitAtEndsTheRunThere) {
+    velloran::test::TempDir home;
+    velloran::test::DevServer server;
+    const std::vector<std::string> args = {"--headless",
+                                           "--quit-after",
+                                           "60",
+                                           "--quit-at",
+                                           "playerLoaded",
+                                           "--config",
+                                           settingsFor(server, home),
+                                           "--data-dir",
+                                           home.str() + "/appdata"};
+    const RunResult first = runApp(args, home);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.err.find("\"loginAsGuest()\""), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("\"playerLoaded dispatched\""), std::string::npos) << first.err;
+    EXPECT_EQ(first.err.find("sessionID\":\""), std::string::npos)
+        << "the session number stays out of the log";
+    const nlohmann::json firstQuery = server.control("playerCalls")["lastQuery"];
+    ASSERT_EQ(firstQuery.value("extId", "").rfind("desktop_", 0), 0u) << firstQuery.dump();
+
+    const RunResult second = runApp(args, home);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(server.control("playerCalls")["lastQuery"]["extId"], firstQuery["extId"]) << "the same guest";
+}
+
 // The desktop path: a real X window (on a virtual X server), not the offscreen driver.
 TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheLoadScreen) {
     const std::string xvfbRun = "/usr/bin/xvfb-run";
     if (access(xvfbRun.c_str(), X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     velloran::test::TempDir home;
+    velloran::test::DevServer server;
     const std::string shot = home.str() + "/window.png";
-    const RunResult r = runApp({"--quit-after", "1", "--size", "320x200", "--config", VELLORAN_DEV_SETTINGS,
-                                "--data-dir", home.str() + "/appdata", "--screenshot", shot},
-                               home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
+    const RunResult r =
+        runApp({"--quit-after", "1", "--size", "320x200", "--config", settingsFor(server, home), "--data-dir",
+                home.str() + "/appdata", "--screenshot", shot},
+               home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     expectLoadScreen(shot, 320, 200);
 }

@@ -48,6 +48,12 @@ TEST(CommandLineTest, QuitAfterTakesUpToAYear) {
     EXPECT_EQ(parseCommandLine({"--quit-after", "31536000"})->quitAfterSeconds, kMaxQuitAfterSeconds);
 }
 
+TEST(CommandLineTest, QuitAtNamesABootSignal) {
+    auto parsed = parseCommandLine({"--quit-at=playerLoaded"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(parsed->quitAtSignal, "playerLoaded");
+}
+
 TEST(CommandLineTest, BadArgumentsNameTheProblem) {
     struct Case {
         std::vector<std::string> args;
@@ -75,6 +81,8 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
         {{"--quit-after", "31536000.001"}, "got '31536000.001'"},
         {{"--quit-after"}, "needs a number of seconds"},
         {{"--headless=yes"}, "'--headless' takes no value"},
+        {{"--quit-at", "playerloaded"}, "a boot signal, such as playerLoaded, got 'playerloaded'"},
+        {{"--quit-at"}, "needs the name of a boot signal"},
     };
     for (const Case& c : cases) {
         auto parsed = parseCommandLine(c.args);
@@ -85,7 +93,7 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
 
 TEST(CommandLineTest, HelpAndVersionTexts) {
     const std::string help = usageText();
-    for (const char* option : {"--config", "--data-dir", "--headless", "--size", "--quit-after",
+    for (const char* option : {"--config", "--data-dir", "--headless", "--size", "--quit-after", "--quit-at",
                                "--screenshot", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

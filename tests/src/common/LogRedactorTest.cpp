@@ -19,6 +19,7 @@ TEST_F(LogRedactorTest, SecretMemberNames) {
         {"token", true},
         {"customerToken", true},
         {"business_token", true},
+        {"token_for_business", true},
         {"gameDefinitionKey", true},
         {"key", true},
         {"clientSecret", true},

@@ -1,0 +1,264 @@
+#include "main/Main.h"
+
+#include <cmath>
+#include <utility>
+
+#include "ane/velloranutils/VelloranUtils.h"
+#include "ane/velloranutils/VelloranUtilsLogEvent.h"
+#include "asset/AssetBundleLoaders.h"
+#include "boot/Upstart.h"
+#include "boot/UpstartSignal.h"
+#include "common/ActionLogger.h"
+#include "components/loadscreen/Loader.h"
+#include "common/BalanceUpdateCause.h"
+#include "common/ClientConfig.h"
+#include "common/DebugConsole.h"
+#include "common/FileUtil.h"
+#include "common/FrameClockUtil.h"
+#include "common/GameConfig.h"
+#include "common/InstanceManager.h"
+#include "common/LogglyClient.h"
+#include "common/ProtectedNumber.h"
+#include "common/SignalingPopUpManager.h"
+#include "common/SlotSignals.h"
+#include "common/loader/LoadUtil.h"
+#include "common/sound/SoundManager.h"
+#include "config/DeploymentSettings.h"
+#include "environmentconfig/EnvironmentConfig.h"
+#include "environmentconfig/EnvironmentConfigRequest.h"
+#include "error/ErrorHandler.h"
+#include "main/LoggedCapabilities.h"
+#include "network/NetworkRequest.h"
+#include "platform/core/Clock.h"
+#include "platform/runtime/Runtime.h"
+#include "player/Balance.h"
+#include "player/Player.h"
+#include "theme/VelloranTheme.h"
+#include "version/VersionConfig.h"
+
+namespace velloran {
+
+namespace {
+
+double nowMs() {
+    return static_cast<double>(pf::core::Clock::runtime().nowMs());
+}
+
+}  // namespace
+
+Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
+    startTime_ = nowMs();
+    DebugConsole& console = DebugConsole::getInstance();
+
+    // The remote log first, so that everything after can report: "PreMobile" marks the events sent
+    // before the environment is known.
+    logglyClient = LogglyClient::getInstance();
+    logglyClient->init(DeploymentSettings::current().logCustomerToken(), "PreMobile");
+    NetworkRequest::setLogglyClient(logglyClient);
+    ActionLogger::instance().init(logglyClient);
+
+    deviceUtils_ = VelloranUtils::getInstance();
+    deviceUtils_->setLogEnabled(true);
+    constructorConnections_ +=
+        deviceUtils_->addEventListener(VelloranUtilsLogEvent::LOG, [](pf::core::Event& event) {
+            if (auto* line = dynamic_cast<VelloranUtilsLogEvent*>(&event)) {
+                DebugConsole::getInstance().debug(line->getMessage());
+            }
+        });
+
+    pf::ext::SocialNetwork::instance().setLogging(true);
+
+    player = std::make_shared<Player>();
+
+    const pf::core::LivenessToken alive = guard_.token();
+    constructorConnections_ += SlotSignals::reload.add([this, alive] {
+        if (alive) reloadApplication();
+    });
+    constructorConnections_ += SlotSignals::stopApplication.add([this, alive] {
+        if (alive) stopped_ = true;
+    });
+    constructorConnections_ += SlotSignals::connectedWithFacebook.add([this, alive](const std::string&) {
+        if (alive) reloadApplication();
+    });
+    constructorConnections_ +=
+        SlotSignals::autoSpinStarted.add([] { pf::runtime::Runtime::instance().setKeepAwake(true); });
+    constructorConnections_ +=
+        SlotSignals::autoSpinStopped.add([] { pf::runtime::Runtime::instance().setKeepAwake(false); });
+    constructorConnections_ += SlotSignals::inactive.add([] { SlotSignals::disableGameButtons.dispatch(); });
+    constructorConnections_ += SlotSignals::resume.add([this, alive] {
+        if (alive) onResume();
+    });
+    constructorConnections_ += SlotSignals::slotMachineConfigLoaded.add(
+        [this, alive](const std::shared_ptr<ISlotMachineConfig>& config) {
+            if (alive) slotMachineConfig_ = config;
+        });
+    constructorConnections_ += SignalingPopUpManager::addedPopUp.add([this, alive] {
+        if (alive) onPopUpAdded();
+    });
+    constructorConnections_ += SignalingPopUpManager::removedPopUp.add([this, alive](int32_t remaining) {
+        if (alive) onPopUpRemoved(remaining);
+    });
+
+    errorHandler_ = ErrorHandler::getInstance();
+    // Every fatal alert ends with the environment's name, also after a reload has reset the
+    // configuration (the reload sets the name again).
+    errorHandler_->setEnvironmentSource([] { return GameConfig::getInstance().environment.value_or(""); });
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), errorHandler_,
+                          VelloranTheme::instancePtr(), VersionConfig::getInstance());
+
+    environmentConfigRequest_ =
+        std::make_shared<EnvironmentConfigRequest>(DeploymentSettings::current().environmentServerUrl());
+    constructorConnections_ += environmentConfigRequest_->completed.add(
+        [this, alive](const std::shared_ptr<EnvironmentConfig>& environment) {
+            if (alive) environmentLoaded(environment);
+        });
+    environmentConfigRequest_->load();
+    console.debug("Main: environment requested");
+}
+
+Main::~Main() {
+    guard_.revoke();
+    upstart_.reset();
+    // The published record is this run's player: it goes with its owner, before the statics that
+    // its destruction still talks to (the log redactor).
+    if (ClientConfig::player == player) {
+        ClientConfig::player.reset();
+    }
+    unpauseAutoSpinDelayCall_.cancel();
+    resumeConnection_.disconnect();
+    playerDataConnection_.disconnect();
+    constructorConnections_.disconnectAll();
+    playerConnections_.disconnectAll();
+    initAllConnections_.disconnectAll();
+}
+
+double Main::loadTime() const {
+    return nowMs() - startTime_;
+}
+
+void Main::environmentLoaded(const std::shared_ptr<EnvironmentConfig>& environment) {
+    environmentConfig_ = environment;
+    ClientConfig::serverUrl = environment->getServerUrl();
+    GameConfig& gameConfig = GameConfig::getInstance();
+    gameConfig.updateEndpointUrl();
+    applyEnvironmentNames();
+    DebugConsole::getInstance().debug("loadConfig");
+    gameConfig.load();
+    init();
+}
+
+void Main::applyEnvironmentNames() {
+    GameConfig& gameConfig = GameConfig::getInstance();
+    gameConfig.appId = environmentConfig_->getAppId();
+    gameConfig.environment = environmentConfig_->getEnvironment();
+}
+
+void Main::init() {
+    // The boot graph first: its init signal puts up the load screen and starts the bundle loaders.
+    upstart_ = std::make_unique<Upstart>(*this);
+    DebugConsole& console = DebugConsole::getInstance();
+    console.setLogLevel(environmentConfig_->getLogLevel());
+
+    logglyClient->init(DeploymentSettings::current().logCustomerToken(),
+                       environmentConfig_->getLogglyEnvironment());
+    logglyClient->send("appStart", LoggedCapabilities::toJson());
+
+    // The version check is a later addition of its own; until then the start goes on at once.
+    UpstartSignals::versionCheckComplete.dispatch();
+
+    gameContainer_ = std::make_shared<pf::display::Sprite>();
+    gameContainer_->setName("gameContainer");
+    payTableContainer_ = std::make_shared<pf::display::Sprite>();
+    payTableContainer_->setName("payTableContainer");
+    const pf::runtime::Capabilities& capabilities = pf::runtime::Runtime::instance().capabilities();
+    console.debug("Manufacturer: " + capabilities.manufacturer);
+    console.debug("OS: " + capabilities.os);
+    console.debug("Device: " + deviceUtils_->getDevice().value_or("null"));
+
+    const pf::core::LivenessToken alive = guard_.token();
+    pf::ext::SocialNetwork::instance().init(
+        GameConfig::getInstance().appId.value_or(""),
+        [this, alive] {
+            if (alive) initFacebook();
+        },
+        ClientConfig::serverUrl + "/");
+
+    soundManager_ = std::make_unique<SoundManager>();
+    UpstartSignals::mainInitComplete.dispatch();
+}
+
+void Main::createLoader() {
+    loader_ = Loader::createOn(*this);
+}
+
+void Main::initEventTracker() {}
+
+void Main::setBundleLoaders(std::shared_ptr<AssetBundleLoaders> loaders) {
+    bundleLoaders = std::move(loaders);
+}
+
+// The version check's dialog, the game loader, the screen hub's dialogs and the economy
+// controllers come with their own parts of the app; until then these steps have nothing to do
+// and the start waits for the game loader.
+void Main::showUpgradeDialog() {}
+
+void Main::startGameLoader() {}
+
+void Main::showWelcomeDialog() {}
+
+void Main::showDailyOffer() {}
+
+std::shared_ptr<GameData> Main::notLoadedStartGame() const {
+    return nullptr;
+}
+
+void Main::startBonusController() {}
+
+void Main::initTournamentsHandler() {}
+
+void Main::startTournaments() {}
+
+void Main::initUI() {
+    DebugConsole::getInstance().debug("initUI");
+    overlayContainer_ = std::make_shared<pf::display::Sprite>();
+    overlayContainer_->setName("overlayContainer");
+    addChild(overlayContainer_);
+    addChild(payTableContainer_);
+    UpstartSignals::initUIComplete.dispatch();
+}
+
+void Main::initAll() {
+    const pf::core::LivenessToken alive = guard_.token();
+    if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
+        SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
+    }
+    initAllConnections_ += SlotSignals::logout.add([this, alive] {
+        if (alive) onLogout();
+    });
+    initAllConnections_ += SlotSignals::updatePromoCode.add([this, alive](const std::string& code) {
+        if (alive) updatePromoCode(code);
+    });
+    initAllConnections_ += SlotSignals::appActivated.add([this, alive] {
+        if (!alive) return;
+        DebugConsole::getInstance().debug("onAppActivated");
+        if (appLoadComplete_) GameConfig::getInstance().updateValues();
+    });
+    initAllConnections_ += SlotSignals::appDeactivated.add([] { SlotSignals::stopAutoSpin.dispatch(); });
+    if (player && !std::isnan(player->xp)) {
+        SlotSignals::updateXP.dispatch(player->xp);
+    }
+    logglyClient->send(reload_ ? "reloadInitialLoaderComplete" : "initialLoaderComplete",
+                       pf::json::Value{{"loadTime", loadTime()}});
+    addChildAt(gameContainer_, 0);
+    if (loader_) {
+        loader_->stop();
+        removeChild(loader_.get());
+    }
+    appLoadComplete_ = true;
+    DebugConsole::getInstance().debug("Main.initAll - Done");
+    if (soundManager_) soundManager_->dispatchIfMuted();
+    UpstartSignals::done.dispatch();
+    GameConfig::getInstance().connectedWithFacebook = false;
+}
+
+}  // namespace velloran

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "boot/IMain.h"
+#include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
+#include "platform/core/LivenessGuard.h"
+#include "platform/display/Sprite.h"
+#include "platform/ext/SocialNetwork.h"
+#include "platform/json/Json.h"
+
+namespace velloran {
+
+class ClientConfig;
+class EnvironmentConfig;
+class EnvironmentConfigRequest;
+class ErrorHandler;
+class ISlotMachineConfig;
+class Loader;
+class LogglyClient;
+class Player;
+class SoundManager;
+class Upstart;
+class VelloranUtils;
+
+// The application's controller and the root of the display list. It sets up logging, asks the
+// production server which environment this build uses, loads the server configuration, builds the
+// boot graph and supplies the actions of most of its steps: the screen and its layers, the login
+// (guest or social network), the player record, and the wiring that ends every start with `done`.
+// It rebuilds the session in place on a reload (the error alert's RELOAD, a logout, a guest who
+// connected a social account) and stops for good on stopApplication.
+//
+// Made once (std::make_shared, as the root of the stage) and kept for the whole run. The objects it
+// makes live as long: a reload resets them instead of making them again. Every listener it adds
+// is held in one of three connection sets, by the phase that added it: the constructor's (for the
+// run), the player record's and initAll's (both cut by every reload).
+class Main : public pf::display::Sprite, public IMain {
+public:
+    // The minimum server version the version check asks for.
+    static constexpr const char* MIN_SERVER_VERSION = "1.33.0";
+
+    Main();
+    ~Main() override;
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    // Boot-step actions.
+    void createLoader() override;
+    void initEventTracker() override;
+    void setBundleLoaders(std::shared_ptr<AssetBundleLoaders> loaders) override;
+    std::shared_ptr<AssetBundleLoaders> getBundleLoaders() const override { return bundleLoaders; }
+    void showUpgradeDialog() override;
+    void initUI() override;
+    void login() override;
+    void loadPlayer() override;
+    void startGameLoader() override;
+    void initAll() override;
+    void showWelcomeDialog() override;
+    void showDailyOffer() override;
+    std::shared_ptr<GameData> notLoadedStartGame() const override;
+    void startBonusController() override;
+    void initTournamentsHandler() override;
+    void startTournaments() override;
+    // The social SDK is ready (its init answer, every reload, the retry of a failed social login).
+    void initFacebook();
+
+    // The social network's business token of the logged-in profile: a graph request for "/me"
+    // with fields = "token_for_business". `rejected` gets the whole answer (or the transport's
+    // error) when it holds an error.
+    static void getTokenForBusiness(std::function<void(const std::string& token)> resolved,
+                                    std::function<void(const std::string& answer)> rejected);
+
+    // The guest's login id: the device's platform prefix, "_" and its device id.
+    std::string guestId() const;
+
+    std::shared_ptr<Player> player;
+    std::shared_ptr<LogglyClient> logglyClient;
+    std::shared_ptr<AssetBundleLoaders> bundleLoaders;
+
+    bool isReload() const { return reload_; }
+    bool isStopped() const { return stopped_; }
+    bool isAppLoadComplete() const { return appLoadComplete_; }
+    const std::shared_ptr<EnvironmentConfig>& environmentConfig() const { return environmentConfig_; }
+    const std::shared_ptr<pf::display::Sprite>& gameContainer() const { return gameContainer_; }
+    const std::shared_ptr<pf::display::Sprite>& payTableContainer() const { return payTableContainer_; }
+    // The boot graph; null until the environment is known.
+    Upstart* upstart() const { return upstart_.get(); }
+
+    // Milliseconds since startTime (restarted by every social SDK answer, social token and reload).
+    double loadTime() const;
+
+private:
+    void environmentLoaded(const std::shared_ptr<EnvironmentConfig>& environment);
+    void init();
+    void applyEnvironmentNames();
+
+    void loginAsGuest();
+    void facebookLoginAnswer(const pf::ext::SocialNetwork::LoginResult& result);
+    void facebookLoginFailed(const std::string& errorText);
+    void playerIdKnown(const std::string& id, std::optional<std::string> token);
+    void playerDataLoaded();
+    void updatePromoCode(const std::string& code);
+
+    void onLogout();
+    void reloadApplication();
+    void onPopUpAdded();
+    void onPopUpRemoved(int32_t remaining);
+    void onResume();
+
+    std::unique_ptr<ClientConfig> clientConfig_;
+    std::shared_ptr<EnvironmentConfig> environmentConfig_;
+    std::shared_ptr<EnvironmentConfigRequest> environmentConfigRequest_;
+    std::shared_ptr<ErrorHandler> errorHandler_;
+    std::unique_ptr<SoundManager> soundManager_;
+    std::shared_ptr<ISlotMachineConfig> slotMachineConfig_;
+    std::shared_ptr<VelloranUtils> deviceUtils_;
+    std::unique_ptr<Upstart> upstart_;
+
+    std::shared_ptr<pf::display::Sprite> gameContainer_;
+    std::shared_ptr<pf::display::Sprite> payTableContainer_;
+    std::shared_ptr<pf::display::Sprite> overlayContainer_;
+    std::shared_ptr<Loader> loader_;
+
+    double startTime_ = 0;
+    bool reload_ = false;
+    bool stopped_ = false;
+    bool appLoadComplete_ = false;
+    int32_t spinSemaphore_ = 0;
+    pf::anim::DelayedCall unpauseAutoSpinDelayCall_;
+
+    pf::core::ConnectionSet constructorConnections_;
+    pf::core::ConnectionSet playerConnections_;   // added by loadPlayer and the record's handler
+    pf::core::ConnectionSet initAllConnections_;  // added by initAll
+    pf::core::Connection playerDataConnection_;
+    pf::core::Connection resumeConnection_;
+    pf::core::LivenessGuard guard_;
+};
+
+}  // namespace velloran
