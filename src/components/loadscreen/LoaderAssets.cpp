@@ -35,11 +35,11 @@ void LoaderAssets::addAndPlay(const std::shared_ptr<pf::display::DisplayObjectCo
                               double y, double scale) {
     if (!loaderAsset_ || !loaderAsset_->sprite()) return;
     loaderAsset_->scale(scale);
-    // Out of its old place first, so that its sprite never has two parents.
-    loaderAsset_->remove();
+    // Out of its old place first (stopped, not disposed: it plays again here).
+    loaderAsset_->pause();
+    loaderAsset_->Asset::remove();
     loaderAsset_->addToParent(x, y, parent);
-    // The bundle's "play" timeline starts its child layer "mc" as well, without end.
-    loaderAsset_->play("play", 0);
+    loaderAsset_->playChild("play", "mc", 0, 0);
 }
 
 void LoaderAssets::addAndPlayCentered(const std::shared_ptr<pf::display::DisplayObjectContainer>& parent) {
@@ -52,8 +52,9 @@ void LoaderAssets::addAndPlayCentered(const std::shared_ptr<pf::display::Display
 void LoaderAssets::stopAndRemove() {
     if (!loaderAsset_ || !loaderAsset_->sprite()) return;
     loaderAsset_->sprite()->setVisible(true);
-    loaderAsset_->remove();  // off the animation clock, stopped, out of its parent
+    loaderAsset_->pause();  // off the animation clock, stopped
     loaderAsset_->scale(1);
+    loaderAsset_->Asset::remove();
 }
 
 void LoaderAssets::setVisibility(bool visible) {

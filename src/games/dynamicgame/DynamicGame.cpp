@@ -10,6 +10,7 @@
 #include "error/NotImplementedError.h"
 #include "games/common/SlotMachine.h"
 #include "games/dynamicgame/GameFileLoadUtil.h"
+#include "games/engines/oldschool/OldSchoolEngine.h"
 
 namespace velloran {
 
@@ -41,6 +42,19 @@ void DynamicGame::registerEngine(const std::string& name, DynamicConfig::EngineM
 
 const std::map<std::string, DynamicConfig::EngineMaker>& DynamicGame::registeredEngines() {
     return engines_;
+}
+
+std::map<std::string, DynamicConfig::EngineMaker> DynamicGame::standardEngines() {
+    return {
+        {DynamicConfig::OLD_SCHOOL_ENGINE,
+         [](const std::string& id, std::shared_ptr<DynamicConfig> config) -> std::shared_ptr<SlotMachine> {
+             return std::make_shared<OldSchoolEngine>(id, std::move(config));
+         }},
+        {DynamicConfig::OLD_SCHOOL_FIVE_REEL_ENGINE,
+         [](const std::string& id, std::shared_ptr<DynamicConfig> config) -> std::shared_ptr<SlotMachine> {
+             return std::make_shared<OldSchoolFiveReelEngine>(id, std::move(config));
+         }},
+    };
 }
 
 std::string DynamicGame::getName() const {

@@ -89,7 +89,9 @@ private:
     bool betLevelsTaken_ = false;
     pf::core::ConnectionSet connections_;
 
-    inline static std::map<std::string, DynamicConfig::EngineMaker> engines_;
+    // The two engines that the definitions name, and whatever registerEngine adds.
+    static std::map<std::string, DynamicConfig::EngineMaker> standardEngines();
+    inline static std::map<std::string, DynamicConfig::EngineMaker> engines_ = standardEngines();
 };
 
 }  // namespace velloran

@@ -15,6 +15,7 @@
 #include "games/common/sound/ISlotMachineSoundPlayer.h"
 #include "games/common/sound/SlotMachineSoundPlayer.h"
 #include "games/engines/oldschool/OldSchoolStripReels.h"
+#include "games/topbanner/DynamicTopBanner.h"
 #include "games/topbanner/ITopBanner.h"
 
 namespace velloran {
@@ -25,6 +26,14 @@ OldSchoolEngineParts OldSchoolEngineParts::standard() {
     parts.soundPlayer = [](const ISlotMachineConfig& definition) -> std::shared_ptr<ISlotMachineSoundPlayer> {
         return std::make_shared<SlotMachineSoundPlayer>(definition.spinSounds(), definition.sounds(),
                                                         definition.randomSpinSounds());
+    };
+    // The banner built from the definition's top-banner section and bundles.
+    parts.topBanner = [](std::shared_ptr<ISlotMachineConfig> definition,
+                         std::shared_ptr<pf::display::DisplayObjectContainer> background,
+                         std::shared_ptr<SlotMachineSignals> hub,
+                         double reelTextureScale) -> std::shared_ptr<ITopBanner> {
+        return std::make_shared<DynamicTopBanner>(std::move(definition), std::move(background), *hub,
+                                                  reelTextureScale);
     };
     return parts;
 }

@@ -34,7 +34,7 @@ struct OldSchoolEngineParts {
     // The draws of the spin; null: pf::core::Random::instance().
     pf::core::Random* random = nullptr;
 
-    // The parts the app uses: the game's own SlotMachineSoundPlayer; no top banner yet.
+    // The parts the app uses: the game's own SlotMachineSoundPlayer and DynamicTopBanner.
     static OldSchoolEngineParts standard();
 };
 

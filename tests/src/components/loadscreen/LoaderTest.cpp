@@ -13,6 +13,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/skel/Armature.h"
+#include "platform/skel/WorldClock.h"
 #include "tests/src/StageFixture.h"
 
 namespace velloran::test {
@@ -122,6 +124,11 @@ TEST_F(LoadScreenTest, AnotherContainerTakesTheAnimationAndShowLoaderBringsItBac
     SlotSignals::showLoader.dispatch();  // the reload's login
     EXPECT_EQ(spinner().parent(), loader.get());
     EXPECT_DOUBLE_EQ(spinner().x(), loader->loaderX());
+    // Back on the animation clock and turning.
+    auto armature = LoaderAssets::getLoaderAsset()->getArmature();
+    const double before = armature->animation().currentTime();
+    pf::skel::WorldClock::main().advanceTime(0.05);
+    EXPECT_GT(armature->animation().currentTime(), before);
     SlotSignals::hideLoader.dispatch();
     EXPECT_FALSE(spinner().visible());
 }
