@@ -203,7 +203,8 @@ void sampleGamesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep&
         auto banner =
             loadBundle(std::string(game.id) + "_topbanner", readFile(folder / "topbanner.vlb"), keep);
         auto logoHolder = Sprite::create();
-        logoHolder->setPosition(12, y + 190);
+        // The logo is drawn around its centre (360 x 90 points).
+        logoHolder->setPosition(12 + 180 * 0.55, y + 190 + 45 * 0.55);
         logoHolder->setScale(0.55);
         stage.addChild(logoHolder);
         if (auto logo = banner->createAsset("export/topbanner/logo", std::string(game.id) + "_topbanner")) {

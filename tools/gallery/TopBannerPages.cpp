@@ -1,8 +1,12 @@
 #include "TopBannerPages.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "common/FileUtil.h"
+#include "common/GameData.h"
 #include "common/InstanceManager.h"
 #include "common/SizeConfig.h"
 #include "common/loader/LoadUtil.h"
@@ -10,6 +14,8 @@
 #include "games/common/reels/ReelCell.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/slotmachineconfig/WinAction.h"
+#include "games/dynamicgame/DynamicConfig.h"
+#include "games/dynamicgame/IGameLoadUtil.h"
 #include "games/topbanner/DynamicTopBanner.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Quad.h"
@@ -127,11 +133,116 @@ void lightsPage(pf::display::Stage& stage, const GalleryPaths& /*paths*/, Keep& 
     advance(0.05);
 }
 
+// A downloaded game whose files are all stored in one folder: each answers inside the call.
+class FolderLoadUtil : public IGameLoadUtil {
+public:
+    explicit FolderLoadUtil(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    void init(std::shared_ptr<GameData>, bool) override {}
+    void loadConfig(ConfigCallback callback, const std::string& fileName) override {
+        callback(read(fileName));
+    }
+    void parseAndLoadGraphicAssets(const pf::json::Value& assets, GraphicCallback callback) override {
+        for (const auto& entry : assets) {
+            callback(read(entry["url"].get<std::string>()), entry["type"].get<std::string>(),
+                     entry["name"].get<std::string>());
+        }
+    }
+    void parseAndLoadSoundAssets(const pf::json::Value& assets, SoundCallback callback) override {
+        for (const auto& entry : assets) {
+            callback(read(entry["url"].get<std::string>()), entry["name"].get<std::string>());
+        }
+    }
+    void destroy() override {}
+
+private:
+    Bytes read(const std::string& file) const {
+        std::ifstream in(folder_ / file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string text = bytes.str();
+        return std::make_shared<const std::vector<uint8_t>>(text.begin(), text.end());
+    }
+    std::filesystem::path folder_;
+};
+
+// The three-reel sample game's banner, built from its generated definition over a game area.
+std::shared_ptr<DynamicTopBanner> makeSampleArea(pf::display::Stage& stage, const GalleryPaths& paths,
+                                                 double x, double y, double scale, const std::string& caption,
+                                                 Keep& keep) {
+    auto definition = DynamicConfig::create(
+        DynamicConfig::Setup{.loader = std::make_shared<FolderLoadUtil>(std::filesystem::path(paths.content) /
+                                                                        "games" / "lantern_sevens" / "1.0"),
+                             .configFileName = "config.json",
+                             .useEncryption = false,
+                             .configKey = {},
+                             .engines = {{DynamicConfig::OLD_SCHOOL_ENGINE, nullptr}},
+                             .reportErrors = false});
+    definition->load(std::make_shared<GameData>("lantern_sevens", GameData::DOWNLOADABLE, "1.0", "1.0"));
+    keep.push_back(definition);
+    keep.push_back(std::shared_ptr<void>(nullptr, [definition](void*) { definition->destroy(); }));
+    auto frame = pf::display::Sprite::create();
+    frame->setPosition(x, y);
+    stage.addChild(frame);
+    auto note = label(caption, 14, 0xDDDDDD);
+    note->setPosition(0, kGameHeight * scale + 6);
+    frame->addChild(note);
+    if (!definition->isLoaded()) {
+        note->setText("the definition was not read: " + caption);
+        return nullptr;
+    }
+    auto area = pf::display::Sprite::create();
+    area->setScale(scale);
+    area->setClipRect(pf::display::Rectangle{0, 0, kGameWidth, kGameHeight});
+    frame->addChild(area);
+    auto background = pf::display::Sprite::create();
+    area->addChild(background);
+    auto reels = pf::display::Quad::create(kGameWidth * 0.6, kGameHeight * 0.55, 0x101418);
+    reels->setPosition(kGameWidth * 0.2, kGameHeight * 0.25);
+    reels->setAlpha(0.85);
+    area->addChild(reels);
+    auto hub = std::make_shared<SlotMachineSignals>();
+    auto banner = std::make_shared<DynamicTopBanner>(definition, background, *hub, 1.0);
+    area->addChild(banner);
+    keep.push_back(hub);
+    keep.push_back(banner);
+    keep.push_back(std::shared_ptr<void>(nullptr, [banner](void*) { banner->destroy(); }));
+    return banner;
+}
+
+void samplePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    measure(keep);
+    heading(stage, "lantern_sevens' top banner, built from its generated definition");
+    const double scale = 0.6;
+    auto rest = makeSampleArea(stage, paths, 20, 50, scale, "at rest: every light unlit", keep);
+    auto filling = makeSampleArea(stage, paths, 40 + kGameWidth * scale, 50, scale,
+                                  "\"welcome\" 0.5 s in: the lights fill from the middle", keep);
+    auto evenOdd = makeSampleArea(stage, paths, 20, 80 + kGameHeight * scale, scale,
+                                  "\"welcome\" 2.05 s in: every other light lit", keep);
+    auto win = makeSampleArea(stage, paths, 40 + kGameWidth * scale, 80 + kGameHeight * scale, scale,
+                              "\"winSmall\" band 0.05 s in: every light flashes on", keep);
+    advance(0.3);
+    if (!rest || !filling || !evenOdd || !win) {
+        return;
+    }
+    Symbol seven(100, 100, "s", "reels", 1);
+    ReelCell cells[3] = {{.row = 2, .col = 0, .symbol = &seven},
+                         {.row = 2, .col = 1, .symbol = &seven},
+                         {.row = 2, .col = 2, .symbol = &seven}};
+    ReelCell* line[3] = {&cells[0], &cells[1], &cells[2]};
+    evenOdd->play("welcome", 0);
+    advance(1.55);
+    filling->play("welcome", 0);
+    advance(0.45);
+    win->playWinAction(WinAction(0, true, 5, false, "winSmall", 1, 1.5, "winSmall"), ReelLine(line), {});
+    advance(0.05);
+}
+
 }  // namespace
 
 std::vector<GalleryPage> topBannerPages() {
     return {{"top_banner_rest", "a three-reel game's top banner at rest", restPage},
-            {"top_banner_lights", "the same banner during its light animations", lightsPage}};
+            {"top_banner_lights", "the same banner during its light animations", lightsPage},
+            {"sample_top_banner", "the three-reel sample game's banner from its definition", samplePage}};
 }
 
 }  // namespace velloran::gallery

@@ -340,6 +340,13 @@ TEST_F(TopBannerTest, BuildsTheBannersOfTheSampleDownloadableGames) {
             EXPECT_TRUE(clip->getArmature()) << clip->symbolName();
         }
         EXPECT_EQ(built->getTopBannerBgColorClip() != nullptr, definition->topBannerBackgroundColor() != 0);
+        // The screen gradient, the screen tiles and the top-bar pieces all come from the banner's own
+        // bundle, and the logo's row of lights runs the "welcome" light show.
+        EXPECT_GE(background->numChildren(), 2);
+        ASSERT_EQ(built->getCodeAnimations().size(), 1u);
+        EXPECT_GE(built->getCodeAnimations()[0]->displayObjects().size(), 5u);
+        built->play("welcome", 0);
+        EXPECT_TRUE(built->getCodeAnimations()[0]->isRunning());
         built->destroy();
         definition->destroy();
     }
