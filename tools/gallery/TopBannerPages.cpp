@@ -23,6 +23,7 @@
 #include "platform/display/Stage.h"
 #include "platform/skel/WorldClock.h"
 #include "platform/text/TextField.h"
+#include "tests/support/FolderLoadUtil.h"
 #include "tests/support/SampleBannerConfig.h"
 
 namespace velloran::gallery {
@@ -133,50 +134,18 @@ void lightsPage(pf::display::Stage& stage, const GalleryPaths& /*paths*/, Keep& 
     advance(0.05);
 }
 
-// A downloaded game whose files are all stored in one folder: each answers inside the call.
-class FolderLoadUtil : public IGameLoadUtil {
-public:
-    explicit FolderLoadUtil(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    void init(std::shared_ptr<GameData>, bool) override {}
-    void loadConfig(ConfigCallback callback, const std::string& fileName) override {
-        callback(read(fileName));
-    }
-    void parseAndLoadGraphicAssets(const pf::json::Value& assets, GraphicCallback callback) override {
-        for (const auto& entry : assets) {
-            callback(read(entry["url"].get<std::string>()), entry["type"].get<std::string>(),
-                     entry["name"].get<std::string>());
-        }
-    }
-    void parseAndLoadSoundAssets(const pf::json::Value& assets, SoundCallback callback) override {
-        for (const auto& entry : assets) {
-            callback(read(entry["url"].get<std::string>()), entry["name"].get<std::string>());
-        }
-    }
-    void destroy() override {}
-
-private:
-    Bytes read(const std::string& file) const {
-        std::ifstream in(folder_ / file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string text = bytes.str();
-        return std::make_shared<const std::vector<uint8_t>>(text.begin(), text.end());
-    }
-    std::filesystem::path folder_;
-};
-
 // The three-reel sample game's banner, built from its generated definition over a game area.
 std::shared_ptr<DynamicTopBanner> makeSampleArea(pf::display::Stage& stage, const GalleryPaths& paths,
                                                  double x, double y, double scale, const std::string& caption,
                                                  Keep& keep) {
-    auto definition = DynamicConfig::create(
-        DynamicConfig::Setup{.loader = std::make_shared<FolderLoadUtil>(std::filesystem::path(paths.content) /
-                                                                        "games" / "lantern_sevens" / "1.0"),
-                             .configFileName = "config.json",
-                             .useEncryption = false,
-                             .configKey = {},
-                             .engines = {{DynamicConfig::OLD_SCHOOL_ENGINE, nullptr}},
-                             .reportErrors = false});
+    auto definition = DynamicConfig::create(DynamicConfig::Setup{
+        .loader = std::make_shared<test::FolderLoadUtil>(std::filesystem::path(paths.content) / "games" /
+                                                         "lantern_sevens" / "1.0"),
+        .configFileName = "config.json",
+        .useEncryption = false,
+        .configKey = {},
+        .engines = {{DynamicConfig::OLD_SCHOOL_ENGINE, nullptr}},
+        .reportErrors = false});
     definition->load(std::make_shared<GameData>("lantern_sevens", GameData::DOWNLOADABLE, "1.0", "1.0"));
     keep.push_back(definition);
     keep.push_back(std::shared_ptr<void>(nullptr, [definition](void*) { definition->destroy(); }));

@@ -25,39 +25,11 @@
 #include "platform/skel/WorldClock.h"
 #include "tests/src/StageFixture.h"
 #include "tests/src/asset/AssetTestSupport.h"
+#include "tests/support/FolderLoadUtil.h"
 #include "tests/support/SampleBannerConfig.h"
 
 namespace velloran::test {
 namespace {
-
-// A downloaded game whose files are all stored: each answers inside the call, from a folder.
-class FolderLoadUtil : public IGameLoadUtil {
-public:
-    explicit FolderLoadUtil(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    void init(std::shared_ptr<GameData>, bool) override {}
-    void loadConfig(ConfigCallback callback, const std::string& fileName) override {
-        callback(read(fileName));
-    }
-    void parseAndLoadGraphicAssets(const pf::json::Value& assets, GraphicCallback callback) override {
-        for (const auto& entry : assets) {
-            callback(read(entry["url"].get<std::string>()), entry["type"].get<std::string>(),
-                     entry["name"].get<std::string>());
-        }
-    }
-    void parseAndLoadSoundAssets(const pf::json::Value& assets, SoundCallback callback) override {
-        for (const auto& entry : assets) {
-            callback(read(entry["url"].get<std::string>()), entry["name"].get<std::string>());
-        }
-    }
-    void destroy() override {}
-
-private:
-    Bytes read(const std::string& file) const {
-        const std::string bytes = readBytes(folder_ / file);
-        return std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
-    }
-    std::filesystem::path folder_;
-};
 
 class TopBannerTest : public AssetLoaderTest<StageTest> {
 protected:
