@@ -10,7 +10,7 @@ namespace velloran {
 
 namespace {
 
-// The spec's properties as tween arguments: numbers, flags and texts (easing names) pass, keys the
+// An animation record's properties as tween arguments: numbers, flags and texts (easing names) pass, keys the
 // display does not take are reported and left out, so that no frame-clock callback throws.
 FrameClockUtil::TweenArgs tweenArgs(const pf::display::DisplayObject& target,
                                     const pf::json::Value& properties, bool addOn) {

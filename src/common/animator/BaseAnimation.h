@@ -27,15 +27,15 @@ namespace velloran {
 // applyTo names when given (in that order; names not in the set are passed over), else the whole
 // set in its order. Every change is one delayed call or tween kept in the run.
 //
-// Animations are built by AnimationFactory with (applyTo, skipDelay), then init reads the spec's
-// arguments. With skipDelay the animation counts 0 s in its queue, so the next one starts with it.
+// Animations are built by AnimationFactory with (applyTo, skipDelay), then init reads the animation
+// record's arguments. With skipDelay the animation counts 0 s in its queue, so the next one starts with it.
 class BaseAnimation : public IAnimation {
 public:
     using Lights = std::vector<std::shared_ptr<pf::skel::Armature>>;
 
     BaseAnimation(std::vector<std::string> applyTo, bool skipDelay);
 
-    // Reads the arguments in the order of the spec; faults are left in args. Every member's
+    // Reads the arguments in the order the record gives them; faults are left in args. Every member's
     // arguments begin with (duration, delay), which this reads.
     virtual void init(AnimationArguments& args);
 

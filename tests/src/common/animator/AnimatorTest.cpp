@@ -134,7 +134,7 @@ TEST_F(AnimatorTest, ASecondQueueReplacesTheFirstFromRoundZeroWhileTheFirstsSche
 }
 
 struct RoundsCase {
-    const char* group;  // a resource group of the spec
+    const char* group;  // a resource group of the animation record
     int roundsPlayed;   // after 20 rounds' time
     bool running;
 };

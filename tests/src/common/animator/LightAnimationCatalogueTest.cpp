@@ -19,7 +19,7 @@ constexpr const char* H = Light::HIGHLIGHT;
 
 struct CatalogueCase {
     const char* label;
-    const char* animation;  // the spec's array form of one animation
+    const char* animation;  // the array form of one animation record
     std::size_t lights = 4;
     bool startLit = false;  // every light highlighted before the run
     bool oneBone = false;
