@@ -54,11 +54,10 @@ struct GameArea {
     std::shared_ptr<DynamicTopBanner> banner;
 };
 
-GameArea makeArea(pf::display::Stage& stage, double x, double y, double scale, const std::string& caption,
-                  Keep& keep) {
-    auto frame = pf::display::Sprite::create();
-    frame->setPosition(x, y);
-    stage.addChild(frame);
+// A game area under `frame`: its clip, the banner's background layer, a dark stand-in for the reels,
+// and the banner built from `config` over them.
+GameArea bannerArea(const std::shared_ptr<pf::display::Sprite>& frame, double scale,
+                    std::shared_ptr<const ISlotMachineConfig> config, Keep& keep) {
     auto area = pf::display::Sprite::create();
     area->setScale(scale);
     area->setClipRect(pf::display::Rectangle{0, 0, kGameWidth, kGameHeight});
@@ -70,17 +69,26 @@ GameArea makeArea(pf::display::Stage& stage, double x, double y, double scale, c
     reels->setAlpha(0.85);
     area->addChild(reels);
     auto hub = std::make_shared<SlotMachineSignals>();
-    auto config = test::threeReelBanner(VELLORAN_TEST_BUNDLES_DIR);
-    auto banner = std::make_shared<DynamicTopBanner>(config, background, *hub, 1.0);
+    auto banner = std::make_shared<DynamicTopBanner>(std::move(config), background, *hub, 1.0);
     area->addChild(banner);
-    auto note = label(caption, 14, 0xDDDDDD);
-    note->setPosition(0, kGameHeight * scale + 6);
-    frame->addChild(note);
     keep.push_back(hub);
-    keep.push_back(config);
     keep.push_back(banner);
     keep.push_back(std::shared_ptr<void>(nullptr, [banner](void*) { banner->destroy(); }));
     return {area, banner};
+}
+
+GameArea makeArea(pf::display::Stage& stage, double x, double y, double scale, const std::string& caption,
+                  Keep& keep) {
+    auto frame = pf::display::Sprite::create();
+    frame->setPosition(x, y);
+    stage.addChild(frame);
+    auto config = test::threeReelBanner(VELLORAN_TEST_BUNDLES_DIR);
+    keep.push_back(config);
+    GameArea made = bannerArea(frame, scale, config, keep);
+    auto note = label(caption, 14, 0xDDDDDD);
+    note->setPosition(0, kGameHeight * scale + 6);
+    frame->addChild(note);
+    return made;
 }
 
 void heading(pf::display::Stage& stage, const std::string& text) {
@@ -159,23 +167,7 @@ std::shared_ptr<DynamicTopBanner> makeSampleArea(pf::display::Stage& stage, cons
         note->setText("the definition was not read: " + caption);
         return nullptr;
     }
-    auto area = pf::display::Sprite::create();
-    area->setScale(scale);
-    area->setClipRect(pf::display::Rectangle{0, 0, kGameWidth, kGameHeight});
-    frame->addChild(area);
-    auto background = pf::display::Sprite::create();
-    area->addChild(background);
-    auto reels = pf::display::Quad::create(kGameWidth * 0.6, kGameHeight * 0.55, 0x101418);
-    reels->setPosition(kGameWidth * 0.2, kGameHeight * 0.25);
-    reels->setAlpha(0.85);
-    area->addChild(reels);
-    auto hub = std::make_shared<SlotMachineSignals>();
-    auto banner = std::make_shared<DynamicTopBanner>(definition, background, *hub, 1.0);
-    area->addChild(banner);
-    keep.push_back(hub);
-    keep.push_back(banner);
-    keep.push_back(std::shared_ptr<void>(nullptr, [banner](void*) { banner->destroy(); }));
-    return banner;
+    return bannerArea(frame, scale, definition, keep).banner;
 }
 
 void samplePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
