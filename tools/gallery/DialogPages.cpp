@@ -35,8 +35,6 @@
 
 namespace velloran::gallery {
 
-namespace {
-
 using Keep = std::vector<std::shared_ptr<void>>;
 
 // What every dialog page needs: the stage as the app's stage, the theme, the UI asset factory, the
@@ -65,6 +63,8 @@ void setUpUi(pf::display::Stage& stage, Keep& keep, const std::shared_ptr<pf::co
                     pf::core::Clock::setRuntime(nullptr);
                 }));
 }
+
+namespace {
 
 void caption(pf::display::Stage& stage, const std::string& title, const std::string& subtitle) {
     auto heading = pf::text::TextField::create(

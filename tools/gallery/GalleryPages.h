@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace pf::core {
+class ManualClock;
 template <class... Args>
 class Signal;
 }
@@ -55,5 +56,13 @@ LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data,
 
 // Loads the theme bundle and sets the theme up at UI scale 1, as the boot step does.
 void setUpTheme(std::vector<std::shared_ptr<void>>& keep);
+
+// What the pages of the game screen and the dialogs need (DialogPages.cpp): the stage as the app's
+// stage, the theme, the UI asset factory, the pop-up manager on the stage, the balance displays and
+// `clock` as the runtime clock. Undone when the page is dropped.
+void setUpUi(pf::display::Stage& stage, std::vector<std::shared_ptr<void>>& keep,
+             const std::shared_ptr<pf::core::ManualClock>& clock);
+// The pages of the bottom bar (BottomBarPages.cpp).
+std::vector<GalleryPage> bottomBarPages();
 
 }  // namespace velloran::gallery
