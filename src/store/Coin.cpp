@@ -4,8 +4,6 @@
 
 namespace velloran {
 
-Coin::Coin(Definition definition) : definition_(std::move(definition)) {}
-
 void Coin::purchaseHandler() {
     SlotSignals::stopAutoSpin.dispatch();
     SlotSignals::buyCoins.dispatch(shared_from_this());

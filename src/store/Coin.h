@@ -1,40 +1,28 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace velloran {
 
-// One coin package of the store as the screens show it: the coins it grants, whether it is the
-// player's daily special offer, and the price text the platform store gave it (none until the
-// store has priced it, which is what "available" means). The store controller makes and owns
-// the packages; screens hold them by shared pointer while they show them.
+// One coin package of the store's catalogue as the screens read it: the coins it grants, its
+// price text from the platform store, whether it is the player's daily special offer and whether
+// the platform store returned a price for it. The store controller fills it; screens hold it by
+// shared pointer (make it with std::make_shared) while they show it.
 class Coin : public std::enable_shared_from_this<Coin> {
 public:
-    struct Definition {
-        double value = 0;  // coins granted, multipliers of a running sale included
-        bool specialOffer = false;
-        std::optional<std::string> formattedPrice;  // the store's price text; none: not priced
-    };
+    double value = 0;  // coins granted, multipliers of a running sale included
+    std::string formattedPrice;
+    bool specialOffer = false;
+    bool available = false;
 
-    explicit Coin(Definition definition);
-    static std::shared_ptr<Coin> create(Definition definition) {
-        return std::make_shared<Coin>(std::move(definition));
-    }
-
-    double value() const { return definition_.value; }
-    bool isSpecialOffer() const { return definition_.specialOffer; }
-    bool isAvailable() const { return definition_.formattedPrice.has_value(); }
-    // Empty while the store has not priced the package.
-    std::string getFormattedPrice() const { return definition_.formattedPrice.value_or(""); }
+    bool isSpecialOffer() const { return specialOffer; }
+    bool isAvailable() const { return available; }
+    const std::string& getFormattedPrice() const { return formattedPrice; }
 
     // A tap on a button that sells this package: SlotSignals.stopAutoSpin, then
     // SlotSignals.buyCoins with the package.
     void purchaseHandler();
-
-private:
-    Definition definition_;
 };
 
 }  // namespace velloran

@@ -8,13 +8,14 @@
 #include "asset/AssetBundleLoader.h"
 #include "asset/UIAssets.h"
 #include "asset/UIAssetsFactory.h"
+#include "boot/IMain.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/BetLevelConfig.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "components/bottombar/BottomBar.h"
-#include "components/bottombar/IBottomBarMain.h"
-#include "events/ISaleEvent.h"
+#include "events/EventHandler.h"
+#include "events/PlayerEvent.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/core/Clock.h"
 #include "platform/display/Quad.h"
@@ -30,26 +31,26 @@ namespace {
 
 using Keep = std::vector<std::shared_ptr<void>>;
 
-class GalleryMain : public IBottomBarMain {
+// A main controller that the bar never asks anything on these pages.
+class GalleryMain : public IMain {
 public:
-    bool isWinningSession() const override { return false; }
+    void createLoader() override {}
+    void initEventTracker() override {}
+    void setBundleLoaders(std::shared_ptr<AssetBundleLoaders>) override {}
     std::shared_ptr<AssetBundleLoaders> getBundleLoaders() const override { return nullptr; }
+    void showUpgradeDialog() override {}
+    void initUI() override {}
+    void login() override {}
+    void loadPlayer() override {}
+    void startGameLoader() override {}
+    void initAll() override {}
+    void showWelcomeDialog() override {}
+    void showDailyOffer() override {}
+    std::shared_ptr<GameData> notLoadedStartGame() const override { return nullptr; }
+    void startBonusController() override {}
+    void initTournamentsHandler() override {}
+    void startTournaments() override {}
 };
-
-// A sale that ends two hours after the page's clock starts.
-class GallerySale : public ISaleEvent {
-public:
-    bool isFeatureActive(const std::string& feature) const override { return feature == SALE; }
-    double saleEndTime() const override { return end; }
-    double end = 0;
-};
-
-void advance(pf::core::ManualClock& clock, int ms) {
-    for (int done = 0; done < ms; done += 10) {
-        clock.advance(10);
-        pf::anim::FrameClock::main().advanceTime(0.01);
-    }
-}
 
 void label(pf::display::Stage& stage, const std::string& text, double x, double y, double size,
            uint32_t colour) {
@@ -90,11 +91,12 @@ Set setUp(pf::display::Stage& stage, Keep& keep, int32_t width, int32_t height) 
     LoadedBundle ui = loadEmbedded(UIAssets::ASSET_NAME, UIAssets::UIAsset, keep);
     BetLevelConfig::setBetLevels({100, 200, 500, 1000, 2500, 5000, 10000, 25000});
     BetLevelConfig::setBetLevel(3);
-    auto sale = std::make_shared<GallerySale>();
-    sale->end = static_cast<double>(clock->wallMs()) + 2 * 3600 * 1000 - 1;
-    ISaleEvent::install(sale);
+    auto sale = std::make_shared<PlayerEvent>();
+    sale->features = {"sale"};
+    sale->endTime = static_cast<double>(clock->wallMs()) + 2 * 3600 * 1000 - 1;
+    EventHandler::getInstance().event = sale;
     keep.insert(keep.begin(), std::shared_ptr<void>(nullptr, [](void*) {
-                    ISaleEvent::install(nullptr);
+                    EventHandler::resetInstance();
                     BetLevelConfig::resetForTests();
                     SizeConfig::resetForTests();
                 }));
@@ -102,7 +104,11 @@ Set setUp(pf::display::Stage& stage, Keep& keep, int32_t width, int32_t height) 
 }
 
 void showOffer(Keep& keep) {
-    auto coin = Coin::create({.value = 1250000, .specialOffer = true, .formattedPrice = "$4.99"});
+    auto coin = std::make_shared<Coin>();
+    coin->value = 1250000;
+    coin->specialOffer = true;
+    coin->available = true;
+    coin->formattedPrice = "$4.99";
     SlotSignals::updateSpecialOffer.dispatch(coin);
     keep.push_back(coin);
 }

@@ -64,8 +64,6 @@ void setUpUi(pf::display::Stage& stage, Keep& keep, const std::shared_ptr<pf::co
                 }));
 }
 
-namespace {
-
 void caption(pf::display::Stage& stage, const std::string& title, const std::string& subtitle) {
     auto heading = pf::text::TextField::create(
         title, pf::text::ElementFormat{pf::text::FontDescription{"Oswald", pf::text::FontWeight::Bold}, 24,
@@ -86,6 +84,8 @@ void advance(pf::core::ManualClock& clock, int ms) {
         pf::anim::FrameClock::main().advanceTime(0.01);
     }
 }
+
+namespace {
 
 // A bonus dialog with its balance display under it, counting a bonus of 7,500 coins up (2 s); the
 // page shows it `ms` into the count.

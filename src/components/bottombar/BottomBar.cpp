@@ -1,10 +1,13 @@
 #include "components/bottombar/BottomBar.h"
 
+#include <cmath>
+
 #include "asset/AssetFactory.h"
 #include "asset/ImageAsset.h"
 #include "asset/Scale3Asset.h"
 #include "asset/Scale9Asset.h"
 #include "asset/UIAssets.h"
+#include "boot/IMain.h"
 #include "common/ActionLogger.h"
 #include "common/BetLevelConfig.h"
 #include "common/ClientConfig.h"
@@ -15,7 +18,6 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "components/bottombar/BottomBarFactory.h"
-#include "components/bottombar/IBottomBarMain.h"
 #include "components/bottombar/NumberContainer.h"
 #include "games/common/GameState.h"
 #include "platform/display/Touch.h"
@@ -46,7 +48,7 @@ std::shared_ptr<pf::ui::LayoutGroup> bottomAlignedRow(pf::ui::HorizontalAlign al
 
 }  // namespace
 
-BottomBar::BottomBar(IBottomBarMain& main, std::shared_ptr<AssetBundleLoader> bundleLoader, double fixedScale,
+BottomBar::BottomBar(IMain& main, std::shared_ptr<AssetBundleLoader> bundleLoader, double fixedScale,
                      std::shared_ptr<AssetFactory> uiAssetFactory)
     : main_(main),
       fixedScale_(fixedScale),
@@ -118,7 +120,7 @@ void BottomBar::layOut() {
     balanceContainer_ = make.createBalanceContainer(fieldWidth);
     winContainer_ = make.createWinContainer(fieldWidth);
     betContainer_ = make.createBetLevelContainer(fieldWidth);
-    betContainer_->updateValue(BetLevelConfig::getBetLevelAmount(), false, 0);
+    showBetAmount();
     fieldRow_ = bottomAlignedRow(pf::ui::HorizontalAlign::Left);
     fieldRow_->setName("fieldRow");
     fieldRow_->addChild(balanceContainer_);
@@ -207,7 +209,17 @@ void BottomBar::onUpdateBetLevel() {
     if (count > 0) {
         betLevelList_->setSelectedIndex(count - static_cast<int>(BetLevelConfig::betLevel()) - 1);
     }
-    betContainer_->updateValue(BetLevelConfig::getBetLevelAmount(), false, 0);
+    showBetAmount();
+}
+
+void BottomBar::showBetAmount() {
+    const double amount = BetLevelConfig::getBetLevelAmount();
+    // No bet table yet (no configuration): only the unlit digits.
+    if (std::isnan(amount)) {
+        betContainer_->reset();
+        return;
+    }
+    betContainer_->updateValue(amount, false, 0);
 }
 
 void BottomBar::listen() {

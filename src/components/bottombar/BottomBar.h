@@ -20,7 +20,7 @@ class AssetFactory;
 class BalanceContainer;
 class BottomBarFactory;
 class Coin;
-class IBottomBarMain;
+class IMain;
 class NumberContainer;
 class Scale3Asset;
 class Scale9Asset;
@@ -47,7 +47,7 @@ public:
     using GameSelectorOpener = std::function<void(std::shared_ptr<AssetBundleLoaders> bundleLoaders,
                                                   std::shared_ptr<AssetFactory> assets)>;
 
-    BottomBar(IBottomBarMain& main, std::shared_ptr<AssetBundleLoader> bundleLoader, double fixedScale,
+    BottomBar(IMain& main, std::shared_ptr<AssetBundleLoader> bundleLoader, double fixedScale,
               std::shared_ptr<AssetFactory> uiAssetFactory);
     ~BottomBar() override;
 
@@ -91,6 +91,7 @@ private:
     void rebuildBetLevelList();
     void onBetLevelChosen();
     void onUpdateBetLevel();
+    void showBetAmount();
     void onPostSpin();
     void onChangeSlot();
     void onSpinTapped();
@@ -100,7 +101,7 @@ private:
     // Runs fn now in the foreground, else on the return to it (unless the bar goes first).
     void whenActive(std::function<void()> fn);
 
-    IBottomBarMain& main_;
+    IMain& main_;
     double fixedScale_;
     std::shared_ptr<AssetFactory> uiAssetFactory_;
     std::unique_ptr<BottomBarFactory> bottomBarFactory_;

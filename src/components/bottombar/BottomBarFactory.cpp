@@ -15,7 +15,8 @@
 #include "common/SlotSignals.h"
 #include "components/bottombar/CollectButtonHandler.h"
 #include "components/bottombar/NumberContainer.h"
-#include "events/ISaleEvent.h"
+#include "events/EventHandler.h"
+#include "events/PlayerEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutGroup.h"
@@ -35,6 +36,7 @@ namespace velloran {
 namespace {
 
 constexpr std::size_t LARGE_LABEL_MAX_LENGTH = 4;
+constexpr const char* SALE = "sale";
 
 std::shared_ptr<pf::ui::VerticalLayout> centredColumn() {
     auto layout = std::make_shared<pf::ui::VerticalLayout>();
@@ -213,7 +215,7 @@ void BottomBarFactory::showSpecialOffer(const std::shared_ptr<Coin>& coin) {
     if (!coin || !coin->isAvailable() || !offerButton_) return;
     specialOfferCoin_ = coin;
     offerButton_->setVisible(true);
-    offerAmount_->setText(NumberFormatUtil::format(coin->value()) + " COINS!");
+    offerAmount_->setText(NumberFormatUtil::format(coin->value) + " COINS!");
     offerPrice_->setText("ONLY: " + coin->getFormattedPrice());
 
     offerTrigger_ = offerButton_->onTriggered.add([weak = std::weak_ptr<Coin>(coin)] {
@@ -221,8 +223,7 @@ void BottomBarFactory::showSpecialOffer(const std::shared_ptr<Coin>& coin) {
         if (const auto package = weak.lock()) package->purchaseHandler();
     });
 
-    const ISaleEvent& event = ISaleEvent::instance();
-    if (event.isFeatureActive(ISaleEvent::SALE)) {
+    if (EventHandler::getInstance().isFeatureActive(SALE)) {
         if (!saleTicker_) attachSaleTicker();
     } else if (saleTicker_) {
         detachSaleTicker();
@@ -232,11 +233,12 @@ void BottomBarFactory::showSpecialOffer(const std::shared_ptr<Coin>& coin) {
 }
 
 void BottomBarFactory::attachSaleTicker() {
-    const double end = ISaleEvent::instance().saleEndTime();
-    if (std::isnan(end)) return;
-    saleTicker_ = std::make_unique<Ticker>(end);
-    saleTick_ = saleTicker_->addEventListener(TickEvent::EVENT, [this](pf::core::Event& event) {
-        if (const auto* tick = dynamic_cast<const TickEvent*>(&event))
+    // The countdown runs to the end of the event that switches the sale on.
+    const std::shared_ptr<PlayerEvent>& event = EventHandler::getInstance().event;
+    if (!event || !event->endTime) return;
+    saleTicker_ = std::make_unique<Ticker>(*event->endTime);
+    saleTick_ = saleTicker_->addEventListener(TickEvent::EVENT, [this](pf::core::Event& ticked) {
+        if (const auto* tick = dynamic_cast<const TickEvent*>(&ticked))
             offerTime_->setText(tick->timeLeftString);
     });
 }

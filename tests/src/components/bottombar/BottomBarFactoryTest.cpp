@@ -14,7 +14,8 @@
 
 #include "common/NumberFormatUtil.h"
 #include "components/bottombar/NumberContainer.h"
-#include "events/ISaleEvent.h"
+#include "events/EventHandler.h"
+#include "events/PlayerEvent.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/ListCollection.h"
 #include "store/Coin.h"
@@ -186,37 +187,29 @@ TEST_F(BottomBarTest, TheBetFieldTakesNoTouchWhileUtilitiesAreOff) {
 
 // ---- The special offer ----
 
-// A promotion handler with a sale that the test switches on and off.
-class ScriptedSale : public ISaleEvent {
-public:
-    bool isFeatureActive(const std::string& feature) const override { return on && feature == SALE; }
-    double saleEndTime() const override { return on ? end : std::numeric_limits<double>::quiet_NaN(); }
-    bool on = false;
-    double end = 0;
-};
-
 class SpecialOfferTest : public BottomBarTest {
 protected:
     void SetUp() override {
         BottomBarTest::SetUp();
         if (IsSkipped()) return;
-        sale = std::make_shared<ScriptedSale>();
-        ISaleEvent::install(sale);
-        coin = Coin::create({.value = 1250000, .specialOffer = true, .formattedPrice = "$4.99"});
+        coin = offer(1250000, "$4.99");
     }
     void TearDown() override {
-        ISaleEvent::install(nullptr);
+        EventHandler::resetInstance();
         BottomBarTest::TearDown();
     }
-    void startSale(double secondsLeft) {
-        sale->on = true;
-        sale->end = static_cast<double>(pf::core::Clock::runtime().wallMs()) + secondsLeft * 1000;
+    // A promotion event with the sale switched on, ending that many seconds from now.
+    static void startSale(double secondsLeft) {
+        auto event = std::make_shared<PlayerEvent>();
+        event->features = {"sale"};
+        event->endTime = static_cast<double>(pf::core::Clock::runtime().wallMs()) + secondsLeft * 1000;
+        EventHandler::getInstance().event = event;
     }
+    static void endSale() { EventHandler::getInstance().event.reset(); }
     BottomBarFactory& factory() { return bar->factory(); }
     std::string price() { return factory().offerPriceLabel()->text(); }
     std::string time() { return factory().offerTimeLabel()->text(); }
 
-    std::shared_ptr<ScriptedSale> sale;
     std::shared_ptr<Coin> coin;
 };
 
@@ -238,7 +231,7 @@ TEST_F(SpecialOfferTest, ShowsThePackageAndBuysItOnATap) {
 TEST_F(SpecialOfferTest, AnUnpricedPackageChangesNothing) {
     BottomBar& made = makeBar();
     made.showSpecialOffer(coin);
-    made.showSpecialOffer(Coin::create({.value = 99, .specialOffer = true, .formattedPrice = std::nullopt}));
+    made.showSpecialOffer(offer(99, std::nullopt));
     EXPECT_EQ(factory().specialOfferCoin(), coin);
     EXPECT_EQ(factory().offerAmountLabel()->text(), "1,250,000 COINS!");
     EXPECT_TRUE(made.specialOfferButton()->visible());
@@ -257,7 +250,7 @@ TEST_F(SpecialOfferTest, ASaleCountsDownAndItsEndRestoresThePrice) {
     made.showSpecialOffer(coin);
     EXPECT_EQ(factory().saleTicker(), attached) << "one countdown while the sale runs";
 
-    sale->on = false;
+    endSale();
     made.showSpecialOffer(coin);
     EXPECT_EQ(factory().saleTicker(), nullptr);
     EXPECT_EQ(price(), "ONLY: $4.99");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,24 +12,25 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "components/bottombar/BottomBar.h"
-#include "components/bottombar/IBottomBarMain.h"
 #include "games/common/GameState.h"
 #include "level/LevelController.h"
 #include "platform/core/Connection.h"
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
+#include "store/Coin.h"
+#include "tests/src/components/HubTestSupport.h"
 #include "tests/src/ui/UiTestSupport.h"
 
 namespace velloran::test {
 
-// What the bar asks of the main controller, answered by the test.
-class FakeBottomBarMain : public IBottomBarMain {
+// The main controller as the bar asks it: the bundle loaders and whether the session is a winning
+// one, answered by the test.
+class BottomBarMain : public HubMain {
 public:
+    BottomBarMain() { loaders = std::make_shared<AssetBundleLoaders>(); }
     bool isWinningSession() const override { return winning; }
-    std::shared_ptr<AssetBundleLoaders> getBundleLoaders() const override { return loaders; }
 
     bool winning = false;
-    std::shared_ptr<AssetBundleLoaders> loaders = std::make_shared<AssetBundleLoaders>();
 };
 
 // The bottom bar as the screen hub builds it, on a stage of the screen's size (1024 x 768 unless a
@@ -65,6 +67,7 @@ protected:
         BetLevelConfig::resetForTests();
         LevelController::resetInstance();
         UserPreferences::resetInstance();
+        EventHandler::resetInstance();
         ClientConfig::player.reset();
         player.reset();
         uiLoader.reset();
@@ -87,6 +90,16 @@ protected:
             std::make_shared<pf::display::Stage>(SizeConfig::STAGE_WIDTH, SizeConfig::STAGE_HEIGHT, 0x000000);
         stage->setDrawableSize(OffscreenGl::kWidth, OffscreenGl::kHeight);
         popUps = SignalingKitPopUpManager::install(stage.get());
+    }
+
+    // A special-offer package; without a price the store has not priced it.
+    static std::shared_ptr<Coin> offer(double value, std::optional<std::string> price) {
+        auto coin = std::make_shared<Coin>();
+        coin->value = value;
+        coin->specialOffer = true;
+        coin->available = price.has_value();
+        coin->formattedPrice = price.value_or("");
+        return coin;
     }
 
     BottomBar& makeBar() {
@@ -113,7 +126,7 @@ protected:
         stage->dispatchTouch(pf::display::TouchPhase::Ended, x, y);
     }
 
-    FakeBottomBarMain main;
+    BottomBarMain main;
     std::shared_ptr<AssetBundleLoader> uiLoader;
     std::shared_ptr<Player> player;
     std::shared_ptr<BottomBar> bar;
