@@ -332,6 +332,50 @@ TEST_F(MainAccountingTest, AWagerEqualToTheBalanceIsAccountedAndAWagerAboveItOpe
     EXPECT_EQ(serverBalance(), 50);
 }
 
+// A broken result never wipes or overflows the balance: a factor that is not a number pays
+// nothing, and a win that would carry the balance past the masked numbers' range is refused.
+TEST_F(MainAccountingTest, ABrokenWinFactorPaysNothingAndAnOverflowingWinIsRefused) {
+    start(1000);
+    struct Case {
+        const char* name;
+        double winFactor;
+        double wager;
+        double balanceAfter;
+        int32_t semaphore;
+    };
+    const double top = static_cast<double>(ProtectedNumber::MAX_VALUE);
+    const std::vector<Case> cases = {
+        {.name = "NaN", .winFactor = NAN, .wager = 10, .balanceAfter = 990, .semaphore = 1},
+        {.name = "infinite", .winFactor = INFINITY, .wager = 10, .balanceAfter = 980, .semaphore = 2},
+        {.name = "negative", .winFactor = -3, .wager = 10, .balanceAfter = 970, .semaphore = 3},
+        {.name = "past the range", .winFactor = top, .wager = 10, .balanceAfter = 970, .semaphore = 3},
+        {.name = "NaN wager", .winFactor = 1, .wager = NAN, .balanceAfter = 970, .semaphore = 3},
+    };
+    for (const Case& c : cases) {
+        SlotSignals::gameResult.dispatch("noble_hues", c.winFactor, c.wager);
+        EXPECT_EQ(balance(), c.balanceAfter) << c.name;
+        EXPECT_EQ(main->spinSemaphore(), c.semaphore) << c.name;
+    }
+    settleReports();
+    EXPECT_EQ(reports("v2/crossUpdate").size(), 3u) << "the refused spins were not reported";
+    EXPECT_EQ(serverBalance(), balance());
+    EXPECT_TRUE(log->has("ERROR", "counted as 0")) << log->all();
+}
+
+// The record can be applied again without a reload (after a forced social login): the spin
+// listeners are there once, so a spin is accounted once.
+TEST_F(MainAccountingTest, ARecordAppliedAgainAccountsASpinOnce) {
+    start(1000);
+    const std::size_t listeners = SlotSignals::gameResult.numListeners();
+    SlotSignals::playerData.dispatch();
+    ASSERT_EQ(SlotSignals::gameResult.numListeners(), listeners);
+    spin(100, 0);
+    EXPECT_EQ(balance(), 900);
+    settleReports();
+    EXPECT_EQ(reports("v2/crossUpdate").size(), 1u);
+    EXPECT_EQ(serverBalance(), 900);
+}
+
 TEST_F(MainAccountingTest, ExperienceIsTheWagerTimesARunningLevelBoost) {
     start();
     struct Case {
