@@ -23,6 +23,13 @@ public:
     };
 
     explicit Anticipator(Params params) : params_(std::move(params)) {}
+    // The built-in titles' form.
+    Anticipator(std::vector<std::vector<std::vector<int32_t>>> symbolHits, std::vector<double> spinDurations,
+                std::vector<std::string> spinSounds = {}, bool randomSpinSounds = false)
+        : Anticipator(Params{.symbolHits = std::move(symbolHits),
+                             .spinDurations = std::move(spinDurations),
+                             .spinSounds = std::move(spinSounds),
+                             .randomSpinSounds = randomSpinSounds}) {}
 
     const Params& params() const { return params_; }
 

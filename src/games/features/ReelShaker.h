@@ -23,6 +23,16 @@ public:
     };
 
     explicit ReelShaker(Params params) : params_(std::move(params)) {}
+    // The built-in titles' form: masks and counts as Params holds them.
+    explicit ReelShaker(int32_t winShakeCount, std::vector<int32_t> symbolsShakingOnStop = {},
+                        std::vector<int32_t> stopShakeCounts = {},
+                        std::vector<std::vector<int32_t>> lines = {},
+                        std::vector<int32_t> lineShakeCounts = {})
+        : ReelShaker(Params{.winShakeCount = winShakeCount,
+                            .symbolsShakingOnStop = std::move(symbolsShakingOnStop),
+                            .stopShakeCounts = std::move(stopShakeCounts),
+                            .lines = std::move(lines),
+                            .lineShakeCounts = std::move(lineShakeCounts)}) {}
 
     const Params& params() const { return params_; }
 

@@ -20,6 +20,9 @@ public:
     };
 
     explicit WinLights(Params params) : params_(std::move(params)) {}
+    // The built-in titles' form: the asset id of the light clip and its offset in reel units.
+    explicit WinLights(std::string resourceName, double winLightOffset = 0)
+        : WinLights(Params{.resourceName = std::move(resourceName), .offset = winLightOffset}) {}
 
     const Params& params() const { return params_; }
 
