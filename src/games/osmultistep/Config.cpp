@@ -329,11 +329,10 @@ Config::Config() {
              sound(Assets::Jackpot3Sound, 0.4, false, 2)},
             {sound(Assets::KnackSound, 1.0, true)},
         });
-    ReelShaker::Params shakes;
-    shakes.winShakeCount = 2;
+    // Every winning reel shakes 2 steps; the lights sit 84 below each winning symbol's top.
     features_ = std::make_shared<Features>(Features{
-        std::make_shared<ReelShaker>(std::move(shakes)),
-        std::make_shared<WinLights>(WinLights::Params{.resourceName = "win_light", .offset = 84}),
+        std::make_shared<ReelShaker>(2),
+        std::make_shared<WinLights>("win_light", 84),
     });
     frame_ = SimpleFrame::create();
 }
