@@ -26,6 +26,9 @@
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
+#include "games/dynamicgame/DefinitionChecks.h"
+#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/dynamicgame/SpinDurations.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
 #include "games/features/ReelShaker.h"
 #include "games/features/WinLights.h"
@@ -405,6 +408,30 @@ TEST(OsMultiStepConfigTest, EachInstanceBuildsItsOwnSoundsFeaturesAndFrameOverSh
     EXPECT_EQ(lights->params().resourceName, "win_light");
     EXPECT_DOUBLE_EQ(lights->params().offset, 84);
     EXPECT_NE(dynamic_cast<SimpleFrame*>(first->frame().get()), nullptr);
+}
+
+TEST(OsMultiStepConfigTest, EveryPerReelListFitsThreeReelsAndEveryNearMissCanBePlaced) {
+    osmultistep::Config config;
+    DefinitionFaults faults;
+    DefinitionChecks::check(config, kReels, faults);
+    EXPECT_TRUE(faults.empty()) << faults.summary();
+    EXPECT_EQ(config.reelLayouts()->size(), 3u);
+    EXPECT_EQ(config.reelWeights()->size(), 3u);
+    EXPECT_EQ(config.reelXPositions()->size(), 3u);
+    EXPECT_EQ(config.frameXPositions()->size(), 3u);
+    EXPECT_EQ(config.spinDurations()->getDurations(), (std::vector<double>{1.1, 1.45, 1.7}));
+    // Whatever member each group gives, every reel holds the symbol its combination asks of it.
+    const auto& groups = *config.weighStopsSymbols();
+    for (const auto& combo : *config.weighStopsSymbolCombos()) {
+        ASSERT_EQ(combo.size(), 3u);
+        for (int r = 0; r < kReels; ++r) {
+            const auto& strip = (*config.reelLayouts())[static_cast<std::size_t>(r)];
+            for (int32_t id : groups[static_cast<std::size_t>(combo[static_cast<std::size_t>(r)])]) {
+                EXPECT_NE(std::find(strip.begin(), strip.end(), id), strip.end())
+                    << "reel " << r + 1 << " id " << id;
+            }
+        }
+    }
 }
 
 TEST(OsMultiStepConfigTest, TheTitleIsRegisteredUnderItsGameId) {
