@@ -14,7 +14,7 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "components/bottombar/BottomBar.h"
-#include "events/EventHandler.h"
+#include "events/IEventHandler.h"
 #include "events/PlayerEvent.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/core/Clock.h"
@@ -30,6 +30,14 @@ namespace velloran::gallery {
 namespace {
 
 using Keep = std::vector<std::shared_ptr<void>>;
+
+// A promotion event with the sale on.
+class GallerySale : public IEventHandler {
+public:
+    bool isFeatureActive(const std::string& feature) const override { return sale->hasFeature(feature); }
+    std::shared_ptr<PlayerEvent> event() const override { return sale; }
+    std::shared_ptr<PlayerEvent> sale = std::make_shared<PlayerEvent>();
+};
 
 // A main controller that the bar never asks anything on these pages.
 class GalleryMain : public IMain {
@@ -91,12 +99,12 @@ Set setUp(pf::display::Stage& stage, Keep& keep, int32_t width, int32_t height) 
     LoadedBundle ui = loadEmbedded(UIAssets::ASSET_NAME, UIAssets::UIAsset, keep);
     BetLevelConfig::setBetLevels({100, 200, 500, 1000, 2500, 5000, 10000, 25000});
     BetLevelConfig::setBetLevel(3);
-    auto sale = std::make_shared<PlayerEvent>();
-    sale->features = {"sale"};
-    sale->endTime = static_cast<double>(clock->wallMs()) + 2 * 3600 * 1000 - 1;
-    EventHandler::getInstance().event = sale;
+    auto promotion = std::make_shared<GallerySale>();
+    promotion->sale->features = {"sale"};
+    promotion->sale->endTime = static_cast<double>(clock->wallMs()) + 2 * 3600 * 1000 - 1;
+    IEventHandler::install(promotion);
     keep.insert(keep.begin(), std::shared_ptr<void>(nullptr, [](void*) {
-                    EventHandler::resetInstance();
+                    IEventHandler::install(nullptr);
                     BetLevelConfig::resetForTests();
                     SizeConfig::resetForTests();
                 }));

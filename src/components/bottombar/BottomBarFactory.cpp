@@ -15,7 +15,7 @@
 #include "common/SlotSignals.h"
 #include "components/bottombar/CollectButtonHandler.h"
 #include "components/bottombar/NumberContainer.h"
-#include "events/EventHandler.h"
+#include "events/IEventHandler.h"
 #include "events/PlayerEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/Layout.h"
@@ -223,7 +223,7 @@ void BottomBarFactory::showSpecialOffer(const std::shared_ptr<Coin>& coin) {
         if (const auto package = weak.lock()) package->purchaseHandler();
     });
 
-    if (EventHandler::getInstance().isFeatureActive(SALE)) {
+    if (IEventHandler::getInstance().isFeatureActive(SALE)) {
         if (!saleTicker_) attachSaleTicker();
     } else if (saleTicker_) {
         detachSaleTicker();
@@ -234,7 +234,7 @@ void BottomBarFactory::showSpecialOffer(const std::shared_ptr<Coin>& coin) {
 
 void BottomBarFactory::attachSaleTicker() {
     // The countdown runs to the end of the event that switches the sale on.
-    const std::shared_ptr<PlayerEvent>& event = EventHandler::getInstance().event;
+    const std::shared_ptr<PlayerEvent> event = IEventHandler::getInstance().event();
     if (!event || !event->endTime) return;
     saleTicker_ = std::make_unique<Ticker>(*event->endTime);
     saleTick_ = saleTicker_->addEventListener(TickEvent::EVENT, [this](pf::core::Event& ticked) {

@@ -14,7 +14,6 @@
 
 #include "common/NumberFormatUtil.h"
 #include "components/bottombar/NumberContainer.h"
-#include "events/EventHandler.h"
 #include "events/PlayerEvent.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/ListCollection.h"
@@ -194,18 +193,14 @@ protected:
         if (IsSkipped()) return;
         coin = offer(1250000, "$4.99");
     }
-    void TearDown() override {
-        EventHandler::resetInstance();
-        BottomBarTest::TearDown();
-    }
     // A promotion event with the sale switched on, ending that many seconds from now.
-    static void startSale(double secondsLeft) {
+    void startSale(double secondsLeft) {
         auto event = std::make_shared<PlayerEvent>();
         event->features = {"sale"};
         event->endTime = static_cast<double>(pf::core::Clock::runtime().wallMs()) + secondsLeft * 1000;
-        EventHandler::getInstance().event = event;
+        promotion->current = event;
     }
-    static void endSale() { EventHandler::getInstance().event.reset(); }
+    void endSale() { promotion->current.reset(); }
     BottomBarFactory& factory() { return bar->factory(); }
     std::string price() { return factory().offerPriceLabel()->text(); }
     std::string time() { return factory().offerTimeLabel()->text(); }

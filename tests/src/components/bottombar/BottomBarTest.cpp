@@ -96,9 +96,11 @@ TEST_P(BottomBarLayout, SpreadsTheButtonsOverTheLongSideAndTheFieldsUpToChangeSl
     EXPECT_NEAR(row.x() + fields[2]->x() + fields[2]->width(),
                 rowX + made.gamesButton()->x() + made.gamesButton()->width() - 4 * s, 1e-6)
         << "BET ends 4 s left of CHANGE SLOT's right edge";
-    const double arrowSide = (SizeConfig::WIDESCREEN ? 30 : 38) * s;
+    const auto betButton = find("betButton");
+    ASSERT_TRUE(betButton);
+    EXPECT_NEAR(betButton->x() + betButton->width(), made.betContainer()->frameWidth() - 5 * s, 1e-6);
     EXPECT_NEAR(made.betContainer()->valueGroup()->explicitWidth(),
-                made.betContainer()->frameWidth() - 24 * s - arrowSide - 5 * s, 1e-6)
+                made.betContainer()->frameWidth() - 24 * s - betButton->width() - 5 * s, 1e-6)
         << "the bet digits end 12 s left of the arrow button";
     EXPECT_LT(fields[0]->x() + fields[0]->width(), fields[1]->x());
     EXPECT_NEAR(fields[1]->x() - (fields[0]->x() + fields[0]->width()),

@@ -56,6 +56,8 @@ protected:
         GameState::resetForTests();
         player = std::make_shared<Player>();
         ClientConfig::player = player;
+        promotion = std::make_shared<TestEventHandler>();
+        IEventHandler::install(promotion);
         record();
         screen(1024, 768);
     }
@@ -67,7 +69,7 @@ protected:
         BetLevelConfig::resetForTests();
         LevelController::resetInstance();
         UserPreferences::resetInstance();
-        EventHandler::resetInstance();
+        IEventHandler::install(nullptr);
         ClientConfig::player.reset();
         player.reset();
         uiLoader.reset();
@@ -129,6 +131,7 @@ protected:
     BottomBarMain main;
     std::shared_ptr<AssetBundleLoader> uiLoader;
     std::shared_ptr<Player> player;
+    std::shared_ptr<TestEventHandler> promotion;
     std::shared_ptr<BottomBar> bar;
     std::vector<std::string> sent;
     std::vector<std::string> askedForRating;
