@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     std::vector<std::string> graphicsResources;
     std::vector<std::string> features;
     std::optional<int32_t> splashDisplayCount;
+    // The factor on the experience points of paid spins while "level_boost" is on; NaN when the
+    // event names none.
+    double levelBoostMultiplier = std::numeric_limits<double>::quiet_NaN();
 
     bool hasResource(const std::string& file) const;
     bool hasFeature(const std::string& feature) const;

@@ -29,8 +29,11 @@
 #include "error/ErrorHandler.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
+#include "network/requests/CrossUpdateRequest.h"
+#include "network/requests/FreeSpinRequest.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "theme/VelloranTheme.h"
@@ -129,7 +132,13 @@ Main::~Main() {
     playerDataConnection_.disconnect();
     constructorConnections_.disconnectAll();
     playerConnections_.disconnectAll();
+    spinConnections_.disconnectAll();
+    paymentConnections_.disconnectAll();
     initAllConnections_.disconnectAll();
+    delayedResultReplay_.disconnect();
+    delayedFreespinReplay_.disconnect();
+    // The animation clock is shared by the run: it does not stay stopped by a controller that is gone.
+    if (paused_) pf::skel::WorldClock::main().setPaused(false);
 }
 
 double Main::loadTime() const {
@@ -224,14 +233,17 @@ void Main::initUI() {
     overlayContainer_->setName("overlayContainer");
     addChild(overlayContainer_);
     addChild(payTableContainer_);
+    initAccounting();
     UpstartSignals::initUIComplete.dispatch();
 }
 
 void Main::initAll() {
     const pf::core::LivenessToken alive = guard_.token();
+    addPaymentListeners();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }
+    addBalanceListeners();
     initAllConnections_ += SlotSignals::logout.add([this, alive] {
         if (alive) onLogout();
     });
