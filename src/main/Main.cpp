@@ -9,7 +9,6 @@
 #include "boot/Upstart.h"
 #include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
-#include "components/loadscreen/Loader.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
@@ -23,10 +22,12 @@
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundManager.h"
+#include "components/loadscreen/Loader.h"
 #include "config/DeploymentSettings.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
+#include "games/BuiltInGames.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
 #include "network/requests/CrossUpdateRequest.h"
@@ -51,6 +52,7 @@ double nowMs() {
 
 Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
     startTime_ = nowMs();
+    registerBuiltInGames();
     DebugConsole& console = DebugConsole::getInstance();
 
     // The remote log first, so that everything after can report: "PreMobile" marks the events sent

@@ -1,6 +1,7 @@
 #include "GalleryPages.h"
 
 #include "EnginePages.h"
+#include "OsMultiStepPages.h"
 #include "ParticlePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
@@ -439,6 +440,7 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : osMultiStepPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;
