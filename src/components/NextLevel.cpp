@@ -303,6 +303,7 @@ void NextLevel::finishAnimations() {
         finishing.swap(running_);
         for (const auto& tween : finishing) pf::anim::FrameClock::main().finish(tween);
     }
+    for (const auto& tween : running_) pf::anim::FrameClock::main().remove(tween);
     running_.clear();
 }
 
