@@ -19,6 +19,8 @@ public:
     std::vector<std::string> graphicsResources;
     std::vector<std::string> features;
     std::optional<int32_t> splashDisplayCount;
+    // When the event ends, in server time (ms since the epoch); unset when it names none.
+    std::optional<double> endTime;
 
     bool hasResource(const std::string& file) const;
     bool hasFeature(const std::string& feature) const;

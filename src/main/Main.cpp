@@ -9,6 +9,7 @@
 #include "boot/Upstart.h"
 #include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
+#include "components/MainClickArea.h"
 #include "components/loadscreen/Loader.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
@@ -27,8 +28,10 @@
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
+#include "main/GameLoader.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
+#include "particlesystem/ParticleHandler.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "player/Balance.h"
@@ -197,19 +200,20 @@ void Main::setBundleLoaders(std::shared_ptr<AssetBundleLoaders> loaders) {
     bundleLoaders = std::move(loaders);
 }
 
-// The version check's dialog, the game loader, the screen hub's dialogs and the economy
-// controllers come with their own parts of the app; until then these steps have nothing to do
-// and the start waits for the game loader.
+// The version check's dialog, the screen hub's dialogs and the economy controllers come with
+// their own parts of the app; until then these steps have nothing to do.
 void Main::showUpgradeDialog() {}
 
-void Main::startGameLoader() {}
+void Main::startGameLoader() {
+    if (gameLoader_) gameLoader_->start();
+}
 
 void Main::showWelcomeDialog() {}
 
 void Main::showDailyOffer() {}
 
 std::shared_ptr<GameData> Main::notLoadedStartGame() const {
-    return nullptr;
+    return gameLoader_ ? gameLoader_->notLoadedStartGame() : nullptr;
 }
 
 void Main::startBonusController() {}
@@ -222,13 +226,32 @@ void Main::initUI() {
     DebugConsole::getInstance().debug("initUI");
     overlayContainer_ = std::make_shared<pf::display::Sprite>();
     overlayContainer_->setName("overlayContainer");
+    // The loader first: the screen hub reports "UI" from its constructor.
+    gameLoader_ = std::make_unique<GameLoader>(GameLoader::Definition{
+        .bundleLoaders = bundleLoaders,
+        .gameLayer = gameContainer_,
+        .loadingOverlay = overlayContainer_,
+        .gameConfig = &GameConfig::getInstance(),
+        .startTime = startTime_,
+        .payTableContainer = payTableContainer_,
+        .startGame = Upstart::startGame,
+        .rewardHandler = nullptr,
+        .soundManager = soundManager_.get(),
+        .preloadGame = nullptr,
+    });
+    GameLoader* loader = gameLoader_.get();
+    clickArea_ = std::make_shared<MainClickArea>(
+        MainClickAreaDef{.gameSwitchPending = [loader] { return loader->isSwitchPending(); }});
+    addChild(clickArea_);
     addChild(overlayContainer_);
     addChild(payTableContainer_);
+    ParticleHandler::getInstance().create();
     UpstartSignals::initUIComplete.dispatch();
 }
 
 void Main::initAll() {
     const pf::core::LivenessToken alive = guard_.token();
+    ParticleHandler::getInstance().init();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }

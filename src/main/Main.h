@@ -20,8 +20,10 @@ class ClientConfig;
 class EnvironmentConfig;
 class EnvironmentConfigRequest;
 class ErrorHandler;
+class GameLoader;
 class ISlotMachineConfig;
 class Loader;
+class MainClickArea;
 class LogglyClient;
 class Player;
 class SoundManager;
@@ -90,6 +92,9 @@ public:
     const std::shared_ptr<pf::display::Sprite>& payTableContainer() const { return payTableContainer_; }
     // The boot graph; null until the environment is known.
     Upstart* upstart() const { return upstart_.get(); }
+    // The game loader; null until the screen is built.
+    GameLoader* gameLoader() const { return gameLoader_.get(); }
+    const std::shared_ptr<pf::display::Sprite>& overlayContainer() const { return overlayContainer_; }
 
     // Milliseconds since startTime (restarted by every social SDK answer, social token and reload).
     double loadTime() const;
@@ -125,6 +130,8 @@ private:
     std::shared_ptr<pf::display::Sprite> payTableContainer_;
     std::shared_ptr<pf::display::Sprite> overlayContainer_;
     std::shared_ptr<Loader> loader_;
+    std::unique_ptr<GameLoader> gameLoader_;
+    std::shared_ptr<MainClickArea> clickArea_;
 
     double startTime_ = 0;
     bool reload_ = false;
