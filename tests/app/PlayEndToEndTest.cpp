@@ -76,6 +76,9 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
         home);
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+    const fs::path shown = artefact("play_game_shown.png");
+    ASSERT_TRUE(app.screenshot(shown));
+    std::cout << "game screen at the end of the start: " << shown.string() << '\n';
 
     constexpr std::size_t kSpins = 20;
     std::optional<fs::path> winShot;
@@ -111,7 +114,8 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     }
     EXPECT_EQ(server.control("player?playerId=" + playerId).value("appliedReports", 0),
               static_cast<int>(kSpins));
-    EXPECT_EQ(ends.back()["data"].value("balance", int64_t{-1}), ledgerBalance(server, playerId))
+    EXPECT_EQ(ends.back()["data"].value("balance", -1.0),
+              static_cast<double>(ledgerBalance(server, playerId)))
         << "the app's balance after the last spin and the server's ledger";
 
     EXPECT_EQ(app.quit(), 0) << app.log();
