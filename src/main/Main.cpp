@@ -10,7 +10,6 @@
 #include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
 #include "components/MainClickArea.h"
-#include "components/loadscreen/Loader.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
@@ -24,6 +23,7 @@
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundManager.h"
+#include "components/loadscreen/Loader.h"
 #include "config/DeploymentSettings.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
@@ -32,8 +32,11 @@
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
 #include "particlesystem/ParticleHandler.h"
+#include "network/requests/CrossUpdateRequest.h"
+#include "network/requests/FreeSpinRequest.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "theme/VelloranTheme.h"
@@ -132,7 +135,13 @@ Main::~Main() {
     playerDataConnection_.disconnect();
     constructorConnections_.disconnectAll();
     playerConnections_.disconnectAll();
+    spinConnections_.disconnectAll();
+    paymentConnections_.disconnectAll();
     initAllConnections_.disconnectAll();
+    delayedResultReplay_.disconnect();
+    delayedFreespinReplay_.disconnect();
+    // The animation clock is shared by the run: it does not stay stopped by a controller that is gone.
+    if (paused_) pf::skel::WorldClock::main().setPaused(false);
 }
 
 double Main::loadTime() const {
@@ -246,15 +255,18 @@ void Main::initUI() {
     addChild(overlayContainer_);
     addChild(payTableContainer_);
     ParticleHandler::getInstance().create();
+    initAccounting();
     UpstartSignals::initUIComplete.dispatch();
 }
 
 void Main::initAll() {
     const pf::core::LivenessToken alive = guard_.token();
     ParticleHandler::getInstance().init();
+    addPaymentListeners();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }
+    addBalanceListeners();
     initAllConnections_ += SlotSignals::logout.add([this, alive] {
         if (alive) onLogout();
     });
