@@ -27,6 +27,7 @@ class MainClickArea;
 class LogglyClient;
 class Player;
 class SoundManager;
+class UI;
 class Upstart;
 class VelloranUtils;
 
@@ -83,6 +84,8 @@ public:
     std::shared_ptr<Player> player;
     std::shared_ptr<LogglyClient> logglyClient;
     std::shared_ptr<AssetBundleLoaders> bundleLoaders;
+    // The screen hub; made by initUI.
+    std::shared_ptr<UI> ui;
 
     bool isReload() const { return reload_; }
     bool isStopped() const { return stopped_; }
