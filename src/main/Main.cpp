@@ -10,6 +10,8 @@
 #include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
 #include "components/MainClickArea.h"
+#include "components/loadscreen/Loader.h"
+#include "components/ui/UI.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
@@ -23,7 +25,6 @@
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundManager.h"
-#include "components/loadscreen/Loader.h"
 #include "config/DeploymentSettings.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
@@ -96,7 +97,9 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
     });
     constructorConnections_ += SlotSignals::slotMachineConfigLoaded.add(
         [this, alive](const std::shared_ptr<ISlotMachineConfig>& config) {
-            if (alive) slotMachineConfig_ = config;
+            if (!alive) return;
+            slotMachineConfig_ = config;
+            if (ui) ui->setSlotMachineConfig(config);
         });
     constructorConnections_ += SignalingPopUpManager::addedPopUp.add([this, alive] {
         if (alive) onPopUpAdded();
@@ -248,9 +251,11 @@ void Main::initUI() {
         .soundManager = soundManager_.get(),
         .preloadGame = nullptr,
     });
+    ui = std::make_shared<UI>(*this, environmentConfig_);
     GameLoader* loader = gameLoader_.get();
     clickArea_ = std::make_shared<MainClickArea>(
         MainClickAreaDef{.gameSwitchPending = [loader] { return loader->isSwitchPending(); }});
+    addChild(ui);
     addChild(clickArea_);
     addChild(overlayContainer_);
     addChild(payTableContainer_);
@@ -261,6 +266,7 @@ void Main::initUI() {
 
 void Main::initAll() {
     const pf::core::LivenessToken alive = guard_.token();
+    if (ui) ui->init(slotMachineConfig_);
     ParticleHandler::getInstance().init();
     addPaymentListeners();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {

@@ -33,6 +33,7 @@ class ProtectedNumber;
 class PurchaseResponse;
 class SoundManager;
 class TournamentPrice;
+class UI;
 class Upstart;
 class VelloranUtils;
 
@@ -90,6 +91,8 @@ public:
     std::shared_ptr<Player> player;
     std::shared_ptr<LogglyClient> logglyClient;
     std::shared_ptr<AssetBundleLoaders> bundleLoaders;
+    // The screen hub; made by initUI.
+    std::shared_ptr<UI> ui;
 
     bool isReload() const { return reload_; }
     bool isStopped() const { return stopped_; }
