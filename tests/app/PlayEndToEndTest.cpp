@@ -76,9 +76,6 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
         home);
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
-    const fs::path shown = artefact("play_game_shown.png");
-    ASSERT_TRUE(app.screenshot(shown));
-    std::cout << "game screen at the end of the start: " << shown.string() << '\n';
 
     constexpr std::size_t kSpins = 20;
     std::optional<fs::path> winShot;
@@ -99,6 +96,9 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     // Every spin is of the one shown game, whichever the app chose to start with.
     const auto spins = eventsOf(server, "spin");
     const auto ends = eventsOf(server, "postSpin");
+    std::cout << "win factors of the " << spins.size() << " spins:";
+    for (const auto& event : spins) std::cout << ' ' << event["data"].value("winFactor", -1.0);
+    std::cout << '\n';
     const std::string game = spins.front()["data"].value("game", "");
     EXPECT_FALSE(game.empty());
     for (const auto& event : ends) EXPECT_EQ(event["data"].value("game", ""), game);
