@@ -1,5 +1,6 @@
 // One frame of the game screen while the reels spin: a downloaded sample game (a DynamicGame over
-// lantern_sevens' generated files, with its reels, frame and top banner) on the offscreen stage,
+// lantern_sevens' generated files, with its reels, frame and top banner) under the screen hub (the
+// top bar with its level bar, and the message bar) on the offscreen stage,
 // the frame clock and the skeletal clock advanced, the stage walked, batched and drawn. A spin that
 // has ended is started again outside the timed part, so every timed frame is one of a game in
 // play. Over 600 frames the counters report our own CPU share (update plus traversal and batching,
@@ -15,7 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include "asset/AssetBundleLoaders.h"
+#include "asset/EmbeddedAsset.h"
 #include "bench/support/FrameCounters.h"
+#include "boot/IMain.h"
 #include "common/BetLevelConfig.h"
 #include "common/FileUtil.h"
 #include "common/GameData.h"
@@ -24,6 +28,7 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
+#include "components/ui/UI.h"
 #include "games/common/GameState.h"
 #include "games/dynamicgame/DynamicGame.h"
 #include "platform/anim/FrameClock.h"
@@ -33,6 +38,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
+#include "theme/VelloranTheme.h"
 #include "tests/support/FolderLoadUtil.h"
 
 namespace {
@@ -44,6 +50,33 @@ void advance(double seconds) {
     pf::anim::FrameClock::main().advanceTime(seconds);
     pf::skel::WorldClock::main().advanceTime(seconds);
 }
+
+// The main controller as the screen hub asks it: the app's bundle loaders, nothing else.
+class BenchMain : public velloran::IMain {
+public:
+    explicit BenchMain(std::shared_ptr<velloran::AssetBundleLoaders> loaders) : loaders_(std::move(loaders)) {}
+    void createLoader() override {}
+    void initEventTracker() override {}
+    void setBundleLoaders(std::shared_ptr<velloran::AssetBundleLoaders> loaders) override {
+        loaders_ = std::move(loaders);
+    }
+    std::shared_ptr<velloran::AssetBundleLoaders> getBundleLoaders() const override { return loaders_; }
+    void showUpgradeDialog() override {}
+    void initUI() override {}
+    void login() override {}
+    void loadPlayer() override {}
+    void startGameLoader() override {}
+    void initAll() override {}
+    void showWelcomeDialog() override {}
+    void showDailyOffer() override {}
+    std::shared_ptr<velloran::GameData> notLoadedStartGame() const override { return nullptr; }
+    void startBonusController() override {}
+    void initTournamentsHandler() override {}
+    void startTournaments() override {}
+
+private:
+    std::shared_ptr<velloran::AssetBundleLoaders> loaders_;
+};
 
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
@@ -68,6 +101,27 @@ void BM_FrameOfTheGameScreenWhileSpinning(benchmark::State& state) {
     velloran::Balance::currentBalance() = std::make_shared<velloran::ProtectedNumber>(1.0e12);
     auto stage = std::make_shared<pf::display::Stage>(1024, 768, 0x101010);
 
+    // The app's embedded bundles, loaded as the first boot steps load them, and the theme over them.
+    velloran::EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
+    pf::core::Signal<> uiLoaded;
+    pf::core::Signal<> themeLoaded;
+    pf::core::Signal<> dialogsLoaded;
+    int bundlesLoaded = 0;
+    pf::core::ConnectionSet bundleConnections;
+    for (pf::core::Signal<>* loaded : {&uiLoaded, &themeLoaded, &dialogsLoaded}) {
+        bundleConnections += loaded->add([&bundlesLoaded] { ++bundlesLoaded; });
+    }
+    auto loaders = velloran::AssetBundleLoaders::createAppLoaders(uiLoaded, themeLoaded, dialogsLoaded);
+    for (int i = 0; i < 600 && bundlesLoaded < 3; ++i) advance(kFrame);
+    if (bundlesLoaded < 3) {
+        state.SkipWithError("the embedded bundles did not load");
+        return;
+    }
+    velloran::VelloranTheme::getInstance().init(*loaders);
+    velloran::InstanceManager::init(velloran::FileUtil::getInstance(), velloran::LoadUtil::getInstance(), nullptr,
+                                    velloran::VelloranTheme::instancePtr(), nullptr);
+    BenchMain main(loaders);
+
     // Every file stored: the game loads inside its constructor, as the game loader sees it.
     const std::filesystem::path folder =
         std::filesystem::path(VELLORAN_CONTENT_DIR) / "games/lantern_sevens/1.0";
@@ -91,6 +145,9 @@ void BM_FrameOfTheGameScreenWhileSpinning(benchmark::State& state) {
         return;
     }
     stage->addChild(game->getDisplayObject());
+    auto hub = std::make_shared<velloran::UI>(main, nullptr);
+    hub->init(game->getConfig());
+    stage->addChild(hub);
     game->show();
     advance(kFrame);
     stage->render(renderer);  // uploads the atlas pages once
@@ -122,10 +179,13 @@ void BM_FrameOfTheGameScreenWhileSpinning(benchmark::State& state) {
     state.counters["cpuP99Us"] = percentile(cpuMs, 0.99) * 1000.0;
     state.counters["spins"] = spins;
     game->destroy();
+    stage->removeChild(hub.get());
+    hub.reset();
     stage->dispose();
     pf::anim::FrameClock::main().reset();
     pf::skel::WorldClock::main().clear();
     velloran::InstanceManager::resetForTests();
+    velloran::VelloranTheme::resetForTests();
 }
 BENCHMARK(BM_FrameOfTheGameScreenWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
