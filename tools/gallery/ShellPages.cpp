@@ -61,7 +61,8 @@ void loadScreenPage(pf::display::Stage& stage, Keep& keep) {
 class BlankTitle : public SlotMachine {
 public:
     explicit BlankTitle(const std::string& id) : SlotMachine(nullptr) { gameName = id; }
-    void init(std::shared_ptr<pf::display::DisplayObjectContainer>, std::shared_ptr<IRewardHandler>) override {}
+    void init(std::shared_ptr<pf::display::DisplayObjectContainer>,
+              std::shared_ptr<IRewardHandler>) override {}
     void show() override {}
     void destroy() override {}
     ReelLine getLine() override { return {}; }
@@ -147,7 +148,8 @@ std::vector<GalleryPage> shellPages() {
     return {
         {"load_screen", "the load screen over the start picture, with its busy animation",
          [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { loadScreenPage(stage, keep); }},
-        {"game_loading_overlay", "the game loader's overlay while a game is switched: its icon and the busy animation",
+        {"game_loading_overlay",
+         "the game loader's overlay while a game is switched: its icon and the busy animation",
          gameLoadingOverlayPage},
     };
 }
