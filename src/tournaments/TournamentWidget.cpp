@@ -1,0 +1,9 @@
+#include "tournaments/TournamentWidget.h"
+
+namespace velloran {
+
+TournamentWidget::TournamentWidget() {
+    setName("tournamentWidget");
+}
+
+}  // namespace velloran

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "asset/AssetBundleLoaders.h"
+#include "boot/IMain.h"
+#include "common/SlotSignals.h"
+#include "components/ui/UIDialogOpeners.h"
+#include "events/EventHandler.h"
+#include "events/PlayerEvent.h"
+#include "games/common/slotmachineconfig/DefaultConfig.h"
+#include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
+#include "platform/anim/FrameClock.h"
+#include "store/CoinController.h"
+#include "tests/src/ui/UiTestSupport.h"
+
+namespace velloran::test {
+
+// The main controller as the screen hub sees it: the app's bundle loaders and nothing else.
+class HubMain : public IMain {
+public:
+    void createLoader() override {}
+    void initEventTracker() override {}
+    void setBundleLoaders(std::shared_ptr<AssetBundleLoaders> value) override { loaders = std::move(value); }
+    std::shared_ptr<AssetBundleLoaders> getBundleLoaders() const override { return loaders; }
+    void showUpgradeDialog() override {}
+    void initUI() override {}
+    void login() override {}
+    void loadPlayer() override {}
+    void startGameLoader() override {}
+    void initAll() override {}
+    void showWelcomeDialog() override {}
+    void showDailyOffer() override {}
+    std::shared_ptr<GameData> notLoadedStartGame() const override { return nullptr; }
+    void startBonusController() override {}
+    void initTournamentsHandler() override {}
+    void startTournaments() override {}
+
+    std::shared_ptr<AssetBundleLoaders> loaders;
+};
+
+// A game whose only setting is how the top bar dims.
+class DimmingConfig : public DefaultConfig {
+public:
+    explicit DimmingConfig(const pf::json::Value& settings)
+        : settings_(std::make_shared<TopBarAlphaSettings>(settings)) {}
+    std::shared_ptr<const TopBarAlphaSettings> topBarAlphaSettings() const override { return settings_; }
+
+private:
+    std::shared_ptr<const TopBarAlphaSettings> settings_;
+};
+
+// The game screen's bars on a real stage: the UI and dialogs bundles loaded, the theme installed,
+// a main controller that hands out those loaders, and the dialog openers recording each request.
+class HubTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        if (IsSkipped()) return;
+        main.loaders = std::make_shared<AssetBundleLoaders>();
+        main.loaders->setUi(
+            startLoader({std::make_shared<AssetBundle>(UIAssets::ASSET_NAME, UIAssets::UIAsset, 1.0)}, 1.0)
+                .loader);
+        main.loaders->setDialogs(startLoader({std::make_shared<AssetBundle>(DialogAssets::ASSET_NAME,
+                                                                            DialogAssets::DialogAsset, 1.0)},
+                                             1.0)
+                                     .loader);
+        UIDialogOpeners::resetForTests();
+        EventHandler::resetInstance();
+        CoinController::resetInstance();
+    }
+
+    void TearDown() override {
+        UIDialogOpeners::resetForTests();
+        EventHandler::resetInstance();
+        CoinController::resetInstance();
+        main.loaders.reset();
+        UiTest::TearDown();
+    }
+
+    // Moves the frame clock on (tweens, delayed calls) in one step.
+    static void advance(double seconds) { pf::anim::FrameClock::main().advanceTime(seconds); }
+
+    // A promotion event with the level boost, ending `seconds` after now (server time).
+    void startLevelBoost(double seconds) {
+        auto event = std::make_shared<PlayerEvent>();
+        event->features = {"level_boost"};
+        event->endTime = static_cast<double>(clock->wallMs()) + seconds * 1000 - ClientConfig::serverTimeDiff;
+        EventHandler::getInstance().event = event;
+        SlotSignals::updateLevelBoost.dispatch();
+    }
+
+    HubMain main;
+};
+
+}  // namespace velloran::test
