@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     std::optional<int32_t> splashDisplayCount;
     // When the event ends, in server time (ms since the epoch); unset when it names none.
     std::optional<double> endTime;
+    // The factor on the experience points of paid spins while "level_boost" is on; NaN when the
+    // event names none.
+    double levelBoostMultiplier = std::numeric_limits<double>::quiet_NaN();
 
     bool hasResource(const std::string& file) const;
     bool hasFeature(const std::string& feature) const;

@@ -32,9 +32,12 @@
 #include "main/GameLoader.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
+#include "network/requests/CrossUpdateRequest.h"
+#include "network/requests/FreeSpinRequest.h"
 #include "particlesystem/ParticleHandler.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "theme/VelloranTheme.h"
@@ -135,7 +138,13 @@ Main::~Main() {
     playerDataConnection_.disconnect();
     constructorConnections_.disconnectAll();
     playerConnections_.disconnectAll();
+    spinConnections_.disconnectAll();
+    paymentConnections_.disconnectAll();
     initAllConnections_.disconnectAll();
+    delayedResultReplay_.disconnect();
+    delayedFreespinReplay_.disconnect();
+    // The animation clock is shared by the run: it does not stay stopped by a controller that is gone.
+    if (paused_) pf::skel::WorldClock::main().setPaused(false);
 }
 
 double Main::loadTime() const {
@@ -244,6 +253,8 @@ void Main::initUI() {
     });
     ui = std::make_shared<UI>(*this, environmentConfig_);
     GameLoader* loader = gameLoader_.get();
+    // Every spin report carries the loader's count of games shown.
+    setGameSequenceSource([loader] { return loader->getGameSequenceId(); });
     clickArea_ = std::make_shared<MainClickArea>(
         MainClickAreaDef{.gameSwitchPending = [loader] { return loader->isSwitchPending(); }});
     addChild(ui);
@@ -251,6 +262,7 @@ void Main::initUI() {
     addChild(overlayContainer_);
     addChild(payTableContainer_);
     ParticleHandler::getInstance().create();
+    initAccounting();
     UpstartSignals::initUIComplete.dispatch();
 }
 
@@ -258,9 +270,11 @@ void Main::initAll() {
     const pf::core::LivenessToken alive = guard_.token();
     if (ui) ui->init(slotMachineConfig_);
     ParticleHandler::getInstance().init();
+    addPaymentListeners();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }
+    addBalanceListeners();
     initAllConnections_ += SlotSignals::logout.add([this, alive] {
         if (alive) onLogout();
     });

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boot/IMain.h"
 #include "platform/anim/DelayedCall.h"
@@ -17,16 +18,21 @@
 namespace velloran {
 
 class ClientConfig;
+class CrossUpdateRequest;
 class EnvironmentConfig;
 class EnvironmentConfigRequest;
 class ErrorHandler;
+class FreeSpinRequest;
 class GameLoader;
 class ISlotMachineConfig;
 class Loader;
-class MainClickArea;
 class LogglyClient;
+class MainClickArea;
 class Player;
+class ProtectedNumber;
+class PurchaseResponse;
 class SoundManager;
+class TournamentPrice;
 class UI;
 class Upstart;
 class VelloranUtils;
@@ -40,8 +46,9 @@ class VelloranUtils;
 //
 // Made once (std::make_shared, as the root of the stage) and kept for the whole run. The objects it
 // makes live as long: a reload resets them instead of making them again. Every listener it adds
-// is held in one of three connection sets, by the phase that added it: the constructor's (for the
-// run), the player record's and initAll's (both cut by every reload).
+// is held in a connection set of the phase that added it: the constructor's and initUI's (for the
+// run), the player record's and initAll's (cut by every reload). The one-time replays of spin
+// answers held during a spin are the exception: they outlive a reload, as the held answers do.
 class Main : public pf::display::Sprite, public IMain {
 public:
     // The minimum server version the version check asks for.
@@ -102,6 +109,20 @@ public:
     // Milliseconds since startTime (restarted by every social SDK answer, social token and reload).
     double loadTime() const;
 
+    // Spin and balance accounting.
+    // True when the balance is above the balance at the start of the session.
+    bool isWinningSession() const;
+    // Spins accounted whose presentation has not ended yet.
+    int32_t spinSemaphore() const { return spinSemaphore_; }
+    // True while a game is being built: the skeletal-animation clock stands still meanwhile.
+    bool isPaused() const { return paused_; }
+    // The last wager, replaced by the wager an accepted spin answer echoes; null before the first
+    // spin. Used in remote events only.
+    const std::shared_ptr<ProtectedNumber>& wager() const { return wager_; }
+    // Where the spin reports take the game sequence number from (the game loader's count of games
+    // shown); 1 until one is set. Null puts the default back.
+    void setGameSequenceSource(std::function<int32_t()> source);
+
 private:
     void environmentLoaded(const std::shared_ptr<EnvironmentConfig>& environment);
     void init();
@@ -116,6 +137,26 @@ private:
 
     void onLogout();
     void reloadApplication();
+    // The accounting half (MainAccounting.cpp). initAccounting: initUI's spin reporters and prize
+    // listener; the listener sets of initAll and of the player record.
+    void initAccounting();
+    void addPaymentListeners();
+    void addBalanceListeners();
+    void addSpinListeners();
+    void onGameResult(const std::string& game, double winFactor, double wager);
+    void onFreeSpin(const std::string& game, double winFactor, double wager, int32_t count, int32_t total,
+                    const std::optional<std::string>& giftId);
+    void onPostSpin();
+    void onSpinAnswer(const pf::json::Value& answer, bool paid);
+    void replayHeldAnswers(bool paid);
+    void onHourlyBonusCollected(const pf::json::Value& answer);
+    void onPickResult(const pf::json::Value& answer);
+    void onPaymentVerified(const std::shared_ptr<PurchaseResponse>& response, bool restored);
+    void onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& prize);
+    void setPaused(bool paused);
+    void announceSemaphore(int32_t value);
+    int32_t gameSequenceId() const;
+
     void onPopUpAdded();
     void onPopUpRemoved(int32_t remaining);
     void onResume();
@@ -141,11 +182,25 @@ private:
     bool stopped_ = false;
     bool appLoadComplete_ = false;
     int32_t spinSemaphore_ = 0;
+    bool paused_ = false;
     pf::anim::DelayedCall unpauseAutoSpinDelayCall_;
+
+    std::shared_ptr<ProtectedNumber> wager_;
+    std::unique_ptr<CrossUpdateRequest> crossUpdate_;
+    std::unique_ptr<FreeSpinRequest> freeSpinRequest_;
+    std::function<int32_t()> gameSequenceSource_;
+    // Answers to spin reports that came while a spin was running, in arrival order, and the
+    // one-time postSpin listeners that replay them. A reload keeps both.
+    std::vector<pf::json::Value> delayedResult_;
+    std::vector<pf::json::Value> delayedFreespinResult_;
+    pf::core::Connection delayedResultReplay_;
+    pf::core::Connection delayedFreespinReplay_;
 
     pf::core::ConnectionSet constructorConnections_;
     pf::core::ConnectionSet playerConnections_;   // added by loadPlayer and the record's handler
     pf::core::ConnectionSet initAllConnections_;  // added by initAll
+    pf::core::ConnectionSet paymentConnections_;  // added by initAll, cut first at a reload
+    pf::core::ConnectionSet spinConnections_;     // added when the player record is applied
     pf::core::Connection playerDataConnection_;
     pf::core::Connection resumeConnection_;
     pf::core::LivenessGuard guard_;

@@ -25,6 +25,7 @@
 #include "platform/core/Clock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
+#include "tracking/EventTracker.h"
 
 namespace velloran {
 
@@ -191,6 +192,8 @@ void Main::playerDataLoaded() {
     ClientConfig::player = player;
     Balance::currentBalance() = std::make_shared<ProtectedNumber>(player->balance);
     Balance::sessionBalance() = std::make_shared<ProtectedNumber>(player->balance);
+    addSpinListeners();
+    EventTracker::updatePromoCodeSignal.dispatch();
     UpstartSignals::playerLoaded.dispatch();
 }
 
@@ -226,6 +229,8 @@ void Main::reloadApplication() {
 
     playerDataConnection_.disconnect();
     playerConnections_.disconnectAll();
+    spinConnections_.disconnectAll();
+    paymentConnections_.disconnectAll();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }

@@ -1,0 +1,695 @@
+// The main controller's spin and balance accounting, on a controller started against the stand-in
+// server: every spin report crosses the wire, and the server's ledger is the judge of the balance.
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ane/velloranutils/VelloranUtils.h"
+#include "asset/EmbeddedAsset.h"
+#include "bonus/IBonusController.h"
+#include "boot/Upstart.h"
+#include "boot/UpstartSignal.h"
+#include "common/ClientConfig.h"
+#include "common/GameConfig.h"
+#include "common/InstanceManager.h"
+#include "common/ProtectedNumber.h"
+#include "common/SlotSignals.h"
+#include "events/IEventHandler.h"
+#include "events/PlayerEvent.h"
+#include "games/common/GameState.h"
+#include "keepAlive/KeepAlive.h"
+#include "main/Main.h"
+#include "network/requests/UpdateBalanceRequest.h"
+#include "platform/anim/FrameClock.h"
+#include "platform/ext/DesktopDeviceUtils.h"
+#include "platform/ext/ExtensionContext.h"
+#include "platform/ext/SocialNetwork.h"
+#include "platform/skel/WorldClock.h"
+#include "player/Balance.h"
+#include "player/Player.h"
+#include "preferences/UserPreferences.h"
+#include "store/purchase/PurchaseResponse.h"
+#include "tests/integration/ServerCallTest.h"
+#include "theme/VelloranTheme.h"
+#include "tournaments/TournamentPrice.h"
+#include "tournaments/TournamentWinAnimation.h"
+#include "tracking/EventTracker.h"
+
+namespace velloran::test {
+namespace {
+
+using nlohmann::json;
+
+double valueOf(const json& maskedText) {
+    return ProtectedNumber(maskedText.get<std::string>()).getValue();
+}
+
+std::string masked(double value) {
+    return ProtectedNumber(value).get();
+}
+
+// The running promotion event, as the economy's handler will report it.
+class RunningEvent : public IEventHandler {
+public:
+    explicit RunningEvent(std::shared_ptr<PlayerEvent> running) : running_(std::move(running)) {}
+    bool isFeatureActive(const std::string& feature) const override { return running_->hasFeature(feature); }
+    std::shared_ptr<PlayerEvent> event() const override { return running_; }
+
+private:
+    std::shared_ptr<PlayerEvent> running_;
+};
+
+// What the accounting announces on the bus, in order.
+struct Heard {
+    Heard() {
+        connections += SlotSignals::updateBalance.add([this](double balance, const std::string& cause) {
+            balances.emplace_back(balance, cause);
+            log.push_back("updateBalance " + cause);
+        });
+        connections += SlotSignals::updateSem.add([this](int32_t count) {
+            semaphores.push_back(count);
+            log.push_back("updateSem " + std::to_string(count));
+        });
+        connections += SlotSignals::updateXP.add([this](double xp) { this->xp.push_back(xp); });
+        connections += SlotSignals::showBuyCoinsDialog.add([this] { log.push_back("showBuyCoinsDialog"); });
+        connections += SlotSignals::hideDailyOffer.add([this] { log.push_back("hideDailyOffer"); });
+        connections += SlotSignals::updateCurrentBalance.add(
+            [this](const std::shared_ptr<ProtectedNumber>&) { log.push_back("updateCurrentBalance"); });
+        connections +=
+            SlotSignals::showMessage.add([this](const std::string& text, bool keep, double seconds) {
+                log.push_back("showMessage " + text + (keep ? " kept " : " ") +
+                              std::to_string(static_cast<int>(seconds)));
+            });
+        connections += SlotSignals::unpauseAutoSpin.add([this] { log.push_back("unpauseAutoSpin"); });
+        connections += SlotSignals::enableGameButtons.add([this] { log.push_back("enableGameButtons"); });
+        connections +=
+            EventTracker::trackPurchaseSignal.add([this](double price, const std::string& currency, bool) {
+                log.push_back("trackPurchase " + std::to_string(static_cast<int>(price)) + " " + currency);
+            });
+        connections += EventTracker::trackPurchaseCompletedSignal.add(
+            [this](double, const std::string& currency, bool, const std::shared_ptr<PurchaseResponse>&) {
+                log.push_back("trackPurchaseCompleted " + currency);
+            });
+        connections += EventTracker::trackFailedPurchaseSignal.add(
+            [this](const std::string& reason) { log.push_back("trackFailedPurchase " + reason); });
+    }
+
+    std::vector<std::pair<double, std::string>> balances;
+    std::vector<int32_t> semaphores;
+    std::vector<double> xp;
+    std::vector<std::string> log;
+    pf::core::ConnectionSet connections;
+};
+
+// A main controller run to the end of its start against the stand-in server, as a guest on the
+// desktop's device utils; the game loader's part (the game on screen) is announced by hand.
+class MainAccountingTest : public ServerCallTest {
+protected:
+    void SetUp() override {
+        ServerCallTest::SetUp();
+        EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
+        HubRegistry<SlotSignals>::removeAllListeners();
+        HubRegistry<EventTracker>::removeAllListeners();
+        GameConfig::resetInstance();
+        UpstartSignals::resetForTests();
+        Balance::resetForTests();
+        ClientConfig::resetForTests();
+        GameState::resetForTests();
+        UpdateBalanceRequest::resetForTests();
+        Player::myPlayerId.reset();
+        Upstart::resetForTests();
+        InstanceManager::resetForTests();
+        VelloranTheme::resetForTests();
+        pf::anim::FrameClock::main().reset();
+        VelloranUtils::resetInstance();
+        pf::ext::ExtensionContext::install(VelloranUtils::EXTENSION_ID, [] {
+            return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{});
+        });
+        pf::ext::SocialNetwork::setInstance(std::make_shared<pf::ext::FakeSocialNetwork>());
+    }
+
+    void TearDown() override {
+        main.reset();
+        IEventHandler::install(nullptr);
+        IBonusController::install(nullptr);
+        TournamentWinAnimation::install(nullptr);
+        KeepAlive::resetInstance();
+        pf::ext::SocialNetwork::setInstance(nullptr);
+        VelloranUtils::resetInstance();
+        pf::ext::ExtensionContext::uninstallAll();
+        Upstart::resetForTests();
+        VelloranTheme::resetForTests();
+        pf::anim::FrameClock::main().reset();
+        EmbeddedAsset::setResourceRoot({});
+        GameConfig::resetInstance();
+        UpstartSignals::resetForTests();
+        GameState::resetForTests();
+        UpdateBalanceRequest::resetForTests();
+        Balance::resetForTests();
+        Player::myPlayerId.reset();
+        HubRegistry<EventTracker>::removeAllListeners();
+        ServerCallTest::TearDown();
+    }
+
+    // Starts the controller with that starting balance and runs it to `done`; the game shown is
+    // "noble_hues" and the game sequence number 7.
+    void start(double startingBalance = 50000) {
+        server->control("player", {{"startingBalance", static_cast<int64_t>(startingBalance)}});
+        main = std::make_shared<Main>();
+        main->setGameSequenceSource([] { return 7; });
+        ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+        showGame();
+    }
+
+    void showGame() {
+        SlotSignals::updateCurrentGame.dispatch("noble_hues");
+        UpstartSignals::minimalLoaderComplete.dispatch();
+        ASSERT_TRUE(main->isAppLoadComplete());
+    }
+
+    bool run(const std::function<bool()>& done) {
+        return pumpUntil([&] {
+            pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+            return done();
+        });
+    }
+
+    // Every balance-changing call has been answered.
+    void settleReports() {
+        ASSERT_TRUE(
+            run([] { return UpdateBalanceRequest::ready() && UpdateBalanceRequest::queue().empty(); }));
+    }
+
+    // A whole spin as the slot machine runs it: the result, then the end of the presentation.
+    void spin(double wager, double winFactor) {
+        SlotSignals::gameResult.dispatch("noble_hues", winFactor, wager);
+        SlotSignals::postSpin.dispatch();
+    }
+
+    double balance() const { return Balance::currentBalance()->getValue(); }
+    double serverBalance() {
+        return server->control("player?playerId=" + main->player->getId())["balance"].get<double>();
+    }
+    double sessionNumber() const { return ProtectedNumber(*main->player->sessionID()).getValue(); }
+
+    // The reports of every session call on that path that reached the server, oldest first.
+    std::vector<json> reports(const std::string& path) {
+        std::vector<json> found;
+        const json calls = server->control("sessionCalls")["calls"];
+        for (const json& call : calls) {
+            if (call["path"] != path) continue;
+            const json& content = call["content"];
+            const json batch = content.contains("data") ? content["data"] : json::array({content});
+            found.insert(found.end(), batch.begin(), batch.end());
+        }
+        return found;
+    }
+
+    std::shared_ptr<Main> main;
+};
+
+TEST_F(MainAccountingTest, PaidSpinsAreReportedBeforeTheWinAndTheServersLedgerEndsEqual) {
+    start(1000);
+    struct Spin {
+        double wager;
+        double winFactor;
+        double reportedWin;
+        double reportedFactor;
+    };
+    const std::vector<Spin> spins = {
+        {.wager = 100, .winFactor = 1.15, .reportedWin = 115, .reportedFactor = 114},
+        {.wager = 30, .winFactor = 0.335, .reportedWin = 10, .reportedFactor = 34},
+        {.wager = 200, .winFactor = 0, .reportedWin = 0, .reportedFactor = 0},
+        {.wager = 50, .winFactor = 10, .reportedWin = 500, .reportedFactor = 1000},
+    };
+    double expected = 1000;
+    std::vector<double> afterWager;
+    for (const Spin& s : spins) {
+        Heard heard;
+        SlotSignals::gameResult.dispatch("noble_hues", s.winFactor, s.wager);
+        afterWager.push_back(expected - s.wager);
+        expected += s.reportedWin - s.wager;
+        EXPECT_EQ(balance(), expected) << "the win is in the balance before the reels move";
+        ASSERT_EQ(heard.balances.size(), 1u);
+        EXPECT_EQ(heard.balances[0], std::make_pair(afterWager.back(), std::string("GAME_RESULT")))
+            << "the shown balance drops by the wager only";
+        EXPECT_EQ(heard.semaphores, std::vector<int32_t>{1});
+        EXPECT_EQ(main->spinSemaphore(), 1);
+        SlotSignals::postSpin.dispatch();
+        EXPECT_EQ(heard.semaphores, (std::vector<int32_t>{1, 0}));
+    }
+    settleReports();
+
+    const std::vector<json> sent = reports("v2/crossUpdate");
+    ASSERT_EQ(sent.size(), spins.size());
+    for (std::size_t i = 0; i < spins.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(valueOf(sent[i]["seq"]), afterWager[i]) << "the balance after the wager, before the win";
+        EXPECT_EQ(valueOf(sent[i]["ccap"]), afterWager[i] + sessionNumber());
+        EXPECT_EQ(valueOf(sent[i]["idle"]), spins[i].wager);
+        EXPECT_EQ(valueOf(sent[i]["partition"]), spins[i].reportedWin);
+        EXPECT_EQ(valueOf(sent[i]["xcom"]), spins[i].reportedFactor);
+        EXPECT_EQ(sent[i]["gseq"], 7);
+        EXPECT_EQ(sent[i]["game"], "noble_hues");
+        EXPECT_TRUE(sent[i]["stops"].is_null());
+    }
+    EXPECT_EQ(serverBalance(), expected);
+    EXPECT_EQ(serverBalance(), balance());
+
+    ASSERT_TRUE(waitForRemoteEvents("spin", spins.size()));
+    const json first = remoteEvents("spin").front();
+    EXPECT_EQ(first["game"], "noble_hues");
+    EXPECT_EQ(first["wager"], 100);
+    EXPECT_DOUBLE_EQ(first["winFactor"].get<double>(), 1.15);
+}
+
+TEST_F(MainAccountingTest, FreeSpinsTakeNoWagerAndAddTheirWinAfterTheReport) {
+    start(1000);
+    Heard heard;
+    SlotSignals::freeSpin.dispatch("noble_hues", 0.335, 30, 1, 5, std::nullopt);
+    EXPECT_EQ(balance(), 1010);
+    EXPECT_TRUE(heard.balances.empty()) << "a free spin announces no balance";
+    EXPECT_TRUE(heard.xp.empty()) << "and adds no experience";
+    EXPECT_EQ(heard.semaphores, std::vector<int32_t>{1});
+    SlotSignals::postSpin.dispatch();
+    settleReports();
+
+    const std::vector<json> sent = reports("v2/freeSpin");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(valueOf(sent[0]["seq"]), 1000) << "the balance before the win";
+    EXPECT_EQ(valueOf(sent[0]["idle"]), 30);
+    EXPECT_EQ(valueOf(sent[0]["partition"]), 10);
+    EXPECT_EQ(valueOf(sent[0]["xcom"]), 34);
+    EXPECT_EQ(sent[0]["gseq"], 7);
+    EXPECT_FALSE(sent[0].contains("rewardId"));
+    EXPECT_EQ(serverBalance(), balance());
+    ASSERT_TRUE(waitForRemoteEvents("freeSpin", 1));
+    EXPECT_EQ(remoteEvents("freeSpin").front()["totalCount"], 5);
+    EXPECT_EQ(remoteEvents("freeSpin").front()["level"], 1);
+}
+
+// Balances past 32 bits keep every coin, on the device and on the server.
+TEST_F(MainAccountingTest, BalancesPastThirtyTwoBitsSurviveARunOfSpins) {
+    const double start2to40 = std::ldexp(1, 40);
+    start(start2to40);
+    ASSERT_EQ(balance(), start2to40);
+    spin(std::ldexp(1, 33), 1.5);
+    spin(std::ldexp(1, 32) + 7, 0);
+    spin(3'000'000'000, 2.01);
+    const double expected = start2to40 + std::ldexp(1, 32) - (std::ldexp(1, 32) + 7) + 3'000'000'000 * 1.01;
+    EXPECT_EQ(balance(), expected);
+    settleReports();
+    EXPECT_EQ(serverBalance(), expected);
+}
+
+TEST_F(MainAccountingTest, AWagerEqualToTheBalanceIsAccountedAndAWagerAboveItOpensTheStore) {
+    start(100);
+    {
+        Heard heard;
+        SlotSignals::gameResult.dispatch("noble_hues", 0.5, 100);
+        EXPECT_EQ(heard.balances.at(0).first, 0) << "the balance is 0 before the win is added";
+        EXPECT_EQ(balance(), 50);
+        SlotSignals::postSpin.dispatch();
+    }
+    settleReports();
+    {
+        Heard heard;
+        SlotSignals::gameResult.dispatch("noble_hues", 3, 51);
+        EXPECT_EQ(heard.log, std::vector<std::string>{"showBuyCoinsDialog"}) << "nothing else";
+        EXPECT_EQ(balance(), 50);
+        EXPECT_EQ(main->spinSemaphore(), 0);
+        EXPECT_TRUE(heard.xp.empty());
+    }
+    pumpFor(200);
+    EXPECT_EQ(reports("v2/crossUpdate").size(), 1u) << "only the first spin was reported";
+    EXPECT_EQ(serverBalance(), 50);
+}
+
+// A broken result never wipes or overflows the balance: a factor that is not a number pays
+// nothing, and a win that would carry the balance past the masked numbers' range is refused.
+TEST_F(MainAccountingTest, ABrokenWinFactorPaysNothingAndAnOverflowingWinIsRefused) {
+    start(1000);
+    struct Case {
+        const char* name;
+        double winFactor;
+        double wager;
+        double balanceAfter;
+        int32_t semaphore;
+    };
+    const double top = static_cast<double>(ProtectedNumber::MAX_VALUE);
+    const std::vector<Case> cases = {
+        {.name = "NaN", .winFactor = NAN, .wager = 10, .balanceAfter = 990, .semaphore = 1},
+        {.name = "infinite", .winFactor = INFINITY, .wager = 10, .balanceAfter = 980, .semaphore = 2},
+        {.name = "negative", .winFactor = -3, .wager = 10, .balanceAfter = 970, .semaphore = 3},
+        {.name = "past the range", .winFactor = top, .wager = 10, .balanceAfter = 970, .semaphore = 3},
+        {.name = "NaN wager", .winFactor = 1, .wager = NAN, .balanceAfter = 970, .semaphore = 3},
+    };
+    for (const Case& c : cases) {
+        SlotSignals::gameResult.dispatch("noble_hues", c.winFactor, c.wager);
+        EXPECT_EQ(balance(), c.balanceAfter) << c.name;
+        EXPECT_EQ(main->spinSemaphore(), c.semaphore) << c.name;
+    }
+    settleReports();
+    EXPECT_EQ(reports("v2/crossUpdate").size(), 3u) << "the refused spins were not reported";
+    EXPECT_EQ(serverBalance(), balance());
+    EXPECT_TRUE(log->has("ERROR", "counted as 0")) << log->all();
+}
+
+// The record can be applied again without a reload (after a forced social login): the spin
+// listeners are there once, so a spin is accounted once.
+TEST_F(MainAccountingTest, ARecordAppliedAgainAccountsASpinOnce) {
+    start(1000);
+    const std::size_t listeners = SlotSignals::gameResult.numListeners();
+    SlotSignals::playerData.dispatch();
+    ASSERT_EQ(SlotSignals::gameResult.numListeners(), listeners);
+    spin(100, 0);
+    EXPECT_EQ(balance(), 900);
+    settleReports();
+    EXPECT_EQ(reports("v2/crossUpdate").size(), 1u);
+    EXPECT_EQ(serverBalance(), 900);
+}
+
+TEST_F(MainAccountingTest, ExperienceIsTheWagerTimesARunningLevelBoost) {
+    start();
+    struct Case {
+        const char* name;
+        std::vector<std::string> features;
+        double multiplier;
+        double wager;
+        double xp;
+    };
+    const std::vector<Case> cases = {
+        {.name = "no event", .features = {}, .multiplier = NAN, .wager = 25, .xp = 25},
+        {.name = "level boost", .features = {"level_boost"}, .multiplier = 1.5, .wager = 25, .xp = 37},
+        {.name = "another feature", .features = {"sale"}, .multiplier = 3, .wager = 25, .xp = 25},
+        {.name = "boost without a multiplier",
+         .features = {"level_boost"},
+         .multiplier = NAN,
+         .wager = 25,
+         .xp = 25},
+        {.name = "boost past 32 bits",
+         .features = {"level_boost"},
+         .multiplier = 2,
+         .wager = std::ldexp(1, 32),
+         .xp = std::ldexp(1, 33)},
+    };
+    Balance::currentBalance() = std::make_shared<ProtectedNumber>(std::ldexp(1, 40));
+    for (const Case& c : cases) {
+        auto event = std::make_shared<PlayerEvent>();
+        event->features = c.features;
+        event->levelBoostMultiplier = c.multiplier;
+        IEventHandler::install(std::make_shared<RunningEvent>(event));
+        Heard heard;
+        SlotSignals::gameResult.dispatch("noble_hues", 0, c.wager);
+        EXPECT_EQ(heard.xp, std::vector<double>{c.xp}) << c.name;
+        SlotSignals::postSpin.dispatch();
+    }
+}
+
+TEST_F(MainAccountingTest, AnswersDuringASpinAreHeldAndReplayedInArrivalOrderAfterTheSemaphore) {
+    start();
+    std::vector<json> answers;
+    pf::core::ScopedConnection count =
+        SlotSignals::crossUpdate.add([&](const json& answer) { answers.push_back(answer); });
+    GameState::getInstance().isSpinning = true;
+    SlotSignals::gameResult.dispatch("noble_hues", 0, 100);
+    SlotSignals::crossUpdate.dispatch(json{{"result", "OK"}, {"qack", masked(111)}});
+    SlotSignals::crossUpdate.dispatch(json{{"result", "ERROR"}, {"qack", masked(999)}});
+    ASSERT_TRUE(run([&] { return answers.size() == 3; })) << "the server's answer to the report arrives";
+    SlotSignals::crossUpdate.dispatch(json{{"result", "OK"}, {"qack", masked(333)}});
+    ASSERT_EQ(main->wager()->getValue(), 100) << "held, not handled";
+
+    std::vector<double> wagerWhenSemaphoreWentDown;
+    pf::core::ScopedConnection seen = SlotSignals::updateSem.add(
+        [&](int32_t) { wagerWhenSemaphoreWentDown.push_back(main->wager()->getValue()); });
+    GameState::getInstance().isSpinning = false;
+    SlotSignals::postSpin.dispatch();
+    EXPECT_EQ(wagerWhenSemaphoreWentDown, std::vector<double>{100})
+        << "the semaphore first, then the answers";
+    EXPECT_EQ(main->wager()->getValue(), 333)
+        << "the last arrival is applied last; the refused one changes nothing";
+    EXPECT_EQ(balance(), 50000 - 100) << "answers never set the balance";
+    ASSERT_TRUE(waitForRemoteEvents("xResult", 3));
+    EXPECT_EQ(remoteEvents("xResult").size(), 3u) << "one per accepted answer, the server's own among them";
+
+    SlotSignals::postSpin.dispatch();
+    pumpFor(100);
+    EXPECT_EQ(remoteEvents("xResult").size(), 3u) << "the replay ran once";
+}
+
+TEST_F(MainAccountingTest, HeldAnswersHaveABound) {
+    start();
+    GameState::getInstance().isSpinning = true;
+    for (int i = 1; i <= 300; ++i) {
+        SlotSignals::crossUpdate.dispatch(json{{"result", "OK"}, {"qack", masked(i)}});
+    }
+    GameState::getInstance().isSpinning = false;
+    SlotSignals::postSpin.dispatch();
+    EXPECT_EQ(main->wager()->getValue(), 256) << "the answers past the bound were dropped";
+    EXPECT_TRUE(log->has("ERROR", "too many spin answers held")) << log->all();
+}
+
+TEST_F(MainAccountingTest, AReloadRemovesTheSpinListenersButKeepsTheHeldAnswers) {
+    start();
+    GameState::getInstance().isSpinning = true;
+    SlotSignals::freeSpin.dispatch("noble_hues", 0, 40, 1, 3, std::nullopt);
+    ASSERT_EQ(main->spinSemaphore(), 1);
+    // The free spin's own answer comes while the reels turn.
+    settleReports();
+
+    SlotSignals::reload.dispatch();
+    EXPECT_EQ(main->spinSemaphore(), 0);
+    const double before = balance();
+    SlotSignals::gameResult.dispatch("noble_hues", 0, 100);
+    EXPECT_EQ(balance(), before) << "no spin is accounted while the session reloads";
+
+    ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+    showGame();
+    GameState::getInstance().isSpinning = false;
+    SlotSignals::postSpin.dispatch();
+    ASSERT_TRUE(waitForRemoteEvents("freeSpinResult", 1)) << "the held answer survived the reload";
+    EXPECT_EQ(remoteEvents("freeSpinResult").front()["wager"], 0)
+        << "a free spin wagers nothing on the server";
+}
+
+TEST_F(MainAccountingTest, PostSpinAtZeroStaysZeroAndStillAnnouncesIt) {
+    start();
+    Heard heard;
+    SlotSignals::postSpin.dispatch();
+    SlotSignals::postSpin.dispatch();
+    EXPECT_EQ(heard.semaphores, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(main->spinSemaphore(), 0);
+    SlotSignals::gameResult.dispatch("noble_hues", 0, 10);
+    SlotSignals::gameResult.dispatch("noble_hues", 0, 10);
+    EXPECT_EQ(main->spinSemaphore(), 2);
+    SlotSignals::resetSem.dispatch();
+    EXPECT_EQ(main->spinSemaphore(), 0) << "a switched game starts the count again";
+}
+
+class RecordingBonusController : public IBonusController {
+public:
+    explicit RecordingBonusController(std::vector<std::string>& log) : log_(log) {}
+    void updateTimeToNextDailyBonus() override { log_.push_back("updateTimeToNextDailyBonus"); }
+    void scheduleDailyBonusNotification() override { log_.push_back("scheduleDailyBonusNotification"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(MainAccountingTest, BonusAndPickAnswersReplaceTheBalanceOnlyWhenAccepted) {
+    start(1000);
+    struct Case {
+        const char* name;
+        std::function<void(const json&)> dispatch;
+        const char* key;
+        const char* cause;
+        std::vector<std::string> around;  // what the bonus controller is asked, in order
+    };
+    const std::vector<Case> cases = {
+        {.name = "hourly bonus",
+         .dispatch = [](const json& answer) { SlotSignals::hourlyBonusCollected.dispatch(answer); },
+         .key = "xfeed",
+         .cause = "HOURLY_BONUS_COLLECTED",
+         .around = {"updateBalance HOURLY_BONUS_COLLECTED"}},
+        {.name = "daily pick",
+         .dispatch = [](const json& answer) { SlotSignals::pickResult.dispatch(answer); },
+         .key = "xbal",
+         .cause = "PICK_RESULT",
+         .around = {"updateTimeToNextDailyBonus", "updateBalance PICK_RESULT",
+                    "scheduleDailyBonusNotification"}},
+    };
+    // A masked text whose value lies far past the masked numbers' range.
+    const std::string unreadable = "QUJDREVGR0hJSktM";
+    ASSERT_THROW(ProtectedNumber(unreadable).getValue(), std::range_error);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Balance::currentBalance() = std::make_shared<ProtectedNumber>(1000);
+        Heard heard;
+        IBonusController::install(std::make_shared<RecordingBonusController>(heard.log));
+        c.dispatch(json{{"result", "ERROR"}, {c.key, masked(5)}});
+        c.dispatch(json{{"result", "OK"}, {c.key, unreadable}});
+        EXPECT_EQ(balance(), 1000) << "a refused or unreadable answer changes nothing";
+        EXPECT_TRUE(heard.log.empty());
+
+        c.dispatch(json{{"result", "OK"}, {c.key, masked(std::ldexp(1, 41))}});
+        EXPECT_EQ(balance(), std::ldexp(1, 41));
+        EXPECT_EQ(heard.log, c.around);
+        EXPECT_EQ(heard.balances,
+                  (std::vector<std::pair<double, std::string>>{{std::ldexp(1, 41), c.cause}}));
+    }
+}
+
+TEST_F(MainAccountingTest, PurchasesReplaceTheBalanceAndARestoredOneLeavesTheSessionStart) {
+    start(1000);
+    struct Case {
+        const char* name;
+        bool restored;
+        bool success;
+        double currentAfter;
+        double sessionAfter;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {.name = "done",
+         .restored = false,
+         .success = true,
+         .currentAfter = 9000,
+         .sessionAfter = 9000,
+         .heard = {"updateBalance PURCHASE", "hideDailyOffer", "trackPurchaseCompleted USD"}},
+        {.name = "failed",
+         .restored = false,
+         .success = false,
+         .currentAfter = 1000,
+         .sessionAfter = 1000,
+         .heard = {}},
+        {.name = "restored",
+         .restored = true,
+         .success = true,
+         .currentAfter = 9000,
+         .sessionAfter = 1000,
+         .heard = {"updateBalance PURCHASE_RESTORED", "trackPurchaseCompleted USD"}},
+        {.name = "restore failed",
+         .restored = true,
+         .success = false,
+         .currentAfter = 1000,
+         .sessionAfter = 1000,
+         .heard = {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Balance::currentBalance() = std::make_shared<ProtectedNumber>(1000);
+        Balance::sessionBalance() = std::make_shared<ProtectedNumber>(1000);
+        auto response = std::make_shared<PurchaseResponse>();
+        response->success = c.success;
+        response->balance = 9000;
+        response->productId = "coins_9000";
+        response->price = 4.99;
+        response->currency = "USD";
+        Heard heard;
+        (c.restored ? SlotSignals::paymentRestored : SlotSignals::paymentDone).dispatch(response);
+        EXPECT_EQ(balance(), c.currentAfter);
+        EXPECT_EQ(Balance::sessionBalance()->getValue(), c.sessionAfter);
+        EXPECT_EQ(heard.log, c.heard);
+        EXPECT_EQ(main->isWinningSession(), c.restored && c.success)
+            << "bought coins are no win; restored ones are";
+    }
+    Heard heard;
+    SlotSignals::paymentPerformed.dispatch(5, "EUR");
+    SlotSignals::paymentFailed.dispatch("VL_PAYMENT_FAILED");
+    EXPECT_EQ(heard.log,
+              (std::vector<std::string>{"trackPurchase 5 EUR", "trackFailedPurchase VL_PAYMENT_FAILED"}));
+    ASSERT_TRUE(waitForRemoteEvents("paymentVerified_restored", 1));
+    EXPECT_EQ(remoteEvents("paymentVerified").front()["productId"], "coins_9000");
+    EXPECT_EQ(remoteEvents("paymentVerificationFailed").size(), 1u);
+}
+
+TEST_F(MainAccountingTest, APrizeIsAppliedByItsAnimationOrElseAtOnceWithAMessage) {
+    start(1000);
+    std::vector<double> animated;
+    TournamentWinAnimation::Maker maker = [&](const std::shared_ptr<TournamentPrice>& prize) {
+        animated.push_back(prize->price);
+    };
+    struct Case {
+        const char* name;
+        bool autoSpinning;
+        bool preference;
+        bool animationExists;
+        bool animated;
+    };
+    const std::vector<Case> cases = {
+        {.name = "animation",
+         .autoSpinning = false,
+         .preference = true,
+         .animationExists = true,
+         .animated = true},
+        {.name = "auto-spin",
+         .autoSpinning = true,
+         .preference = true,
+         .animationExists = true,
+         .animated = false},
+        {.name = "switched off",
+         .autoSpinning = false,
+         .preference = false,
+         .animationExists = true,
+         .animated = false},
+        {.name = "no animation yet",
+         .autoSpinning = false,
+         .preference = true,
+         .animationExists = false,
+         .animated = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Balance::currentBalance() = std::make_shared<ProtectedNumber>(1000);
+        animated.clear();
+        GameState::getInstance().isAutoSpinning = c.autoSpinning;
+        UserPreferences::getInstance().showTournamentWinAnimation(c.preference);
+        TournamentWinAnimation::install(c.animationExists ? maker : nullptr);
+        auto prize = std::make_shared<TournamentPrice>();
+        prize->position = 2;
+        prize->price = 25000;
+        prize->balance = std::make_shared<ProtectedNumber>(26000);
+        Heard heard;
+        SlotSignals::tournamentPriceClaimed.dispatch(prize);
+        if (c.animated) {
+            EXPECT_EQ(animated, std::vector<double>{25000});
+            EXPECT_TRUE(heard.log.empty()) << "the animation announces the balance itself";
+            EXPECT_EQ(balance(), 1000);
+            continue;
+        }
+        EXPECT_TRUE(animated.empty());
+        EXPECT_EQ(balance(), 26000);
+        EXPECT_EQ(heard.log,
+                  (std::vector<std::string>{
+                      "updateCurrentBalance", "updateBalance CLAIMED_TOURNAMENT_PRICE",
+                      "showMessage TOURNAMENT PRIZE CLAIMED FOR 2 PLACE! YOU WIN 25000 COINS! kept 3",
+                      "unpauseAutoSpin", "enableGameButtons"}));
+    }
+}
+
+TEST_F(MainAccountingTest, AGameSwitchStopsTheAnimationClockAndAnnouncesTheBalanceAfter) {
+    start(1234);
+    Heard heard;
+    SlotSignals::pause.dispatch();
+    EXPECT_TRUE(main->isPaused());
+    EXPECT_TRUE(pf::skel::WorldClock::main().paused());
+    SlotSignals::unpause.dispatch();
+    EXPECT_FALSE(main->isPaused());
+    EXPECT_FALSE(pf::skel::WorldClock::main().paused());
+    EXPECT_EQ(heard.balances, (std::vector<std::pair<double, std::string>>{{1234, "UNPAUSE"}}));
+
+    SlotSignals::pause.dispatch();
+    main.reset();
+    EXPECT_FALSE(pf::skel::WorldClock::main().paused())
+        << "a controller that is gone leaves the clock running";
+}
+
+}  // namespace
+}  // namespace velloran::test
