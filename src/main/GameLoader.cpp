@@ -93,16 +93,18 @@ GameLoader::GameLoader(Definition definition) : def_(std::move(definition)) {
         if (def_.preloadGame) {
             def_.preloadGame(game);
         } else {
-            DebugConsole::getInstance().warn("preloadGame: no game download in this build for " + game->name());
+            DebugConsole::getInstance().warn("preloadGame: no game download in this build for " +
+                                             game->name());
         }
     });
-    connections_ += SlotSignals::preloadGameComplete.add([this, alive](const std::shared_ptr<GameData>& game) {
-        if (!alive || !game) return;
-        std::vector<std::shared_ptr<GameData>>& stored = def_.gameConfig->loadedGames;
-        if (std::find(stored.begin(), stored.end(), game) == stored.end()) {
-            stored.push_back(game);
-        }
-    });
+    connections_ +=
+        SlotSignals::preloadGameComplete.add([this, alive](const std::shared_ptr<GameData>& game) {
+            if (!alive || !game) return;
+            std::vector<std::shared_ptr<GameData>>& stored = def_.gameConfig->loadedGames;
+            if (std::find(stored.begin(), stored.end(), game) == stored.end()) {
+                stored.push_back(game);
+            }
+        });
     connections_ += SlotSignals::unloadCurrentGame.add([this, alive] {
         if (alive) unloadCurrentGame();
     });
@@ -178,7 +180,8 @@ GameLoader::BuiltGame* GameLoader::findBuilt(const std::string& id) {
 }
 
 bool GameLoader::inGameLayer(const ISlotMachine& game) const {
-    const std::shared_ptr<pf::display::DisplayObject> object = const_cast<ISlotMachine&>(game).getDisplayObject();
+    const std::shared_ptr<pf::display::DisplayObject> object =
+        const_cast<ISlotMachine&>(game).getDisplayObject();
     return object && object->parent() == def_.gameLayer.get();
 }
 
@@ -396,18 +399,16 @@ void GameLoader::swipe(int32_t step, double overlayStartX, const char* eventName
     const pf::core::LivenessToken alive = guard_.token();
     slideTween_ = FrameClockUtil::tween(
         def_.loadingOverlay, kSlideSeconds,
-        {{"x", 0},
-         {"transition", "linear"},
-         {"onComplete", [this, alive] {
-              if (!alive) return;
-              const std::optional<std::string> oldId = loadedGame_;
-              const std::optional<std::string> newId = currentGame_;
-              delayedLoad_ = FrameClockUtil::delayCall(
-                  [this, alive, oldId, newId] {
-                      if (alive && newId) addNewGame(oldId, *newId);
-                  },
-                  kBuildDelaySeconds);
-          }}});
+        {{"x", 0}, {"transition", "linear"}, {"onComplete", [this, alive] {
+                                                  if (!alive) return;
+                                                  const std::optional<std::string> oldId = loadedGame_;
+                                                  const std::optional<std::string> newId = currentGame_;
+                                                  delayedLoad_ = FrameClockUtil::delayCall(
+                                                      [this, alive, oldId, newId] {
+                                                          if (alive && newId) addNewGame(oldId, *newId);
+                                                      },
+                                                      kBuildDelaySeconds);
+                                              }}});
     sendSwitchEvent(eventName, from, target);
 }
 
@@ -511,7 +512,8 @@ void GameLoader::addLoadImage(const std::string& id) {
     iconLoader_ = std::make_shared<AssetBundleLoader>(
         std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(
             GameIconAssets::GAME_ICON_ASSET_NAME, GameIconAssets::GameIconAsset)},
-        SizeConfig::UI_SCALE_FACTOR, iconLoadedSignal_, StringFileAssetDataMapFactory::createIconAssetDataMap(entries));
+        SizeConfig::UI_SCALE_FACTOR, iconLoadedSignal_,
+        StringFileAssetDataMapFactory::createIconAssetDataMap(entries));
     const pf::core::LivenessToken alive = guard_.token();
     const std::weak_ptr<AssetBundleLoader> loader = iconLoader_;
     connections_ += iconLoadedSignal_.addOnce([this, alive, loader] {
@@ -531,8 +533,9 @@ void GameLoader::addLoadImage(const std::string& id) {
 void GameLoader::iconLoaded() {
     if (!iconLoader_) return;
     clearIcons();
-    icon_ = iconLoader_->createAssetInterface(GameIconAssets::iconName(iconGameId_),
-                                              GameIconAssets::GAME_ICON_ASSET_NAME, iconContainer_, true, true);
+    icon_ =
+        iconLoader_->createAssetInterface(GameIconAssets::iconName(iconGameId_),
+                                          GameIconAssets::GAME_ICON_ASSET_NAME, iconContainer_, true, true);
     if (!icon_ || !icon_->sprite()) {
         icon_.reset();
         return;  // no icon: the overlay stays black with the busy animation
@@ -566,15 +569,14 @@ void GameLoader::fadeOverlayOut() {
     pf::anim::FrameClock& clock = pf::anim::FrameClock::main();
     if (overlayFade_) clock.remove(overlayFade_);
     const pf::core::LivenessToken alive = guard_.token();
-    overlayFade_ = FrameClockUtil::tween(def_.loadingOverlay, kFadeSeconds,
-                                         {{"alpha", 0},
-                                          {"transition", "linear"},
-                                          {"onComplete", [this, alive] {
-                                               if (!alive) return;
-                                               overlayFade_.reset();
-                                               hideOverlay();
-                                               Signals::disposeGameIcons.dispatch();
-                                           }}});
+    overlayFade_ = FrameClockUtil::tween(
+        def_.loadingOverlay, kFadeSeconds,
+        {{"alpha", 0}, {"transition", "linear"}, {"onComplete", [this, alive] {
+                                                      if (!alive) return;
+                                                      overlayFade_.reset();
+                                                      hideOverlay();
+                                                      Signals::disposeGameIcons.dispatch();
+                                                  }}});
 }
 
 // --- unload and load, icons ------------------------------------------------------------------
@@ -606,10 +608,12 @@ void GameLoader::disposeGameIcons() {
 
 void GameLoader::logLoadTime(const std::string& name) const {
     const double now = static_cast<double>(pf::core::Clock::runtime().nowMs());
-    DebugConsole::getInstance().debug("loadTime " + name + ": " + std::to_string(static_cast<int64_t>(now - def_.startTime)));
+    DebugConsole::getInstance().debug("loadTime " + name + ": " +
+                                      std::to_string(static_cast<int64_t>(now - def_.startTime)));
 }
 
-void GameLoader::sendSwitchEvent(const char* eventName, const std::string& from, const std::string& to) const {
+void GameLoader::sendSwitchEvent(const char* eventName, const std::string& from,
+                                 const std::string& to) const {
     SlotSignals::sendToLoggly.dispatch(eventName, pf::json::Value{{"from", from}, {"to", to}});
 }
 

@@ -9,9 +9,6 @@
 #include "boot/Upstart.h"
 #include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
-#include "components/MainClickArea.h"
-#include "components/loadscreen/Loader.h"
-#include "components/ui/UI.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
@@ -25,6 +22,9 @@
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundManager.h"
+#include "components/MainClickArea.h"
+#include "components/loadscreen/Loader.h"
+#include "components/ui/UI.h"
 #include "config/DeploymentSettings.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
@@ -32,9 +32,9 @@
 #include "main/GameLoader.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
-#include "particlesystem/ParticleHandler.h"
 #include "network/requests/CrossUpdateRequest.h"
 #include "network/requests/FreeSpinRequest.h"
+#include "particlesystem/ParticleHandler.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/skel/WorldClock.h"
@@ -253,6 +253,8 @@ void Main::initUI() {
     });
     ui = std::make_shared<UI>(*this, environmentConfig_);
     GameLoader* loader = gameLoader_.get();
+    // Every spin report carries the loader's count of games shown.
+    setGameSequenceSource([loader] { return loader->getGameSequenceId(); });
     clickArea_ = std::make_shared<MainClickArea>(
         MainClickAreaDef{.gameSwitchPending = [loader] { return loader->isSwitchPending(); }});
     addChild(ui);

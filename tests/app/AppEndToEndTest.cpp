@@ -185,7 +185,8 @@ TEST(AppEndToEndTest, AStoredGameIsShownAndQuitAtEndsTheRunAtTheLoadersMilestone
     velloran::test::TempDir home;
     velloran::test::DevServer server({.contentDir = velloran::test::DevServer::generatedContentDir()});
     const std::filesystem::path data = home.path() / "appdata";
-    const std::filesystem::path version = velloran::test::DevServer::generatedContentDir() / "games/lantern_sevens/1.0";
+    const std::filesystem::path version =
+        velloran::test::DevServer::generatedContentDir() / "games/lantern_sevens/1.0";
     std::filesystem::create_directories(data / "dynamic_resources/games/lantern_sevens");
     std::filesystem::copy(version, data / "dynamic_resources/games/lantern_sevens",
                           std::filesystem::copy_options::recursive);

@@ -35,8 +35,6 @@
 
 namespace velloran::gallery {
 
-namespace {
-
 using Keep = std::vector<std::shared_ptr<void>>;
 
 // What every dialog page needs: the stage as the app's stage, the theme, the UI asset factory, the
@@ -86,6 +84,8 @@ void advance(pf::core::ManualClock& clock, int ms) {
         pf::anim::FrameClock::main().advanceTime(0.01);
     }
 }
+
+namespace {
 
 // A bonus dialog with its balance display under it, counting a bonus of 7,500 coins up (2 s); the
 // page shows it `ms` into the count.

@@ -25,12 +25,12 @@
 #include "asset/ScaledRectangle.h"
 #include "asset/StringFileAssetDataMap.h"
 #include "asset/UIAssets.h"
-#include "components/gameselector/GameIconAssets.h"
 #include "asset/UIAssetsFactory.h"
 #include "common/FileUtil.h"
 #include "common/InstanceManager.h"
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
+#include "components/gameselector/GameIconAssets.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -235,8 +235,7 @@ void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
     }
     std::sort(keys.begin(), keys.end());
     for (const std::string& key : keys) {
-        const std::string game =
-            key.substr(std::string(GameIconAssets::PREFIX).size());
+        const std::string game = key.substr(std::string(GameIconAssets::PREFIX).size());
         files->put(key, std::make_shared<FileAssetData>("game_icons/" + game + "_thumb.jpg", true));
     }
     FileUtil::getInstance()->init(storage);
@@ -246,7 +245,8 @@ void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
     pageTitle(stage, "Game icons",
               "icons of the catalogue read from stored copies; the badge marks a download");
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        auto icon = bundle.loader->createAssetInterface(keys[i], GameIconAssets::GAME_ICON_ASSET_NAME, nullptr);
+        auto icon =
+            bundle.loader->createAssetInterface(keys[i], GameIconAssets::GAME_ICON_ASSET_NAME, nullptr);
         if (!icon) {
             continue;
         }
@@ -256,8 +256,8 @@ void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
         icon->sprite()->setPosition(0, 0);
         cell->addChild(icon->sprite());
         if (i % 2 == 1) {
-            auto badge =
-                bundle.loader->createAsset(GameIconAssets::DOWNLOAD_ICON, GameIconAssets::GAME_ICON_ASSET_NAME, cell);
+            auto badge = bundle.loader->createAsset(GameIconAssets::DOWNLOAD_ICON,
+                                                    GameIconAssets::GAME_ICON_ASSET_NAME, cell);
             badge->add(150, 100);
             keep.push_back(badge);
         }
@@ -439,6 +439,7 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

@@ -9,6 +9,9 @@ namespace pf::core {
 template <class... Args>
 class Signal;
 }
+namespace pf::core {
+class ManualClock;
+}
 namespace pf::display {
 class Stage;
 }
@@ -52,6 +55,19 @@ struct LoadedBundle {
 LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data,
                           std::vector<std::shared_ptr<void>>& keep,
                           std::shared_ptr<StringFileAssetDataMap> files = nullptr);
+
+// What every screen page needs (DialogPages.cpp): the stage as the app's stage, the theme, the UI
+// asset factory, the pop-up manager on the stage, the balance-display factory and the manual clock
+// as the runtime clock. Undone when the page is dropped.
+void setUpUi(pf::display::Stage& stage, std::vector<std::shared_ptr<void>>& keep,
+             const std::shared_ptr<pf::core::ManualClock>& clock);
+// A page heading and a line under it.
+void caption(pf::display::Stage& stage, const std::string& title, const std::string& subtitle);
+// Moves the runtime clock and the frame clock by ms in frames of 10 ms, as the loop does.
+void advance(pf::core::ManualClock& clock, int ms);
+
+// The pages of the game screen's bars (HubPages.cpp).
+std::vector<GalleryPage> hubPages();
 
 // Loads the theme bundle and sets the theme up at UI scale 1, as the boot step does.
 void setUpTheme(std::vector<std::shared_ptr<void>>& keep);

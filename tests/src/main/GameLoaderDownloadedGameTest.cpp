@@ -22,9 +22,11 @@ protected:
         if (IsSkipped()) return;
         const std::filesystem::path root = pf::io::Storage::instance().root();
         for (const auto& [id, version] : kSamples) {
-            const std::filesystem::path from = std::filesystem::path(VELLORAN_CONTENT_DIR) / "games" / id / version;
+            const std::filesystem::path from =
+                std::filesystem::path(VELLORAN_CONTENT_DIR) / "games" / id / version;
             std::filesystem::create_directories(root / "dynamic_resources/games" / id);
-            std::filesystem::copy(from, root / "dynamic_resources/games" / id, std::filesystem::copy_options::recursive);
+            std::filesystem::copy(from, root / "dynamic_resources/games" / id,
+                                  std::filesystem::copy_options::recursive);
             // The overlay's icon of a downloaded game, stored where the icon loader keeps it.
             std::filesystem::create_directories(root / "games" / id / version);
             std::filesystem::copy_file(from / "icon.jpg", root / "games" / id / version / "icon.jpg");
@@ -42,12 +44,16 @@ protected:
     static void applyCatalogueAnswer() {
         pf::json::Value games = pf::json::Value::array();
         for (const auto& [id, version] : kSamples) {
-            games.push_back({{"name", id},
-                             {"type", "downloadable"},
-                             {"versions", {{{"gameVersion", version}, {"minClientVersion", "0.0.0"}, {"maxClientVersion", ""}}}}});
+            games.push_back(
+                {{"name", id},
+                 {"type", "downloadable"},
+                 {"versions",
+                  {{{"gameVersion", version}, {"minClientVersion", "0.0.0"}, {"maxClientVersion", ""}}}}});
         }
-        GameConfig::getInstance().loadComplete(
-            {{"result", "OK"}, {"betLevels", {100, 200, 500}}, {"contentUrlV2", "http://127.0.0.1:9/content"}, {"_games", games}});
+        GameConfig::getInstance().loadComplete({{"result", "OK"},
+                                                {"betLevels", {100, 200, 500}},
+                                                {"contentUrlV2", "http://127.0.0.1:9/content"},
+                                                {"_games", games}});
     }
 
     bool runUntil(const std::function<bool()>& done, double seconds = 5) {
@@ -61,8 +67,8 @@ protected:
         return gameLayer->numChildren() == 1 ? gameLayer->getChildAt(0) : nullptr;
     }
 
-    static inline const std::vector<std::pair<std::string, std::string>> kSamples = {{"lantern_sevens", "1.0"},
-                                                                                      {"coral_tide", "1.1"}};
+    static inline const std::vector<std::pair<std::string, std::string>> kSamples = {
+        {"lantern_sevens", "1.0"}, {"coral_tide", "1.1"}};
 };
 
 // The start game comes up from its stored files, a swipe builds the other sample in its place,

@@ -131,8 +131,8 @@ TEST_F(GameLoaderTest, TheStartGameIsTheLinkedStoredGameElseTheLastPlayedElseThe
 // Nothing stored and no title of this build in the catalogue: a fatal alert, not a screen that
 // never fills.
 TEST_F(GameLoaderTest, ACatalogueWithNothingToShowIsAFatalErrorWithItsAlert) {
-    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), ErrorHandler::getInstance(), nullptr,
-                          nullptr);
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), ErrorHandler::getInstance(),
+                          nullptr, nullptr);
     ErrorHandler::getInstance()->setEnvironmentSource([] { return std::string("Dev"); });
     AlertPresenter::install(alerts);
     catalogue({builtIn("prism"), downloadable("coral_tide", "1.1", false)});
@@ -210,7 +210,11 @@ TEST_F(GameLoaderTest, RapidSwipesBuildOnlyTheLastTargetAndAwayAndBackBuildsNoth
         bool overlayUp;
     };
     const Case cases[] = {
-        {"two swipes within 0.6 s", {true, true}, {"destroy noble_hues", "init violet_garnets"}, "violet_garnets", true},
+        {"two swipes within 0.6 s",
+         {true, true},
+         {"destroy noble_hues", "init violet_garnets"},
+         "violet_garnets",
+         true},
         {"away and back", {true, false}, {}, "noble_hues", false},
     };
     for (const Case& c : cases) {
@@ -292,8 +296,10 @@ TEST_F(GameLoaderTest, AOneGameSwipeBuildsNothingAndGivesTheTapsBackAtOnce) {
 // never holds two games, and the start game is not replaced before the start completes.
 TEST_F(GameLoaderTest, SwitchRequestsDuringASwitchWaitTheLatestWinsAndOneGameIsInTheLayerAtEveryStep) {
     titleCatalogue();
-    catalogue({builtIn("noble_hues"), builtIn("grey_jasper"), builtIn("violet_garnets"), builtIn("osmultistep")});
-    GameConfig::registerGameClass("osmultistep", [this] { return std::make_shared<TestTitle>("osmultistep", titles, false); });
+    catalogue(
+        {builtIn("noble_hues"), builtIn("grey_jasper"), builtIn("violet_garnets"), builtIn("osmultistep")});
+    GameConfig::registerGameClass(
+        "osmultistep", [this] { return std::make_shared<TestTitle>("osmultistep", titles, false); });
     makeLoader();
     loader->start();
     SlotSignals::componentLoaded.dispatch("UI");
@@ -302,8 +308,8 @@ TEST_F(GameLoaderTest, SwitchRequestsDuringASwitchWaitTheLatestWinsAndOneGameIsI
     SlotSignals::componentLoaded.dispatch("PARTICLES");
     ready("noble_hues");
     EXPECT_EQ(minimalLoaderCompletes, 1);
-    EXPECT_EQ(titles.entries,
-              (std::vector<std::string>{"init noble_hues", "show noble_hues", "destroy noble_hues", "init grey_jasper"}))
+    EXPECT_EQ(titles.entries, (std::vector<std::string>{"init noble_hues", "show noble_hues",
+                                                        "destroy noble_hues", "init grey_jasper"}))
         << "the waiting request runs once the start game is shown";
     EXPECT_LE(gameLayer->numChildren(), 1);
 
@@ -414,7 +420,8 @@ TEST_F(GameLoaderTest, DisposingIconsReleasesTheSharedIconLoaderAndADownloadedGa
     titleCatalogue();
     makeLoader();
     pf::core::Signal<> iconsLoaded;
-    auto icons = std::make_shared<AssetBundleLoader>(std::vector<std::shared_ptr<AssetBundle>>{}, 1, iconsLoaded);
+    auto icons =
+        std::make_shared<AssetBundleLoader>(std::vector<std::shared_ptr<AssetBundle>>{}, 1, iconsLoaded);
     bundleLoaders->setGameIcons(icons);
     Signals::disposeGameIcons.dispatch();
     EXPECT_EQ(bundleLoaders->getGameIcons(), nullptr);

@@ -46,7 +46,8 @@ public:
         gameName = id;
         setName("title " + id);
     }
-    void init(std::shared_ptr<pf::display::DisplayObjectContainer>, std::shared_ptr<IRewardHandler>) override {
+    void init(std::shared_ptr<pf::display::DisplayObjectContainer>,
+              std::shared_ptr<IRewardHandler>) override {
         log_.entries.push_back("init " + gameName);
         if (reportsInInit_) SlotSignals::gameLoaded.dispatch(gameName);
     }
@@ -81,13 +82,13 @@ protected:
         // The built-in titles' icons as the app keeps them: stored copies, read without a download.
         const std::filesystem::path icons = pf::io::Storage::instance().root() / "game_icons";
         std::filesystem::create_directories(icons);
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VELLORAN_CONTENT_DIR) / "game_icons")) {
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(VELLORAN_CONTENT_DIR) / "game_icons")) {
             std::filesystem::copy_file(entry.path(), icons / entry.path().filename());
         }
         for (const std::string& id : kTitles) {
-            GameConfig::registerGameClass(id, [this, id] {
-                return std::make_shared<TestTitle>(id, titles, reportsInInit);
-            });
+            GameConfig::registerGameClass(
+                id, [this, id] { return std::make_shared<TestTitle>(id, titles, reportsInInit); });
         }
         gameLayer = pf::display::Sprite::create();
         overlay = pf::display::Sprite::create();
@@ -114,7 +115,8 @@ protected:
     static std::shared_ptr<GameData> builtIn(const std::string& id) {
         return std::make_shared<GameData>(id, GameData::PRELOADED, "1.0", "1.0");
     }
-    static std::shared_ptr<GameData> downloadable(const std::string& id, const std::string& version, bool stored) {
+    static std::shared_ptr<GameData> downloadable(const std::string& id, const std::string& version,
+                                                  bool stored) {
         return std::make_shared<GameData>(id, GameData::DOWNLOADABLE, version,
                                           stored ? std::optional<std::string>(version) : std::nullopt);
     }
@@ -128,7 +130,9 @@ protected:
             }
         }
     }
-    static void titleCatalogue() { catalogue({builtIn(kTitles[0]), builtIn(kTitles[1]), builtIn(kTitles[2])}); }
+    static void titleCatalogue() {
+        catalogue({builtIn(kTitles[0]), builtIn(kTitles[1]), builtIn(kTitles[2])});
+    }
 
     GameLoader& makeLoader(std::optional<std::string> startGame = std::nullopt) {
         loader = std::make_unique<GameLoader>(GameLoader::Definition{
@@ -176,16 +180,19 @@ protected:
 
     void record() {
         recorded += UpstartSignals::minimalLoaderComplete.add([this] { ++minimalLoaderCompletes; });
-        recorded += SlotSignals::updateCurrentGame.add([this](const std::string& id) { currentGames.push_back(id); });
+        recorded +=
+            SlotSignals::updateCurrentGame.add([this](const std::string& id) { currentGames.push_back(id); });
         recorded += SlotSignals::enableGameButtons.add([this] { ++enables; });
         recorded += SlotSignals::disableGameButtons.add([this] { ++disables; });
         recorded += SlotSignals::slotMachineConfigLoaded.add(
             [this](const std::shared_ptr<ISlotMachineConfig>&) { ++configsLoaded; });
         recorded += SlotSignals::showGameLoadDialog.add(
             [this](const std::shared_ptr<GameData>& game) { loadDialogs.push_back(game); });
-        recorded += SlotSignals::sendToLoggly.add([this](const std::string& action, const pf::json::Value& data) {
-            events.push_back(action + " " + data.value("from", std::string()) + ">" + data.value("to", std::string()));
-        });
+        recorded +=
+            SlotSignals::sendToLoggly.add([this](const std::string& action, const pf::json::Value& data) {
+                events.push_back(action + " " + data.value("from", std::string()) + ">" +
+                                 data.value("to", std::string()));
+            });
         recorded += SlotSignals::updateBetLevel.add([this] { ++betLevelUpdates; });
         recorded += Signals::disposeGameIcons.add([this] { ++iconDisposals; });
     }

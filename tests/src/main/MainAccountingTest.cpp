@@ -163,8 +163,9 @@ protected:
     void start(double startingBalance = 50000) {
         server->control("player", {{"startingBalance", static_cast<int64_t>(startingBalance)}});
         main = std::make_shared<Main>();
-        main->setGameSequenceSource([] { return 7; });
         ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+        // In place of the game loader's count, which the screen build has installed by now.
+        main->setGameSequenceSource([] { return 7; });
         showGame();
     }
 
