@@ -1,6 +1,7 @@
 #include "GalleryPages.h"
 
 #include "EnginePages.h"
+#include "OsMultiStepPages.h"
 #include "ParticlePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
@@ -440,6 +441,7 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : osMultiStepPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;
