@@ -3,6 +3,7 @@
 // it. What the app did is read where it lands: its remote log events and the server's ledger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,14 @@ std::string storeSampleGame(const fs::path& dataDir, const std::string& game) {
     return version;
 }
 
+// The event sent last (remote events are requests of their own and may arrive out of order).
+nlohmann::json latest(const std::vector<nlohmann::json>& events) {
+    return *std::max_element(events.begin(), events.end(),
+                             [](const nlohmann::json& a, const nlohmann::json& b) {
+                                 return a.value("timeStamp", 0.0) < b.value("timeStamp", 0.0);
+                             });
+}
+
 // Where a test keeps what a person may want to look at afterwards.
 fs::path artefact(const std::string& name) {
     fs::create_directories(VELLORAN_E2E_ARTEFACTS);
@@ -83,9 +92,10 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
         app.click(kReelsX, kReelsY);
         const auto ended = waitForEvents(server, "postSpin", spin, kSpin, &app);
         ASSERT_EQ(ended.size(), spin) << "spin " << spin << " did not end:\n" << app.log();
-        const auto spins = eventsOf(server, "spin");
-        ASSERT_EQ(spins.size(), spin) << "one tap, one spin";
-        if (!winShot && spins.back()["data"].value("winFactor", 0.0) > 0) {
+        // Each remote event is a request of its own, so the spin's report may still be under way.
+        const auto spins = waitForEvents(server, "spin", spin, kSpin, &app);
+        ASSERT_EQ(spins.size(), spin) << "one tap, one spin:\n" << app.log();
+        if (!winShot && latest(spins)["data"].value("winFactor", 0.0) > 0) {
             winShot = artefact("play_after_win.png");
             ASSERT_TRUE(app.screenshot(*winShot));
             std::cout << "game screen after a win: " << winShot->string() << '\n';
@@ -94,7 +104,10 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     ASSERT_TRUE(winShot) << "no spin of seed " << kSeed << " won";
 
     // Every spin is of the one shown game, whichever the app chose to start with.
-    const auto spins = eventsOf(server, "spin");
+    auto spins = eventsOf(server, "spin");
+    std::stable_sort(spins.begin(), spins.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+        return a.value("timeStamp", 0.0) < b.value("timeStamp", 0.0);
+    });
     const auto ends = eventsOf(server, "postSpin");
     std::cout << "win factors of the " << spins.size() << " spins:";
     for (const auto& event : spins) std::cout << ' ' << event["data"].value("winFactor", -1.0);
@@ -104,8 +117,9 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     for (const auto& event : ends) EXPECT_EQ(event["data"].value("game", ""), game);
 
     // The reports leave one at a time; wait (bounded) until the server has applied all of them.
-    const std::string playerId = ends.back().value("id", "");
-    ASSERT_FALSE(playerId.empty()) << ends.back().dump();
+    const nlohmann::json lastEnd = latest(ends);
+    const std::string playerId = lastEnd.value("id", "");
+    ASSERT_FALSE(playerId.empty()) << lastEnd.dump();
     const auto deadline = std::chrono::steady_clock::now() + kSpin;
     while (server.control("player?playerId=" + playerId).value("appliedReports", 0) <
                static_cast<int>(kSpins) &&
@@ -114,8 +128,7 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     }
     EXPECT_EQ(server.control("player?playerId=" + playerId).value("appliedReports", 0),
               static_cast<int>(kSpins));
-    EXPECT_EQ(ends.back()["data"].value("balance", -1.0),
-              static_cast<double>(ledgerBalance(server, playerId)))
+    EXPECT_EQ(lastEnd["data"].value("balance", -1.0), static_cast<double>(ledgerBalance(server, playerId)))
         << "the app's balance after the last spin and the server's ledger";
 
     EXPECT_EQ(app.quit(), 0) << app.log();
