@@ -30,9 +30,9 @@ class Anticipator : public NeutralFeature {
 public:
     struct Params {
         // Per pattern, per reel from the first, the symbol indexes of which one must stand there.
-        std::vector<std::vector<std::vector<int32_t>>> symbolHits;
-        std::vector<double> spinDurations;  // seconds per reel of an anticipated spin
-        std::vector<std::string> spinSounds;
+        std::vector<std::vector<std::vector<int32_t>>> symbolHits = {};
+        std::vector<double> spinDurations = {};  // seconds per reel of an anticipated spin
+        std::vector<std::string> spinSounds = {};
         bool randomSpinSounds = false;
     };
 

@@ -1,5 +1,7 @@
 #include "games/features/ReelShaker.h"
 
+#include <optional>
+
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/SpriteShaker.h"
 #include "games/common/reels/IReels.h"

@@ -30,10 +30,10 @@ class ReelShaker : public NeutralFeature {
 public:
     struct Params {
         int32_t winShakeCount = 0;
-        std::vector<int32_t> symbolsShakingOnStop;  // bit masks
-        std::vector<int32_t> stopShakeCounts;       // one per symbol above
-        std::vector<std::vector<int32_t>> lines;    // centre lines, one bit mask per reel
-        std::vector<int32_t> lineShakeCounts;       // per reel from the first
+        std::vector<int32_t> symbolsShakingOnStop = {};  // bit masks
+        std::vector<int32_t> stopShakeCounts = {};       // one per symbol above
+        std::vector<std::vector<int32_t>> lines = {};    // centre lines, one bit mask per reel
+        std::vector<int32_t> lineShakeCounts = {};       // per reel from the first
     };
 
     // Reels that the respin feature's shake request moves.
