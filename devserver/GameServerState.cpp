@@ -16,8 +16,9 @@ namespace velloran::devserver {
 namespace {
 
 nlohmann::json defaultConfig(const Server& server) {
-    nlohmann::json games = {"noble_hues", "grey_jasper", "violet_garnets", "osmultistep",
-                            "osbigsix",   "ember_rush",  "os_velloran_2x", "prism"};
+    // The built-in titles; the first is the start game of a fresh install.
+    nlohmann::json games = {"osmultistep", "noble_hues", "grey_jasper",    "violet_garnets",
+                            "osbigsix",    "ember_rush", "os_velloran_2x", "prism"};
     // Downloadable games: every games/<id>/<version>/ folder of the content tree that holds a game
     // definition, in name order. A version fits every client build, so the app of this tree can
     // play whatever the content generator made.

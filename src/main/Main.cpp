@@ -29,6 +29,7 @@
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
+#include "games/BuiltInGames.h"
 #include "main/GameLoader.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
@@ -55,6 +56,7 @@ double nowMs() {
 
 Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
     startTime_ = nowMs();
+    registerBuiltInGames();
     DebugConsole& console = DebugConsole::getInstance();
 
     // The remote log first, so that everything after can report: "PreMobile" marks the events sent

@@ -115,6 +115,8 @@ TEST(DevServerGeneratedContent, ListsTheSampleDownloadableGames) {
     }
     EXPECT_EQ(versions,
               (std::map<std::string, std::string>{{"coral_tide", "1.1"}, {"lantern_sevens", "1.0"}}));
+    // The first entry is the start game of a fresh install: a built-in title, before any download.
+    EXPECT_EQ(answer["_games"][0], "osmultistep");
 }
 
 TEST(DevServerWithoutContent, EveryContentRequestIsNotFound) {

@@ -15,6 +15,7 @@
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/IReels.h"
 #include "games/engines/oldschool/OldSchoolEngine.h"
+#include "games/features/WinLights.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -104,12 +105,17 @@ std::shared_ptr<OldSchoolEngine> panel(pf::display::Stage& stage, bool fiveReels
     return engine;
 }
 
-void enginePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep, bool fiveReels) {
+// What a game on a page needs around it: the services, one bet and a large balance.
+void setUpGames() {
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
     GameState::resetForTests();
     BetLevelConfig::setBetLevels({100});
     BetLevelConfig::setBetLevel(0);
     Balance::currentBalance() = std::make_shared<ProtectedNumber>(1.0e9);
+}
+
+void enginePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep, bool fiveReels) {
+    setUpGames();
     auto heading = label(fiveReels ? "Five-reel engine" : "Three-reel engine", 24, 0xFFD35A, true);
     heading->setPosition(12, 6);
     stage.addChild(heading);
@@ -126,6 +132,61 @@ void enginePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep
 }
 
 }  // namespace
+
+void winLightsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    setUpGames();
+    auto heading = label("Win lights", 24, 0xFFD35A, true);
+    heading->setPosition(12, 6);
+    stage.addChild(heading);
+    auto note =
+        label("five-reel sample: three stars on the centre line, a light behind each", 13, 0xAAAAAA, false);
+    note->setPosition(28 + heading->width(), 16);
+    stage.addChild(note);
+
+    auto definition = test::fiveReelEngineSample(paths.content);
+    definition->assetMap->put("win_light", std::make_shared<AssetData>("reels/win_light", "reelarea"));
+    definition->featureList = std::make_shared<ISlotMachineConfig::Features>(
+        ISlotMachineConfig::Features{std::make_shared<WinLights>("win_light", 0)});
+    auto engine = std::make_shared<OldSchoolFiveReelEngine>("sample5", definition);
+    auto box = pf::display::Sprite::create();
+    box->setPosition(60, 70);
+    box->setScale(1.5);
+    stage.addChild(box);
+    engine->init(pf::display::Sprite::create(), nullptr);
+    box->addChild(engine);
+    keep.push_back(std::shared_ptr<void>(nullptr, [engine](void*) { engine->destroy(); }));
+    advance(0.3);
+    const auto view = std::dynamic_pointer_cast<pf::display::DisplayObject>(engine->reelsView());
+    view->setPosition(0, 0);
+    view->setScale(1);
+    engine->show();
+    // Stars on the centre of reels 1 to 3 and nowhere else in sight: the scatter and its line.
+    const auto stops = test::firstStopsWhere(*engine, [](const OutcomeCalculator& unit) {
+        const auto* points = unit.scatterWinningPositions();
+        if (!points || points->size() != 3 || !unit.scatterOutcome() || !unit.scatterOutcome()->hit) {
+            return false;
+        }
+        for (const ReelPosition& p : *points) {
+            if (p.y != 2 || p.x > 2) {
+                return false;
+            }
+        }
+        return !unit.winningPayLines()->empty();
+    });
+    if (stops) {
+        for (std::size_t r = 0; r < stops->size(); ++r) {
+            engine->overrideReelStop(static_cast<int32_t>(r), (*stops)[r]);
+        }
+    }
+    SlotSignals::spinButtonPressed.dispatch();
+    advance(1.6);
+    engine->hide();
+    auto caption =
+        label("the lights loop behind the winning symbols until the next spin", 18, 0xDDDDDD, false);
+    caption->setPosition(60, 70 + 1.5 * 408);
+    stage.addChild(caption);
+    stage.setColor(0x14161B);
+}
 
 void threeReelsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
     enginePage(stage, paths, keep, false);

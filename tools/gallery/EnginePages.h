@@ -14,4 +14,8 @@ void threeReelsPage(pf::display::Stage& stage, const GalleryPaths& paths,
 void fiveReelsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                    std::vector<std::shared_ptr<void>>& keep);
 
+// The five-reel sample with its win lights behind the symbols of a winning line.
+void winLightsPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                   std::vector<std::shared_ptr<void>>& keep);
+
 }  // namespace velloran::gallery

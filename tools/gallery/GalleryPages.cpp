@@ -1,6 +1,7 @@
 #include "GalleryPages.h"
 
 #include "EnginePages.h"
+#include "OsMultiStepPages.h"
 #include "ParticlePages.h"
 #include "ReelArtPages.h"
 #include "ThemePages.h"
@@ -423,6 +424,7 @@ const std::vector<GalleryPage>& galleryPages() {
         {"paytable", "the sample game's pay table priced at two bets", paytablePage},
         {"three_reels", "the three-reel engine at rest, mid-spin and showing a win", threeReelsPage},
         {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
+        {"win_lights", "the five-reel sample with its win lights on a winning line", winLightsPage},
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
         {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},
@@ -440,6 +442,7 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : osMultiStepPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

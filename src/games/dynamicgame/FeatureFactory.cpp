@@ -53,8 +53,24 @@ struct Entry {
     bool flag(const char* key, bool fallback = false) const { return js::getBool(value, key, fallback); }
     double required(const char* key) const { return read().number(value, key, where); }
     std::string requiredText(const char* key) const { return read().text(value, key, where); }
-    const Value* list(const char* key, bool required = false) const {
-        return read().list(value, key, where, required);
+    const Value* list(const char* key, bool required = false,
+                      std::size_t max = DefinitionReading::kMaxListEntries) const {
+        return read().list(value, key, where, required, max);
+    }
+    // An inner list of a per-reel table ("lines", "symbolHits"): a list of at most one entry per
+    // reel; anything else is a fault and yields null.
+    const Value* perReel(const Value& inner, const char* key) const {
+        if (!inner.is_array()) {
+            faults.add(where + ": a \"" + key + "\" entry is not a list");
+            return nullptr;
+        }
+        if (inner.size() > FeatureFactory::MAX_REELS) {
+            faults.add(where + ": a \"" + key + "\" entry has " + std::to_string(inner.size()) +
+                       " entries, a game has at most " + std::to_string(FeatureFactory::MAX_REELS) +
+                       " reels");
+            return nullptr;
+        }
+        return &inner;
     }
 
     std::shared_ptr<SymbolData> symbol(const Value& name, const std::string& at) const {
@@ -73,8 +89,9 @@ struct Entry {
         }
         return out;
     }
-    std::vector<int32_t> wholes(const char* key, bool required = false) const {
-        const Value* l = list(key, required);
+    std::vector<int32_t> wholes(const char* key, bool required = false,
+                                std::size_t max = DefinitionReading::kMaxListEntries) const {
+        const Value* l = list(key, required, max);
         return l ? read().wholeNumbers(*l, where + " " + key) : std::vector<int32_t>{};
     }
     template <class Grant>
@@ -157,10 +174,15 @@ std::shared_ptr<IFeature> reelShaker(const Entry& e) {
     }
     if (const Value* lines = e.list("lines")) {
         for (const Value& line : *lines) {
-            p.lines.push_back(e.symbolsOf(line.is_array() ? &line : nullptr, " lines", true));
+            if (const Value* names = e.perReel(line, "lines")) {
+                if (names->empty()) {
+                    e.faults.add(e.where + ": a \"lines\" entry is empty and would match every spin");
+                }
+                p.lines.push_back(e.symbolsOf(names, " lines", true));
+            }
         }
     }
-    p.lineShakeCounts = e.wholes("lineShakeCounts");
+    p.lineShakeCounts = e.wholes("lineShakeCounts", false, FeatureFactory::MAX_REELS);
     return std::make_shared<ReelShaker>(std::move(p));
 }
 
@@ -177,18 +199,24 @@ std::shared_ptr<IFeature> anticipator(const Entry& e) {
     if (const Value* patterns = e.list("symbolHits")) {
         for (const Value& pattern : *patterns) {
             std::vector<std::vector<int32_t>> reels;
-            if (pattern.is_array()) {
-                for (const Value& names : pattern) {
+            if (const Value* entries = e.perReel(pattern, "symbolHits")) {
+                for (const Value& names : *entries) {
                     reels.push_back(e.symbolsOf(names.is_array() ? &names : nullptr, " symbolHits", false));
                 }
-            } else {
-                e.faults.add(e.where + ": a \"symbolHits\" pattern is not a list");
             }
             p.symbolHits.push_back(std::move(reels));
         }
     }
-    if (const Value* durations = e.list("spinDurations", true)) {
+    if (const Value* durations = e.list("spinDurations", true, FeatureFactory::MAX_REELS)) {
         p.spinDurations = e.read().numbers(*durations, e.where + " spinDurations");
+        for (double seconds : p.spinDurations) {
+            if (!(seconds >= 0 && seconds <= Anticipator::MAX_SPIN_SECONDS)) {
+                e.faults.add(e.where + ": \"spinDurations\" holds " + std::to_string(seconds) +
+                             " seconds, allowed are 0 to " +
+                             std::to_string(static_cast<int>(Anticipator::MAX_SPIN_SECONDS)));
+                break;
+            }
+        }
     }
     if (const Value* sounds = e.list("spinSounds")) {
         p.spinSounds = e.read().texts(*sounds, e.where + " spinSounds");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -21,6 +22,10 @@ class StringSymbolDataMap;
 class FeatureFactory {
 public:
     using Features = std::vector<std::shared_ptr<IFeature>>;
+
+    // The most reels a game has: per-reel lists of an entry (shake lines and their counts,
+    // anticipation patterns and durations) longer than this are refused.
+    static constexpr std::size_t MAX_REELS = 5;
 
     // What the entries may refer to besides symbols.
     struct Resources {

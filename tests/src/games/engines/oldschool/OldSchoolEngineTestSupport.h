@@ -88,8 +88,13 @@ protected:
     // Builds, shows and loads the game; false when it never reported itself loaded.
     template <class Engine>
     bool start(std::shared_ptr<SampleEngineConfig> definition) {
-        config = std::move(definition);
-        engine = std::make_shared<Engine>("sample", config, parts());
+        config = definition;
+        return startGame<Engine>(std::move(definition));
+    }
+    // The same for any definition (one read from a file, say); `config` is left as it is.
+    template <class Engine>
+    bool startGame(std::shared_ptr<ISlotMachineConfig> definition, const std::string& name = "sample") {
+        engine = std::make_shared<Engine>(name, std::move(definition), parts());
         engine->init(pf::display::Sprite::create(), nullptr);
         stage->addChild(engine);
         for (int i = 0; i < 30 && !loaded; ++i) {

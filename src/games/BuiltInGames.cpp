@@ -1,0 +1,15 @@
+#include "games/BuiltInGames.h"
+
+#include <memory>
+
+#include "common/GameConfig.h"
+#include "games/osmultistep/OldSchoolMultiStep.h"
+
+namespace velloran {
+
+void registerBuiltInGames() {
+    GameConfig::registerGameClass(OldSchoolMultiStep::GAME_ID,
+                                  [] { return std::make_shared<OldSchoolMultiStep>(); });
+}
+
+}  // namespace velloran
