@@ -46,8 +46,9 @@ class SoundManager;
 //
 // One switch at a time: a switch request that comes while a switch is under way (the start game
 // not yet ready, a slide, the wait before the build, a build) is kept, the latest replacing an
-// earlier one, and runs when that switch ends; swipes then are ignored. So the game layer never
-// holds two games and the start game is never replaced before the start completes.
+// earlier one, and runs when that switch ends. Swipes are ignored until the start game is shown
+// and while a game is built (a swipe during a slide or the wait retargets it). So the game layer
+// never holds two games and the start game is never replaced before the start completes.
 //
 // Made once by the main controller and kept for the whole run (a reload does not make it again).
 // It creates and destroys the built games, owns the overlay's contents and its icon loader; the

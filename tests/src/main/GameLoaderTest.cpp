@@ -297,9 +297,9 @@ TEST_F(GameLoaderTest, AOneGameSwipeBuildsNothingAndGivesTheTapsBackAtOnce) {
 TEST_F(GameLoaderTest, SwitchRequestsDuringASwitchWaitTheLatestWinsAndOneGameIsInTheLayerAtEveryStep) {
     titleCatalogue();
     catalogue(
-        {builtIn("noble_hues"), builtIn("grey_jasper"), builtIn("violet_garnets"), builtIn("osmultistep")});
+        {builtIn("noble_hues"), builtIn("grey_jasper"), builtIn("violet_garnets"), builtIn("osbigsix")});
     GameConfig::registerGameClass(
-        "osmultistep", [this] { return std::make_shared<TestTitle>("osmultistep", titles, false); });
+        "osbigsix", [this] { return std::make_shared<TestTitle>("osbigsix", titles, false); });
     makeLoader();
     loader->start();
     SlotSignals::componentLoaded.dispatch("UI");
@@ -315,17 +315,17 @@ TEST_F(GameLoaderTest, SwitchRequestsDuringASwitchWaitTheLatestWinsAndOneGameIsI
 
     // While grey_jasper builds, two requests come: only the latest runs, after grey_jasper is shown.
     SlotSignals::switchGame.dispatch("violet_garnets");
-    SlotSignals::switchGame.dispatch("osmultistep");
+    SlotSignals::switchGame.dispatch("osbigsix");
     SlotSignals::nextGame.dispatch();  // swipes during a build are ignored
     EXPECT_EQ(titles.count("init violet_garnets"), 0);
     EXPECT_TRUE(layer().empty());
     ready("grey_jasper");
     EXPECT_EQ(titles.count("show grey_jasper"), 1);
     EXPECT_EQ(titles.count("init violet_garnets"), 0);
-    EXPECT_EQ(titles.count("init osmultistep"), 1);
+    EXPECT_EQ(titles.count("init osbigsix"), 1);
     EXPECT_TRUE(layer().empty()) << "grey_jasper left the layer for the queued game";
-    ready("osmultistep");
-    EXPECT_EQ(layer(), (std::vector<std::string>{"title osmultistep"}));
+    ready("osbigsix");
+    EXPECT_EQ(layer(), (std::vector<std::string>{"title osbigsix"}));
 
     // A request during a swipe's slide waits for the swiped game.
     advance(1.1);
@@ -339,7 +339,7 @@ TEST_F(GameLoaderTest, SwitchRequestsDuringASwitchWaitTheLatestWinsAndOneGameIsI
     EXPECT_EQ(layer(), (std::vector<std::string>{"title violet_garnets"}));
     EXPECT_EQ(loader->builtGameIds(), (std::vector<std::string>{"violet_garnets"}));
     EXPECT_EQ(loader->getGameSequenceId(), 5);
-    GameConfig::registerGameClass("osmultistep", {});
+    GameConfig::registerGameClass("osbigsix", {});
 }
 
 // Requests for games that are not stored are ignored without an event; one before start() chose a
