@@ -80,6 +80,10 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     DevServer server({.contentDir = DevServer::generatedContentDir()});
     const fs::path data = home.path() / "appdata";
     storeSampleGame(data, "lantern_sevens");
+    constexpr int64_t kStartingBalance = 50000;
+    server.control("player", {{"startingBalance", kStartingBalance}});
+    const fs::path winShotFile = artefact("play_after_win.png");
+    fs::remove(winShotFile);  // a picture of an earlier run is no proof of this one
 
     WindowedApp app(
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
@@ -96,7 +100,7 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
         const auto spins = waitForEvents(server, "spin", spin, kSpin, &app);
         ASSERT_EQ(spins.size(), spin) << "one tap, one spin:\n" << app.log();
         if (!winShot && latest(spins)["data"].value("winFactor", 0.0) > 0) {
-            winShot = artefact("play_after_win.png");
+            winShot = winShotFile;
             ASSERT_TRUE(app.screenshot(*winShot));
             std::cout << "game screen after a win: " << winShot->string() << '\n';
         }
@@ -109,6 +113,8 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
         return a.value("timeStamp", 0.0) < b.value("timeStamp", 0.0);
     });
     const auto ends = eventsOf(server, "postSpin");
+    EXPECT_EQ(spins.size(), kSpins);
+    EXPECT_EQ(ends.size(), kSpins);
     std::cout << "win factors of the " << spins.size() << " spins:";
     for (const auto& event : spins) std::cout << ' ' << event["data"].value("winFactor", -1.0);
     std::cout << '\n';
@@ -128,7 +134,9 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     }
     EXPECT_EQ(server.control("player?playerId=" + playerId).value("appliedReports", 0),
               static_cast<int>(kSpins));
-    EXPECT_EQ(lastEnd["data"].value("balance", -1.0), static_cast<double>(ledgerBalance(server, playerId)))
+    const int64_t ledger = ledgerBalance(server, playerId);
+    EXPECT_NE(ledger, kStartingBalance) << "the spins moved the ledger";
+    EXPECT_EQ(lastEnd["data"].value("balance", -1.0), static_cast<double>(ledger))
         << "the app's balance after the last spin and the server's ledger";
 
     EXPECT_EQ(app.quit(), 0) << app.log();
