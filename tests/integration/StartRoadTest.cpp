@@ -41,6 +41,9 @@ protected:
     void SetUp() override {
         ServerCallTest::SetUp();
         EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
+        // No playable game in the catalogue: the game loader has nothing to show, and gameShown()
+        // stands in for it.
+        server->control("gameConfig", {{"_games", json::array()}});
         freshProcessState();
     }
 

@@ -163,6 +163,9 @@ protected:
     // "noble_hues" and the game sequence number 7.
     void start(double startingBalance = 50000) {
         server->control("player", {{"startingBalance", static_cast<int64_t>(startingBalance)}});
+        // No playable game in the catalogue: nothing on screen answers the spin signals, and
+        // showGame() stands in for the game loader.
+        server->control("gameConfig", {{"_games", json::array()}});
         main = std::make_shared<Main>();
         ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
         // In place of the game loader's count, which the screen build has installed by now.
