@@ -27,6 +27,7 @@
 #include "keepAlive/KeepAlive.h"
 #include "main/Main.h"
 #include "network/requests/UpdateBalanceRequest.h"
+#include "particlesystem/ParticleHandler.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
@@ -37,6 +38,7 @@
 #include "preferences/UserPreferences.h"
 #include "store/purchase/PurchaseResponse.h"
 #include "tests/integration/ServerCallTest.h"
+#include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
 #include "tournaments/TournamentPrice.h"
 #include "tournaments/TournamentWinAnimation.h"
@@ -114,6 +116,9 @@ class MainAccountingTest : public ServerCallTest {
 protected:
     void SetUp() override {
         ServerCallTest::SetUp();
+        // One game in the catalogue, played by a quiet test title that is ready at once.
+        server->control("gameConfig", {{"_games", {"noble_hues"}}});
+        TestTitle::registerQuiet("noble_hues");
         EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
         HubRegistry<SlotSignals>::removeAllListeners();
         HubRegistry<EventTracker>::removeAllListeners();
@@ -126,6 +131,7 @@ protected:
         Player::myPlayerId.reset();
         Upstart::resetForTests();
         InstanceManager::resetForTests();
+        ParticleHandler::resetInstance();
         VelloranTheme::resetForTests();
         pf::anim::FrameClock::main().reset();
         VelloranUtils::resetInstance();
@@ -137,6 +143,7 @@ protected:
 
     void TearDown() override {
         main.reset();
+        TestTitle::unregister("noble_hues");
         IEventHandler::install(nullptr);
         IBonusController::install(nullptr);
         TournamentWinAnimation::install(nullptr);
@@ -169,9 +176,10 @@ protected:
         showGame();
     }
 
+    // The game loader shows the quiet "noble_hues" once the hub and the particles are ready.
     void showGame() {
-        SlotSignals::updateCurrentGame.dispatch("noble_hues");
-        UpstartSignals::minimalLoaderComplete.dispatch();
+        ASSERT_TRUE(run([] { return UpstartSignals::done.isDispatched(); })) << log->all();
+        ASSERT_EQ(GameConfig::getInstance().getCurrentGame(), "noble_hues");
         ASSERT_TRUE(main->isAppLoadComplete());
     }
 
