@@ -16,7 +16,7 @@
 #include "common/SlotSignals.h"
 #include "common/Util.h"
 #include "components/LayoutGroupFactory.h"
-#include "events/EventHandler.h"
+#include "events/IEventHandler.h"
 #include "events/PlayerEvent.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/anim/Tween.h"
@@ -199,7 +199,7 @@ void NextLevel::redraw() {
     if (percentDecimals_ >= 0) {
         progressBar_->setVisible(true);
         const double target = fillWidth(percentDecimals_) * s_;
-        const bool levelBoost = EventHandler::getInstance().isFeatureActive(LEVEL_BOOST);
+        const bool levelBoost = IEventHandler::getInstance().isFeatureActive(LEVEL_BOOST);
         if (levelBoost) {
             if (sparkle_ && sparkle_->sprite()) sparkle_->sprite()->setX(progressBar_->width());
             moveSparkle(target - SPARKLE_INSET * s_);
@@ -217,7 +217,7 @@ void NextLevel::onLevelUp() {
     moveSparkle((BAR_MAX_WIDTH - SPARKLE_INSET) * s_);
     track(progressBar_, FILL_SECONDS,
           {.properties = {{"width", BAR_MAX_WIDTH * s_}}, .onComplete = [this] { levelUpEnd(); }});
-    highlight(EventHandler::getInstance().isFeatureActive(LEVEL_BOOST));
+    highlight(IEventHandler::getInstance().isFeatureActive(LEVEL_BOOST));
 }
 
 void NextLevel::levelUpEnd() {
@@ -231,8 +231,8 @@ void NextLevel::levelUpEnd() {
 }
 
 void NextLevel::onUpdateLevelBoost() {
-    if (EventHandler::getInstance().isFeatureActive(LEVEL_BOOST)) {
-        const std::shared_ptr<PlayerEvent>& event = EventHandler::getInstance().event;
+    if (IEventHandler::getInstance().isFeatureActive(LEVEL_BOOST)) {
+        const std::shared_ptr<PlayerEvent> event = IEventHandler::getInstance().event();
         // An event without an end time gets the look but no countdown.
         if (!levelBoostTicker_ && event && event->endTime) {
             levelBoostTicker_ = std::make_unique<Ticker>(*event->endTime);
@@ -303,6 +303,7 @@ void NextLevel::finishAnimations() {
         finishing.swap(running_);
         for (const auto& tween : finishing) pf::anim::FrameClock::main().finish(tween);
     }
+    for (const auto& tween : running_) pf::anim::FrameClock::main().remove(tween);
     running_.clear();
 }
 

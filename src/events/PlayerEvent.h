@@ -20,11 +20,11 @@ public:
     std::vector<std::string> graphicsResources;
     std::vector<std::string> features;
     std::optional<int32_t> splashDisplayCount;
-    // When the event ends, in server time (ms since the epoch); unset when it names none.
-    std::optional<double> endTime;
     // The factor on the experience points of paid spins while "level_boost" is on; NaN when the
     // event names none.
     double levelBoostMultiplier = std::numeric_limits<double>::quiet_NaN();
+    // When the event ends, in server time (ms since the epoch); unset when it names none.
+    std::optional<double> endTime;
 
     bool hasResource(const std::string& file) const;
     bool hasFeature(const std::string& feature) const;

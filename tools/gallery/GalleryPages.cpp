@@ -441,8 +441,8 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : osMultiStepPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

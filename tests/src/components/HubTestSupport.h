@@ -8,7 +8,7 @@
 #include "boot/IMain.h"
 #include "common/SlotSignals.h"
 #include "components/ui/UIDialogOpeners.h"
-#include "events/EventHandler.h"
+#include "events/IEventHandler.h"
 #include "events/PlayerEvent.h"
 #include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
@@ -52,6 +52,17 @@ private:
     std::shared_ptr<const TopBarAlphaSettings> settings_;
 };
 
+// The promotion event as the test sets it: a feature is on when the event lists it.
+class TestEventHandler : public IEventHandler {
+public:
+    bool isFeatureActive(const std::string& feature) const override {
+        return current && current->hasFeature(feature);
+    }
+    std::shared_ptr<PlayerEvent> event() const override { return current; }
+
+    std::shared_ptr<PlayerEvent> current;
+};
+
 // The game screen's bars on a real stage: the UI and dialogs bundles loaded, the theme installed,
 // a main controller that hands out those loaders, and the dialog openers recording each request.
 class HubTest : public UiTest {
@@ -68,13 +79,14 @@ protected:
                                              1.0)
                                      .loader);
         UIDialogOpeners::resetForTests();
-        EventHandler::resetInstance();
+        promotion = std::make_shared<TestEventHandler>();
+        IEventHandler::install(promotion);
         CoinController::resetInstance();
     }
 
     void TearDown() override {
         UIDialogOpeners::resetForTests();
-        EventHandler::resetInstance();
+        IEventHandler::install(nullptr);
         CoinController::resetInstance();
         main.loaders.reset();
         UiTest::TearDown();
@@ -88,11 +100,12 @@ protected:
         auto event = std::make_shared<PlayerEvent>();
         event->features = {"level_boost"};
         event->endTime = static_cast<double>(clock->wallMs()) + seconds * 1000 - ClientConfig::serverTimeDiff;
-        EventHandler::getInstance().event = event;
+        promotion->current = event;
         SlotSignals::updateLevelBoost.dispatch();
     }
 
     HubMain main;
+    std::shared_ptr<TestEventHandler> promotion;
 };
 
 }  // namespace velloran::test

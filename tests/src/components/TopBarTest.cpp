@@ -194,7 +194,7 @@ TEST_F(LevelBarTest, LevelBoostCyclesTheLabelAndTurnsTheBarOrange) {
                                                "Level Boost!", "Level Boost!", "Level Boost!"};
     EXPECT_EQ(shown, expected);
 
-    EventHandler::getInstance().event.reset();
+    promotion->current.reset();
     SlotSignals::updateLevelBoost.dispatch();
     EXPECT_EQ(bar->levelBoostTicker(), nullptr);
     EXPECT_EQ(colour(), NextLevel::PROGRESS_BAR_GREEN);

@@ -1,5 +1,6 @@
 // The main controller's spin and balance accounting, on a controller started against the stand-in
 // server: every spin report crosses the wire, and the server's ledger is the judge of the balance.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -273,10 +274,13 @@ TEST_F(MainAccountingTest, PaidSpinsAreReportedBeforeTheWinAndTheServersLedgerEn
     EXPECT_EQ(serverBalance(), balance());
 
     ASSERT_TRUE(waitForRemoteEvents("spin", spins.size()));
-    const json first = remoteEvents("spin").front();
-    EXPECT_EQ(first["game"], "noble_hues");
-    EXPECT_EQ(first["wager"], 100);
-    EXPECT_DOUBLE_EQ(first["winFactor"].get<double>(), 1.15);
+    // Each remote event travels as its own request, so the collector may hold them in another
+    // order than they were sent: find the first spin's by its wager.
+    const std::vector<json> events = remoteEvents("spin");
+    const auto first = std::find_if(events.begin(), events.end(), [](const json& e) { return e["wager"] == 100; });
+    ASSERT_NE(first, events.end());
+    EXPECT_EQ((*first)["game"], "noble_hues");
+    EXPECT_DOUBLE_EQ((*first)["winFactor"].get<double>(), 1.15);
 }
 
 TEST_F(MainAccountingTest, FreeSpinsTakeNoWagerAndAddTheirWinAfterTheReport) {
