@@ -179,25 +179,16 @@ TEST(AppEndToEndTest, AGuestReachesThePlayerRecordAndQuitAtEndsTheRunThere) {
     EXPECT_EQ(server.control("playerCalls")["lastQuery"]["extId"], firstQuery["extId"]) << "the same guest";
 }
 
-// A downloaded game already stored in the app's storage: the start goes on to a shown game, and
-// --quit-at ends the run at the game loader's milestone.
-TEST(AppEndToEndTest, AStoredGameIsShownAndQuitAtEndsTheRunAtTheLoadersMilestone) {
+// A fresh start goes on to the shown start game (the first playable game of the catalogue, the
+// built-in title), and --quit-at ends the run at the game loader's milestone.
+TEST(AppEndToEndTest, TheStartGameIsShownAndQuitAtEndsTheRunAtTheLoadersMilestone) {
     velloran::test::TempDir home;
     velloran::test::DevServer server({.contentDir = velloran::test::DevServer::generatedContentDir()});
-    const std::filesystem::path data = home.path() / "appdata";
-    const std::filesystem::path version =
-        velloran::test::DevServer::generatedContentDir() / "games/lantern_sevens/1.0";
-    std::filesystem::create_directories(data / "dynamic_resources/games/lantern_sevens");
-    std::filesystem::copy(version, data / "dynamic_resources/games/lantern_sevens",
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(data / "games.json") << R"({"lantern_sevens": {"type": "downloadable", "version": "1.0"}})";
-
     const RunResult r = runApp({"--headless", "--quit-after", "60", "--quit-at", "minimalLoaderComplete",
-                                "--config", settingsFor(server, home), "--data-dir", data.string()},
+                                "--config", settingsFor(server, home), "--data-dir", home.str() + "/appdata"},
                                home);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // Which game starts is the catalogue's choice (a built-in title may head it), so the stored one
-    // is only required not to stop the start.
+    EXPECT_NE(r.err.find("\"loadTime osmultistep: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\"minimalLoaderComplete dispatched\""), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("[6009|"), std::string::npos) << r.err;
 }

@@ -18,6 +18,7 @@
 #include "common/SlotSignals.h"
 #include "keepAlive/KeepAlive.h"
 #include "main/Main.h"
+#include "particlesystem/ParticleHandler.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
@@ -25,6 +26,7 @@
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "tests/integration/ServerCallTest.h"
+#include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
 #include "version/VersionConfig.h"
 
@@ -41,14 +43,17 @@ protected:
     void SetUp() override {
         ServerCallTest::SetUp();
         EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
-        // No playable game in the catalogue: the game loader has nothing to show, and gameShown()
-        // stands in for it.
-        server->control("gameConfig", {{"_games", json::array()}});
+        // One game in the catalogue, played by a test title that reports ready when gameShown()
+        // says so.
+        server->control("gameConfig", {{"_games", {"noble_hues"}}});
+        GameConfig::registerGameClass(
+            "noble_hues", [] { return std::make_shared<TestTitle>("noble_hues", nullptr, false); });
         freshProcessState();
     }
 
     void TearDown() override {
         main.reset();
+        TestTitle::unregister("noble_hues");
         KeepAlive::resetInstance();
         pf::ext::SocialNetwork::setInstance(nullptr);
         VelloranUtils::resetInstance();
@@ -76,6 +81,7 @@ protected:
         Player::myPlayerId.reset();
         Upstart::resetForTests();
         InstanceManager::resetForTests();
+        ParticleHandler::resetInstance();
         VelloranTheme::resetForTests();
         pf::anim::FrameClock::main().reset();
         VelloranUtils::resetInstance();
@@ -111,12 +117,15 @@ protected:
 
     json lastPlayerQuery() { return server->control("playerCalls")["lastQuery"]; }
 
-    // The game loader's answer once the player is loaded (the loader itself comes later), which
-    // lets the graph end the load with initAll and done.
+    // The game loader shows the start game once the hub, the particles and the game are ready,
+    // which lets the graph end the load with initAll and done.
     void gameShown() {
         ASSERT_TRUE(UpstartSignals::playerLoaded.isDispatched());
-        UpstartSignals::minimalLoaderComplete.dispatch();
-        ASSERT_TRUE(UpstartSignals::done.isDispatched()) << stalledSteps();
+        // The first start waits for the game itself; a reload finds it built.
+        if (!UpstartSignals::minimalLoaderComplete.isDispatched())
+            SlotSignals::gameLoaded.dispatch("noble_hues");
+        ASSERT_TRUE(run([] { return UpstartSignals::done.isDispatched(); })) << stalledSteps() << log->all();
+        ASSERT_TRUE(UpstartSignals::minimalLoaderComplete.isDispatched());
         ASSERT_TRUE(main->isAppLoadComplete());
     }
 

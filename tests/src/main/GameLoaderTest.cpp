@@ -298,8 +298,8 @@ TEST_F(GameLoaderTest, SwitchRequestsDuringASwitchWaitTheLatestWinsAndOneGameIsI
     titleCatalogue();
     catalogue(
         {builtIn("noble_hues"), builtIn("grey_jasper"), builtIn("violet_garnets"), builtIn("osbigsix")});
-    GameConfig::registerGameClass(
-        "osbigsix", [this] { return std::make_shared<TestTitle>("osbigsix", titles, false); });
+    GameConfig::registerGameClass("osbigsix",
+                                  [this] { return std::make_shared<TestTitle>("osbigsix", &titles, false); });
     makeLoader();
     loader->start();
     SlotSignals::componentLoaded.dispatch("UI");

@@ -26,43 +26,9 @@
 #include "platform/skel/WorldClock.h"
 #include "tests/src/StageFixture.h"
 #include "tests/src/asset/AssetTestSupport.h"
+#include "tests/support/TestTitle.h"
 
 namespace velloran::test {
-
-// What the small test titles did, in order ("init noble_hues", "show grey_jasper", ...).
-struct TitleLog {
-    std::vector<std::string> entries;
-    int count(const std::string& entry) const {
-        return static_cast<int>(std::count(entries.begin(), entries.end(), entry));
-    }
-};
-
-// A built-in title that only records what the loader asks of it. It reports ready when the test
-// says so (ready()), or inside its init when `reportsInInit` is set.
-class TestTitle : public SlotMachine {
-public:
-    TestTitle(const std::string& id, TitleLog& log, bool reportsInInit)
-        : SlotMachine(nullptr), log_(log), reportsInInit_(reportsInInit) {
-        gameName = id;
-        setName("title " + id);
-    }
-    void init(std::shared_ptr<pf::display::DisplayObjectContainer>,
-              std::shared_ptr<IRewardHandler>) override {
-        log_.entries.push_back("init " + gameName);
-        if (reportsInInit_) SlotSignals::gameLoaded.dispatch(gameName);
-    }
-    void show() override { log_.entries.push_back("show " + gameName); }
-    void destroy() override { log_.entries.push_back("destroy " + gameName); }
-    ReelLine getLine() override { return {}; }
-    std::shared_ptr<pf::display::DisplayObject> createPaytable() override { return nullptr; }
-
-protected:
-    void stopReels() override {}
-
-private:
-    TitleLog& log_;
-    bool reportsInInit_;
-};
 
 // The game loader over the main controller's layers on a real stage, with the built-in ids
 // "noble_hues", "grey_jasper" and "violet_garnets" played by test titles.
@@ -88,7 +54,7 @@ protected:
         }
         for (const std::string& id : kTitles) {
             GameConfig::registerGameClass(
-                id, [this, id] { return std::make_shared<TestTitle>(id, titles, reportsInInit); });
+                id, [this, id] { return std::make_shared<TestTitle>(id, &titles, reportsInInit); });
         }
         gameLayer = pf::display::Sprite::create();
         overlay = pf::display::Sprite::create();
