@@ -1,6 +1,7 @@
 #include "asset/StringFileAssetDataMap.h"
 
 #include "common/GameData.h"
+#include "components/gameselector/GameIconAssets.h"
 
 namespace velloran {
 
@@ -39,7 +40,7 @@ std::shared_ptr<StringFileAssetDataMap> StringFileAssetDataMapFactory::createIco
             game->type() == GameData::DOWNLOADABLE
                 ? "games/" + game->name() + "/" + game->currentVersion().value_or("") + "/icon.jpg"
                 : "game_icons/" + game->name() + "_thumb.jpg";
-        map->put(ICON_KEY_PREFIX + game->name(),
+        map->put(GameIconAssets::iconName(game->name()),
                  std::make_shared<FileAssetData>(path, game->isCurrentVersionLoaded()));
     }
     return map;

@@ -32,10 +32,8 @@ private:
 // Builds the map of the game icons from the catalogue.
 class StringFileAssetDataMapFactory {
 public:
-    static constexpr const char* ICON_KEY_PREFIX = "EXPORT/GAME_ICONS/";
-
-    // One entry per game, in list order, under ICON_KEY_PREFIX + name: a downloadable game's icon
-    // lies in its version folder ("games/<name>/<currentVersion>/icon.jpg"), any other game's in
+    // One entry per game, in list order, under its icon name (GameIconAssets::iconName): a downloadable
+    // game's icon lies in its version folder ("games/<name>/<currentVersion>/icon.jpg"), any other game's in
     // "game_icons/<name>_thumb.jpg". The loader checks each path before it is used.
     static std::shared_ptr<StringFileAssetDataMap> createIconAssetDataMap(
         const std::vector<std::shared_ptr<GameData>>& games);

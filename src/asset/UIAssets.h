@@ -79,13 +79,4 @@ struct DialogAssets {
     static constexpr const char* REWARD_FREESPINS = "export/reward_dialog/freespin";
 };
 
-// The embedded game-icon bundle: its key, and the download badge that the icon loaders hold
-// beside the icon files.
-struct GameIconAssets {
-    static constexpr const char* ASSET_NAME = "GAME_ICON_ASSET_NAME";
-    inline static const EmbeddedAsset GameIconAsset{"bundles/game_icons.vlb"};
-
-    static constexpr const char* DOWNLOAD_ICON = "EXPORT/GAME_ICONS/DOWNLOAD_ICON";
-};
-
 }  // namespace velloran

@@ -123,9 +123,8 @@ void GameConfig::updateValues() {
 }
 
 void GameConfig::loadComplete(const pf::json::Value& answer) {
-    for (const auto& game : games) {
-        game->destroy();
-    }
+    // The entries are shared: a game on screen, a tile or a download may still hold one of the
+    // previous answer, which stays whole for them.
     games.clear();
     loadedGames.clear();
 

@@ -56,6 +56,8 @@ struct ErrorIds {
     static constexpr int GAME_PRELOAD_GRAPHICS = 6006;
     static constexpr int GAME_PRELOAD_SOUND = 6007;
     static constexpr int CANVAS_GAME_LOAD = 6008;
+    // The catalogue holds no game this build can show: nothing stored, no built-in title.
+    static constexpr int NO_PLAYABLE_GAME = 6009;
 
     static constexpr int DOWNLOAD_ERROR = 7001;
     static constexpr int EVENT_IMAGE_DOWNLOAD_ERROR = 7002;

@@ -22,16 +22,20 @@
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundManager.h"
+#include "components/MainClickArea.h"
 #include "components/loadscreen/Loader.h"
+#include "components/ui/UI.h"
 #include "config/DeploymentSettings.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
 #include "games/BuiltInGames.h"
+#include "main/GameLoader.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
 #include "network/requests/CrossUpdateRequest.h"
 #include "network/requests/FreeSpinRequest.h"
+#include "particlesystem/ParticleHandler.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/skel/WorldClock.h"
@@ -95,7 +99,9 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
     });
     constructorConnections_ += SlotSignals::slotMachineConfigLoaded.add(
         [this, alive](const std::shared_ptr<ISlotMachineConfig>& config) {
-            if (alive) slotMachineConfig_ = config;
+            if (!alive) return;
+            slotMachineConfig_ = config;
+            if (ui) ui->setSlotMachineConfig(config);
         });
     constructorConnections_ += SignalingPopUpManager::addedPopUp.add([this, alive] {
         if (alive) onPopUpAdded();
@@ -208,19 +214,20 @@ void Main::setBundleLoaders(std::shared_ptr<AssetBundleLoaders> loaders) {
     bundleLoaders = std::move(loaders);
 }
 
-// The version check's dialog, the game loader, the screen hub's dialogs and the economy
-// controllers come with their own parts of the app; until then these steps have nothing to do
-// and the start waits for the game loader.
+// The version check's dialog, the screen hub's dialogs and the economy controllers come with
+// their own parts of the app; until then these steps have nothing to do.
 void Main::showUpgradeDialog() {}
 
-void Main::startGameLoader() {}
+void Main::startGameLoader() {
+    if (gameLoader_) gameLoader_->start();
+}
 
 void Main::showWelcomeDialog() {}
 
 void Main::showDailyOffer() {}
 
 std::shared_ptr<GameData> Main::notLoadedStartGame() const {
-    return nullptr;
+    return gameLoader_ ? gameLoader_->notLoadedStartGame() : nullptr;
 }
 
 void Main::startBonusController() {}
@@ -233,14 +240,38 @@ void Main::initUI() {
     DebugConsole::getInstance().debug("initUI");
     overlayContainer_ = std::make_shared<pf::display::Sprite>();
     overlayContainer_->setName("overlayContainer");
+    // The loader first: the screen hub reports "UI" from its constructor.
+    gameLoader_ = std::make_unique<GameLoader>(GameLoader::Definition{
+        .bundleLoaders = bundleLoaders,
+        .gameLayer = gameContainer_,
+        .loadingOverlay = overlayContainer_,
+        .gameConfig = &GameConfig::getInstance(),
+        .startTime = startTime_,
+        .payTableContainer = payTableContainer_,
+        .startGame = Upstart::startGame,
+        .rewardHandler = nullptr,
+        .soundManager = soundManager_.get(),
+        .preloadGame = nullptr,
+    });
+    ui = std::make_shared<UI>(*this, environmentConfig_);
+    GameLoader* loader = gameLoader_.get();
+    // Every spin report carries the loader's count of games shown.
+    setGameSequenceSource([loader] { return loader->getGameSequenceId(); });
+    clickArea_ = std::make_shared<MainClickArea>(
+        MainClickAreaDef{.gameSwitchPending = [loader] { return loader->isSwitchPending(); }});
+    addChild(ui);
+    addChild(clickArea_);
     addChild(overlayContainer_);
     addChild(payTableContainer_);
+    ParticleHandler::getInstance().create();
     initAccounting();
     UpstartSignals::initUIComplete.dispatch();
 }
 
 void Main::initAll() {
     const pf::core::LivenessToken alive = guard_.token();
+    if (ui) ui->init(slotMachineConfig_);
+    ParticleHandler::getInstance().init();
     addPaymentListeners();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);

@@ -23,14 +23,17 @@ class EnvironmentConfig;
 class EnvironmentConfigRequest;
 class ErrorHandler;
 class FreeSpinRequest;
+class GameLoader;
 class ISlotMachineConfig;
 class Loader;
 class LogglyClient;
+class MainClickArea;
 class Player;
 class ProtectedNumber;
 class PurchaseResponse;
 class SoundManager;
 class TournamentPrice;
+class UI;
 class Upstart;
 class VelloranUtils;
 
@@ -88,6 +91,8 @@ public:
     std::shared_ptr<Player> player;
     std::shared_ptr<LogglyClient> logglyClient;
     std::shared_ptr<AssetBundleLoaders> bundleLoaders;
+    // The screen hub; made by initUI.
+    std::shared_ptr<UI> ui;
 
     bool isReload() const { return reload_; }
     bool isStopped() const { return stopped_; }
@@ -97,6 +102,9 @@ public:
     const std::shared_ptr<pf::display::Sprite>& payTableContainer() const { return payTableContainer_; }
     // The boot graph; null until the environment is known.
     Upstart* upstart() const { return upstart_.get(); }
+    // The game loader; null until the screen is built.
+    GameLoader* gameLoader() const { return gameLoader_.get(); }
+    const std::shared_ptr<pf::display::Sprite>& overlayContainer() const { return overlayContainer_; }
 
     // Milliseconds since startTime (restarted by every social SDK answer, social token and reload).
     double loadTime() const;
@@ -166,6 +174,8 @@ private:
     std::shared_ptr<pf::display::Sprite> payTableContainer_;
     std::shared_ptr<pf::display::Sprite> overlayContainer_;
     std::shared_ptr<Loader> loader_;
+    std::unique_ptr<GameLoader> gameLoader_;
+    std::shared_ptr<MainClickArea> clickArea_;
 
     double startTime_ = 0;
     bool reload_ = false;

@@ -13,6 +13,7 @@
 #include "common/GameData.h"
 #include "common/InstanceManager.h"
 #include "common/loader/LoadUtil.h"
+#include "components/gameselector/GameIconAssets.h"
 #include "error/ErrorIds.h"
 #include "platform/anim/FrameClock.h"
 #include "tests/integration/ServerCallTest.h"
@@ -51,8 +52,8 @@ protected:
         completions = 0;
         this->files = files;
         loader = std::make_shared<AssetBundleLoader>(
-            std::vector<std::shared_ptr<AssetBundle>>{
-                std::make_shared<AssetBundle>(GameIconAssets::ASSET_NAME, GameIconAssets::GameIconAsset)},
+            std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(
+                GameIconAssets::GAME_ICON_ASSET_NAME, GameIconAssets::GameIconAsset)},
             1, complete, std::move(files));
         complete.removeAll();
         complete.add([this] { ++completions; });
@@ -81,7 +82,8 @@ protected:
     }
 
     bool hasIcon(const std::string& game) const {
-        auto asset = loader->createAssetInterface("EXPORT/GAME_ICONS/" + game, GameIconAssets::ASSET_NAME);
+        auto asset =
+            loader->createAssetInterface("EXPORT/GAME_ICONS/" + game, GameIconAssets::GAME_ICON_ASSET_NAME);
         return std::dynamic_pointer_cast<FileAsset>(asset) != nullptr;
     }
 

@@ -18,6 +18,7 @@
 #include "common/SlotSignals.h"
 #include "keepAlive/KeepAlive.h"
 #include "main/Main.h"
+#include "particlesystem/ParticleHandler.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
@@ -25,6 +26,7 @@
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "tests/integration/ServerCallTest.h"
+#include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
 #include "version/VersionConfig.h"
 
@@ -41,11 +43,17 @@ protected:
     void SetUp() override {
         ServerCallTest::SetUp();
         EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
+        // One game in the catalogue, played by a test title that reports ready when gameShown()
+        // says so.
+        server->control("gameConfig", {{"_games", {"noble_hues"}}});
+        GameConfig::registerGameClass(
+            "noble_hues", [] { return std::make_shared<TestTitle>("noble_hues", nullptr, false); });
         freshProcessState();
     }
 
     void TearDown() override {
         main.reset();
+        TestTitle::unregister("noble_hues");
         KeepAlive::resetInstance();
         pf::ext::SocialNetwork::setInstance(nullptr);
         VelloranUtils::resetInstance();
@@ -73,6 +81,7 @@ protected:
         Player::myPlayerId.reset();
         Upstart::resetForTests();
         InstanceManager::resetForTests();
+        ParticleHandler::resetInstance();
         VelloranTheme::resetForTests();
         pf::anim::FrameClock::main().reset();
         VelloranUtils::resetInstance();
@@ -108,12 +117,15 @@ protected:
 
     json lastPlayerQuery() { return server->control("playerCalls")["lastQuery"]; }
 
-    // The game loader's answer once the player is loaded (the loader itself comes later), which
-    // lets the graph end the load with initAll and done.
+    // The game loader shows the start game once the hub, the particles and the game are ready,
+    // which lets the graph end the load with initAll and done.
     void gameShown() {
         ASSERT_TRUE(UpstartSignals::playerLoaded.isDispatched());
-        UpstartSignals::minimalLoaderComplete.dispatch();
-        ASSERT_TRUE(UpstartSignals::done.isDispatched()) << stalledSteps();
+        // The first start waits for the game itself; a reload finds it built.
+        if (!UpstartSignals::minimalLoaderComplete.isDispatched())
+            SlotSignals::gameLoaded.dispatch("noble_hues");
+        ASSERT_TRUE(run([] { return UpstartSignals::done.isDispatched(); })) << stalledSteps() << log->all();
+        ASSERT_TRUE(UpstartSignals::minimalLoaderComplete.isDispatched());
         ASSERT_TRUE(main->isAppLoadComplete());
     }
 
@@ -279,7 +291,8 @@ TEST_F(StartRoadTest, ThreeReloadsRunTheLoginAgainAndNothingElseTwice) {
     EXPECT_EQ(lines("loginAsGuest()"), 4u) << "one login per load";
     EXPECT_EQ(server->control("playerCalls")["calls"], 4) << "one player record per load";
     EXPECT_EQ(lines("Main.initAll - Done"), 4u);
-    EXPECT_EQ(main->numChildren(), 3) << "the screen's layers are made once";
+    // The game layer, the screen hub, the touch area, the loading overlay and the pay tables.
+    EXPECT_EQ(main->numChildren(), 5) << "the screen's layers are made once";
     EXPECT_TRUE(main->isReload());
 
     ASSERT_TRUE(waitForRemoteEvents("reloadInitialLoaderComplete", 3));

@@ -31,6 +31,7 @@
 #include "common/InstanceManager.h"
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
+#include "components/gameselector/GameIconAssets.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -231,22 +232,22 @@ void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
         const std::string file = entry.path().filename().string();
         std::filesystem::copy_file(entry.path(), storage / "game_icons" / file);
         const std::string game = file.substr(0, file.find("_thumb.jpg"));
-        keys.push_back(std::string(StringFileAssetDataMapFactory::ICON_KEY_PREFIX) + game);
+        keys.push_back(std::string(GameIconAssets::PREFIX) + game);
     }
     std::sort(keys.begin(), keys.end());
     for (const std::string& key : keys) {
-        const std::string game =
-            key.substr(std::string(StringFileAssetDataMapFactory::ICON_KEY_PREFIX).size());
+        const std::string game = key.substr(std::string(GameIconAssets::PREFIX).size());
         files->put(key, std::make_shared<FileAssetData>("game_icons/" + game + "_thumb.jpg", true));
     }
     FileUtil::getInstance()->init(storage);
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
     LoadedBundle bundle =
-        loadEmbedded(GameIconAssets::ASSET_NAME, GameIconAssets::GameIconAsset, keep, files);
+        loadEmbedded(GameIconAssets::GAME_ICON_ASSET_NAME, GameIconAssets::GameIconAsset, keep, files);
     pageTitle(stage, "Game icons",
               "icons of the catalogue read from stored copies; the badge marks a download");
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        auto icon = bundle.loader->createAssetInterface(keys[i], GameIconAssets::ASSET_NAME, nullptr);
+        auto icon =
+            bundle.loader->createAssetInterface(keys[i], GameIconAssets::GAME_ICON_ASSET_NAME, nullptr);
         if (!icon) {
             continue;
         }
@@ -256,8 +257,8 @@ void gameIconsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
         icon->sprite()->setPosition(0, 0);
         cell->addChild(icon->sprite());
         if (i % 2 == 1) {
-            auto badge =
-                bundle.loader->createAsset(GameIconAssets::DOWNLOAD_ICON, GameIconAssets::ASSET_NAME, cell);
+            auto badge = bundle.loader->createAsset(GameIconAssets::DOWNLOAD_ICON,
+                                                    GameIconAssets::GAME_ICON_ASSET_NAME, cell);
             badge->add(150, 100);
             keep.push_back(badge);
         }

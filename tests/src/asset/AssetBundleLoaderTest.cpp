@@ -10,6 +10,7 @@
 #include "asset/PictureDecoder.h"
 #include "asset/UIAssets.h"
 #include "common/GameData.h"
+#include "components/gameselector/GameIconAssets.h"
 #include "error/ErrorIds.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -122,8 +123,8 @@ TEST_F(LoaderTest, IconsComeFromStoredCopiesAndAnUndecodableOneCountsAsAFailedDo
          std::make_shared<GameData>("broken", "preloaded", "1.0", "1.0"),
          std::make_shared<GameData>("ember_rush", "preloaded", "1.0", "1.0")});
     Loaded loaded = startLoader(
-        {std::make_shared<AssetBundle>(GameIconAssets::ASSET_NAME, GameIconAssets::GameIconAsset)}, 1.5,
-        files, 0);
+        {std::make_shared<AssetBundle>(GameIconAssets::GAME_ICON_ASSET_NAME, GameIconAssets::GameIconAsset)},
+        1.5, files, 0);
     EXPECT_EQ(*loaded.completions, 0) << "the bundle is still parsing";
     passFrames(2);
     EXPECT_EQ(*loaded.completions, 1);
@@ -137,15 +138,17 @@ TEST_F(LoaderTest, IconsComeFromStoredCopiesAndAnUndecodableOneCountsAsAFailedDo
     EXPECT_FALSE(FileUtil::getInstance()->exists("game_icons/broken_thumb.jpg"))
         << "its stored copy is removed";
 
-    auto icon = loaded.loader->createAssetInterface("EXPORT/GAME_ICONS/prism", GameIconAssets::ASSET_NAME);
+    auto icon =
+        loaded.loader->createAssetInterface("EXPORT/GAME_ICONS/prism", GameIconAssets::GAME_ICON_ASSET_NAME);
     ASSERT_TRUE(std::dynamic_pointer_cast<FileAsset>(icon));
     EXPECT_DOUBLE_EQ(icon->getTextureScale(), 1.5);
     EXPECT_FALSE(icon->getArmature());
     EXPECT_DOUBLE_EQ(loaded.loader->createAssetInterface("EXPORT/GAME_ICONS/prism", "")->getTextureScale(),
                      1);
-    EXPECT_FALSE(loaded.loader->createAssetInterface("EXPORT/GAME_ICONS/broken", GameIconAssets::ASSET_NAME));
-    auto badge =
-        loaded.loader->createAssetInterface(GameIconAssets::DOWNLOAD_ICON, GameIconAssets::ASSET_NAME);
+    EXPECT_FALSE(loaded.loader->createAssetInterface("EXPORT/GAME_ICONS/broken",
+                                                     GameIconAssets::GAME_ICON_ASSET_NAME));
+    auto badge = loaded.loader->createAssetInterface(GameIconAssets::DOWNLOAD_ICON,
+                                                     GameIconAssets::GAME_ICON_ASSET_NAME);
     ASSERT_TRUE(badge);
     EXPECT_TRUE(badge->getArmature()) << "other names are armatures of the bundle";
 

@@ -165,10 +165,12 @@ TEST_F(GameConfigTest, CatalogueKeepsPlayableGamesAndDeletesStaleCopies) {
     EXPECT_FALSE(config().gamesContains("future"));
     EXPECT_EQ(LoadUtil::getInstance()->baseUrl(), "http://127.0.0.1:1/content");
 
-    // A second answer rebuilds from scratch; the old records are emptied.
+    // A second answer rebuilds from scratch; a record of the previous catalogue that someone still
+    // holds (the game on screen, a tile) stays whole.
     config().loadComplete({{"_games", Value::array({"prism"})}});
     EXPECT_EQ(names(config().games), (std::vector<std::string>{"prism"}));
-    EXPECT_EQ(stale->name(), "") << "records of the previous catalogue are destroyed";
+    EXPECT_FALSE(config().gamesContains("stale"));
+    EXPECT_EQ(stale->name(), "stale") << "a held record of the previous catalogue is not emptied";
     EXPECT_EQ(loadedSignals, 2);
 }
 

@@ -28,6 +28,7 @@
 #include "keepAlive/KeepAlive.h"
 #include "main/Main.h"
 #include "network/requests/UpdateBalanceRequest.h"
+#include "particlesystem/ParticleHandler.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
@@ -38,6 +39,7 @@
 #include "preferences/UserPreferences.h"
 #include "store/purchase/PurchaseResponse.h"
 #include "tests/integration/ServerCallTest.h"
+#include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
 #include "tournaments/TournamentPrice.h"
 #include "tournaments/TournamentWinAnimation.h"
@@ -115,6 +117,9 @@ class MainAccountingTest : public ServerCallTest {
 protected:
     void SetUp() override {
         ServerCallTest::SetUp();
+        // One game in the catalogue, played by a quiet test title that is ready at once.
+        server->control("gameConfig", {{"_games", {"noble_hues"}}});
+        TestTitle::registerQuiet("noble_hues");
         EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
         HubRegistry<SlotSignals>::removeAllListeners();
         HubRegistry<EventTracker>::removeAllListeners();
@@ -127,6 +132,7 @@ protected:
         Player::myPlayerId.reset();
         Upstart::resetForTests();
         InstanceManager::resetForTests();
+        ParticleHandler::resetInstance();
         VelloranTheme::resetForTests();
         pf::anim::FrameClock::main().reset();
         VelloranUtils::resetInstance();
@@ -138,6 +144,7 @@ protected:
 
     void TearDown() override {
         main.reset();
+        TestTitle::unregister("noble_hues");
         IEventHandler::install(nullptr);
         IBonusController::install(nullptr);
         TournamentWinAnimation::install(nullptr);
@@ -164,14 +171,16 @@ protected:
     void start(double startingBalance = 50000) {
         server->control("player", {{"startingBalance", static_cast<int64_t>(startingBalance)}});
         main = std::make_shared<Main>();
-        main->setGameSequenceSource([] { return 7; });
         ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+        // In place of the game loader's count, which the screen build has installed by now.
+        main->setGameSequenceSource([] { return 7; });
         showGame();
     }
 
+    // The game loader shows the quiet "noble_hues" once the hub and the particles are ready.
     void showGame() {
-        SlotSignals::updateCurrentGame.dispatch("noble_hues");
-        UpstartSignals::minimalLoaderComplete.dispatch();
+        ASSERT_TRUE(run([] { return UpstartSignals::done.isDispatched(); })) << log->all();
+        ASSERT_EQ(GameConfig::getInstance().getCurrentGame(), "noble_hues");
         ASSERT_TRUE(main->isAppLoadComplete());
     }
 
