@@ -297,4 +297,36 @@ int64_t ledgerBalance(DevServer& server, const std::string& playerId) {
     return record.at("balance").get<int64_t>();
 }
 
+int appliedReports(DevServer& server, const std::string& playerId, int count,
+                   std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        const int applied = server.control("player?playerId=" + playerId).value("appliedReports", 0);
+        if (applied >= count || std::chrono::steady_clock::now() >= deadline) return applied;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+nlohmann::json latestEvent(const std::vector<nlohmann::json>& events) {
+    if (events.empty()) return nlohmann::json::object();
+    return *std::max_element(events.begin(), events.end(),
+                             [](const nlohmann::json& a, const nlohmann::json& b) {
+                                 return a.value("timeStamp", 0.0) < b.value("timeStamp", 0.0);
+                             });
+}
+
+std::vector<nlohmann::json> inSendingOrder(std::vector<nlohmann::json> events) {
+    std::stable_sort(events.begin(), events.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+        return a.value("timeStamp", 0.0) < b.value("timeStamp", 0.0);
+    });
+    return events;
+}
+
+std::filesystem::path freshArtefact(const std::string& name) {
+    std::filesystem::create_directories(VELLORAN_E2E_ARTEFACTS);
+    const std::filesystem::path file = std::filesystem::path(VELLORAN_E2E_ARTEFACTS) / name;
+    std::filesystem::remove(file);
+    return file;
+}
+
 }  // namespace velloran::test

@@ -107,5 +107,18 @@ std::vector<nlohmann::json> waitForEvents(const DevServer& server, const std::st
                                           WindowedApp* app = nullptr);
 // The balance the server's ledger holds for the player.
 int64_t ledgerBalance(DevServer& server, const std::string& playerId);
+// Waits (bounded) until the server has applied `count` spin reports of the player (each report
+// leaves on its own, after its spin's end); returns how many it has applied.
+int appliedReports(DevServer& server, const std::string& playerId, int count,
+                   std::chrono::milliseconds timeout);
+
+// The event sent last (remote events are requests of their own and may arrive out of order).
+nlohmann::json latestEvent(const std::vector<nlohmann::json>& events);
+// `events` in the order they were sent.
+std::vector<nlohmann::json> inSendingOrder(std::vector<nlohmann::json> events);
+
+// Where an end-to-end test keeps what a person may want to look at afterwards (screenshots); any
+// file of that name from an earlier run is removed first, as it is no proof of this one.
+std::filesystem::path freshArtefact(const std::string& name);
 
 }  // namespace velloran::test

@@ -3,13 +3,11 @@
 // it. What the app did is read where it lands: its remote log events and the server's ledger.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "tests/app/AppHarness.h"
 #include "tests/support/DevServer.h"
@@ -60,20 +58,6 @@ std::string storeSampleGame(const fs::path& dataDir, const std::string& game) {
     return version;
 }
 
-// The event sent last (remote events are requests of their own and may arrive out of order).
-nlohmann::json latest(const std::vector<nlohmann::json>& events) {
-    return *std::max_element(events.begin(), events.end(),
-                             [](const nlohmann::json& a, const nlohmann::json& b) {
-                                 return a.value("timeStamp", 0.0) < b.value("timeStamp", 0.0);
-                             });
-}
-
-// Where a test keeps what a person may want to look at afterwards.
-fs::path artefact(const std::string& name) {
-    fs::create_directories(VELLORAN_E2E_ARTEFACTS);
-    return fs::path(VELLORAN_E2E_ARTEFACTS) / name;
-}
-
 TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwentySpins) {
     if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
     TempDir home;
@@ -82,8 +66,7 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     storeSampleGame(data, "lantern_sevens");
     constexpr int64_t kStartingBalance = 50000;
     server.control("player", {{"startingBalance", kStartingBalance}});
-    const fs::path winShotFile = artefact("play_after_win.png");
-    fs::remove(winShotFile);  // a picture of an earlier run is no proof of this one
+    const fs::path winShotFile = freshArtefact("play_after_win.png");
 
     WindowedApp app(
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
@@ -99,7 +82,7 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
         // Each remote event is a request of its own, so the spin's report may still be under way.
         const auto spins = waitForEvents(server, "spin", spin, kSpin, &app);
         ASSERT_EQ(spins.size(), spin) << "one tap, one spin:\n" << app.log();
-        if (!winShot && latest(spins)["data"].value("winFactor", 0.0) > 0) {
+        if (!winShot && latestEvent(spins)["data"].value("winFactor", 0.0) > 0) {
             winShot = winShotFile;
             ASSERT_TRUE(app.screenshot(*winShot));
             std::cout << "game screen after a win: " << winShot->string() << '\n';
@@ -108,10 +91,7 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     ASSERT_TRUE(winShot) << "no spin of seed " << kSeed << " won";
 
     // Every spin is of the one shown game, whichever the app chose to start with.
-    auto spins = eventsOf(server, "spin");
-    std::stable_sort(spins.begin(), spins.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
-        return a.value("timeStamp", 0.0) < b.value("timeStamp", 0.0);
-    });
+    const auto spins = inSendingOrder(eventsOf(server, "spin"));
     const auto ends = eventsOf(server, "postSpin");
     EXPECT_EQ(spins.size(), kSpins);
     EXPECT_EQ(ends.size(), kSpins);
@@ -123,17 +103,10 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     for (const auto& event : ends) EXPECT_EQ(event["data"].value("game", ""), game);
 
     // The reports leave one at a time; wait (bounded) until the server has applied all of them.
-    const nlohmann::json lastEnd = latest(ends);
+    const nlohmann::json lastEnd = latestEvent(ends);
     const std::string playerId = lastEnd.value("id", "");
     ASSERT_FALSE(playerId.empty()) << lastEnd.dump();
-    const auto deadline = std::chrono::steady_clock::now() + kSpin;
-    while (server.control("player?playerId=" + playerId).value("appliedReports", 0) <
-               static_cast<int>(kSpins) &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_EQ(server.control("player?playerId=" + playerId).value("appliedReports", 0),
-              static_cast<int>(kSpins));
+    EXPECT_EQ(appliedReports(server, playerId, static_cast<int>(kSpins), kSpin), static_cast<int>(kSpins));
     const int64_t ledger = ledgerBalance(server, playerId);
     EXPECT_NE(ledger, kStartingBalance) << "the spins moved the ledger";
     EXPECT_EQ(lastEnd["data"].value("balance", -1.0), static_cast<double>(ledger))

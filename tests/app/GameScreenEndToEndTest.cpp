@@ -1,0 +1,131 @@
+// A guest plays the built-in title from a fresh install in a real window, through the bottom bar as
+// a person would: SPIN tapped and held, the bet list opened from the BET field. What the app did is
+// read where it lands: its remote log events and the server's ledger.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "tests/app/AppHarness.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempDir.h"
+
+namespace velloran::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Reference points of the bottom bar on the 1024 x 768 screen (the bar stands at y 599).
+constexpr double kSpinX = 931;  // SPIN, the rightmost button
+constexpr double kSpinY = 681;
+constexpr double kBetX = 700;  // the BET field, left of CHANGE SLOT's right edge
+constexpr double kBetY = 631;
+constexpr double k500X = 512;  // 500 in the open bet list (centred on the screen, highest first)
+constexpr double k500Y = 385;
+
+// The seed of the app's random source: with it, some of the built-in title's spins win.
+constexpr const char* kSeed = "7";
+
+constexpr auto kStart = 120s;         // a sanitized build, from launch to the shown game
+constexpr auto kSpin = 30s;           // one spin, from the tap to its end
+constexpr auto kHold = 1200ms;        // well past the long press of SPIN
+constexpr auto kQuietAfterStop = 5s;  // no spin may end this long after auto-spin stopped
+
+struct FreshInstall {
+    TempDir home;
+    DevServer server{{.contentDir = DevServer::generatedContentDir()}};
+    std::unique_ptr<WindowedApp> app;
+
+    // The app on an empty data folder, shown once its start has finished.
+    void start() {
+        const fs::path data = home.path() / "appdata";
+        app = std::make_unique<WindowedApp>(
+            WindowedAppDefinition{.args = {"--config", settingsFor(server, home), "--data-dir", data.string(),
+                                           "--seed", kSeed}},
+            home);
+        ASSERT_TRUE(app->waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n"
+                                                                    << app->log();
+    }
+
+    std::size_t ended() const { return eventsOf(server, "postSpin").size(); }
+    // Waits until no spin has ended for a while (bounded by `timeout`); returns the spins ended.
+    std::size_t settledEnds(std::chrono::milliseconds timeout) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        std::size_t count = ended();
+        auto changed = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - changed < kQuietAfterStop) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "spins still ending " << timeout.count() << " ms after auto-spin stopped";
+                break;
+            }
+            std::this_thread::sleep_for(100ms);
+            if (const std::size_t now = ended(); now != count) {
+                count = now;
+                changed = std::chrono::steady_clock::now();
+            }
+        }
+        return count;
+    }
+    // Waits for `count` ended spins in all; fails the test with `what` when they do not come.
+    void awaitEnded(std::size_t count, std::chrono::milliseconds timeout, const std::string& what) {
+        const auto ends = waitForEvents(server, "postSpin", count, timeout, app.get());
+        ASSERT_GE(ends.size(), count) << what << " (" << ends.size() << " spins ended):\n" << app->log();
+    }
+};
+
+TEST(GameScreenEndToEndTest, SpinAutoSpinAndTheBetListWorkThroughTheBottomBar) {
+    if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
+    FreshInstall run;
+    ASSERT_NO_FATAL_FAILURE(run.start());
+    WindowedApp& app = *run.app;
+
+    // A tap on SPIN spins once.
+    app.click(kSpinX, kSpinY);
+    ASSERT_NO_FATAL_FAILURE(run.awaitEnded(1, kSpin, "a tap on SPIN did not spin"));
+    const auto firstSpins = waitForEvents(run.server, "spin", 1, kSpin, &app);
+    ASSERT_EQ(firstSpins.size(), 1u) << app.log();
+    const double firstWager = firstSpins.front()["data"].value("wager", -1.0);
+
+    const fs::path barsShot = freshArtefact("game_screen_bars.png");
+    std::this_thread::sleep_for(1s);  // the win count-up and the level bar settle
+    ASSERT_TRUE(app.screenshot(barsShot));
+    std::cout << "game screen with both bars: " << barsShot.string() << '\n';
+
+    // The bet list, opened from the BET field, and another amount picked: the next spin wagers it.
+    app.click(kBetX, kBetY);
+    ASSERT_TRUE(app.waitForLog("show betlevels", 10s)) << "the BET field did not open the bet list:\n"
+                                                       << app.log();
+    app.click(k500X, k500Y);
+    ASSERT_TRUE(app.waitForLog("change betlevel 500", 10s)) << "picking 500 did not change the bet:\n"
+                                                            << app.log();
+    app.click(kSpinX, kSpinY);
+    ASSERT_NO_FATAL_FAILURE(run.awaitEnded(2, kSpin, "the tap after the bet change did not spin"));
+    const auto spins = inSendingOrder(waitForEvents(run.server, "spin", 2, kSpin, &app));
+    ASSERT_EQ(spins.size(), 2u) << app.log();
+    EXPECT_EQ(firstWager, 200) << "the first spin wagers the default bet";
+    EXPECT_EQ(spins.back()["data"].value("wager", -1.0), 500) << "the spin after the bet change";
+
+    // Holding SPIN starts auto-spin: spins follow without further input.
+    app.hold(kSpinX, kSpinY, kHold);
+    ASSERT_TRUE(app.waitForLog("start autospin - button", 10s)) << "holding SPIN did not start auto-spin:\n"
+                                                                << app.log();
+    constexpr std::size_t kAutoSpins = 3;
+    ASSERT_NO_FATAL_FAILURE(
+        run.awaitEnded(2 + kAutoSpins, kAutoSpins * kSpin, "auto-spin did not keep spinning"));
+
+    // A tap stops it: the running spin may still end, then no more come.
+    app.click(kSpinX, kSpinY);
+    ASSERT_TRUE(app.waitForLog("stop autospin - button", 10s)) << "the tap did not stop auto-spin:\n"
+                                                               << app.log();
+    const std::size_t atStop = run.ended();
+    const std::size_t settled = run.settledEnds(kSpin);
+    EXPECT_LE(settled, atStop + 1) << "spins went on after auto-spin stopped:\n" << app.log();
+    EXPECT_EQ(app.quit(), 0) << app.log();
+}
+
+}  // namespace
+}  // namespace velloran::test
