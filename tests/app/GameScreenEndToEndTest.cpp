@@ -127,5 +127,64 @@ TEST(GameScreenEndToEndTest, SpinAutoSpinAndTheBetListWorkThroughTheBottomBar) {
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
 
+TEST(GameScreenEndToEndTest, AFreshInstallAutoSpinsTheBuiltInTitleFiftyTimesAndTheLedgerAgrees) {
+    if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
+    FreshInstall run;
+    constexpr int64_t kStartingBalance = 50000;
+    run.server.control("player", {{"startingBalance", kStartingBalance}});
+    ASSERT_NO_FATAL_FAILURE(run.start());
+    WindowedApp& app = *run.app;
+    const fs::path winShot = freshArtefact("osmultistep_after_win.png");
+
+    app.hold(kSpinX, kSpinY, kHold);
+    ASSERT_TRUE(app.waitForLog("start autospin - button", 10s)) << "holding SPIN did not start auto-spin:\n"
+                                                                << app.log();
+    // Watched spin by spin, to keep a picture of the screen right after the first win.
+    constexpr std::size_t kSpins = 50;
+    bool shot = false;
+    for (std::size_t spin = 1; spin <= kSpins; ++spin) {
+        ASSERT_NO_FATAL_FAILURE(run.awaitEnded(spin, kSpin, "auto-spin stopped early"));
+        if (shot) continue;
+        const auto spins = waitForEvents(run.server, "spin", spin, kSpin, &app);
+        if (!spins.empty() && latestEvent(spins)["data"].value("winFactor", 0.0) > 0) {
+            shot = app.screenshot(winShot);
+            std::cout << "built-in title after a win: " << winShot.string() << '\n';
+        }
+    }
+    app.click(kSpinX, kSpinY);
+    ASSERT_TRUE(app.waitForLog("stop autospin - button", 10s)) << "the tap did not stop auto-spin:\n"
+                                                               << app.log();
+    const std::size_t total = run.settledEnds(kSpin);
+
+    // Every spin is of the built-in title, and some of them won.
+    const auto spins = inSendingOrder(eventsOf(run.server, "spin"));
+    const auto ends = eventsOf(run.server, "postSpin");
+    ASSERT_EQ(spins.size(), total);
+    ASSERT_EQ(ends.size(), total);
+    std::size_t wins = 0;
+    std::cout << "win factors of the " << spins.size() << " spins:";
+    for (const auto& event : spins) {
+        const double factor = event["data"].value("winFactor", -1.0);
+        std::cout << ' ' << factor;
+        wins += factor > 0 ? 1 : 0;
+        EXPECT_EQ(event["data"].value("game", ""), "osmultistep");
+    }
+    std::cout << '\n';
+    EXPECT_GT(wins, 0u) << "no spin of seed " << kSeed << " won";
+    EXPECT_TRUE(shot) << "no picture after a win";
+
+    // The balance the app reported last is the server's ledger, to the coin.
+    const nlohmann::json lastEnd = latestEvent(ends);
+    const std::string playerId = lastEnd.value("id", "");
+    ASSERT_FALSE(playerId.empty()) << lastEnd.dump();
+    const int expected = static_cast<int>(total);
+    EXPECT_EQ(appliedReports(run.server, playerId, expected, kSpin), expected);
+    const int64_t ledger = ledgerBalance(run.server, playerId);
+    EXPECT_NE(ledger, kStartingBalance) << "the spins moved the ledger";
+    EXPECT_EQ(lastEnd["data"].value("balance", -1.0), static_cast<double>(ledger))
+        << "the app's balance after the last spin and the server's ledger";
+    EXPECT_EQ(app.quit(), 0) << app.log();
+}
+
 }  // namespace
 }  // namespace velloran::test
