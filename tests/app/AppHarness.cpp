@@ -307,6 +307,20 @@ int appliedReports(DevServer& server, const std::string& playerId, int count,
     }
 }
 
+void expectLedgerAgrees(DevServer& server, const std::vector<nlohmann::json>& ends, std::size_t reports,
+                        int64_t startingBalance, std::chrono::milliseconds timeout) {
+    // The reports leave one at a time; wait (bounded) until the server has applied all of them.
+    const nlohmann::json lastEnd = latestEvent(ends);
+    const std::string playerId = lastEnd.value("id", "");
+    ASSERT_FALSE(playerId.empty()) << lastEnd.dump();
+    const int expected = static_cast<int>(reports);
+    EXPECT_EQ(appliedReports(server, playerId, expected, timeout), expected);
+    const int64_t ledger = ledgerBalance(server, playerId);
+    EXPECT_NE(ledger, startingBalance) << "the spins moved the ledger";
+    EXPECT_EQ(lastEnd["data"].value("balance", -1.0), static_cast<double>(ledger))
+        << "the app's balance after the last spin and the server's ledger";
+}
+
 nlohmann::json latestEvent(const std::vector<nlohmann::json>& events) {
     if (events.empty()) return nlohmann::json::object();
     return *std::max_element(events.begin(), events.end(),

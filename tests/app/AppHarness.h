@@ -111,6 +111,11 @@ int64_t ledgerBalance(DevServer& server, const std::string& playerId);
 // leaves on its own, after its spin's end); returns how many it has applied.
 int appliedReports(DevServer& server, const std::string& playerId, int count,
                    std::chrono::milliseconds timeout);
+// Checks that the server has applied all `reports` spin reports (bounded by `timeout`) and that the
+// balance of the last of `ends` (the app's "postSpin" events) is the ledger's, moved from
+// `startingBalance`. Failures are the caller's test's.
+void expectLedgerAgrees(DevServer& server, const std::vector<nlohmann::json>& ends, std::size_t reports,
+                        int64_t startingBalance, std::chrono::milliseconds timeout);
 
 // The event sent last (remote events are requests of their own and may arrive out of order).
 nlohmann::json latestEvent(const std::vector<nlohmann::json>& events);

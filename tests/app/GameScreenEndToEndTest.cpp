@@ -174,15 +174,7 @@ TEST(GameScreenEndToEndTest, AFreshInstallAutoSpinsTheBuiltInTitleFiftyTimesAndT
     EXPECT_TRUE(shot) << "no picture after a win";
 
     // The balance the app reported last is the server's ledger, to the coin.
-    const nlohmann::json lastEnd = latestEvent(ends);
-    const std::string playerId = lastEnd.value("id", "");
-    ASSERT_FALSE(playerId.empty()) << lastEnd.dump();
-    const int expected = static_cast<int>(total);
-    EXPECT_EQ(appliedReports(run.server, playerId, expected, kSpin), expected);
-    const int64_t ledger = ledgerBalance(run.server, playerId);
-    EXPECT_NE(ledger, kStartingBalance) << "the spins moved the ledger";
-    EXPECT_EQ(lastEnd["data"].value("balance", -1.0), static_cast<double>(ledger))
-        << "the app's balance after the last spin and the server's ledger";
+    expectLedgerAgrees(run.server, ends, total, kStartingBalance, kSpin);
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
 

@@ -102,15 +102,7 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     EXPECT_FALSE(game.empty());
     for (const auto& event : ends) EXPECT_EQ(event["data"].value("game", ""), game);
 
-    // The reports leave one at a time; wait (bounded) until the server has applied all of them.
-    const nlohmann::json lastEnd = latestEvent(ends);
-    const std::string playerId = lastEnd.value("id", "");
-    ASSERT_FALSE(playerId.empty()) << lastEnd.dump();
-    EXPECT_EQ(appliedReports(server, playerId, static_cast<int>(kSpins), kSpin), static_cast<int>(kSpins));
-    const int64_t ledger = ledgerBalance(server, playerId);
-    EXPECT_NE(ledger, kStartingBalance) << "the spins moved the ledger";
-    EXPECT_EQ(lastEnd["data"].value("balance", -1.0), static_cast<double>(ledger))
-        << "the app's balance after the last spin and the server's ledger";
+    expectLedgerAgrees(server, ends, kSpins, kStartingBalance, kSpin);
 
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
