@@ -44,6 +44,10 @@ public:
     virtual void initTournamentsHandler() = 0;
     // Starts the tournament engine (stored results, unclaimed prizes).
     virtual void startTournaments() = 0;
+    // Whether the balance is above the session's start balance; the bottom bar asks before it
+    // prompts for a rating. The main controller answers it from its spin accounting; stand-ins
+    // that do not account spins count no session as a winning one.
+    virtual bool isWinningSession() const { return false; }
 };
 
 }  // namespace velloran

@@ -75,6 +75,14 @@ void BalanceContainer::updateBalance(double value, double duration) {
     }
 }
 
+double BalanceContainer::width() const {
+    return frame_ ? frame_->width() * scaleX() : pf::display::Sprite::width();
+}
+
+double BalanceContainer::height() const {
+    return frame_ ? frame_->height() * scaleY() : pf::display::Sprite::height();
+}
+
 void BalanceContainer::validate() {
     const double w = frame_ ? frame_->width() : 0;
     const double h = frame_ ? frame_->height() : 0;

@@ -56,6 +56,10 @@ public:
     void updateBalance(double balance, double duration = 0.5);
 
     const std::shared_ptr<Scale9Asset>& frame() const { return frame_; }
+    // The frame's size (scaled): digits wider than the frame do not make the display larger, so
+    // that rows of displays keep their places.
+    double width() const override;
+    double height() const override;
     // Sizes both labels to the frame's current size.
     void validate();
 

@@ -443,6 +443,7 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : osMultiStepPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : bottomBarPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

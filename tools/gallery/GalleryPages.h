@@ -72,4 +72,7 @@ std::vector<GalleryPage> hubPages();
 // Loads the theme bundle and sets the theme up at UI scale 1, as the boot step does.
 void setUpTheme(std::vector<std::shared_ptr<void>>& keep);
 
+// The pages of the bottom bar (BottomBarPages.cpp).
+std::vector<GalleryPage> bottomBarPages();
+
 }  // namespace velloran::gallery

@@ -13,6 +13,7 @@
 #include "common/SlotSignals.h"
 #include "common/sound/SoundPlayer.h"
 #include "components/TopBar.h"
+#include "components/bottombar/BottomBar.h"
 #include "components/ui/UIDialogOpeners.h"
 #include "games/common/MessageBar.h"
 #include "platform/runtime/Runtime.h"
@@ -92,10 +93,11 @@ void UI::init(const std::shared_ptr<ISlotMachineConfig>& slotMachineConfig) {
 
     topBar_ = std::make_shared<TopBar>(bundleLoader_, fixedScale_, environmentConfig_);
     topBar_->populate(slotMachineConfig);
-    // The bottom bar is built here, with main_, the bundle loader, fixedScale_ and uiAssets_.
+    bottomBar_ = std::make_shared<BottomBar>(main_, bundleLoader_, fixedScale_, uiAssets_);
     messageBar_ = MessageBar::create(SizeConfig::getLongSide());
 
     // Bottom to top: the bottom bar, the top bar, the message bar over both. Each places itself.
+    addChild(bottomBar_);
     addChild(topBar_);
     addChild(messageBar_);
 }
@@ -125,7 +127,10 @@ void UI::openDailyOffer() {
 
 void UI::reset() {
     if (topBar_) topBar_->reset();
-    // The bottom bar's reset (the WIN field) and clean (the offer button's countdown and price) go here.
+    if (bottomBar_) {
+        bottomBar_->reset();
+        bottomBar_->clean();
+    }
 }
 
 void UI::onStoreInitialized() {
@@ -146,7 +151,7 @@ void UI::onStoreInitialized() {
 }
 
 void UI::showSpecialOfferOnBottomBar() {
-    // The bottom bar's showSpecialOffer(specialCoinOffer_) goes here.
+    if (bottomBar_ && specialCoinOffer_) bottomBar_->showSpecialOffer(specialCoinOffer_);
 }
 
 }  // namespace velloran

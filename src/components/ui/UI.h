@@ -8,6 +8,7 @@
 namespace velloran {
 
 class AssetBundleLoader;
+class BottomBar;
 class Coin;
 class DialogsAssetFactory;
 class EnvironmentConfig;
@@ -50,6 +51,7 @@ public:
     double fixedScale() const { return fixedScale_; }
     bool isInitComplete() const { return initComplete_; }
     const std::shared_ptr<TopBar>& topBar() const { return topBar_; }
+    const std::shared_ptr<BottomBar>& bottomBar() const { return bottomBar_; }
     const std::shared_ptr<MessageBar>& messageBar() const { return messageBar_; }
     const std::shared_ptr<Coin>& specialCoinOffer() const { return specialCoinOffer_; }
     bool isSpecialOfferShown() const { return specialOfferShown_; }
@@ -69,7 +71,7 @@ private:
     std::shared_ptr<UIAssetsFactory> uiAssets_;
     std::shared_ptr<DialogsAssetFactory> dialogAssets_;
     std::shared_ptr<TopBar> topBar_;
-    // The bottom bar goes here, built in init between the top bar and the message bar.
+    std::shared_ptr<BottomBar> bottomBar_;
     std::shared_ptr<MessageBar> messageBar_;
 
     std::shared_ptr<Coin> specialCoinOffer_;

@@ -15,11 +15,15 @@
 #include "common/SizeConfig.h"
 #include "components/NextLevel.h"
 #include "components/TopBar.h"
+#include "components/bottombar/BottomBar.h"
+#include "components/bottombar/BottomBarFactory.h"
+#include "components/bottombar/NumberContainer.h"
 #include "games/common/MessageBar.h"
 #include "platform/runtime/Runtime.h"
 #include "store/Coin.h"
 #include "tests/src/components/HubTestSupport.h"
 #include "ui/ThemedButton.h"
+#include "ui/ThemedLabel.h"
 
 namespace velloran::test {
 namespace {
@@ -124,10 +128,14 @@ TEST_F(UITest, FirstInitBuildsTheBarsOnceLaterInitsOnlyPopulate) {
     EXPECT_NE(assets, uiFactory);
     EXPECT_NE(DialogsAssetFactory::getInstance(), nullptr);
     EXPECT_TRUE(BalanceContainerFactory::getInstance().isInitialized());
-    // The message bar is drawn over the top bar.
-    ASSERT_EQ(hub->numChildren(), 2u);
-    EXPECT_EQ(hub->getChildAt(0), topBar);
-    EXPECT_EQ(hub->getChildAt(1), messageBar);
+    // Bottom to top: the bottom bar, the top bar, the message bar over both.
+    const std::shared_ptr<BottomBar> bottomBar = hub->bottomBar();
+    ASSERT_NE(bottomBar, nullptr);
+    ASSERT_EQ(hub->numChildren(), 3u);
+    EXPECT_EQ(hub->getChildAt(0), bottomBar);
+    EXPECT_EQ(hub->getChildAt(1), topBar);
+    EXPECT_EQ(hub->getChildAt(2), messageBar);
+    EXPECT_DOUBLE_EQ(bottomBar->y(), SizeConfig::STAGE_HEIGHT - bottomBar->barHeight());
     EXPECT_DOUBLE_EQ(messageBar->fixedScale(), SizeConfig::getLongSide() / MessageBar::REF_WIDTH);
     EXPECT_NE(topBar->connectButton(), nullptr);
 
@@ -137,21 +145,39 @@ TEST_F(UITest, FirstInitBuildsTheBarsOnceLaterInitsOnlyPopulate) {
     hub->init(dimsOnSpin());
     EXPECT_TRUE(log->has("DEBUG", "initComplete"));
     EXPECT_EQ(hub->topBar(), topBar);
+    EXPECT_EQ(hub->bottomBar(), bottomBar);
     EXPECT_EQ(hub->messageBar(), messageBar);
     EXPECT_EQ(UIAssetsFactory::getInstance(), assets);
-    EXPECT_EQ(hub->numChildren(), 2u);
+    EXPECT_EQ(hub->numChildren(), 3u);
     EXPECT_EQ(topBar->connectButton(), nullptr) << "populated again for the new login";
     SlotSignals::preSpin.dispatch();
     EXPECT_DOUBLE_EQ(topBar->nextLevel()->alpha(), TopBar::DIMMED_LEVEL_BAR_ALPHA);
     SlotSignals::postSpin.dispatch();
 }
 
-TEST_F(UITest, ResetMakesTheLevelBarForgetItsLevel) {
+TEST_F(UITest, ResetMakesTheBarsForgetTheirLoginState) {
     makeHub();
     hub->init(nullptr);
     SlotSignals::updateNextLevelBonus.dispatch(12, 100, 0.5, 0, 0, 0);
+    SlotSignals::showWinnings.dispatch(300, 0);
+    run(100);
+    ASSERT_EQ(hub->bottomBar()->winContainer()->valueLabel()->text(), "300");
     hub->reset();
     EXPECT_EQ(hub->topBar()->nextLevel()->level(), -1);
+    EXPECT_EQ(hub->bottomBar()->winContainer()->valueLabel()->text(), "") << "the WIN field blank";
+}
+
+TEST_F(UITest, TheStoresOfferReachesTheBottomBarOnceActive) {
+    makeHub();
+    hub->init(nullptr);
+    auto offer = coin(2500, true, true);
+    offer->formattedPrice = "$1.99";
+    pf::runtime::Runtime::instance().notifyDeactivate();
+    storeReports({offer});
+    EXPECT_FALSE(hub->bottomBar()->specialOfferButton()->visible());
+    pf::runtime::Runtime::instance().notifyActivate();
+    EXPECT_TRUE(hub->bottomBar()->specialOfferButton()->visible());
+    EXPECT_EQ(hub->bottomBar()->factory().offerPriceLabel()->text(), "ONLY: $1.99");
 }
 
 TEST_F(UITest, HubSignalsOpenTheirDialogs) {
