@@ -97,6 +97,13 @@ bool FontRegistry::hasFont(const std::string& family, FontWeight weight) const {
     return false;
 }
 
+std::optional<FontDescription> FontRegistry::fallbackFont() const {
+    if (faces_.empty()) return std::nullopt;
+    FontDescription first{faces_.front().family};
+    first.fontWeight = faces_.front().weight;
+    return first;
+}
+
 int FontRegistry::find(const FontDescription& font) const {
     int sameFamily = -1;
     for (std::size_t i = 0; i < faces_.size(); ++i) {

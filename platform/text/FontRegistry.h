@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     _TTF_Font* face(const FontDescription& font, int pixelSize);
     // A small number that tells faces apart (for glyph caches); -1 when there is none.
     int faceId(const FontDescription& font) const;
+    // The first font registered: where a character that a text's own font lacks is drawn from.
+    // Null when no font is registered.
+    std::optional<FontDescription> fallbackFont() const;
 
     ~FontRegistry();
 

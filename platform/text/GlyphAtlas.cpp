@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/display/Texture.h"
@@ -75,6 +76,15 @@ const Glyph* GlyphAtlas::glyph(const FontDescription& font, int pixelSize, char3
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     TTF_Font* ttf = fonts.face(font, pixelSize);
     if (ttf == nullptr) return nullptr;
+    if (face != 0 && TTF_GlyphIsProvided32(ttf, static_cast<Uint32>(codepoint)) == 0) {
+        // A character the font lacks (the digital display face has no comma) is drawn from the
+        // first registered font instead of as the font's replacement box.
+        if (const std::optional<FontDescription> fallback = fonts.fallbackFont()) {
+            if (const Glyph* borrowed = glyph(*fallback, pixelSize, codepoint)) {
+                return &(glyphs_[key] = *borrowed);
+            }
+        }
+    }
 
     Glyph g;
     int minx = 0;

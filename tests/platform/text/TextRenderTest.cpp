@@ -5,6 +5,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/text/FontRegistry.h"
+#include "platform/text/GlyphAtlas.h"
 #include "platform/text/TextField.h"
 #include "tests/platform/gfx/OffscreenGl.h"
 #include "tests/platform/text/FontFixture.h"
@@ -137,6 +139,26 @@ TEST_F(TextRender, DrawsInTheFormatColour) {
     }
     EXPECT_EQ(otherColours, 0);
     EXPECT_GT(green, 100);
+}
+
+TEST_F(TextRender, CharactersAFontLacksComeFromTheFirstFont) {
+    GlyphAtlas& atlas = GlyphAtlas::getInstance();
+    const FontDescription digital{"Let's go Digital"};
+    const FontDescription first = *FontRegistry::getInstance().fallbackFont();
+    ASSERT_NE(FontRegistry::getInstance().faceId(digital), FontRegistry::getInstance().faceId(first));
+    // The digital face has digits and a point but no comma.
+    const Glyph* comma = atlas.glyph(digital, 40, U',');
+    const Glyph* firstComma = atlas.glyph(first, 40, U',');
+    ASSERT_NE(comma, nullptr);
+    ASSERT_NE(firstComma, nullptr);
+    EXPECT_EQ(comma->advance, firstComma->advance);
+    EXPECT_EQ(comma->width, firstComma->width);
+    EXPECT_EQ(comma->height, firstComma->height);
+    const Glyph* eight = atlas.glyph(digital, 40, U'8');
+    const Glyph* firstEight = atlas.glyph(first, 40, U'8');
+    EXPECT_NE(std::make_pair(eight->width, eight->advance),
+              std::make_pair(firstEight->width, firstEight->advance))
+        << "characters the face has are its own";
 }
 
 TEST_F(TextRender, ManyLabelsShareOneDrawCall) {
