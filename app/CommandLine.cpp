@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "boot/UpstartSignal.h"
 #include "platform/ext/DesktopDeviceUtils.h"
@@ -36,6 +37,16 @@ bool parseSize(const std::string& text, int& width, int& height) {
     if (x == std::string::npos) return false;
     return parsePositiveInt(std::string_view(text).substr(0, x), width) &&
            parsePositiveInt(std::string_view(text).substr(x + 1), height);
+}
+
+// A decimal whole number from 0 to 2^64 - 1, digits only (no sign, no spaces).
+bool parseSeed(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
 }
 
 bool parseSeconds(const std::string& text, double& out) {
@@ -127,6 +138,14 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
                                   (v.empty() ? std::string() : ", got '" + v + "'"));
             }
             options.quitAtSignal = v;
+        } else if (name == "--seed") {
+            if (!value(v)) return R::failure("option '--seed' needs a whole number");
+            uint64_t seed = 0;
+            if (!parseSeed(v, seed)) {
+                return R::failure("option '--seed' needs a whole number from 0 to " +
+                                  std::to_string(std::numeric_limits<uint64_t>::max()) + ", got '" + v + "'");
+            }
+            options.seed = seed;
         } else if (name == "--screenshot") {
             if (!value(v) || v.empty()) return R::failure("option '--screenshot' needs a file");
             options.screenshot = v;
@@ -151,6 +170,8 @@ std::string usageText() {
            "  --quit-at SIGNAL     end the run when this start-up milestone is first reached\n"
            "                       (a boot signal, such as playerLoaded)\n"
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
+           "  --seed N             seed the random source (reel stops, effects) with N, from 0\n"
+           "                       to 18446744073709551615; for tests only, never for play\n"
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct AppOptions {
     std::optional<double> quitAfterSeconds;
     std::optional<std::filesystem::path> screenshot;  // written when the run ends
     std::optional<std::string> quitAtSignal;   // a boot signal's name: the run ends at its first dispatch
+    // Seeds the app's random source, so that a test run draws the same reel stops every time.
+    std::optional<uint64_t> seed;
     std::vector<std::string> launchArguments;  // positional arguments, handed to the app as its invocation
 };
 

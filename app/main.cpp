@@ -13,6 +13,7 @@
 #include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
 #include "main/Main.h"
+#include "platform/core/Random.h"
 #include "platform/display/Stage.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
@@ -102,6 +103,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     installDeviceUtils(options);
+    if (options.seed) {
+        // Before anything draws: the whole run, reel stops included, then repeats itself.
+        pf::core::Random::setInstance(std::make_shared<pf::core::Random>(*options.seed));
+        std::cerr << "velloran: random source seeded with " << *options.seed << " (a test run)\n";
+    }
     quitAt(options.quitAtSignal);
     return runApp(loop, stage);
 }

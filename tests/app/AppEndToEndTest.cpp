@@ -12,31 +12,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/app/AppHarness.h"
 #include "tests/support/DevServer.h"
 #include "tests/support/TempDir.h"
 
-extern char** environ;
-
 namespace {
-
-// The development settings pointed at a stand-in server of the test's own, written into `home`.
-std::string settingsFor(const velloran::test::DevServer& server, const velloran::test::TempDir& home) {
-    std::ifstream in(VELLORAN_DEV_SETTINGS);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string from = "127.0.0.1:8640";
-    const std::string to = "127.0.0.1:" + std::to_string(server.port());
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    const std::string path = home.str() + "/dev.json";
-    std::ofstream(path) << text;
-    return path;
-}
 
 struct RunResult {
     int exitCode = -1;
@@ -54,24 +40,7 @@ struct RunResult {
 RunResult runApp(const std::vector<std::string>& args, const velloran::test::TempDir& home,
                  const std::vector<std::string>& wrapper = {},
                  const std::vector<std::string>& extraEnv = {}) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const bool replaced =
-            std::any_of(extraEnv.begin(), extraEnv.end(), [&entry](const std::string& extra) {
-                return entry.rfind(extra.substr(0, extra.find('=') + 1), 0) == 0;
-            });
-        if (replaced || entry.rfind("VELLORAN_CONFIG=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0 ||
-            (!wrapper.empty() && entry.rfind("SDL_VIDEODRIVER=", 0) == 0)) {
-            continue;
-        }
-        env.push_back(entry);
-    }
-    env.push_back("HOME=" + home.str());
-    env.push_back("XDG_CONFIG_HOME=" + home.str() + "/config");
-    env.push_back("XDG_DATA_HOME=" + home.str() + "/data");
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<std::string> env = velloran::test::appEnvironment(home, extraEnv, !wrapper.empty());
 
     std::vector<std::string> argvStore = wrapper;
     argvStore.push_back(VELLORAN_APP_EXE);
@@ -169,10 +138,10 @@ TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheLoadScreen) {
     velloran::test::TempDir home;
     velloran::test::DevServer server;
     const std::string shot = home.str() + "/shot.png";
-    const RunResult r =
-        runApp({"--headless", "--quit-after", "1", "--size", "320x200", "--config", settingsFor(server, home),
-                "--data-dir", home.str() + "/appdata", "--screenshot", shot},
-               home);
+    const RunResult r = runApp({"--headless", "--quit-after", "1", "--size", "320x200", "--config",
+                                velloran::test::settingsFor(server, home), "--data-dir",
+                                home.str() + "/appdata", "--screenshot", shot},
+                               home);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The settings are named in the log without their secrets.
     EXPECT_NE(r.err.find("dev.json"), std::string::npos) << r.err;
@@ -193,7 +162,7 @@ TEST(AppEndToEndTest, AGuestReachesThePlayerRecordAndQuitAtEndsTheRunThere) {
                                            "--quit-at",
                                            "playerLoaded",
                                            "--config",
-                                           settingsFor(server, home),
+                                           velloran::test::settingsFor(server, home),
                                            "--data-dir",
                                            home.str() + "/appdata"};
     const RunResult first = runApp(args, home);
@@ -231,12 +200,31 @@ TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheLoadScreen) {
     velloran::test::TempDir home;
     velloran::test::DevServer server;
     const std::string shot = home.str() + "/window.png";
-    const RunResult r =
-        runApp({"--quit-after", "1", "--size", "320x200", "--config", settingsFor(server, home), "--data-dir",
-                home.str() + "/appdata", "--screenshot", shot},
-               home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
+    const RunResult r = runApp(
+        {"--quit-after", "1", "--size", "320x200", "--config", velloran::test::settingsFor(server, home),
+         "--data-dir", home.str() + "/appdata", "--screenshot", shot},
+        home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     expectLoadScreen(shot, 320, 200);
+}
+
+// The harness's window run: its own Xvfb, and a screenshot taken while the app runs (not at quit)
+// shows the window's pixels as the app drew them.
+TEST(AppEndToEndTest, AWindowOnAVirtualDisplayOfItsOwnCanBeReadWhileTheAppRuns) {
+    if (const auto missing = velloran::test::WindowedApp::missingTools()) GTEST_SKIP() << *missing;
+    velloran::test::TempDir home;
+    velloran::test::DevServer server;
+    velloran::test::WindowedApp app({.args = {"--config", velloran::test::settingsFor(server, home),
+                                              "--data-dir", home.str() + "/appdata"},
+                                     .width = 320,
+                                     .height = 200},
+                                    home);
+    ASSERT_TRUE(app.waitForLog("\"playerLoaded dispatched\"", std::chrono::seconds(60))) << app.log();
+    const std::string shot = home.str() + "/running.png";
+    ASSERT_TRUE(app.screenshot(shot));
+    expectLoadScreen(shot, 320, 200);
+    EXPECT_TRUE(app.running());
+    EXPECT_EQ(app.quit(), 0) << app.log();
 }
 
 // What a headless run says of itself at the end: "velloran: N frames in T s".

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velloran {
 namespace {
 
@@ -54,6 +56,17 @@ TEST(CommandLineTest, QuitAtNamesABootSignal) {
     EXPECT_EQ(parsed->quitAtSignal, "playerLoaded");
 }
 
+TEST(CommandLineTest, SeedTakesAnyUnsigned64BitNumber) {
+    EXPECT_FALSE(parseCommandLine({})->seed);
+    for (const auto& [text, seed] : {std::pair<const char*, uint64_t>{"0", 0},
+                                     {"42", 42},
+                                     {"18446744073709551615", std::numeric_limits<uint64_t>::max()}}) {
+        auto parsed = parseCommandLine({std::string("--seed=") + text});
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        EXPECT_EQ(parsed->seed, seed) << text;
+    }
+}
+
 TEST(CommandLineTest, BadArgumentsNameTheProblem) {
     struct Case {
         std::vector<std::string> args;
@@ -83,6 +96,13 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
         {{"--headless=yes"}, "'--headless' takes no value"},
         {{"--quit-at", "playerloaded"}, "a boot signal, such as playerLoaded, got 'playerloaded'"},
         {{"--quit-at"}, "needs the name of a boot signal"},
+        {{"--seed"}, "'--seed' needs a whole number"},
+        {{"--seed", ""}, "got ''"},
+        {{"--seed", "-1"}, "got '-1'"},
+        {{"--seed", "+1"}, "got '+1'"},
+        {{"--seed", "0x10"}, "got '0x10'"},
+        {{"--seed", "1.5"}, "got '1.5'"},
+        {{"--seed", "18446744073709551616"}, "from 0 to 18446744073709551615, got '18446744073709551616'"},
     };
     for (const Case& c : cases) {
         auto parsed = parseCommandLine(c.args);
@@ -94,7 +114,7 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
 TEST(CommandLineTest, HelpAndVersionTexts) {
     const std::string help = usageText();
     for (const char* option : {"--config", "--data-dir", "--headless", "--size", "--quit-after", "--quit-at",
-                               "--screenshot", "--help", "--version"}) {
+                               "--screenshot", "--seed", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(versionText().find(VELLORAN_VERSION), std::string::npos);

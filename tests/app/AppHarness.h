@@ -1,0 +1,111 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DevServer.h"
+#include "tests/support/TempDir.h"
+
+// What the end-to-end tests need to run the built `velloran` executable as a player would: its
+// settings pointed at the test's own stand-in server, its data inside the test's temporary home, a
+// real window on a virtual X server of the test's own, real pointer input through xdotool, and a
+// look at what reached the server (remote log events, the ledger).
+namespace velloran::test {
+
+// The development settings with every stand-in address moved to `server`, written into `home`.
+std::string settingsFor(const DevServer& server, const TempDir& home);
+
+// The app's environment: the test's own, with HOME and the XDG folders moved into `home` (so
+// nothing of the user's is read) and no VELLORAN_CONFIG. `extraEnv` entries ("NAME=value")
+// replace inherited ones of the same name; with `window`, SDL_VIDEODRIVER is dropped so SDL picks
+// the X server named by DISPLAY.
+std::vector<std::string> appEnvironment(const TempDir& home, const std::vector<std::string>& extraEnv = {},
+                                        bool window = false);
+
+// An Xvfb server on a display number it picks itself (-displayfd), so that tests running at the
+// same time never share one. Stopped when the object goes.
+class VirtualDisplay {
+public:
+    // Throws std::runtime_error when Xvfb does not start within a few seconds.
+    VirtualDisplay(int width, int height);
+    const std::string& name() const { return name_; }  // ":N"
+
+private:
+    std::unique_ptr<ChildProcess> server_;
+    std::string name_;
+};
+
+struct WindowedAppDefinition {
+    std::vector<std::string> args;  // the app's options besides --size (--config, --data-dir, ...)
+    int width = 1024;               // the window's size in pixels
+    int height = 768;
+    std::vector<std::string> extraEnv{};
+};
+
+// The app in a real window on a VirtualDisplay of its own. Points are given in the 1024 x 768
+// reference space of the screen layout and scaled to the window (exact at any 4:3 size).
+//
+//   WindowedApp app({.args = {"--config", settingsFor(server, home), ...}}, home);
+//   app.click(512, 365);                                     // a tap on the reels
+//   auto spins = waitForEvents(server, "postSpin", 1, 30s);
+class WindowedApp {
+public:
+    // The first tool of the harness that is not installed, as a message for GTEST_SKIP; nothing
+    // when all are there.
+    static std::optional<std::string> missingTools();
+
+    // Starts the display and the app and waits (bounded) until the app's window is mapped.
+    // Throws std::runtime_error, with the app's output, when it does not come up.
+    WindowedApp(WindowedAppDefinition definition, const TempDir& home);
+    ~WindowedApp();
+
+    // A left click (press and release) at a reference point.
+    void click(double x, double y);
+    // A left press held at a reference point for `duration`, then released.
+    void hold(double x, double y, std::chrono::milliseconds duration);
+    // The window as it is now, written as PNG to `file`. False (with a test failure) when the
+    // window cannot be read.
+    bool screenshot(const std::filesystem::path& file);
+
+    // Asks the app to quit (SIGTERM, what closing the window does) and returns its exit status;
+    // one still running after `timeout` is killed.
+    int quit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // True while the app runs.
+    bool running();
+    // Everything the app wrote to its standard error so far (its debug log).
+    std::string log() const { return app_->err(); }
+    // Waits until `text` stands in the app's log; false when the time ran out or the app ended.
+    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout);
+
+private:
+    // Runs xdotool with `args` against the display (bounded); fails the test when it fails.
+    void xdotool(std::vector<std::string> args);
+    // The reference point in window pixels.
+    std::pair<int, int> toWindow(double x, double y) const;
+
+    WindowedAppDefinition definition_;
+    VirtualDisplay display_;
+    std::unique_ptr<ChildProcess> app_;
+    std::string window_;  // the X window id, decimal
+};
+
+// The remote log events of `action` that reached the server so far, in arrival order (the
+// "event" part of each record: {"action", "id", "data", ...}).
+std::vector<nlohmann::json> eventsOf(const DevServer& server, const std::string& action);
+// Waits until at least `count` events of `action` have reached the server, or `timeout` ran out
+// (or `app` ended); returns those there are, so the caller's check shows how far it came.
+std::vector<nlohmann::json> waitForEvents(const DevServer& server, const std::string& action,
+                                          std::size_t count, std::chrono::milliseconds timeout,
+                                          WindowedApp* app = nullptr);
+// The balance the server's ledger holds for the player.
+int64_t ledgerBalance(DevServer& server, const std::string& playerId);
+
+}  // namespace velloran::test
