@@ -618,7 +618,10 @@ TEST_F(MainAccountingTest, PurchasesReplaceTheBalanceAndARestoredOneLeavesTheSes
     SlotSignals::paymentFailed.dispatch("VL_PAYMENT_FAILED");
     EXPECT_EQ(heard.log,
               (std::vector<std::string>{"trackPurchase 5 EUR", "trackFailedPurchase VL_PAYMENT_FAILED"}));
+    // Each remote event travels on its own, in any order: wait for every one that is looked at.
     ASSERT_TRUE(waitForRemoteEvents("paymentVerified_restored", 1));
+    ASSERT_TRUE(waitForRemoteEvents("paymentVerified", 1));
+    ASSERT_TRUE(waitForRemoteEvents("paymentVerificationFailed", 1));
     EXPECT_EQ(remoteEvents("paymentVerified").front()["productId"], "coins_9000");
     EXPECT_EQ(remoteEvents("paymentVerificationFailed").size(), 1u);
 }
