@@ -222,9 +222,13 @@ void Main::startGameLoader() {
     if (gameLoader_) gameLoader_->start();
 }
 
-void Main::showWelcomeDialog() {}
+void Main::showWelcomeDialog() {
+    if (ui) ui->showWelcomeDialog();
+}
 
-void Main::showDailyOffer() {}
+void Main::showDailyOffer() {
+    if (ui) ui->showDailyOffer();
+}
 
 std::shared_ptr<GameData> Main::notLoadedStartGame() const {
     return gameLoader_ ? gameLoader_->notLoadedStartGame() : nullptr;

@@ -16,6 +16,7 @@
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
 #include "components/loadscreen/Loader.h"
+#include "components/ui/UI.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
@@ -247,6 +248,7 @@ void Main::reloadApplication() {
     GameConfig::getInstance().reset();
     applyEnvironmentNames();
     clientConfig_->reset();
+    if (ui) ui->reset();
     SlotSignals::resetMessage.dispatch();
 
     reload_ = true;

@@ -16,6 +16,9 @@
 #include "common/ProtectedNumber.h"
 #include "common/SignalingPopUpManager.h"
 #include "common/SlotSignals.h"
+#include "components/bottombar/BottomBar.h"
+#include "components/bottombar/NumberContainer.h"
+#include "components/ui/UI.h"
 #include "keepAlive/KeepAlive.h"
 #include "main/Main.h"
 #include "particlesystem/ParticleHandler.h"
@@ -28,6 +31,7 @@
 #include "tests/integration/ServerCallTest.h"
 #include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
+#include "ui/ThemedLabel.h"
 #include "version/VersionConfig.h"
 
 namespace velloran::test {
@@ -268,8 +272,16 @@ TEST_F(StartRoadTest, ThreeReloadsRunTheLoginAgainAndNothingElseTwice) {
 
     for (int reload = 1; reload <= 3; ++reload) {
         SCOPED_TRACE("reload " + std::to_string(reload));
+        ASSERT_NE(main->ui, nullptr);
+        SlotSignals::showWinnings.dispatch(300, 0);
+        ASSERT_TRUE(
+            run([&] { return main->ui->bottomBar()->winContainer()->valueLabel()->text() == "300"; }));
         SlotSignals::reload.dispatch();
         EXPECT_FALSE(main->isAppLoadComplete());
+        // The WIN field keeps a win up for its minimum time, then clears.
+        EXPECT_TRUE(
+            run([&] { return main->ui->bottomBar()->winContainer()->valueLabel()->text().empty(); }, 5000))
+            << "the hub forgets the last session's win";
         EXPECT_EQ(ClientConfig::player, nullptr) << "the session's state is reset";
         EXPECT_EQ(GameConfig::getInstance().environment, environment)
             << "the alerts keep the environment's name";
