@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "games/common/slotmachineconfig/ISlotMachineConfig.h"
+#include "games/common/slotmachineconfig/DefaultConfig.h"
 
 namespace velloran::osmultistep {
 
@@ -15,26 +15,21 @@ namespace velloran::osmultistep {
 // the spin sounds (the sound player releases them and empties the map), the two features
 // (ReelShaker, WinLights: destroyed one by one) and the frame (its clips are destroyed). So a game
 // loaded again, or two instances alive while the loader swaps games, never share torn-down state.
-// destroy() does nothing; the instance's parts go with the instance.
-class Config : public ISlotMachineConfig {
+// destroy() does nothing; the instance's parts go with the instance. What the title leaves neutral
+// is DefaultConfig's.
+class Config : public DefaultConfig {
 public:
     Config();
     ~Config() override;
 
-    void destroy() override {}
     std::shared_ptr<const PayLines> payoutTable() const override;
-    std::shared_ptr<const Scatters> scatterTable() const override { return nullptr; }
-    bool combineLineAndScatterWins() const override { return true; }
     std::shared_ptr<const PayoutTableItems> payoutTableLayout() const override;
     std::shared_ptr<const Strips> reelLayouts() const override;
     std::shared_ptr<const IntLists> reelWeights() const override;
     std::shared_ptr<SpinDurations> spinDurations() const override;
-    std::shared_ptr<const pf::json::Value> reelEase() const override { return nullptr; }
     double originalWidth() const override { return 653.45; }
     double originalHeight() const override { return 296.6; }
     std::shared_ptr<const SymbolMap> symbols() const override;
-    std::shared_ptr<const pf::json::Value> symbolAnimations() const override { return nullptr; }
-    std::shared_ptr<const StringVectorStringMap> timelineSymbolAnimations() const override { return nullptr; }
     std::shared_ptr<const AssetDataMap> assets() const override;
     bool weighStops() const override { return true; }
     int32_t weightMax() const override { return 99; }
@@ -42,13 +37,11 @@ public:
     std::shared_ptr<const IntLists> weighStopsSymbols() const override;
     std::shared_ptr<const IntLists> weighStopsSymbolCombos() const override;
     std::shared_ptr<const Numbers> weights() const override;
-    std::shared_ptr<const Ints> forbiddenWeighSymbols() const override { return nullptr; }
     int32_t minSpinLength() const override { return 15; }
     std::shared_ptr<const GraphicAssets> graphicsAssets() const override;
     std::shared_ptr<const GraphicAssets> paytableGraphicsAssets() const override;
     std::shared_ptr<const GraphicAssets> topBannerGraphicsAssets() const override;
     std::shared_ptr<const TopBannerClips> topBannerClips() const override;
-    bool topBannerMaskEnabled() const override { return true; }
     std::shared_ptr<const WinActions> winActions() const override;
     std::shared_ptr<const Numbers> reelXPositions() const override;
     std::shared_ptr<const Numbers> frameXPositions() const override;
@@ -57,8 +50,6 @@ public:
     double reelContainerY() const override { return 17; }
     double reelContainerHeight() const override { return 264; }
     double reelXOffset() const override { return 15; }
-    double reelYOffset() const override { return 0; }
-    double paylineX() const override { return 0; }
     double paylineY() const override { return 135; }
     std::shared_ptr<const SoundDatas> spinSounds() const override { return spinSounds_; }
     std::shared_ptr<SoundMap> sounds() const override { return sounds_; }
@@ -72,30 +63,11 @@ public:
     double topBannerTileHeight() const override { return 120; }
     double bgTileWidth() const override { return 60; }
     double bgTileHeight() const override { return 60; }
-    uint32_t backgroundColor() const override { return 0; }
-    uint32_t topBannerBackgroundColor() const override { return 0; }
     std::shared_ptr<const Texts> customReelClips() const override;
     std::shared_ptr<const Numbers> reelOverlayXPositions() const override;
-    std::shared_ptr<const pf::json::Value> topBannerAnimations() const override { return nullptr; }
-    std::shared_ptr<const pf::json::Value> topBannerSymbolAnimations() const override { return nullptr; }
-    std::shared_ptr<const TopBannerFeatures> topBannerFeatures() const override { return nullptr; }
     std::string symbolType() const override { return "AnimatedReelSymbol"; }
-    std::shared_ptr<const Numbers> symbolArguments() const override { return nullptr; }
-    std::shared_ptr<const Texts> symbolLayersWhenWinning() const override { return nullptr; }
-    std::shared_ptr<const StringNumberMap> symbolLayersShowTimes() const override { return nullptr; }
-    bool symbolHideOthersWhenWinning() const override { return false; }
-    bool hideTickClip() const override { return false; }
-    std::shared_ptr<const Texts> tickTockLayers() const override { return nullptr; }
-    bool scaleTopbannerAccordingToReels() const override { return false; }
     double bounceTime() const override { return 0.15; }
     int32_t bounceLength() const override { return 4; }
-    std::shared_ptr<IdleReelDanceData> idleReelDance() const override { return nullptr; }
-    bool hasTopBannerDivider() const override { return false; }
-    double topBannerDividerY() const override { return 0; }
-    std::shared_ptr<const WinFrameColors> winFrameColors() const override { return nullptr; }
-    std::shared_ptr<const TopBarAlphaSettings> topBarAlphaSettings() const override { return nullptr; }
-    std::shared_ptr<const IntLists> payLines() const override { return nullptr; }
-    bool topBannerOnFront() const override { return false; }
 
 private:
     std::shared_ptr<SoundDatas> spinSounds_;
