@@ -228,24 +228,7 @@ void titlePaytablePage(pf::display::Stage& stage, const GalleryPaths& /*paths*/,
             "fitted to a 780 x 660 game area, priced at a bet of 100 (left) and 2,500 (right)");
     auto config = std::make_shared<osmultistep::Config>();
     keep.push_back(config);
-    SizeConfig::GAME_WIDTH = 780;
-    SizeConfig::GAME_HEIGHT = 660;
-    BetLevelConfig::setBetLevels({100, 2500});
-    double x = 10;
-    for (int level = 0; level < 2; ++level) {
-        BetLevelConfig::setBetLevel(level);
-        auto area = Sprite::create();
-        area->setPosition(x, 60);
-        area->addChild(pf::display::Quad::create(780, 660, 0x1B1F27));
-        stage.addChild(area);
-        auto table = DynamicPaytable::create("osmultistep", config);
-        area->addChild(table);
-        keep.push_back(table);
-        advanceClocks(0.2);
-        x += 800;
-    }
-    SizeConfig::GAME_WIDTH = SizeConfig::UI_REF_WIDTH;
-    SizeConfig::GAME_HEIGHT = SizeConfig::UI_REF_HEIGHT;
+    paytablesAtTwoBets(stage, "osmultistep", config, 100, 2500, keep);
 }
 
 }  // namespace

@@ -420,9 +420,15 @@ void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& ke
           "250 (right)");
     auto config = std::make_shared<SamplePaytableGame>(paths);
     keep.push_back(config);
+    paytablesAtTwoBets(stage, "sample_slot", config, 10, 250, keep);
+}
+
+void paytablesAtTwoBets(pf::display::Stage& stage, const std::string& gameId,
+                        const std::shared_ptr<ISlotMachineConfig>& config, double lowBet, double highBet,
+                        Keep& keep) {
     SizeConfig::GAME_WIDTH = 780;
     SizeConfig::GAME_HEIGHT = 660;
-    BetLevelConfig::setBetLevels({10, 250});
+    BetLevelConfig::setBetLevels({lowBet, highBet});
     double x = 10;
     for (int level = 0; level < 2; ++level) {
         BetLevelConfig::setBetLevel(level);
@@ -430,10 +436,10 @@ void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& ke
         area->setPosition(x, 60);
         area->addChild(pf::display::Quad::create(780, 660, 0x1B1F27));
         stage.addChild(area);
-        auto table = DynamicPaytable::create("sample_slot", config);
+        auto table = DynamicPaytable::create(gameId, config);
         area->addChild(table);
         keep.push_back(table);
-        advance(0.2);
+        advanceClocks(0.2);
         x += 800;
     }
     SizeConfig::GAME_WIDTH = SizeConfig::UI_REF_WIDTH;

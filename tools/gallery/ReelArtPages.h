@@ -1,9 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GalleryPages.h"
+
+namespace velloran {
+class ISlotMachineConfig;
+}
 
 namespace velloran::gallery {
 
@@ -11,6 +16,11 @@ namespace velloran::gallery {
 // after their reveal and dial swing; the pay table priced at two bets.
 // The frame clock and the skeletal-animation clock by hand, in frames of 1/60 s.
 void advanceClocks(double seconds);
+
+// A game's pay table side by side at two bets, each in a 780 x 660 game area from y = 60.
+void paytablesAtTwoBets(pf::display::Stage& stage, const std::string& gameId,
+                        const std::shared_ptr<ISlotMachineConfig>& config, double lowBet, double highBet,
+                        std::vector<std::shared_ptr<void>>& keep);
 
 void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                      std::vector<std::shared_ptr<void>>& keep);
