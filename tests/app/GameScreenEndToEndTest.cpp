@@ -109,7 +109,9 @@ TEST(GameScreenEndToEndTest, SpinAutoSpinAndTheBetListWorkThroughTheBottomBar) {
     EXPECT_EQ(firstWager, 200) << "the first spin wagers the default bet";
     EXPECT_EQ(spins.back()["data"].value("wager", -1.0), 500) << "the spin after the bet change";
 
-    // Holding SPIN starts auto-spin: spins follow without further input.
+    // Holding SPIN starts auto-spin: spins follow without further input. The last spin's win
+    // display settles first, so the press lands on an idle SPIN button.
+    std::this_thread::sleep_for(1s);
     app.hold(kSpinX, kSpinY, kHold);
     ASSERT_TRUE(app.waitForLog("start autospin - button", 10s)) << "holding SPIN did not start auto-spin:\n"
                                                                 << app.log();
