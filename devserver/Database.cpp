@@ -63,7 +63,10 @@ Status Database::open(const std::filesystem::path& file) {
         return Status::failure("cannot open database " + name + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
-    return execScript("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    // In WAL mode NORMAL keeps every commit across a crash or restart of the server; only a power
+    // loss can take the last ones. A commit then no longer waits for an fsync, which on a machine
+    // busy writing elsewhere held every call (and the app's start) for seconds.
+    return execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
 }
 
 Status Database::execScript(std::string_view sql) {
