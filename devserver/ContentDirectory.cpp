@@ -107,7 +107,14 @@ void addContentRoutes(Server& server) {
             sendJson(response, {{"error", "not found"}}, 404);
             return;
         }
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Read in one go: large files (tests of size limits) are served without delay.
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(found.path, sizeError);
+        std::string bytes(sizeError ? 0 : size, '\0');
+        if (sizeError || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+            sendJson(response, {{"error", "not readable"}}, 500);
+            return;
+        }
         response.set_content(std::move(bytes), ContentDirectory::contentType(found.path));
     });
 }

@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 
 #include "devserver/BytePattern.h"
 #include "devserver/FormFields.h"
@@ -108,6 +110,20 @@ void patternBytes(const httplib::Request& request, httplib::Response& response) 
         }
         response.set_header("Content-Encoding", "gzip");
         bytes = std::move(*packed);
+    }
+    if (request.get_param_value("chunked") == "1") {
+        // No length announced: the client learns the size only as the chunks arrive.
+        auto body = std::make_shared<std::string>(std::move(bytes));
+        response.set_chunked_content_provider(
+            "application/octet-stream", [body](std::size_t offset, httplib::DataSink& sink) {
+                constexpr std::size_t chunk = 64u << 10;
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body->data() + offset, std::min(chunk, body->size() - offset));
+            });
+        return;
     }
     response.set_content(std::move(bytes), "application/octet-stream");
 }

@@ -15,8 +15,9 @@ class Server;
 //   any  /_control/echo    -> {"method", "path", "target", "query": {}, "form": {}, "headers": {},
 //                              "body", "bodyHex", "bodyLength"}: what the request carried (the
 //                              body as text with invalid UTF-8 replaced, and its exact bytes in hex)
-//   GET  /_control/bytes?size=N[&gzip=1]  N bytes of a fixed pattern (byteAt), gzip-encoded
-//                              with Content-Encoding "gzip" when asked
+//   GET  /_control/bytes?size=N[&gzip=1][&chunked=1]  N bytes of a fixed pattern (byteAt),
+//                              gzip-encoded with Content-Encoding "gzip" when asked, sent in
+//                              chunks without an announced length when chunked=1
 void addControlRoutes(Server& server);
 
 }  // namespace velloran::devserver

@@ -34,22 +34,35 @@ pf::core::Result<Bitmap> Bitmap::decode(std::span<const uint8_t> bytes) {
     }
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);
     if (decoded == nullptr) return R::failure(std::string("cannot decode image: ") + IMG_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (rgba == nullptr) return R::failure(std::string("cannot convert image: ") + SDL_GetError());
     Bitmap bitmap;
-    bitmap.width = rgba->w;
-    bitmap.height = rgba->h;
-    bitmap.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(bitmap.rgba.data() + static_cast<std::size_t>(row) * rowBytes,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch,
-                    rowBytes);
+    bitmap.width = decoded->w;
+    bitmap.height = decoded->h;
+    bitmap.rgba.resize(static_cast<std::size_t>(decoded->w) * static_cast<std::size_t>(decoded->h) * 4);
+    // Straight from the decoded surface into the bitmap, so that a large picture is held at most
+    // twice while it is converted. Palette surfaces need SDL's surface conversion.
+    if (!SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+        SDL_LockSurface(decoded);
+        const int converted =
+            SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                              decoded->pitch, SDL_PIXELFORMAT_RGBA32, bitmap.rgba.data(), decoded->w * 4);
+        SDL_UnlockSurface(decoded);
+        SDL_FreeSurface(decoded);
+        if (converted != 0) return R::failure(std::string("cannot convert image: ") + SDL_GetError());
+    } else {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (rgba == nullptr) return R::failure(std::string("cannot convert image: ") + SDL_GetError());
+        SDL_LockSurface(rgba);
+        const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+        for (int row = 0; row < rgba->h; ++row) {
+            std::memcpy(
+                bitmap.rgba.data() + static_cast<std::size_t>(row) * rowBytes,
+                static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch,
+                rowBytes);
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     if (bitmap.width <= 0 || bitmap.height <= 0) return R::failure("image has no pixels");
     return bitmap;
 }
@@ -123,15 +136,17 @@ pf::core::Status Bitmap::savePng(const std::filesystem::path& file) const {
 }
 
 std::vector<uint8_t> Bitmap::premultiplied() const {
-    std::vector<uint8_t> out(rgba.size());
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
-        out[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
-        out[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
-        out[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
-        out[i + 3] = static_cast<uint8_t>(a);
+    return premultiply(rgba);
+}
+
+std::vector<uint8_t> Bitmap::premultiply(std::vector<uint8_t> pixels) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
+        pixels[i] = static_cast<uint8_t>((pixels[i] * a + 127) / 255);
+        pixels[i + 1] = static_cast<uint8_t>((pixels[i + 1] * a + 127) / 255);
+        pixels[i + 2] = static_cast<uint8_t>((pixels[i + 2] * a + 127) / 255);
     }
-    return out;
+    return pixels;
 }
 
 Bitmap Bitmap::fromPremultiplied(int width, int height, std::vector<uint8_t> pixels) {

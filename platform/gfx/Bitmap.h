@@ -28,6 +28,8 @@ struct Bitmap {
 
     // The same picture with every colour multiplied by its alpha, as textures hold it.
     std::vector<uint8_t> premultiplied() const;
+    // Straight RGBA pixels premultiplied in their own buffer: moved in, no copy is made.
+    static std::vector<uint8_t> premultiply(std::vector<uint8_t> straightRgba);
     // Undoes premultiplication (for pixels read back from the GPU).
     static Bitmap fromPremultiplied(int width, int height, std::vector<uint8_t> pixels);
 };

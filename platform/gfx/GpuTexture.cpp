@@ -1,6 +1,7 @@
 #include "platform/gfx/GpuTexture.h"
 
 #include <GLES2/gl2.h>
+#include <SDL_video.h>
 
 #include <algorithm>
 #include <cassert>
@@ -26,7 +27,18 @@ std::shared_ptr<GpuTexture> GpuTexture::create(int width, int height, std::vecto
     assert(premultipliedRgba.size() == expected);
     // Never read past the pixels given: a short buffer is padded with transparent black.
     premultipliedRgba.resize(expected, 0);
-    return std::shared_ptr<GpuTexture>(new GpuTexture(width, height, std::move(premultipliedRgba), retainPixels, false));
+    std::shared_ptr<GpuTexture> texture(
+        new GpuTexture(width, height, std::move(premultipliedRgba), retainPixels, false));
+    if (!retainPixels && SDL_GL_GetCurrentContext() != nullptr) {
+        // Upload now and drop the CPU copy, so that textures made one after another (the pages of
+        // a bundle) never hold more than one of them in memory beside what the GPU keeps. The
+        // binding of the active unit is put back: the renderer may be between two binds.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        texture->glName();
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+    return texture;
 }
 
 std::shared_ptr<GpuTexture> GpuTexture::createBlank(int width, int height) {

@@ -7,9 +7,10 @@
 namespace pf::gfx {
 
 // One texture in GPU memory, held by std::shared_ptr (textures of the display list and the regions
-// cut from them share one). Pixels given at creation are uploaded the first time the renderer binds
-// the texture, so a texture can be made before the first frame; after that the CPU copy is dropped,
-// unless the texture was made to retain it (the glyph atlas, which it keeps updating).
+// cut from them share one). Pixels given at creation are uploaded at once when a graphics context
+// is current, else the first time the renderer binds the texture, so a texture can be made before
+// the first frame; after that the CPU copy is dropped, unless the texture was made to retain it (the
+// glyph atlas, which it keeps updating).
 //
 // Every live texture is in a registry: a loss of the graphics context drops the GPU memory of all of
 // them at once (they report lost() afterwards and draw nothing, except retaining ones, which upload

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <mutex>
 #include <string_view>
 
@@ -27,6 +28,10 @@ struct Transfer {
     uint64_t reportedLoaded = 0;
     uint64_t reportedTotal = 0;
     int refusedCode = CURLE_OK;  // set when the request never reached curl
+    uint64_t maxBodyBytes = 0;
+    bool followRedirects = false;
+    int headerStatus = 0;   // of the response whose headers are arriving
+    bool tooLarge = false;  // the body passed maxBodyBytes: the transfer was stopped
     std::string refusedText;
     bool cancelled = false;
     bool done = false;
@@ -83,10 +88,61 @@ std::string trim(std::string_view text) {
     return std::string(text);
 }
 
+// Returning anything but the length given makes curl stop the transfer with CURLE_WRITE_ERROR;
+// deliverFinished reports it as the limit it is.
+size_t stopTooLarge(Transfer& transfer) {
+    transfer.tooLarge = true;
+    std::string().swap(transfer.response.body);
+    return 0;
+}
+
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->response.body.append(data, size * count);
-    return size * count;
+    const size_t length = size * count;
+    if (length > transfer->maxBodyBytes - transfer->response.body.size()) {
+        return stopTooLarge(*transfer);
+    }
+    transfer->response.body.append(data, length);
+    return length;
+}
+
+int statusOfLine(std::string_view line) {
+    // "HTTP/1.1 200 OK", "HTTP/2 404"
+    const auto space = line.find(' ');
+    int status = 0;
+    const std::size_t from = space == std::string_view::npos ? line.size() : space + 1;
+    for (std::size_t i = from;
+         i < line.size() && i < from + 3 && std::isdigit(static_cast<unsigned char>(line[i])) != 0; ++i) {
+        status = status * 10 + (line[i] - '0');
+    }
+    return status;
+}
+
+// At the end of a final response's headers: an announced length past the limit stops the
+// transfer before any of the body is taken. A compressed body is announced at its packed length,
+// which says nothing sure of the inflated one: that is checked as it arrives.
+bool announcedTooLarge(const Transfer& transfer) {
+    const int status = transfer.headerStatus;
+    if (status < 200 || (transfer.followRedirects && status >= 300 && status < 400)) {
+        return false;
+    }
+    const auto encoding = transfer.response.header("Content-Encoding");
+    if (encoding && !encoding->empty() && *encoding != "identity") {
+        return false;
+    }
+    const auto length = transfer.response.header("Content-Length");
+    if (!length) {
+        return false;
+    }
+    uint64_t announced = 0;
+    const auto [end, error] = std::from_chars(length->data(), length->data() + length->size(), announced);
+    if (error == std::errc::result_out_of_range) {
+        return true;
+    }
+    if (error != std::errc() || end != length->data() + length->size()) {
+        return false;  // curl refuses a malformed length itself
+    }
+    return announced > transfer.maxBodyBytes;
 }
 
 size_t writeHeader(char* data, size_t size, size_t count, void* user) {
@@ -95,6 +151,11 @@ size_t writeHeader(char* data, size_t size, size_t count, void* user) {
     if (line.starts_with("HTTP/")) {
         // A new response starts (after an interim 1xx or a followed redirect).
         transfer->response.headers.clear();
+        transfer->headerStatus = statusOfLine(line);
+    } else if (line == "\r\n" || line == "\n") {
+        if (announcedTooLarge(*transfer)) {
+            return stopTooLarge(*transfer);
+        }
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
         transfer->response.headers.emplace_back(trim(line.substr(0, colon)),
                                                 trim(line.substr(colon + 1)));
@@ -130,6 +191,14 @@ void deliverError(Transfer& transfer, const HttpError& error) {
     if (transfer.callbacks.onError) {
         pf::core::guarded([&] { transfer.callbacks.onError(error); });
     }
+}
+
+HttpError tooLargeError(uint64_t limit) {
+    HttpError error;
+    error.kind = HttpErrorKind::IoError;
+    error.errorId = CURLE_FILESIZE_EXCEEDED;
+    error.text = "the answer is longer than the limit of " + std::to_string(limit) + " bytes";
+    return error;
 }
 
 HttpError transportError(int code, std::string text) {
@@ -197,6 +266,8 @@ RequestHandle HttpClient::send(HttpRequest request, HttpCallbacks callbacks) {
     transfer->owner = this;
     transfer->callbacks = std::move(callbacks);
     transfer->url = appendQuery(request.url, request.query);
+    transfer->maxBodyBytes = request.maxBodyBytes;
+    transfer->followRedirects = request.followRedirects;
     RequestHandle handle(transfer);
 
     const auto refuse = [&](int code, std::string text) {
@@ -325,6 +396,10 @@ void HttpClient::poll() {
 void HttpClient::deliverFinished(const std::shared_ptr<Transfer>& transfer, int curlCode) {
     Transfer& t = *transfer;
     deliverProgress(t);
+    if (t.tooLarge) {
+        deliverError(t, tooLargeError(t.maxBodyBytes));
+        return;
+    }
     if (curlCode != CURLE_OK) {
         deliverError(t, transportError(curlCode, t.errorBuffer));
         return;

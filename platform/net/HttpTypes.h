@@ -31,6 +31,12 @@ struct HttpRequest {
     HttpFields headers{};               // sent as given; a header named here replaces the default one
     int64_t timeoutMs = 0;            // whole transfer, in ms; 0 = no time-out of its own
     bool followRedirects = false;
+    // The most bytes the body of the answer may have (after any inflating). A longer body, or an
+    // announced length past it, stops the transfer as an IoError naming the limit, before more of
+    // it is held in memory. Every request has one; callers set the bound of what they fetch.
+    uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+
+    static constexpr uint64_t kDefaultMaxBodyBytes = 16u << 20;
 
     // A POST of JSON text with the Content-Type "application/json".
     static HttpRequest postJson(std::string url, std::string jsonText);
@@ -47,7 +53,8 @@ struct HttpResponse {
 };
 
 enum class HttpErrorKind {
-    IoError,        // the transfer failed: refused, reset, dropped, timed out, unsupported address
+    IoError,        // the transfer failed: refused, reset, dropped, timed out, unsupported address,
+                    // or an answer longer than the request's maxBodyBytes
     SecurityError,  // the TLS handshake or the peer's certificate failed
     HttpStatus,     // a complete response whose status is not 2xx
 };

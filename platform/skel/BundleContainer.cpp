@@ -122,6 +122,21 @@ pf::core::Result<BundleContainer> BundleContainer::decode(std::span<const uint8_
     return out;
 }
 
+pf::core::Result<std::string> BundleContainer::peekHeader(std::span<const uint8_t> bytes) {
+    using R = pf::core::Result<std::string>;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
+        return R::failure("not a bundle: bad magic");
+    }
+    Cursor in(bytes.subspan(8));
+    uint32_t headerLength = 0;
+    std::span<const uint8_t> header;
+    if (!in.u32(headerLength) || headerLength == 0 || headerLength > kMaxHeaderBytes ||
+        !in.take(headerLength, header)) {
+        return R::failure("bad header length " + std::to_string(headerLength));
+    }
+    return std::string(reinterpret_cast<const char*>(header.data()), header.size());
+}
+
 std::vector<uint8_t> BundleContainer::encode(const std::string& header,
                                              const std::vector<std::vector<uint8_t>>& pages) {
     std::vector<uint8_t> out(kMagic.begin(), kMagic.end());

@@ -533,13 +533,44 @@ std::shared_ptr<display::Texture> makePage(const std::vector<uint8_t>& png, cons
     const auto [scaledWidth, scaledHeight] = info.scaled(textureScale / pageScale);
     const int w = std::max(1, static_cast<int>(scaledWidth));
     const int h = std::max(1, static_cast<int>(scaledHeight));
-    auto pixels = resamplePixels(bitmap->premultiplied(), info.width, info.height, w, h);
+    // One buffer of the page at a time: premultiplied where it was decoded, resampled only when the
+    // size changes; the texture uploads it at once where a context is current and frees it.
+    std::vector<uint8_t> pixels = gfx::Bitmap::premultiply(std::move(bitmap->rgba));
+    if (w != info.width || h != info.height) {
+        pixels = resamplePixels(pixels, info.width, info.height, w, h);
+    }
     // The page keeps its size in points: its pixels / pageScale.
     const double scale = w * pageScale / info.width;
     return display::Texture::fromGpuTexture(gfx::GpuTexture::create(w, h, std::move(pixels)), scale);
 }
 
 }  // namespace
+
+pf::core::Result<uint64_t> BundleReader::storedPixels(std::span<const uint8_t> bytes) {
+    using R = pf::core::Result<uint64_t>;
+    auto header = BundleContainer::peekHeader(bytes);
+    if (!header.ok()) return R::failure(header.error());
+    if (!pf::json::nestingWithin(*header)) return R::failure("header nests too deep");
+    const Json root = pf::json::parseOrDiscarded(*header);
+    if (root.is_discarded()) return R::failure("header is not valid JSON");
+    try {
+        object(root, "header");
+        const Json& pages = arrayMember(root, "pages", "header", BundleContainer::kMaxPages);
+        uint64_t pixels = 0;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const std::string where = "page " + std::to_string(i);
+            object(pages[i], where);
+            const auto width = integer(pages[i], "width", where, std::nullopt, 1, kMaxPagePixels);
+            const auto height = integer(pages[i], "height", where, std::nullopt, 1, kMaxPagePixels);
+            pixels += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+        }
+        return pixels;
+    } catch (const Fault& fault) {
+        return R::failure(fault.message);
+    } catch (const nlohmann::json::exception& e) {
+        return R::failure(std::string("header is malformed: ") + e.what());
+    }
+}
 
 pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes, double textureScale) {
     using R = pf::core::Result<ParsedBundle>;

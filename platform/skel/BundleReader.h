@@ -26,6 +26,10 @@ public:
 
     // textureScale: pixels per point of the textures made (> 0).
     static pf::core::Result<ParsedBundle> read(std::span<const uint8_t> bytes, double textureScale);
+    // The pixels of all pages at the size the header states for them, read without decoding any
+    // page (an owner of several bundles holds them to a budget of its own with it). Fails when the
+    // header cannot be read; read() refuses such a bundle too.
+    static pf::core::Result<uint64_t> storedPixels(std::span<const uint8_t> bytes);
 };
 
 }  // namespace pf::skel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 
 namespace pf::skel {
 namespace {
@@ -51,28 +52,48 @@ std::vector<uint8_t> resamplePixels(const std::vector<uint8_t>& src, int srcWidt
     const auto xTaps = makeTaps(srcWidth, dstWidth);
     const auto yTaps = makeTaps(srcHeight, dstHeight);
 
-    // Horizontal pass into floats: srcHeight rows of dstWidth pixels.
-    std::vector<float> mid(static_cast<std::size_t>(dstWidth) * srcHeight * 4);
-    for (int y = 0; y < srcHeight; ++y) {
+    // Horizontal pass row by row, only for the source rows the current destination row reads: the
+    // taps of successive rows move forward, so a few rows of floats are held, never the whole page.
+    const std::size_t midRow = static_cast<std::size_t>(dstWidth) * 4;
+    std::deque<std::vector<float>> rows;  // horizontally resampled, for source rows first.. onward
+    int first = 0;
+    const auto horizontal = [&](int y) {
+        std::vector<float> out(midRow);
         const uint8_t* row = &src[static_cast<std::size_t>(y) * srcWidth * 4];
-        float* out = &mid[static_cast<std::size_t>(y) * dstWidth * 4];
         for (int x = 0; x < dstWidth; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (const Tap& t : xTaps[static_cast<std::size_t>(x)]) {
                 const uint8_t* p = row + static_cast<std::size_t>(t.index) * 4;
                 for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weight;
             }
-            for (int c = 0; c < 4; ++c) out[x * 4 + c] = acc[c];
+            for (int c = 0; c < 4; ++c) out[static_cast<std::size_t>(x) * 4 + c] = acc[c];
         }
-    }
+        return out;
+    };
     // Vertical pass.
     std::vector<uint8_t> dst(static_cast<std::size_t>(dstWidth) * dstHeight * 4);
     for (int y = 0; y < dstHeight; ++y) {
+        const auto& taps = yTaps[static_cast<std::size_t>(y)];
+        int lo = taps.front().index;
+        int hi = taps.front().index;
+        for (const Tap& t : taps) {
+            lo = std::min(lo, t.index);
+            hi = std::max(hi, t.index);
+        }
+        while (!rows.empty() && first < lo) {
+            rows.pop_front();
+            ++first;
+        }
+        if (rows.empty()) first = lo;
+        while (first + static_cast<int>(rows.size()) <= hi) {
+            rows.push_back(horizontal(first + static_cast<int>(rows.size())));
+        }
         uint8_t* out = &dst[static_cast<std::size_t>(y) * dstWidth * 4];
         for (int x = 0; x < dstWidth; ++x) {
             float acc[4] = {0, 0, 0, 0};
-            for (const Tap& t : yTaps[static_cast<std::size_t>(y)]) {
-                const float* p = &mid[(static_cast<std::size_t>(t.index) * dstWidth + x) * 4];
+            for (const Tap& t : taps) {
+                const float* p =
+                    &rows[static_cast<std::size_t>(t.index - first)][static_cast<std::size_t>(x) * 4];
                 for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weight;
             }
             for (int c = 0; c < 4; ++c) {

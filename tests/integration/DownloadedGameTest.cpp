@@ -12,6 +12,7 @@
 #include "common/FileUtil.h"
 #include "common/GameData.h"
 #include "common/SlotSignals.h"
+#include "common/loader/LoadUtil.h"
 #include "config/DeploymentSettings.h"
 #include "error/NotImplementedError.h"
 #include "games/common/SlotMachine.h"
@@ -19,6 +20,7 @@
 #include "games/dynamicgame/DynamicGame.h"
 #include "games/dynamicgame/GameFileLoadUtil.h"
 #include "platform/net/HttpClient.h"
+#include "platform/skel/BundleContainer.h"
 #include "tests/integration/ServerCallTest.h"
 
 namespace velloran::test {
@@ -357,6 +359,118 @@ TEST_F(EditedGameTest, DownloadedBytesThatDoNotDecodeStillLoadTheGame) {
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "not an mp3");
     EXPECT_EQ(engineOf(*game)->inits, 1);
     game->destroy();
+}
+
+// Runs a load of the plain-text sample that is expected to fail: true once it has, with nothing of
+// `neverStored` in the game's folder.
+class LimitedGameTest : public EditedGameTest {
+protected:
+    void expectFailedLoad(const std::string& neverStored) {
+        ASSERT_TRUE(FileUtil::getInstance()->removeLoadedFolder("dynamic_resources"));
+        auto game = plainGame();
+        int failures = 0;
+        game->loadFailed.add([&] { ++failures; });
+        game->init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return failures > 0; }));
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(game->getDisplayObject(), nullptr) << "no half-loaded game";
+        EXPECT_FALSE(std::filesystem::exists(dataDir->path() / "dynamic_resources/games/lantern_sevens" /
+                                             neverStored));
+        game->destroy();
+    }
+    void writeBytes(const std::string& relative, std::size_t size) {
+        std::ofstream(folder() / relative, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+    }
+    void restoreContent() {
+        std::filesystem::copy(
+            DevServer::generatedContentDir() / "games/lantern_sevens/1.0", folder(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(LimitedGameTest, AFilePastTheLimitOfItsKindEndsTheLoadNamingTheLimitWithNothingStored) {
+    struct Case {
+        const char* name;
+        std::string file;
+        uint64_t limit;
+    };
+    const Case cases[] = {
+        {.name = "definition", .file = "config.json", .limit = LoadUtil::MAX_DEFINITION_BYTES},
+        {.name = "sound", .file = "sounds/spin.mp3", .limit = LoadUtil::MAX_SOUND_BYTES},
+        {.name = "bundle", .file = "frame.vlb", .limit = LoadUtil::MAX_BUNDLE_BYTES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(c.file, c.limit + 1);
+        expectFailedLoad(c.file);
+        EXPECT_TRUE(log->has("ERROR", "limit of " + std::to_string(c.limit) + " bytes")) << log->all();
+        restoreContent();
+    }
+}
+
+TEST_F(LimitedGameTest, ASoundAtItsLimitStillArrives) {
+    writeBytes("sounds/spin.mp3", LoadUtil::MAX_SOUND_BYTES);
+    auto game = plainGame();
+    game->init(nullptr, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+    const auto bytes = game->getDynamicConfig()->soundBytes("spin");
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes->size(), LoadUtil::MAX_SOUND_BYTES);
+    game->destroy();
+}
+
+TEST_F(LimitedGameTest, AContentServerThatStallsEndsTheLoadAfterTheTimeOut) {
+    LoadUtil::getInstance()->setContentTimeoutMs(200);
+    for (const std::string file : {"config.json", "paytable.vlb", "sounds/spin.mp3"}) {
+        SCOPED_TRACE(file);
+        // Far longer than the time-out: the stand-in holds the answer until it stops.
+        server->delay("/content/games/lantern_sevens/1.0/" + file, 60000, 1);
+        expectFailedLoad(file);
+        EXPECT_TRUE(log->has("ERROR", "timed out")) << log->all();
+        server->clear();
+    }
+}
+
+// Bundles whose headers state the page sizes given; the pages are never decoded by the counting
+// engines, so one byte stands for each.
+void writeBundle(const std::filesystem::path& file, int width, int height) {
+    const Json header = {{"format", 1},
+                         {"pageScale", 1},
+                         {"pages", Json::array({{{"width", width}, {"height", height}}})},
+                         {"atlases", Json::array()},
+                         {"skeletons", Json::array()}};
+    const auto bytes = pf::skel::BundleContainer::encode(header.dump(), {std::vector<uint8_t>{0}});
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(LimitedGameTest, TheGamesBundlesTogetherAreHeldToOnePixelBudget) {
+    // Four bundles of a quarter of the budget each, the last one row taller when past it.
+    ASSERT_EQ(4 * 8192ull * 2048ull, DynamicConfig::kMaxGamePixels);
+    for (const bool past : {false, true}) {
+        SCOPED_TRACE(past ? "past the budget" : "at the budget");
+        ASSERT_TRUE(FileUtil::getInstance()->removeLoadedFolder("dynamic_resources"));
+        writeBundle(folder() / "reels.vlb", 8192, 2048);
+        writeBundle(folder() / "frame.vlb", 8192, 2048);
+        writeBundle(folder() / "paytable.vlb", 8192, 2048);
+        writeBundle(folder() / "topbanner.vlb", 8192, past ? 2049 : 2048);
+        auto game = plainGame();
+        std::vector<std::string> faults;
+        game->getDynamicConfig()->refused.add([&](const std::vector<std::string>& lines) { faults = lines; });
+        game->init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded() || game->hasLoadFailed(); }));
+        if (!past) {
+            EXPECT_TRUE(game->getDynamicConfig()->isLoaded());
+            EXPECT_NE(engineOf(*game), nullptr);
+        } else {
+            EXPECT_TRUE(game->hasLoadFailed());
+            EXPECT_EQ(game->getDisplayObject(), nullptr);
+            ASSERT_EQ(faults.size(), 1u);
+            EXPECT_NE(faults[0].find("more than the 67108864 a game may hold"), std::string::npos)
+                << faults[0];
+        }
+        game->destroy();
+    }
 }
 
 TEST_F(EditedGameTest, DestroyPutsBackTheBetAmountsThatShowTookOutAndTheBetIndexOfBefore) {

@@ -26,7 +26,10 @@ struct GameFolderRef {
 // The content loader as callers see it (registered in InstanceManager). Every address is built
 // below the content server's base URL from server and content data, and every such path passes
 // the storage layer's confinement check first: a refused path is reported to the error handler
-// as an ioError, asynchronously like any failed download, and nothing is requested.
+// as an ioError, asynchronously like any failed download, and nothing is requested. Each download
+// is bounded by the limit of its kind (a graphics asset is a bundle, a sound asset a sound, the
+// json and binary game files a definition, a file from a url a picture) and by a time-out; one
+// past either fails as an ioError.
 class ILoadUtil {
 public:
     virtual ~ILoadUtil() = default;

@@ -95,6 +95,7 @@ std::shared_ptr<DynamicGraphicsLoader> LoadUtil::parseAndLoadGraphicsAsset(const
                                                                            LoadErrorHandler onError,
                                                                            const GameFolderRef& game) {
     auto loader = std::make_shared<DynamicGraphicsLoader>();
+    loader->setLimits(limitsOf(MAX_BUNDLE_BYTES));
     addEventListeners(*loader, std::move(onComplete), std::move(onError));
     const std::string url = pf::json::getString(assetEntry, "url");
     const std::string name = pf::json::getString(assetEntry, "name");
@@ -111,6 +112,7 @@ std::shared_ptr<DynamicSoundLoader> LoadUtil::parseAndLoadSoundAsset(const pf::j
                                                                      LoadErrorHandler onError,
                                                                      const GameFolderRef& game) {
     auto loader = std::make_shared<DynamicSoundLoader>();
+    loader->setLimits(limitsOf(MAX_SOUND_BYTES));
     addEventListeners(*loader, std::move(onComplete), std::move(onError));
     const std::string url = pf::json::getString(assetEntry, "url");
     const std::string name = pf::json::getString(assetEntry, "name");
@@ -123,6 +125,7 @@ std::shared_ptr<DynamicSoundLoader> LoadUtil::parseAndLoadSoundAsset(const pf::j
 std::shared_ptr<VLUrlLoader> LoadUtil::loadJsonFile(LoadCompleteHandler onComplete, LoadErrorHandler onError,
                                                     const std::string& fileName, const GameFolderRef& game) {
     auto loader = std::make_shared<VLUrlLoader>();
+    loader->setLimits(limitsOf(MAX_DEFINITION_BYTES));
     addEventListeners(*loader, std::move(onComplete), std::move(onError));
     startOrRefuse(*loader, gameFileUrl(game, fileName), rawGameFileUrl(game, fileName),
                   [&](const std::string& url) {
@@ -138,6 +141,7 @@ std::shared_ptr<VLUrlLoader> LoadUtil::loadBinaryFile(LoadCompleteHandler onComp
                                                       LoadErrorHandler onError, const std::string& fileName,
                                                       const GameFolderRef& game) {
     auto loader = std::make_shared<VLUrlLoader>();
+    loader->setLimits(limitsOf(MAX_DEFINITION_BYTES));
     addEventListeners(*loader, std::move(onComplete), std::move(onError));
     startOrRefuse(*loader, gameFileUrl(game, fileName), rawGameFileUrl(game, fileName),
                   [&](const std::string& url) { loader->load(pf::net::HttpRequest{.url = url}); });
@@ -147,6 +151,7 @@ std::shared_ptr<VLUrlLoader> LoadUtil::loadBinaryFile(LoadCompleteHandler onComp
 std::string LoadUtil::loadBinaryFileFromUrl(LoadCompleteHandler onComplete, LoadErrorHandler onError,
                                             const std::string& path) {
     auto loader = std::make_shared<VLUrlLoader>();
+    loader->setLimits(limitsOf(MAX_PICTURE_BYTES));
     addEventListeners(*loader, std::move(onComplete), std::move(onError));
     const std::string url = baseUrl_ + "/" + path;
     pf::core::Status checked = checkContentPath(path);

@@ -63,6 +63,10 @@ void UrlLoader::load(pf::net::HttpRequest request) {
     };
     request.query.clear();
     request.url = requestedUrl_;
+    if (limits_) {
+        request.maxBodyBytes = limits_->maxBodyBytes;
+        request.timeoutMs = limits_->timeoutMs;
+    }
     transfer_ = pf::net::HttpClient::instance().send(std::move(request), std::move(callbacks));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Connection.h"
@@ -39,6 +40,14 @@ public:
     UrlLoader(const UrlLoader&) = delete;
     UrlLoader& operator=(const UrlLoader&) = delete;
 
+    // The bounds every later load of this loader is held to, whatever its request says.
+    struct Limits {
+        uint64_t maxBodyBytes = pf::net::HttpRequest::kDefaultMaxBodyBytes;
+        int64_t timeoutMs = 0;  // the whole transfer; 0 = none
+    };
+    void setLimits(Limits limits) { limits_ = limits; }
+    const std::optional<Limits>& limits() const { return limits_; }
+
     // Starts the GET; an earlier load of this loader is abandoned.
     void load(pf::net::HttpRequest request);
     // Reports `error` as an ioError on the next pass of the runtime clock, as a transfer would,
@@ -67,6 +76,7 @@ protected:
 private:
     void deliverError(const LoaderError& error, bool security);
 
+    std::optional<Limits> limits_;
     std::string requestedUrl_;
     std::string data_;
     bool loading_ = false;

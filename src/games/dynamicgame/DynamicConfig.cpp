@@ -8,6 +8,7 @@
 #include "common/GameData.h"
 #include "common/InstanceManager.h"
 #include "common/Util.h"
+#include "common/loader/LoadUtil.h"
 #include "common/map/IntVectorStringMap.h"
 #include "common/map/StringNumberMap.h"
 #include "common/map/StringVectorStringMap.h"
@@ -45,8 +46,12 @@
 #include "platform/io/Storage.h"
 #include "platform/json/Fields.h"
 #include "platform/json/Numbers.h"
+#include "platform/skel/BundleReader.h"
 
 namespace velloran {
+
+// What the content loader lets through is what the reader reads.
+static_assert(DynamicConfig::kMaxFileBytes == LoadUtil::MAX_DEFINITION_BYTES);
 
 namespace {
 
@@ -255,6 +260,19 @@ void DynamicConfig::onGraphic(const IGameLoadUtil::Bytes& bytes, const std::stri
         return;
     }
     ++graphicsLoaded_;
+    // Counted from the headers before any page is decoded. A bundle whose header does not read
+    // counts nothing here: the bundle reader refuses it.
+    if (const auto pixels = bytes ? pf::skel::BundleReader::storedPixels(*bytes)
+                                  : pf::core::Result<uint64_t>::failure("no bytes");
+        pixels.ok()) {
+        graphicsPixels_ += *pixels;
+        if (graphicsPixels_ > kMaxGamePixels) {
+            faults_.add("with graphics asset " + inQuotes(name) + " the game's bundles hold " +
+                        std::to_string(graphicsPixels_) + " pixels, more than the " +
+                        std::to_string(kMaxGamePixels) + " a game may hold");
+            return refuse();
+        }
+    }
     auto asset = std::make_shared<GraphicAsset>(name, GraphicAsset::BundleClass(bytes), true);
     if (type == "graphics") {
         graphicsAssets_->push_back(std::move(asset));

@@ -66,6 +66,10 @@ public:
     static constexpr std::size_t kMaxWinActions = 100;
     static constexpr std::size_t kMaxLabels = 1000;
     static constexpr std::size_t kMaxListEntries = 10000;  // any other list
+    // The pages of all the game's bundles together, at the size their headers state: as many
+    // pixels as one bundle may hold (one page of the largest size, 256 MiB decoded), so that a
+    // game of many bundles cannot hold more in memory than the largest single one.
+    static constexpr uint64_t kMaxGamePixels = 8192ull * 8192ull;
 
     struct Setup {
         std::shared_ptr<IGameLoadUtil> loader;
@@ -229,6 +233,7 @@ private:
     std::size_t reelCount_ = 0;
     std::size_t graphicsLoaded_ = 0;
     std::size_t graphicsTotal_ = 0;
+    uint64_t graphicsPixels_ = 0;  // of the bundles arrived so far
     std::size_t soundsLoaded_ = 0;
     std::size_t soundsTotal_ = 0;
     int partsLoaded_ = 0;

@@ -204,6 +204,24 @@ TEST_F(RendererTest, LostContextDropsTexturesAndRecovers) {
     EXPECT_TRUE(pixelAt(after, W, 40, 10).near(rgb(0xFF0000)));
 }
 
+// Textures made one after another (the pages of a bundle) must not pile up in memory until the
+// first frame draws them: with a context current each is uploaded and its copy freed at once,
+// also in the middle of a frame.
+TEST_F(RendererTest, ATextureMadeWithAContextCurrentIsUploadedAtOnceAndFreesItsPixels) {
+    auto green = solid(0x00FF00);
+    EXPECT_TRUE(green->retainedPixels().empty());
+    begin();
+    quad(*renderer, 0, 0, 20, 20, 0xFFFFFF, green.get());
+    auto red = solid(0xFF0000);
+    EXPECT_TRUE(red->retainedPixels().empty());
+    quad(*renderer, 30, 0, 20, 20, 0xFFFFFF, red.get());
+    quad(*renderer, 60, 0, 20, 20, 0xFFFFFF, green.get());
+    auto pixels = end();
+    EXPECT_TRUE(pixelAt(pixels, W, 10, 10).near(rgb(0x00FF00)));
+    EXPECT_TRUE(pixelAt(pixels, W, 40, 10).near(rgb(0xFF0000)));
+    EXPECT_TRUE(pixelAt(pixels, W, 70, 10).near(rgb(0x00FF00)));
+}
+
 TEST_F(RendererTest, RenderTargetReadsBackTopRowFirst) {
     auto target = RenderTarget::create(20, 10);
     ASSERT_TRUE(renderer->pushRenderTarget(*target, 20, 10));

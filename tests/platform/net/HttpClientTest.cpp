@@ -426,5 +426,50 @@ TEST_F(HttpClientTest, GzipEncodedBodiesAreInflated) {
     EXPECT_TRUE(outcome.response.body == velloran::devserver::bytePattern(size)) << "bytes differ";
 }
 
+TEST_F(HttpClientTest, ABodyPastItsLimitIsStoppedAsAnIoErrorNamingTheLimit) {
+    constexpr uint64_t limit = 300000;
+    struct Case {
+        const char* name;
+        std::string query;  // of /_control/bytes
+        bool completes;
+    };
+    const Case cases[] = {
+        {.name = "announced length past the limit", .query = "size=300001", .completes = false},
+        {.name = "announced length far past the limit", .query = "size=6000000", .completes = false},
+        {.name = "chunked body past the limit", .query = "size=300001&chunked=1", .completes = false},
+        {.name = "inflated body past the limit", .query = "size=300001&gzip=1", .completes = false},
+        {.name = "announced length at the limit", .query = "size=300000", .completes = true},
+        {.name = "chunked body at the limit", .query = "size=300000&chunked=1", .completes = true},
+        {.name = "inflated body at the limit", .query = "size=300000&gzip=1", .completes = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = run({.url = url("/_control/bytes?" + c.query), .maxBodyBytes = limit});
+        if (c.completes) {
+            ASSERT_EQ(outcome.withoutProgress(), (std::vector<std::string>{"status 200", "complete"}));
+            EXPECT_TRUE(outcome.response.body == velloran::devserver::bytePattern(limit)) << "bytes differ";
+            continue;
+        }
+        ASSERT_EQ(outcome.withoutProgress(), std::vector<std::string>{"error"}) << "no status, no body";
+        EXPECT_EQ(outcome.error.kind, HttpErrorKind::IoError);
+        EXPECT_EQ(outcome.error.errorId, CURLE_FILESIZE_EXCEEDED);
+        EXPECT_EQ(outcome.error.text, "the answer is longer than the limit of 300000 bytes");
+        for (const auto& [loaded, total] : outcome.progress) {
+            EXPECT_LE(loaded, limit + (64u << 10)) << "stopped within a chunk of the limit";
+        }
+    }
+}
+
+TEST_F(HttpClientTest, EveryRequestHasABodyLimitUnlessItSetsItsOwn) {
+    constexpr uint64_t past = HttpRequest::kDefaultMaxBodyBytes + 1;
+    const auto refused = run({.url = url("/_control/bytes?chunked=1&size=" + std::to_string(past))});
+    ASSERT_EQ(refused.events.back(), "error");
+    EXPECT_EQ(refused.error.errorId, CURLE_FILESIZE_EXCEEDED);
+    const auto allowed =
+        run({.url = url("/_control/bytes?size=" + std::to_string(past)), .maxBodyBytes = past});
+    ASSERT_EQ(allowed.events.back(), "complete");
+    EXPECT_EQ(allowed.response.body.size(), past);
+}
+
 }  // namespace
 }  // namespace pf::net
