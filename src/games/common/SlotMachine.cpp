@@ -50,7 +50,6 @@ SlotMachine::SlotMachine(std::shared_ptr<ISlotMachineConfig> machineConfig)
     : winFactor(kNaN),
       config(std::move(machineConfig)),
       reelStops(std::make_shared<std::vector<int32_t>>(3, 0)),
-      betLevels{100, 250, 500, 1000, 2500, 5000, 10000, 25000, 100000, 200000},
       slotMachineSignals(std::make_shared<SlotMachineSignals>()) {}
 
 SlotMachine::~SlotMachine() {
@@ -194,14 +193,7 @@ void SlotMachine::deviceRotated(double zAngle) {
 }
 
 double SlotMachine::currentBet() const {
-    if (betLevels.empty()) {
-        return kNaN;
-    }
-    const double index = BetLevelConfig::betLevel();
-    const auto i = index >= 0 && index < static_cast<double>(betLevels.size())
-                       ? static_cast<std::size_t>(index)
-                       : betLevels.size() - 1;
-    return betLevels[i];
+    return BetLevelConfig::getBetLevelAmount();
 }
 
 bool SlotMachine::holdsFreeSpin() const {

@@ -292,6 +292,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{"ExcludedBound", 5, "winSmall", 0.1, 0.9}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The machine keeps no copy of the bet table: a table edited after the game started (a game that
+// takes bet amounts out) is charged as the bet field shows it.
+TEST_F(SlotMachineTest, ABetTableEditedAfterTheStartIsChargedAsShown) {
+    start();
+    BetLevelConfig::setBetLevels({200, 500});
+    SlotSignals::spinButtonPressed.dispatch();
+    advance(2);
+    EXPECT_EQ(BetLevelConfig::getBetLevelAmount(), 200);
+    EXPECT_TRUE(log.has("gameResult testgame 0 200"));
+    EXPECT_FALSE(log.has("gameResult testgame 0 100"));
+}
+
 TEST_F(SlotMachineTest, AJackpotWaitsForTheKnackThenDancesWithTheButtonsDisabled) {
     addBand(10, false, kMax, true, "jackpot", 4, 1);
     config->danceDistance = 8;
