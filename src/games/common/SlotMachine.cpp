@@ -9,6 +9,7 @@
 #include "common/NumberFormatUtil.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
+#include "common/SpinAmounts.h"
 #include "common/Util.h"
 #include "error/NotImplementedError.h"
 #include "games/common/GameState.h"
@@ -395,7 +396,9 @@ void SlotMachine::showWinnings(double winAmountTime) {
         reels->reveal();
     }
     if (winFactor > 0) {
-        const double amount = currentBet() * winFactor;
+        // What the accounting credits for this factor and bet, so that WIN and COINS show the win
+        // the ledger gains (a factor of 1/3 at 1,000 is paid 330).
+        const double amount = SpinAmounts::of(winFactor, currentBet()).reportedWin;
         const std::string text = "YOU WIN " + NumberFormatUtil::format(amount) + " COINS!";
         if (reels) {
             reels->showWin(text, winningPositions,
