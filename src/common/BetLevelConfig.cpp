@@ -14,8 +14,49 @@ const std::vector<double>& BetLevelConfig::betLevels() {
 }
 
 void BetLevelConfig::setBetLevels(std::vector<double> levels) {
-    levels_ = std::move(levels);
+    configured_ = std::move(levels);
+    offer();
+}
+
+void BetLevelConfig::offer() {
+    levels_ = configured_;
+    for (const double amount : takenOut_) {
+        const auto found = std::find(levels_.begin(), levels_.end(), amount);
+        if (found != levels_.end()) levels_.erase(found);
+    }
     maxAmount_ = levels_.empty() ? 0 : *std::max_element(levels_.begin(), levels_.end());
+}
+
+void BetLevelConfig::keepBetOn(double amount) {
+    const double index = getBetLevelIndex(amount);
+    if (index >= 0) setBetLevel(index);
+}
+
+std::vector<double> BetLevelConfig::takeOutBetLevels(const std::vector<double>& amounts) {
+    const double chosen = getBetLevelAmount();
+    std::vector<double> taken;
+    for (const double amount : amounts) {
+        if (getBetLevelIndex(amount) < 0) continue;
+        takenOut_.push_back(amount);
+        taken.push_back(amount);
+        offer();
+    }
+    if (!taken.empty()) keepBetOn(chosen);
+    return taken;
+}
+
+void BetLevelConfig::putBackBetLevels(const std::vector<double>& amounts) {
+    const double chosen = getBetLevelAmount();
+    bool given = false;
+    for (const double amount : amounts) {
+        const auto found = std::find(takenOut_.begin(), takenOut_.end(), amount);
+        if (found == takenOut_.end()) continue;
+        takenOut_.erase(found);
+        given = true;
+    }
+    if (!given) return;
+    offer();
+    keepBetOn(chosen);
 }
 
 double BetLevelConfig::betLevel() {
@@ -50,6 +91,8 @@ double BetLevelConfig::getMaxBetLevelAmount() {
 }
 
 void BetLevelConfig::resetForTests() {
+    configured_.clear();
+    takenOut_.clear();
     levels_.clear();
     maxAmount_ = 0;
     index_ = DEFAULT_BET_LEVEL;

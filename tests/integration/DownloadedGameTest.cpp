@@ -495,12 +495,17 @@ TEST_F(EditedGameTest, DestroyPutsBackTheBetAmountsThatShowTookOutAndTheBetIndex
     game->init(nullptr, nullptr);
     game->show();
     EXPECT_EQ(BetLevelConfig::lastBetLevel, 2);
+    EXPECT_EQ(BetLevelConfig::betLevels(), (std::vector<double>{200, 500, 1000}))
+        << "taken out by the table itself, with no bottom bar yet";
+    EXPECT_EQ(BetLevelConfig::getBetLevelAmount(), 500);
+    EXPECT_EQ(engineOf(*game)->currentBet(), 500) << "the machine charges the amount shown";
     BetLevelConfig::setBetLevel(0);  // a change while shown is not kept
     game->hide();
     game->show();
     EXPECT_EQ(BetLevelConfig::lastBetLevel, 2) << "a second show keeps the index of before";
     game->destroy();
-    EXPECT_EQ(log, (std::vector<std::string>{"disable 100 ", "enable 100 ", "update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"disable 100 ", "update", "enable 100 ", "update"}));
+    EXPECT_EQ(BetLevelConfig::betLevels(), (std::vector<double>{100, 200, 500, 1000}));
     EXPECT_EQ(BetLevelConfig::betLevel(), 2);
     EXPECT_EQ(BetLevelConfig::lastBetLevel, -1);
 

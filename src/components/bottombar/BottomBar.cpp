@@ -200,12 +200,9 @@ void BottomBar::onBetLevelChosen() {
 }
 
 void BottomBar::onUpdateBetLevel() {
-    const std::vector<double>& levels = BetLevelConfig::betLevels();
-    const int count = static_cast<int>(levels.size());
-    // A new bet table (a configuration loaded again) puts its amounts on the list first.
-    if (betLevelList_->dataProvider()->length() != count) {
-        rebuildBetLevelList();
-    }
+    const int count = static_cast<int>(BetLevelConfig::betLevels().size());
+    // A bet table edited or loaded again puts its amounts on the list first.
+    bottomBarFactory_->followBetLevels();
     if (count > 0) {
         betLevelList_->setSelectedIndex(count - static_cast<int>(BetLevelConfig::betLevel()) - 1);
     }

@@ -316,48 +316,23 @@ std::shared_ptr<ThemedPickerList> BottomBarFactory::createBetLevelList() {
     // Never on the stage itself: styled now, so that the theme's pop-up placement is in place.
     list->validate();
     betLevelList_ = list;
-    disableBets_ = SlotSignals::disableBetLevels.add(
-        [this](const std::vector<double>& amounts) { disableBetLevels(amounts); });
-    enableBets_ = SlotSignals::enableBetLevels.add(
-        [this](const std::vector<double>& amounts) { enableBetLevels(amounts); });
+    disableBets_ =
+        SlotSignals::disableBetLevels.add([this](const std::vector<double>&) { followBetLevels(); });
+    enableBets_ = SlotSignals::enableBetLevels.add([this](const std::vector<double>&) { followBetLevels(); });
     return list;
 }
 
-void BottomBarFactory::disableBetLevels(const std::vector<double>& amounts) {
-    const double chosen = BetLevelConfig::getBetLevelAmount();
-    std::vector<double> levels = BetLevelConfig::betLevels();
+void BottomBarFactory::followBetLevels() {
     const auto list = betLevelList_.lock();
+    if (!list) return;
+    const std::vector<double>& levels = BetLevelConfig::betLevels();
+    std::vector<pf::ui::ListCollection::Item> items;
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) items.push_back(betText(*it));
+    if (list->dataProvider() && list->dataProvider()->items() == items) return;
     editingBets_ = true;
-    for (const double amount : amounts) {
-        const auto found = std::find(levels.begin(), levels.end(), amount);
-        if (found == levels.end()) continue;
-        levels.erase(found);
-        if (list && list->dataProvider()) list->dataProvider()->removeItem(betText(amount));
-    }
-    BetLevelConfig::setBetLevels(levels);
-    const double index = BetLevelConfig::getBetLevelIndex(chosen);
-    if (index >= 0) BetLevelConfig::setBetLevel(index);
+    list->setDataProvider(std::make_shared<pf::ui::ListCollection>(std::move(items)));
     reselectQuietly();
     editingBets_ = false;
-    SlotSignals::updateBetLevel.dispatch();
-}
-
-void BottomBarFactory::enableBetLevels(const std::vector<double>& amounts) {
-    const double chosen = BetLevelConfig::getBetLevelAmount();
-    std::vector<double> levels = BetLevelConfig::betLevels();
-    const auto list = betLevelList_.lock();
-    editingBets_ = true;
-    for (auto it = amounts.rbegin(); it != amounts.rend(); ++it) {
-        if (std::find(levels.begin(), levels.end(), *it) != levels.end()) continue;
-        levels.insert(levels.begin(), *it);
-        if (list && list->dataProvider()) list->dataProvider()->addItem(betText(*it));
-    }
-    BetLevelConfig::setBetLevels(levels);
-    const double index = BetLevelConfig::getBetLevelIndex(chosen);
-    if (index >= 0) BetLevelConfig::setBetLevel(index);
-    reselectQuietly();
-    editingBets_ = false;
-    SlotSignals::updateBetLevel.dispatch();
 }
 
 void BottomBarFactory::reselectQuietly() {

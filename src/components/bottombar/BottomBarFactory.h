@@ -25,8 +25,9 @@ class Ticker;
 
 // Builds the controls of the bottom bar with their sizes for the two screen classes (wide: an
 // aspect ratio of at least 1.5), and keeps those whose content changes later: the two labels of
-// SPIN, the special-offer button with its sale countdown, and the bet list's handlers of the bet
-// amounts that a game takes out and puts back.
+// SPIN, the special-offer button with its sale countdown, and the bet list, which follows the bet
+// table (BetLevelConfig) when a game takes amounts out of it and gives them back. The table edits
+// itself; the list only shows it.
 //
 // Widths are fractions of the screen's long side L in pixels; heights are multiples of the UI
 // scale s. One factory per bottom bar, owned by it; it owns the collect button's handler and the
@@ -86,6 +87,10 @@ public:
     // The bet list, highest amount first, on the current bet. The handlers of the bet amounts
     // that games disable and enable act on the list made last.
     std::shared_ptr<ThemedPickerList> createBetLevelList();
+    // Brings the list made last into line with the bet table, highest first, and puts it on the
+    // current bet without passing through its change handlers; a list that already shows the
+    // table is left as it is.
+    void followBetLevels();
     // True while the factory edits the bet list; the bar ignores the list's changes meanwhile.
     bool editingBetLevels() const { return editingBets_; }
 
@@ -95,8 +100,6 @@ private:
     double fieldWidth(double fieldWidth, double wideShare, double share) const;
     void attachSaleTicker();
     void detachSaleTicker();
-    void disableBetLevels(const std::vector<double>& amounts);
-    void enableBetLevels(const std::vector<double>& amounts);
     // Follows the bet index on the list without passing through its change handlers.
     void reselectQuietly();
 

@@ -9,6 +9,7 @@
 #include "common/NumberFormatUtil.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
+#include "common/SpinAmounts.h"
 #include "common/Util.h"
 #include "error/NotImplementedError.h"
 #include "games/common/GameState.h"
@@ -50,7 +51,6 @@ SlotMachine::SlotMachine(std::shared_ptr<ISlotMachineConfig> machineConfig)
     : winFactor(kNaN),
       config(std::move(machineConfig)),
       reelStops(std::make_shared<std::vector<int32_t>>(3, 0)),
-      betLevels{100, 250, 500, 1000, 2500, 5000, 10000, 25000, 100000, 200000},
       slotMachineSignals(std::make_shared<SlotMachineSignals>()) {}
 
 SlotMachine::~SlotMachine() {
@@ -194,14 +194,7 @@ void SlotMachine::deviceRotated(double zAngle) {
 }
 
 double SlotMachine::currentBet() const {
-    if (betLevels.empty()) {
-        return kNaN;
-    }
-    const double index = BetLevelConfig::betLevel();
-    const auto i = index >= 0 && index < static_cast<double>(betLevels.size())
-                       ? static_cast<std::size_t>(index)
-                       : betLevels.size() - 1;
-    return betLevels[i];
+    return BetLevelConfig::getBetLevelAmount();
 }
 
 bool SlotMachine::holdsFreeSpin() const {
@@ -403,7 +396,9 @@ void SlotMachine::showWinnings(double winAmountTime) {
         reels->reveal();
     }
     if (winFactor > 0) {
-        const double amount = currentBet() * winFactor;
+        // What the accounting credits for this factor and bet, so that WIN and COINS show the win
+        // the ledger gains (a factor of 1/3 at 1,000 is paid 330).
+        const double amount = SpinAmounts::of(winFactor, currentBet()).reportedWin;
         const std::string text = "YOU WIN " + NumberFormatUtil::format(amount) + " COINS!";
         if (reels) {
             reels->showWin(text, winningPositions,

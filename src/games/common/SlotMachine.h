@@ -73,7 +73,8 @@ public:
     virtual void stopAutoSpin();
     virtual void spinCompletelyDone();
 
-    // The bet of a spin: betLevels at BetLevelConfig's index, read when needed.
+    // The bet of a spin: the amount of BetLevelConfig's table at its index, read when needed. The
+    // machine keeps no copy of the table, so it charges what the BET field shows after every edit.
     double currentBet() const;
     bool spinCompletelyDoneFlag() const { return isSpinCompletelyDone; }
     bool autoSpinPaused() const { return isAutoSpinPaused; }
@@ -136,7 +137,6 @@ protected:
     std::shared_ptr<pf::display::DisplayObjectContainer> paytableContainer;
     GameState* gameState = nullptr;
     std::shared_ptr<std::vector<int32_t>> reelStops;
-    std::vector<double> betLevels;
     std::shared_ptr<SlotMachineSignals> slotMachineSignals;
 
 private:

@@ -1,6 +1,5 @@
 #include "games/dynamicgame/DynamicGame.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "common/BetLevelConfig.h"
@@ -66,18 +65,15 @@ void DynamicGame::show() {
         return;
     }
     if (!betLevelsTaken_ && config_) {
-        // Only the amounts the table holds are taken, so that only those come back.
-        const std::vector<double>& table = BetLevelConfig::betLevels();
-        takenBetLevels_.clear();
-        for (double amount : config_->disabledBetLevels()) {
-            if (std::find(table.begin(), table.end(), amount) != table.end()) {
-                takenBetLevels_.push_back(amount);
-            }
-        }
+        // The table itself takes the amounts out, so that the bet charged follows at once, with or
+        // without a bottom bar to show it; only the amounts it held come back.
+        const double before = BetLevelConfig::betLevel();
+        takenBetLevels_ = BetLevelConfig::takeOutBetLevels(config_->disabledBetLevels());
         if (!takenBetLevels_.empty()) {
             betLevelsTaken_ = true;
-            BetLevelConfig::lastBetLevel = BetLevelConfig::betLevel();
+            BetLevelConfig::lastBetLevel = before;
             SlotSignals::disableBetLevels.dispatch(takenBetLevels_);
+            SlotSignals::updateBetLevel.dispatch();
         }
     }
     engine_->show();
@@ -92,6 +88,7 @@ void DynamicGame::destroy() {
     engineInitialised_ = false;
     if (betLevelsTaken_) {
         betLevelsTaken_ = false;
+        BetLevelConfig::putBackBetLevels(takenBetLevels_);
         SlotSignals::enableBetLevels.dispatch(takenBetLevels_);
         BetLevelConfig::setBetLevel(BetLevelConfig::lastBetLevel);
         BetLevelConfig::lastBetLevel = -1;

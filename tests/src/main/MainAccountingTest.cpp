@@ -2,6 +2,8 @@
 // server: every spin report crosses the wire, and the server's ledger is the judge of the balance.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,15 +19,22 @@
 #include "bonus/IBonusController.h"
 #include "boot/Upstart.h"
 #include "boot/UpstartSignal.h"
+#include "common/BetLevelConfig.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
 #include "common/InstanceManager.h"
+#include "common/NumberFormatUtil.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
+#include "components/bottombar/BottomBar.h"
+#include "components/bottombar/NumberContainer.h"
+#include "components/ui/UI.h"
+#include "config/DeploymentSettings.h"
 #include "events/IEventHandler.h"
 #include "events/PlayerEvent.h"
 #include "games/common/GameState.h"
 #include "keepAlive/KeepAlive.h"
+#include "main/GameLoader.h"
 #include "main/Main.h"
 #include "network/requests/UpdateBalanceRequest.h"
 #include "particlesystem/ParticleHandler.h"
@@ -33,6 +42,7 @@
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
 #include "platform/ext/SocialNetwork.h"
+#include "platform/io/Storage.h"
 #include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
@@ -44,6 +54,8 @@
 #include "tournaments/TournamentPrice.h"
 #include "tournaments/TournamentWinAnimation.h"
 #include "tracking/EventTracker.h"
+#include "ui/BalanceContainer.h"
+#include "ui/ThemedLabel.h"
 
 namespace velloran::test {
 namespace {
@@ -705,6 +717,174 @@ TEST_F(MainAccountingTest, AGameSwitchStopsTheAnimationClockAndAnnouncesTheBalan
     main.reset();
     EXPECT_FALSE(pf::skel::WorldClock::main().paused())
         << "a controller that is gone leaves the clock running";
+}
+
+// ---- A bet table that a game changes ----
+
+// The accounting controller with the stored sample game "lantern_sevens" (its definition disables
+// the bet 100) in the catalogue beside the quiet "noble_hues", played on its real engine under the
+// real bottom bar.
+class MainBetTableTest : public MainAccountingTest {
+protected:
+    void SetUp() override {
+        MainAccountingTest::SetUp();
+        // The stored definition is read with the deployment's game-definition key.
+        nlohmann::json settings = DeploymentSettings::current().raw();
+        settings["gameDefinitionKey"] =
+            nlohmann::json::parse(
+                std::ifstream(std::filesystem::path(VELLORAN_SOURCE_DIR) / "config/dev.json"))
+                .at("gameDefinitionKey");
+        auto withKey = DeploymentSettings::fromJson(settings.dump(), "bet table test");
+        ASSERT_TRUE(withKey) << withKey.error();
+        DeploymentSettings::setCurrent(withKey.value());
+        GameConfig::resetInstance();
+
+        const std::filesystem::path root = pf::io::Storage::instance().root();
+        const std::filesystem::path from =
+            std::filesystem::path(VELLORAN_CONTENT_DIR) / "games/lantern_sevens/1.0";
+        std::filesystem::create_directories(root / "dynamic_resources/games");
+        std::filesystem::copy(from, root / "dynamic_resources/games/lantern_sevens",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(root / "games/lantern_sevens/1.0");
+        std::filesystem::copy_file(from / "icon.jpg", root / "games/lantern_sevens/1.0/icon.jpg");
+        std::ofstream(root / "games.json")
+            << R"({"lantern_sevens": {"type": "downloadable", "version": "1.0"}})";
+        catalogue({"noble_hues", "lantern_sevens"});
+    }
+
+    // The server's catalogue in that order: "lantern_sevens" as a downloadable game, the rest built in.
+    void catalogue(const std::vector<std::string>& ids) {
+        json games = json::array();
+        for (const std::string& id : ids) {
+            if (id != "lantern_sevens") {
+                games.push_back(id);
+                continue;
+            }
+            games.push_back(
+                {{"name", id},
+                 {"type", "downloadable"},
+                 {"versions",
+                  {{{"gameVersion", "1.0"}, {"minClientVersion", "0.0.0"}, {"maxClientVersion", ""}}}}});
+        }
+        server->control("gameConfig", {{"_games", games}});
+    }
+
+    // Starts the controller and runs it to `done` with that game on screen.
+    void startOn(const std::string& game) {
+        server->control("player", {{"startingBalance", 50000}});
+        main = std::make_shared<Main>();
+        ASSERT_TRUE(run([] { return UpstartSignals::done.isDispatched(); }, 30000)) << log->all();
+        main->setGameSequenceSource([] { return 7; });
+        ASSERT_EQ(GameConfig::getInstance().getCurrentGame(), game);
+    }
+
+    bool run(const std::function<bool()>& done, int realMs = 10000) {
+        return pumpUntil(
+            [&] {
+                pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+                return done();
+            },
+            realMs);
+    }
+
+    // A swipe on the reels to the next game, until that game is on screen and playable.
+    void swipeTo(const std::string& game) {
+        int enabled = 0;
+        pf::core::ConnectionSet listening;
+        listening += SlotSignals::enableGameButtons.add([&] { ++enabled; });
+        SlotSignals::nextGame.dispatch();
+        ASSERT_TRUE(run([&] { return enabled > 0; }, 30000)) << log->all();
+        ASSERT_EQ(GameConfig::getInstance().getCurrentGame(), game);
+        ASSERT_EQ(main->gameLoader()->game()->getName(), game);
+    }
+
+    // A press of SPIN, until the spin's win display has ended; answers the wager it reported.
+    double spinOnce() {
+        double wager = std::nan("");
+        int done = 0;
+        pf::core::ConnectionSet listening;
+        listening +=
+            SlotSignals::gameResult.add([&](const std::string&, double, double bet) { wager = bet; });
+        listening += SlotSignals::spinCompletelyDone.add([&] { ++done; });
+        SlotSignals::spinButtonPressed.dispatch();
+        EXPECT_TRUE(run([&] { return done > 0; }, 30000)) << log->all();
+        return wager;
+    }
+
+    BottomBar& bar() const { return *main->ui->bottomBar(); }
+    std::string betShown() const { return bar().betContainer()->valueLabel()->text(); }
+    std::vector<std::string> betList() const {
+        std::vector<std::string> texts;
+        for (const auto& item : bar().betLevelList()->dataProvider()->items())
+            texts.push_back(item.get<std::string>());
+        return texts;
+    }
+    // The player picks that amount from the bet list.
+    void chooseBet(const std::string& text) {
+        const std::vector<std::string> texts = betList();
+        const auto found = std::find(texts.begin(), texts.end(), text);
+        ASSERT_NE(found, texts.end()) << text;
+        bar().betLevelList()->list()->onTriggered.dispatch(static_cast<int>(found - texts.begin()));
+    }
+    // The COINS field once its count-up has ended.
+    bool coinsShow(double amount) {
+        return run([&] { return bar().balanceContainer()->balance() == amount; }, 5000);
+    }
+
+    static inline const std::vector<double> kServerTable = {100, 200, 500, 1000, 2000, 5000, 10000};
+};
+
+TEST_F(MainBetTableTest, AfterASwipeToAGameWithADisabledBetEverySpinIsChargedTheBetShown) {
+    startOn("noble_hues");
+    ASSERT_EQ(BetLevelConfig::betLevels(), kServerTable);
+    const double indexBefore = BetLevelConfig::betLevel();
+    const std::string shownBefore = betShown();
+
+    swipeTo("lantern_sevens");
+    EXPECT_EQ(BetLevelConfig::betLevels(), (std::vector<double>{200, 500, 1000, 2000, 5000, 10000}));
+    EXPECT_EQ(betList(), (std::vector<std::string>{"10,000", "5,000", "2,000", "1,000", "500", "200"}));
+    EXPECT_EQ(betShown(), "200");
+
+    std::vector<double> wagers;
+    for (const char* choice : {"", "", "1,000", "200"}) {
+        SCOPED_TRACE(wagers.size());
+        if (*choice != '\0') chooseBet(choice);
+        const std::string shown = betShown();
+        const double wager = spinOnce();
+        EXPECT_EQ(NumberFormatUtil::format(wager), shown) << "the wager is the amount on the BET field";
+        EXPECT_EQ(wager, BetLevelConfig::getBetLevelAmount());
+        wagers.push_back(wager);
+    }
+    EXPECT_EQ(wagers, (std::vector<double>{200, 200, 1000, 200}));
+    settleReports();
+    EXPECT_EQ(balance(), serverBalance()) << "the app's balance is the server's ledger";
+    EXPECT_TRUE(coinsShow(balance())) << "COINS shows it: " << bar().balanceContainer()->balance();
+    ASSERT_TRUE(waitForRemoteEvents("spin", wagers.size()));
+    std::vector<double> reported;
+    for (const json& event : remoteEvents("spin")) reported.push_back(event["wager"].get<double>());
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<double>{200, 200, 200, 1000}));
+
+    // Leaving the game puts the table and the bet back as they were before it.
+    swipeTo("noble_hues");
+    EXPECT_EQ(BetLevelConfig::betLevels(), kServerTable);
+    EXPECT_EQ(BetLevelConfig::betLevel(), indexBefore);
+    EXPECT_EQ(betShown(), shownBefore);
+    EXPECT_EQ(betList().size(), kServerTable.size());
+}
+
+// The start game is shown before the bottom bar is built: its disabled bet is off the table, the
+// list and the spins all the same.
+TEST_F(MainBetTableTest, TheStartGamesDisabledBetIsOffTheListFromTheStart) {
+    catalogue({"lantern_sevens", "noble_hues"});
+    startOn("lantern_sevens");
+    EXPECT_EQ(BetLevelConfig::betLevels(), (std::vector<double>{200, 500, 1000, 2000, 5000, 10000}));
+    EXPECT_EQ(betList(), (std::vector<std::string>{"10,000", "5,000", "2,000", "1,000", "500", "200"}));
+    const std::string shown = betShown();
+    const double wager = spinOnce();
+    EXPECT_EQ(NumberFormatUtil::format(wager), shown);
+    settleReports();
+    EXPECT_EQ(balance(), serverBalance());
 }
 
 }  // namespace

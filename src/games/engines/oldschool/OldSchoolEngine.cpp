@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "common/BetLevelConfig.h"
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
 #include "games/common/SlotMachineSignals.h"
@@ -97,7 +96,6 @@ void OldSchoolEngine::init(std::shared_ptr<pf::display::DisplayObjectContainer> 
         addChild(bannerObject);  // moved to the top
     }
 
-    betLevels = BetLevelConfig::betLevels();
     setReelLayout(reels->getReelLayout());
     engineConnections_ += SlotSignals::orientationChanged.add([this] { layout(); });
     layout();

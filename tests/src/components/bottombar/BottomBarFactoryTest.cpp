@@ -38,6 +38,22 @@ std::vector<std::string> listTexts(const ThemedPickerList& list) {
 
 // ---- Bet amounts taken out and put back ----
 
+// What a game that disables those amounts does when shown: the table takes them out, then the
+// list and the bet field hear of it. Answers the amounts taken.
+std::vector<double> gameTakesOut(const std::vector<double>& amounts) {
+    std::vector<double> taken = BetLevelConfig::takeOutBetLevels(amounts);
+    SlotSignals::disableBetLevels.dispatch(taken);
+    SlotSignals::updateBetLevel.dispatch();
+    return taken;
+}
+
+// The same game destroyed: the table gets them back.
+void gameGivesBack(const std::vector<double>& amounts) {
+    BetLevelConfig::putBackBetLevels(amounts);
+    SlotSignals::enableBetLevels.dispatch(amounts);
+    SlotSignals::updateBetLevel.dispatch();
+}
+
 struct BetEditCase {
     const char* name;
     double chosen;  // bet index at the start
@@ -45,7 +61,6 @@ struct BetEditCase {
     std::vector<double> levelsAfter;
     std::vector<std::string> listAfter;
     double indexAfter;
-    std::vector<double> enabled;
     std::vector<double> levelsRestored;
     double indexRestored;
 };
@@ -64,7 +79,7 @@ TEST_P(BetLevelEdits, KeepTheAmountsAndTheListTheSameSetInReverseOrder) {
     EXPECT_THAT(listTexts(list), ElementsAre("1,000", "500", "200", "100"));
     EXPECT_EQ(list.selectedIndex(), 3 - static_cast<int>(c.chosen));
 
-    SlotSignals::disableBetLevels.dispatch(c.disabled);
+    const std::vector<double> taken = gameTakesOut(c.disabled);
     EXPECT_THAT(BetLevelConfig::betLevels(), ElementsAreArray(c.levelsAfter));
     EXPECT_THAT(listTexts(*made.betLevelList()), ElementsAreArray(c.listAfter));
     EXPECT_EQ(BetLevelConfig::betLevel(), c.indexAfter);
@@ -73,7 +88,7 @@ TEST_P(BetLevelEdits, KeepTheAmountsAndTheListTheSameSetInReverseOrder) {
     EXPECT_EQ(made.betContainer()->valueLabel()->text(),
               NumberFormatUtil::format(c.levelsAfter[static_cast<std::size_t>(c.indexAfter)]));
 
-    SlotSignals::enableBetLevels.dispatch(c.enabled);
+    gameGivesBack(taken);
     EXPECT_THAT(BetLevelConfig::betLevels(), ElementsAreArray(c.levelsRestored));
     EXPECT_EQ(BetLevelConfig::betLevel(), c.indexRestored);
     std::vector<std::string> reversed;
@@ -85,47 +100,43 @@ TEST_P(BetLevelEdits, KeepTheAmountsAndTheListTheSameSetInReverseOrder) {
               static_cast<int>(c.levelsRestored.size()) - static_cast<int>(c.indexRestored) - 1);
 
     EXPECT_THAT(takeSent(), ElementsAre("updateBetLevel", "updateBetLevel"))
-        << "one per edit, no second round";
+        << "the game's one per edit, no second round from the list";
     EXPECT_THAT(actions(), IsEmpty()) << "edits are not the player's choice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BetLevelEdits,
-                         ::testing::Values(BetEditCase{"ChosenAmountStays",
-                                                       2,
-                                                       {100, 200},
-                                                       {500, 1000},
-                                                       {"1,000", "500"},
-                                                       0,
-                                                       {100, 200},
-                                                       {100, 200, 500, 1000},
-                                                       2},
-                                           BetEditCase{"ChosenAmountTakenOutTheIndexNamesTheNext",
-                                                       0,
-                                                       {100, 200},
-                                                       {500, 1000},
-                                                       {"1,000", "500"},
-                                                       0,
-                                                       {100, 200},
-                                                       {100, 200, 500, 1000},
-                                                       2},
-                                           BetEditCase{"TopAmountTakenOutWhileChosen",
-                                                       3,
-                                                       {1000},
-                                                       {100, 200, 500},
-                                                       {"500", "200", "100"},
-                                                       0,
-                                                       {1000},
-                                                       {1000, 100, 200, 500},
-                                                       1},
-                                           BetEditCase{"UnknownAndRepeatedAmountsAreSkipped",
-                                                       1,
-                                                       {300, 100, 100},
-                                                       {200, 500, 1000},
-                                                       {"1,000", "500", "200"},
-                                                       0,
-                                                       {200, 100},
-                                                       {100, 200, 500, 1000},
-                                                       1}),
+                         ::testing::Values(BetEditCase{.name = "ChosenAmountStays",
+                                                       .chosen = 2,
+                                                       .disabled = {100, 200},
+                                                       .levelsAfter = {500, 1000},
+                                                       .listAfter = {"1,000", "500"},
+                                                       .indexAfter = 0,
+                                                       .levelsRestored = {100, 200, 500, 1000},
+                                                       .indexRestored = 2},
+                                           BetEditCase{.name = "ChosenAmountTakenOutTheIndexNamesTheNext",
+                                                       .chosen = 0,
+                                                       .disabled = {100, 200},
+                                                       .levelsAfter = {500, 1000},
+                                                       .listAfter = {"1,000", "500"},
+                                                       .indexAfter = 0,
+                                                       .levelsRestored = {100, 200, 500, 1000},
+                                                       .indexRestored = 2},
+                                           BetEditCase{.name = "TopAmountTakenOutWhileChosen",
+                                                       .chosen = 3,
+                                                       .disabled = {1000},
+                                                       .levelsAfter = {100, 200, 500},
+                                                       .listAfter = {"500", "200", "100"},
+                                                       .indexAfter = 0,
+                                                       .levelsRestored = {100, 200, 500, 1000},
+                                                       .indexRestored = 0},
+                                           BetEditCase{.name = "UnknownAndRepeatedAmountsAreSkipped",
+                                                       .chosen = 1,
+                                                       .disabled = {300, 100, 100},
+                                                       .levelsAfter = {200, 500, 1000},
+                                                       .listAfter = {"1,000", "500", "200"},
+                                                       .indexAfter = 0,
+                                                       .levelsRestored = {100, 200, 500, 1000},
+                                                       .indexRestored = 1}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BottomBarTest, TheEditHandlersActOnTheListBuiltLast) {
@@ -133,10 +144,23 @@ TEST_F(BottomBarTest, TheEditHandlersActOnTheListBuiltLast) {
     const auto first = made.betLevelList();
     SlotSignals::themeRecreatedTextures.dispatch();
     ASSERT_NE(made.betLevelList(), first);
-    SlotSignals::disableBetLevels.dispatch({100});
+    gameTakesOut({100});
     EXPECT_THAT(BetLevelConfig::betLevels(), ElementsAre(200, 500, 1000)) << "edited once";
     EXPECT_THAT(listTexts(*made.betLevelList()), ElementsAre("1,000", "500", "200"));
     EXPECT_EQ(made.betLevelList()->selectedIndex(), 1);
+}
+
+// The start game is shown before the bar is built: the bar finds the table already short.
+TEST_F(BottomBarTest, ABarBuiltAfterAGameTookAmountsOutShowsTheTableItLeft) {
+    BetLevelConfig::takeOutBetLevels({100});
+    BottomBar& made = makeBar();
+    EXPECT_THAT(listTexts(*made.betLevelList()), ElementsAre("1,000", "500", "200"));
+    EXPECT_EQ(made.betLevelList()->selectedIndex(), 1);
+    EXPECT_EQ(made.betContainer()->valueLabel()->text(), "500");
+
+    gameGivesBack({100});
+    EXPECT_THAT(listTexts(*made.betLevelList()), ElementsAre("1,000", "500", "200", "100"));
+    EXPECT_EQ(made.betContainer()->valueLabel()->text(), "500");
 }
 
 // ---- Choosing a bet ----

@@ -292,6 +292,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BandCase{"ExcludedBound", 5, "winSmall", 0.1, 0.9}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The win shown is the win credited: the factor is paid to hundredths of the bet.
+TEST_F(SlotMachineTest, AWinFactorOfAThirdAtBet1000ShowsThe330Credited) {
+    BetLevelConfig::setBetLevels({100, 200, 500, 1000});
+    BetLevelConfig::setBetLevel(3);
+    start();
+    machine->nextWinFactor = 1.0 / 3;
+    SlotSignals::spinButtonPressed.dispatch();
+    advance(2);
+    EXPECT_TRUE(log.has("gameResult testgame " + num(1.0 / 3) + " 1000")) << "the factor is reported as is";
+    EXPECT_TRUE(log.has("showWinnings 330 0.1"));
+    EXPECT_TRUE(log.has("showMessage YOU WIN 330 COINS! 3.1"));
+    EXPECT_TRUE(log.has("reels showWin winSmall YOU WIN 330 COINS!"));
+}
+
+// The machine keeps no copy of the bet table: a table edited after the game started (a game that
+// takes bet amounts out) is charged as the bet field shows it.
+TEST_F(SlotMachineTest, ABetTableEditedAfterTheStartIsChargedAsShown) {
+    start();
+    BetLevelConfig::setBetLevels({200, 500});
+    SlotSignals::spinButtonPressed.dispatch();
+    advance(2);
+    EXPECT_EQ(BetLevelConfig::getBetLevelAmount(), 200);
+    EXPECT_TRUE(log.has("gameResult testgame 0 200"));
+    EXPECT_FALSE(log.has("gameResult testgame 0 100"));
+}
+
 TEST_F(SlotMachineTest, AJackpotWaitsForTheKnackThenDancesWithTheButtonsDisabled) {
     addBand(10, false, kMax, true, "jackpot", 4, 1);
     config->danceDistance = 8;

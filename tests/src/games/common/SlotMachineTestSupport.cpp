@@ -119,7 +119,6 @@ void TestMachine::init(std::shared_ptr<pf::display::DisplayObjectContainer> payT
     reels = fakeReels;
     topBanner = fakeBanner;
     soundPlayer = fakeSound;
-    betLevels = {100, 200, 500};
     setup();
 }
 

@@ -1,4 +1,4 @@
-#include "main/SpinAmounts.h"
+#include "common/SpinAmounts.h"
 
 #include <cmath>
 
