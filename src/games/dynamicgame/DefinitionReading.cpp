@@ -1,5 +1,7 @@
 #include "games/dynamicgame/DefinitionReading.h"
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "games/dynamicgame/DefinitionFaults.h"
@@ -14,7 +16,45 @@ namespace {
 std::string named(const std::string& where, const char* key) {
     return where.empty() ? "\"" + std::string(key) + "\"" : where + ": \"" + key + "\"";
 }
+
+std::string shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
 }  // namespace
+
+bool DefinitionReading::within(double value, const Range& range, const std::string& what) {
+    const bool above = range.aboveMin ? value > range.min : value >= range.min;
+    if (std::isfinite(value) && above && value <= range.max) {
+        return true;
+    }
+    faults_.add(what + " is " + shown(value) + "; allowed are " + (range.aboveMin ? "above " : "") +
+                shown(range.min) + " to " + shown(range.max));
+    return false;
+}
+
+void DefinitionReading::bounded(const pf::json::Value& object, const char* key, const std::string& where,
+                                const Range& range) {
+    const pf::json::Value* value = pf::json::find(object, key);
+    if (!value || value->is_null()) {
+        return;
+    }
+    if (!value->is_number()) {
+        faults_.add(named(where, key) + " is not a number");
+        return;
+    }
+    within(pf::json::asNumber(*value), range, named(where, key));
+}
+
+double DefinitionReading::number(const pf::json::Value& object, const char* key, const std::string& where,
+                                 const Range& range) {
+    const double value = number(object, key, where);
+    if (!std::isnan(value)) {
+        within(value, range, named(where, key));
+    }
+    return value;
+}
 
 const pf::json::Value* DefinitionReading::list(const pf::json::Value& object, const char* key,
                                                const std::string& where, bool required, std::size_t max) {
@@ -118,7 +158,8 @@ std::shared_ptr<SymbolData> DefinitionReading::symbol(const StringSymbolDataMap&
     }
     auto data = symbols.get(name.get<std::string>());
     if (!data) {
-        faults_.add(where + " names symbol \"" + name.get<std::string>() + "\", which the symbol list lacks");
+        faults_.add(where + " names symbol " + DefinitionFaults::quote(name.get<std::string>()) +
+                    ", which the symbol list lacks");
     }
     return data;
 }

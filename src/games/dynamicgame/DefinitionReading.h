@@ -39,6 +39,22 @@ public:
     std::vector<double> numbers(const pf::json::Value& array, const std::string& where);
     std::vector<std::string> texts(const pf::json::Value& array, const std::string& where);
 
+    // The range a number of the definition must lie in; `aboveMin` leaves the lower end out.
+    struct Range {
+        double min;
+        double max;
+        bool aboveMin = false;
+    };
+    // True when the value lies in the range; else a fault naming `what`, the value and the range
+    // (NaN and the infinities lie outside every range).
+    bool within(double value, const Range& range, const std::string& what);
+    // A number that may be absent or null; when present, a fault unless it is a number in range.
+    void bounded(const pf::json::Value& object, const char* key, const std::string& where,
+                 const Range& range);
+    // A required number that must lie in range; the value as read (NaN when absent or not a number).
+    double number(const pf::json::Value& object, const char* key, const std::string& where,
+                  const Range& range);
+
     // The symbol a name in the definition stands for; null (and a fault) when the name is not a
     // text or the symbol list lacks it.
     std::shared_ptr<SymbolData> symbol(const StringSymbolDataMap& symbols, const pf::json::Value& name,

@@ -70,7 +70,7 @@ bool knownGraphicType(const std::string& type) {
 }
 
 std::string inQuotes(const std::string& text) {
-    return "\"" + text + "\"";
+    return DefinitionFaults::quote(text);
 }
 
 const Value* present(const Value& object, const char* key) {

@@ -35,12 +35,13 @@ class TopBannerClip;
 //
 // When the file arrives it is deciphered, parsed and read whole: every section becomes the records
 // the engine and the features use, and every rule the file must keep is checked on the way (the
-// engine it names, the required sections, symbol names, asset ids, bundles, multiplier sets,
-// feature parameters, asset urls that must stay inside the game's folder, and the outcome checks
-// of DefinitionChecks on the tables as the engine will evaluate them). A definition with any fault
-// is refused: every fault found goes to the error funnel as one game-loading error, `refused` is
-// sent with them, no engine is made, no asset is asked for and `loaded` never comes, so nothing
-// half built is handed on. A definition that holds gets its engine, then the graphics and sound
+// engine it names, the required sections, symbol names, indices and kinds, asset ids, bundles,
+// multiplier sets, rules and scatters that name symbols and pay no negative factor, timings and
+// sizes within the bounds below, feature parameters, asset urls that must stay inside the game's
+// folder, and the outcome checks of DefinitionChecks on the tables as the engine will evaluate
+// them). A definition with any fault is refused: every fault found goes to the error funnel as one
+// game-loading error, `refused` is sent with them, no engine is made, no asset is asked for and
+// `loaded` never comes, so nothing half built is handed on. A definition that holds gets its engine, then the graphics and sound
 // assets are asked for; when the last one has arrived the sounds get their bytes and `loaded` is
 // sent. With every file stored all of it happens inside load().
 //
@@ -70,6 +71,18 @@ public:
     // pixels as one bundle may hold (one page of the largest size, 256 MiB decoded), so that a
     // game of many bundles cannot hold more in memory than the largest single one.
     static constexpr uint64_t kMaxGamePixels = 8192ull * 8192ull;
+    // Bounds of timings and sizes, refused past them when the file is read (the sample games and
+    // the built-in title stay far inside: spins of 2 s, bounces of 0.15 s and 6 px, 20 strip
+    // symbols a second, win displays of 10 s, art of 760 px).
+    static constexpr double kMaxSpinSeconds = 60;      // each reel's spin duration (above 0)
+    static constexpr double kMaxBounceSeconds = 5;     // "bounceTime"
+    static constexpr double kMaxShowSeconds = 60;      // win displays, delays, dances, reveals
+    static constexpr double kMaxIdleSeconds = 3600;    // the wait before the idle dance
+    static constexpr double kMaxSpinLength = 200;      // "minSpinLength", strip symbols a second
+    static constexpr double kMaxBounceLength = 1000;   // "bounceLength", pixels
+    static constexpr double kMaxDanceDistance = 1000;  // reel dances, pixels either way
+    static constexpr double kMaxArtSize = 10000;       // widths and heights of art (above 0)
+    static constexpr double kMaxArtOffset = 100000;    // positions and offsets, either way
 
     struct Setup {
         std::shared_ptr<IGameLoadUtil> loader;
@@ -219,6 +232,7 @@ private:
     void readWeighStops(DefinitionReading& read);
     void readWinActions(DefinitionReading& read);
     void readTopBanner(DefinitionReading& read);
+    void readBounds(DefinitionReading& read);
     void readSounds();
     void refuse();
     double number(const char* key) const;

@@ -46,7 +46,7 @@ namespace js = pf::json;
 using Value = js::Value;
 
 std::string inQuotes(const std::string& text) {
-    return "\"" + text + "\"";
+    return DefinitionFaults::quote(text);
 }
 
 const Value* present(const Value& object, const char* key) {
@@ -119,6 +119,7 @@ void DynamicConfig::readSections() {
             }
         }
     }
+    readBounds(read);
     readSymbols(read);
     readPayoutTable(read);
     readReels(read);
@@ -150,6 +151,9 @@ void DynamicConfig::readSections() {
         disabledBetLevels_ = read.numbers(*levels, "\"disabledBetLevels\"");
     }
     if (const Value* idle = read.object(d, "idleReelDance", "", false)) {
+        read.bounded(*idle, "delay", "idleReelDance", {0, kMaxIdleSeconds});
+        read.bounded(*idle, "distance", "idleReelDance", {-kMaxDanceDistance, kMaxDanceDistance});
+        read.bounded(*idle, "duration", "idleReelDance", {0, kMaxShowSeconds});
         idleReelDance_ = std::make_shared<IdleReelDanceData>();
         // An absent number is no wait, no leg: the dance then stands still rather than run on NaN.
         const auto number = [idle](const char* key) {
@@ -184,6 +188,29 @@ void DynamicConfig::readSections() {
     }
 }
 
+// The values read on request, bounded when the file is read: a getter then never hands the reels
+// a spin that does not end, a strip that takes seconds to build or art of no size.
+void DynamicConfig::readBounds(DefinitionReading& read) {
+    const Value& d = *json_;
+    const DefinitionReading::Range size{0, kMaxArtSize, true};
+    const DefinitionReading::Range offset{-kMaxArtOffset, kMaxArtOffset};
+    for (const char* key :
+         {"originalWidth", "originalHeight", "reelContainerHeight", "paytableOrgWidth", "paytableOrgHeight",
+          "topBannerTileWidth", "topBannerTileHeight", "bgTileWidth", "bgTileHeight"}) {
+        read.bounded(d, key, "", size);
+    }
+    for (const char* key :
+         {"reelContainerY", "reelXOffset", "reelYOffset", "paylineX", "paylineY", "topBannerDividerY"}) {
+        read.bounded(d, key, "", offset);
+    }
+    read.bounded(d, "minSpinLength", "", {0, kMaxSpinLength});
+    read.bounded(d, "bounceTime", "", {0, kMaxBounceSeconds});
+    read.bounded(d, "bounceLength", "", {0, kMaxBounceLength});
+    // 0 or less: no dance.
+    read.bounded(d, "reelDanceDistance", "", {-kMaxDanceDistance, kMaxDanceDistance});
+    read.bounded(d, "reelDanceDuration", "", {-kMaxShowSeconds, kMaxShowSeconds});
+}
+
 void DynamicConfig::readSymbols(DefinitionReading& read) {
     const Value* section = read.object(*json_, "symbols", "", true);
     if (!section) {
@@ -198,6 +225,10 @@ void DynamicConfig::readSymbols(DefinitionReading& read) {
     symbolType_ = js::getString(*section, "type");
     if (const Value* arguments = read.list(*section, "arguments", "symbols", false)) {
         symbolArguments_ = std::make_shared<Numbers>(read.numbers(*arguments, "symbols \"arguments\""));
+        for (std::size_t i = 0; i < symbolArguments_->size(); ++i) {
+            read.within((*symbolArguments_)[i], {-kMaxShowSeconds, kMaxShowSeconds},
+                        "symbols \"arguments\" entry " + std::to_string(i));
+        }
     }
     if (const Value* layers = read.list(*section, "layersWhenWinning", "symbols", false)) {
         symbolLayersWhenWinning_ =
@@ -205,7 +236,10 @@ void DynamicConfig::readSymbols(DefinitionReading& read) {
     }
     if (const Value* times = read.list(*section, "layersShowTime", "symbols", false)) {
         symbolLayersShowTimes_ = std::make_shared<StringNumberMap>();
-        for (const Value& entry : *times) {
+        for (std::size_t i = 0; i < times->size(); ++i) {
+            const Value& entry = (*times)[i];
+            read.bounded(entry, "time", "symbols \"layersShowTime\" entry " + std::to_string(i),
+                         {0, kMaxShowSeconds});
             symbolLayersShowTimes_->put(js::getString(entry, "action"), js::getNumber(entry, "time"));
         }
     }
@@ -218,28 +252,52 @@ void DynamicConfig::readSymbols(DefinitionReading& read) {
     if (!list) {
         return;
     }
+    // The kinds the reels can build: a symbol's own kind, else the section's kind for all.
+    const bool sectionKindKnown = symbolType_ == "SimpleReelSymbol" || symbolType_ == "AnimatedReelSymbol";
+    if (!symbolType_.empty() && !sectionKindKnown) {
+        faults_.add("symbols: \"type\" is " + inQuotes(symbolType_) +
+                    "; it must be \"SimpleReelSymbol\" or \"AnimatedReelSymbol\"");
+    }
+    bool kindlessNamed = false;
     std::unordered_set<int32_t> ids;
+    std::unordered_set<int32_t> indices;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Value& entry = (*list)[i];
         const std::string where = "symbol " + std::to_string(i);
         const std::string name = read.text(entry, "name", where);
         read.number(entry, "id", where);
         read.number(entry, "index", where);
-        read.number(entry, "width", where);
-        read.number(entry, "height", where);
+        read.number(entry, "width", where, {1, kMaxArtSize});
+        read.number(entry, "height", where, {1, kMaxArtSize});
         read.text(entry, "location", where);
         const std::string bundle = read.text(entry, "bundle", where);
         if (!bundle.empty() && !bundles.count(bundle)) {
-            faults_.add(where + " (" + name + ") lies in bundle " + inQuotes(bundle) +
+            faults_.add(where + " (" + inQuotes(name) + ") lies in bundle " + inQuotes(bundle) +
                         ", which \"graphicsAssets\" lacks");
         }
         auto data = std::make_shared<SymbolData>(SymbolData::fromEntry(entry));
+        if (!data->type.empty() && data->type != "MysterySymbol" && data->type != "WildMysterySymbol") {
+            faults_.add(where + " (" + inQuotes(name) + "): \"type\" is " + inQuotes(data->type) +
+                        "; a symbol's own kind is \"MysterySymbol\" or \"WildMysterySymbol\"");
+        } else if (data->type.empty() && symbolType_.empty() && !kindlessNamed) {
+            kindlessNamed = true;  // once: every symbol without a kind of its own has the same fault
+            faults_.add(where + " (" + inQuotes(name) +
+                        ") has no kind of its own and the symbols section has no \"type\"");
+        }
+        if (data->customData && data->customData->is_object()) {
+            read.bounded(*data->customData, "revealTime", where + " customData", {0, kMaxShowSeconds});
+        }
         data->bitMask = Symbol::getBitMask(data->index);
         if (!name.empty() && symbolData_->get(name)) {
             faults_.add(where + ": the name " + inQuotes(name) + " is taken by an earlier symbol");
         }
         if (!ids.insert(data->id).second) {
-            faults_.add(where + " (" + name + "): the id " + std::to_string(data->id) +
+            faults_.add(where + " (" + inQuotes(name) + "): the id " + std::to_string(data->id) +
+                        " is taken by an earlier symbol");
+        }
+        // The index keys the reels' symbol pools, reel-stop sounds and multipliers.
+        if (js::isNumber(entry, "index") && !indices.insert(data->index).second) {
+            faults_.add(where + " (" + inQuotes(name) + "): the index " + std::to_string(data->index) +
                         " is taken by an earlier symbol");
         }
         symbolData_->put(name, data);
@@ -335,11 +393,21 @@ void DynamicConfig::readReels(DefinitionReading& read) {
     } else {
         faults_.add(durationsWhere + " is missing");
     }
+    // A reel's spin ends with its bounce, so it lasts at least the bounce.
+    const double bounce = bounceTime();
     for (std::size_t i = 0; i < sets.size(); ++i) {
         if (reelCount_ && sets[i].size() != reelCount_) {
             faults_.add(durationsWhere + " list " + std::to_string(i) + " has " +
                         std::to_string(sets[i].size()) + " entries, the game has " +
                         std::to_string(reelCount_) + " reels");
+        }
+        for (std::size_t k = 0; k < sets[i].size(); ++k) {
+            const std::string what =
+                durationsWhere + " list " + std::to_string(i) + " entry " + std::to_string(k);
+            if (read.within(sets[i][k], {0, kMaxSpinSeconds, true}, what) && bounce <= kMaxBounceSeconds &&
+                sets[i][k] < bounce) {
+                faults_.add(what + " is shorter than \"bounceTime\"");
+            }
         }
     }
     spinDurations_ = std::make_shared<SpinDurations>(std::move(sets), random, setup_.random);
@@ -347,6 +415,10 @@ void DynamicConfig::readReels(DefinitionReading& read) {
 
     if (const Value* xs = read.list(d, "reelXPositions", "", true, 5)) {
         reelXPositions_ = std::make_shared<Numbers>(read.numbers(*xs, "\"reelXPositions\""));
+        for (std::size_t i = 0; i < reelXPositions_->size(); ++i) {
+            read.within((*reelXPositions_)[i], {-kMaxArtOffset, kMaxArtOffset},
+                        "\"reelXPositions\" entry " + std::to_string(i));
+        }
         if (reelCount_ && reelXPositions_->size() != reelCount_) {
             faults_.add("\"reelXPositions\" has " + std::to_string(reelXPositions_->size()) +
                         " entries, the game has " + std::to_string(reelCount_) + " reels");
@@ -354,9 +426,17 @@ void DynamicConfig::readReels(DefinitionReading& read) {
     }
     if (const Value* xs = read.list(d, "frameXPositions", "", false, 100)) {
         frameXPositions_ = std::make_shared<Numbers>(read.numbers(*xs, "\"frameXPositions\""));
+        for (std::size_t i = 0; i < frameXPositions_->size(); ++i) {
+            read.within((*frameXPositions_)[i], {-kMaxArtOffset, kMaxArtOffset},
+                        "\"frameXPositions\" entry " + std::to_string(i));
+        }
     }
     if (const Value* xs = read.list(d, "reelOverlayXPositions", "", false, 100)) {
         reelOverlayXPositions_ = std::make_shared<Numbers>(read.numbers(*xs, "\"reelOverlayXPositions\""));
+        for (std::size_t i = 0; i < reelOverlayXPositions_->size(); ++i) {
+            read.within((*reelOverlayXPositions_)[i], {-kMaxArtOffset, kMaxArtOffset},
+                        "\"reelOverlayXPositions\" entry " + std::to_string(i));
+        }
     }
 }
 
@@ -376,7 +456,7 @@ void DynamicConfig::readAssets(DefinitionReading& read) {
             const std::string location = read.text((*list)[i], "location", where);
             const std::string bundle = read.text((*list)[i], "bundle", where);
             if (!bundle.empty() && !bundles.count(bundle)) {
-                faults_.add(where + " (" + id + ") lies in bundle " + inQuotes(bundle) +
+                faults_.add(where + " (" + inQuotes(id) + ") lies in bundle " + inQuotes(bundle) +
                             ", which \"graphicsAssets\" lacks");
             }
             ids.insert(id);
@@ -493,6 +573,10 @@ void DynamicConfig::readWinActions(DefinitionReading& read) {
         }
         std::shared_ptr<ReelDanceData> dance;
         if (const Value* d = read.object(band, "reelDance", where, false)) {
+            // 0 or less is no dance (distance, duration) or no wait (delay).
+            read.bounded(*d, "distance", where + " reelDance", {-kMaxDanceDistance, kMaxDanceDistance});
+            read.bounded(*d, "duration", where + " reelDance", {-kMaxShowSeconds, kMaxShowSeconds});
+            read.bounded(*d, "delay", where + " reelDance", {-kMaxShowSeconds, kMaxShowSeconds});
             dance = std::make_shared<ReelDanceData>();
             dance->distance = js::getNumber(*d, "distance");
             dance->duration = js::getNumber(*d, "duration");
@@ -500,8 +584,8 @@ void DynamicConfig::readWinActions(DefinitionReading& read) {
             dance->delay = js::getNumber(*d, "delay");
         }
         const std::string action = read.text(band, "action", where);
-        const double amountTime = read.number(band, "winAmountTime", where);
-        const double completeDelay = read.number(band, "completeDelay", where);
+        const double amountTime = read.number(band, "winAmountTime", where, {0, kMaxShowSeconds});
+        const double completeDelay = read.number(band, "completeDelay", where, {0, kMaxShowSeconds});
         winActions_->push_back(std::make_shared<WinAction>(
             minValue, js::getBool(band, "minInclusive"), maxValue, js::getBool(band, "maxInclusive"), action,
             amountTime, completeDelay, js::getString(band, "sound"), dance));

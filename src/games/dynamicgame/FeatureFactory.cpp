@@ -111,13 +111,14 @@ struct Entry {
     }
     void needAsset(const std::string& id, const char* key) const {
         if (!id.empty() && !resources.assetIds.count(id)) {
-            faults.add(where + ": \"" + key + "\" names asset \"" + id + "\", which the assets lack");
+            faults.add(where + ": \"" + key + "\" names asset " + DefinitionFaults::quote(id) +
+                       ", which the assets lack");
         }
     }
     void needFeatureClip(const std::string& name, const char* key) const {
         if (!name.empty() && !resources.featureClips.count(name)) {
-            faults.add(where + ": \"" + key + "\" names \"" + name +
-                       "\", which no top-banner clip flagged \"usedInFeature\" has");
+            faults.add(where + ": \"" + key + "\" names " + DefinitionFaults::quote(name) +
+                       ", which no top-banner clip flagged \"usedInFeature\" has");
         }
     }
     std::shared_ptr<SpinReport> sharedReport() const {

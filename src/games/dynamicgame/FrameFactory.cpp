@@ -15,7 +15,8 @@ std::shared_ptr<IFrame> FrameFactory::createFrame(const pf::json::Value* frame, 
     }
     const std::string type = pf::json::getString(*frame, "type");
     if (type != SIMPLE_FRAME) {
-        faults.add("\"frame\" has the type \"" + type + "\"; the one frame type is \"" + SIMPLE_FRAME + "\"");
+        faults.add("\"frame\" has the type " + DefinitionFaults::quote(type) + "; the one frame type is \"" +
+                   SIMPLE_FRAME + "\"");
         return nullptr;
     }
     return SimpleFrame::create();

@@ -33,8 +33,8 @@ int32_t PaylineFactory::maskOfNames(const js::Value* names, const StringSymbolDa
     if (names->is_string()) {
         const auto data = symbols.get(names->get<std::string>());
         if (!data) {
-            faults.add(where + " names symbol \"" + names->get<std::string>() +
-                       "\", which the symbol list lacks");
+            faults.add(where + " names symbol " + DefinitionFaults::quote(names->get<std::string>()) +
+                       ", which the symbol list lacks");
             return 0;
         }
         return data->bitMask;
@@ -48,6 +48,33 @@ int32_t PaylineFactory::maskOfNames(const js::Value* names, const StringSymbolDa
         mask |= maskOfNames(&name, symbols, faults, where);
     }
     return mask;
+}
+
+// The masks of the positions of a rule or scatter ("symbols"). No position, or a position that
+// names no symbol, is a fault: a scatter without entries would hit on every spin, and a position
+// of no symbol is never matched.
+std::vector<int32_t> PaylineFactory::masksOfPositions(const js::Value& entry,
+                                                      const StringSymbolDataMap& symbols,
+                                                      DefinitionFaults& faults, const std::string& where,
+                                                      const char* position) {
+    DefinitionReading read(faults);
+    std::vector<int32_t> masks;
+    const js::Value* list = read.list(entry, "symbols", where, true);
+    if (!list) {
+        return masks;
+    }
+    if (list->empty()) {
+        faults.add(where + ": \"symbols\" has no entry");
+    }
+    for (std::size_t p = 0; p < list->size(); ++p) {
+        const js::Value& names = (*list)[p];
+        const std::string at = where + position + std::to_string(p);
+        if ((names.is_array() && names.empty()) || names.is_null()) {
+            faults.add(at + " names no symbol");
+        }
+        masks.push_back(maskOfNames(&names, symbols, faults, at));
+    }
+    return masks;
 }
 
 std::shared_ptr<StringSymbolMultiplierVectorMap> PaylineFactory::createMultipliers(
@@ -64,10 +91,13 @@ std::shared_ptr<StringSymbolMultiplierVectorMap> PaylineFactory::createMultiplie
         auto list = std::make_shared<StringSymbolMultiplierVectorMap::Multipliers>();
         if (const js::Value* entries = read.list(set, "list", where, true)) {
             for (const js::Value& entry : *entries) {
+                // A multiplier below 1 would lower or cancel the pay it multiplies.
+                read.number(entry, "multiplier", where, {1, kMaxMultiplier});
                 const std::string name = js::getString(entry, "symbol");
                 const auto data = symbols.get(name);
                 if (!data) {
-                    faults.add(where + " names symbol \"" + name + "\", which the symbol list lacks");
+                    faults.add(where + " names symbol " + DefinitionFaults::quote(name) +
+                               ", which the symbol list lacks");
                     continue;
                 }
                 list->emplace_back(data->index, js::getInt32(entry, "multiplier"));
@@ -86,20 +116,15 @@ std::shared_ptr<IPayLine> PaylineFactory::createPayline(const std::string& kind,
         return nullptr;
     }
     DefinitionReading read(faults);
-    std::vector<int32_t> positions;
-    if (const js::Value* list = read.list(entry, "symbols", where, true)) {
-        for (std::size_t p = 0; p < list->size(); ++p) {
-            positions.push_back(
-                maskOfNames(&(*list)[p], symbols, faults, where + " position " + std::to_string(p)));
-        }
-    }
+    std::vector<int32_t> positions = masksOfPositions(entry, symbols, faults, where, " position ");
     const js::Value* wilds = read.list(entry, "wildSymbols", where, true);
     const int32_t wildMask = maskOfNames(wilds, symbols, faults, where + " wildSymbols");
-    const double winFactor = read.number(entry, "winFactor", where);
+    const double winFactor = read.number(entry, "winFactor", where, {0, kMaxWinFactor});
     const std::string setId = read.text(entry, "multipliers", where);
     std::shared_ptr<StringSymbolMultiplierVectorMap::Multipliers> set = multipliers.get(setId);
     if (!set && js::isString(entry, "multipliers")) {
-        faults.add(where + " names multiplier set \"" + setId + "\", which the pay table lacks");
+        faults.add(where + " names multiplier set " + DefinitionFaults::quote(setId) +
+                   ", which the pay table lacks");
     }
     int32_t respinMask = -1;
     if (const std::string respin = js::getString(entry, "respinSymbol"); !respin.empty()) {
@@ -116,13 +141,8 @@ std::shared_ptr<Scatter> PaylineFactory::createScatter(const js::Value& entry,
                                                        const StringSymbolDataMap& symbols,
                                                        DefinitionFaults& faults, const std::string& where) {
     DefinitionReading read(faults);
-    std::vector<int32_t> masks;
-    if (const js::Value* list = read.list(entry, "symbols", where, true)) {
-        for (std::size_t p = 0; p < list->size(); ++p) {
-            masks.push_back(maskOfNames(&(*list)[p], symbols, faults, where + " entry " + std::to_string(p)));
-        }
-    }
-    const double winFactor = read.number(entry, "winFactor", where);
+    std::vector<int32_t> masks = masksOfPositions(entry, symbols, faults, where, " entry ");
+    const double winFactor = read.number(entry, "winFactor", where, {0, kMaxWinFactor});
     Scatter::RowPatterns ignore;
     if (const js::Value* patterns = read.list(entry, "ignoreLines", where, false)) {
         for (const js::Value& pattern : *patterns) {

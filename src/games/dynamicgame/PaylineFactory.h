@@ -34,6 +34,10 @@ private:
 class PaylineFactory {
 public:
     static constexpr const char* MULTIPLE_WILD_MULTIPLIER_PAY_LINE = "MultipleWildMultiplierPayLine";
+    // Bounds of a rule's or scatter's factor (0 pays nothing but may still ask for a respin or a
+    // feature) and of a symbol multiplier.
+    static constexpr double kMaxWinFactor = 1000000;
+    static constexpr double kMaxMultiplier = 1000;
 
     static std::shared_ptr<StringSymbolMultiplierVectorMap> createMultipliers(
         const pf::json::Value* sets, const StringSymbolDataMap& symbols, DefinitionFaults& faults);
@@ -45,6 +49,11 @@ public:
     static std::shared_ptr<Scatter> createScatter(const pf::json::Value& entry,
                                                   const StringSymbolDataMap& symbols,
                                                   DefinitionFaults& faults, const std::string& where);
+    // Per position of an entry's "symbols", the union of the masks of its names; `position` words
+    // the fault (" position ", " entry ").
+    static std::vector<int32_t> masksOfPositions(const pf::json::Value& entry,
+                                                 const StringSymbolDataMap& symbols, DefinitionFaults& faults,
+                                                 const std::string& where, const char* position);
     // The union of the bit masks of a list of symbol names (0 for an empty or absent list).
     static int32_t maskOfNames(const pf::json::Value* names, const StringSymbolDataMap& symbols,
                                DefinitionFaults& faults, const std::string& where);

@@ -19,7 +19,8 @@ LineResult DoubleWildAnyPayLine::evaluateLine(std::span<const int32_t> line) con
         const int32_t mask = Symbol::getBitMask(line[i]);
         if ((symbol_ & mask) != 0) {
             ++matches;
-        } else if (mask == wildSymbol_) {
+        } else if (wildSymbol_ != 0 && mask == wildSymbol_) {
+            // A wild mask of 0 is no wild (else every symbol of mask 0 would stand in).
             ++wilds;
         } else {
             continue;

@@ -9,7 +9,7 @@ namespace velloran {
 
 // The simple three-reel rule of a hand-built title: `count` of the three centre symbols (given by
 // their indices) in the wanted set, or standing in as the wild; each wild in a win doubles the pay,
-// unless the wanted set is the wild itself.
+// unless the wanted set is the wild itself. A wild mask of 0 means the rule has no wild.
 class DoubleWildAnyPayLine {
 public:
     DoubleWildAnyPayLine(int32_t symbol, int32_t count, int32_t wildSymbol, double winFactor = 0);

@@ -68,7 +68,8 @@ OutcomeCalculator::OutcomeCalculator(std::shared_ptr<const ISlotMachineConfig> c
       random_(random),
       overrides_(reelCount_, -1),
       stops_(std::make_shared<Stops>(reelCount_, 0)),
-      winningPayLines_(std::make_shared<WinningPaylineList>()) {
+      winningPayLines_(std::make_shared<WinningPaylineList>()),
+      locked_(reelCount_, false) {
     for (const std::vector<int32_t>& w : *t_->reelWeights) {
         int64_t sum = 0;
         for (int32_t weight : w) {
@@ -159,8 +160,10 @@ int32_t OutcomeCalculator::drawStop(std::size_t reel) {
 
 void OutcomeCalculator::drawStops(const std::vector<bool>& locked) {
     Stops& stops = *stops_;
+    locked_.assign(reelCount_, false);
     for (std::size_t k = 0; k < reelCount_; ++k) {
         if (k < locked.size() && locked[k]) {
+            locked_[k] = true;
             continue;
         }
         const int32_t drawn = drawStop(k);
@@ -344,6 +347,10 @@ bool OutcomeCalculator::weighStops() {
     };
     saved_.assign(stops_->begin(), stops_->end());
     for (std::size_t k = 0; k < reelCount_; ++k) {
+        // A locked reel stands still on screen, so it keeps the stop it shows.
+        if (locked_[k]) {
+            continue;
+        }
         const int32_t wanted = picks_[static_cast<std::size_t>(combo[k])];
         const std::vector<int32_t>& strip = (*strips)[k];
         candidates_.clear();

@@ -71,7 +71,8 @@ public:
     // a near miss was tried.
     bool nearMissGate(double winFactor, bool allowed = true);
     // Moves the stops to a losing near miss; true when it stands. No candidate on some reel, or a
-    // result that would pay, leaves every stop as it was.
+    // result that would pay, leaves every stop as it was. The reels locked at the last draw keep
+    // their stops.
     bool weighStops();
 
     const std::shared_ptr<Stops>& reelStops() const { return stops_; }
@@ -140,6 +141,8 @@ private:
     std::vector<int32_t> picks_;
     std::vector<int32_t> candidates_;
     Stops saved_;
+    // The reels locked at the last draw.
+    std::vector<bool> locked_;
 };
 
 }  // namespace velloran

@@ -23,6 +23,7 @@
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
+#include "games/dynamicgame/DefinitionFaults.h"
 #include "games/dynamicgame/IdleReelDanceData.h"
 #include "games/dynamicgame/ReelDanceData.h"
 #include "games/dynamicgame/SpinDurations.h"
@@ -420,7 +421,75 @@ INSTANTIATE_TEST_SUITE_P(
                             d["features"].push_back(d["features"][1]);
                     },
                     "\"features\" has 65 entries, allowed are 64"},
-        RefusalCase{"not_an_object", [](Value& d) { d = Value::array({1}); }, "not a JSON object"}),
+        RefusalCase{"not_an_object", [](Value& d) { d = Value::array({1}); }, "not a JSON object"},
+        // Pay rules and symbols that would pay or play wrongly.
+        RefusalCase{"scatter_without_entries",
+                    [](Value& d) {
+                        d["payoutTable"]["scatter"] = Value::parse(R"([{"symbols": [], "winFactor": 5}])");
+                    },
+                    "scatter 0: \"symbols\" has no entry"},
+        RefusalCase{"scatter_entry_without_symbols",
+                    [](Value& d) {
+                        d["payoutTable"]["scatter"] =
+                            Value::parse(R"([{"symbols": [["SEVEN"], []], "winFactor": 5}])");
+                    },
+                    "scatter 0 entry 1 names no symbol"},
+        RefusalCase{"negative_scatter_factor",
+                    [](Value& d) {
+                        d["payoutTable"]["scatter"] =
+                            Value::parse(R"([{"symbols": [["SEVEN"], ["SEVEN"]], "winFactor": -50}])");
+                    },
+                    "scatter 0: \"winFactor\" is -50; allowed are 0 to 1000000"},
+        RefusalCase{"rule_without_positions",
+                    [](Value& d) { d["payoutTable"]["lines"][1]["symbols"] = Value::array(); },
+                    "pay rule 1: \"symbols\" has no entry"},
+        RefusalCase{"rule_position_without_symbols",
+                    [](Value& d) { d["payoutTable"]["lines"][0]["symbols"][2] = Value::array(); },
+                    "pay rule 0 position 2 names no symbol"},
+        RefusalCase{"negative_rule_factor", [](Value& d) { d["payoutTable"]["lines"][1]["winFactor"] = -1; },
+                    "pay rule 1: \"winFactor\" is -1"},
+        RefusalCase{"rule_factor_past_its_bound",
+                    [](Value& d) { d["payoutTable"]["lines"][1]["winFactor"] = 1e6 + 1; },
+                    "pay rule 1: \"winFactor\" is 1000001; allowed are 0 to 1000000"},
+        RefusalCase{"zero_multiplier",
+                    [](Value& d) { d["payoutTable"]["multipliers"][1]["list"][0]["multiplier"] = 0; },
+                    "multiplier set 1: \"multiplier\" is 0; allowed are 1 to 1000"},
+        RefusalCase{"duplicate_symbol_index", [](Value& d) { d["symbols"]["symbolList"][2]["index"] = 1; },
+                    "symbol 2 (\"WILD\"): the index 1 is taken"},
+        RefusalCase{"symbol_kind_the_reels_cannot_build",
+                    [](Value& d) { d["symbols"]["type"] = "BogusReelSymbol"; },
+                    "symbols: \"type\" is \"BogusReelSymbol\""},
+        RefusalCase{"own_symbol_kind_the_reels_cannot_build",
+                    [](Value& d) { d["symbols"]["symbolList"][1]["type"] = "GhostSymbol"; },
+                    "symbol 1 (\"SEVEN\"): \"type\" is \"GhostSymbol\""},
+        RefusalCase{"symbol_without_any_kind", [](Value& d) { d["symbols"].erase("type"); },
+                    "symbol 0 (\"BAR\") has no kind of its own"},
+        // Timings and sizes past every real game.
+        RefusalCase{"spin_that_never_ends", [](Value& d) { d["spinDurations"][1] = 1e308; },
+                    "\"spinDurations\" list 0 entry 1 is 1e+308; allowed are above 0 to 60"},
+        RefusalCase{"bounce_that_never_ends", [](Value& d) { d["bounceTime"] = 1e308; },
+                    "\"bounceTime\" is 1e+308; allowed are 0 to 5"},
+        RefusalCase{"strip_that_takes_seconds_to_build", [](Value& d) { d["minSpinLength"] = 10000000; },
+                    "\"minSpinLength\" is 10000000; allowed are 0 to 200"},
+        RefusalCase{"symbol_of_no_height", [](Value& d) { d["symbols"]["symbolList"][3]["height"] = 0; },
+                    "symbol 3: \"height\" is 0; allowed are 1 to 10000"},
+        RefusalCase{"symbol_of_negative_height",
+                    [](Value& d) { d["symbols"]["symbolList"][0]["height"] = -150; },
+                    "symbol 0: \"height\" is -150"},
+        RefusalCase{"bounce_far_past_the_reel", [](Value& d) { d["bounceLength"] = -2e9; },
+                    "\"bounceLength\" is -2000000000; allowed are 0 to 1000"},
+        RefusalCase{"win_display_of_years", [](Value& d) { d["winActions"][1]["winAmountTime"] = 1e9; },
+                    "win band 1: \"winAmountTime\" is 1000000000; allowed are 0 to 60"},
+        RefusalCase{"art_of_no_width", [](Value& d) { d["originalWidth"] = 0; },
+                    "\"originalWidth\" is 0; allowed are above 0 to 10000"},
+        RefusalCase{"size_that_is_not_a_number", [](Value& d) { d["originalHeight"] = "tall"; },
+                    "\"originalHeight\" is not a number"},
+        RefusalCase{"spin_shorter_than_its_bounce",
+                    [](Value& d) {
+                        d["bounceTime"] = 2;
+                        d["spinDurations"][0] = 1.5;
+                    },
+                    "\"spinDurations\" list 0 entry 0 is shorter than \"bounceTime\""}),
     [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
 
 TEST(DefinitionRefusalTest, EveryFaultOfAFileIsNamedInOneRead) {
@@ -433,6 +502,163 @@ TEST(DefinitionRefusalTest, EveryFaultOfAFileIsNamedInOneRead) {
     EXPECT_TRUE(run->names("\"topBanner\" is missing"));
     EXPECT_TRUE(run->names("reel 0 has 4 positions but 5 stop weights"));
     EXPECT_TRUE(run->names("lies in bundle \"nowhere\""));
+}
+
+// Each row sets one timing or size at its bound (the definition is read) and just past it (it is
+// refused, naming the value).
+struct BoundCase {
+    std::string name;
+    std::function<void(Value&, double)> set;
+    double atLimit;
+    double pastLimit;
+    std::string fault;
+};
+
+class DefinitionBoundTest : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(DefinitionBoundTest, TheBoundIsAllowedAndPastItIsRefused) {
+    const BoundCase& c = GetParam();
+    Value at = definitionFixture("three-reel.json");
+    c.set(at, c.atLimit);
+    auto read = readDefinition(at);
+    EXPECT_EQ(read->loadedCount, 1) << (read->faults.empty() ? "" : read->faults.front());
+    read->config->destroy();
+
+    Value past = definitionFixture("three-reel.json");
+    c.set(past, c.pastLimit);
+    auto refused = readDefinition(past);
+    EXPECT_EQ(refused->loadedCount, 0);
+    EXPECT_TRUE(refused->names(c.fault)) << (refused->faults.empty() ? "no fault" : refused->faults.front());
+}
+
+// Sets a top-level value.
+std::function<void(Value&, double)> top(const char* key) {
+    return [key](Value& d, double v) { d[key] = v; };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, DefinitionBoundTest,
+    ::testing::Values(
+        BoundCase{"longest_spin",
+                  [](Value& d, double v) {
+                      d["spinDurations"] = Value::array({1, 1.4, v});
+                  },
+                  DynamicConfig::kMaxSpinSeconds, DynamicConfig::kMaxSpinSeconds + 0.5,
+                  "list 0 entry 2 is 60.5; allowed are above 0 to 60"},
+        BoundCase{"shortest_spin",
+                  [](Value& d, double v) {
+                      d["bounceTime"] = 0;
+                      d["spinDurations"][0] = v;
+                  },
+                  0.001, 0, "list 0 entry 0 is 0; allowed are above 0"},
+        BoundCase{"longest_bounce",
+                  [](Value& d, double v) {
+                      d["bounceTime"] = v;
+                      d["spinDurations"] = Value::array({6, 6, 6});
+                  },
+                  DynamicConfig::kMaxBounceSeconds, 5.01, "\"bounceTime\" is 5.01; allowed are 0 to 5"},
+        BoundCase{"no_bounce_but_not_less", top("bounceTime"), 0, -0.01, "\"bounceTime\" is -0.01"},
+        BoundCase{"longest_strip", top("minSpinLength"), DynamicConfig::kMaxSpinLength, 201,
+                  "\"minSpinLength\" is 201"},
+        BoundCase{"widest_bounce", top("bounceLength"), DynamicConfig::kMaxBounceLength, 1001,
+                  "\"bounceLength\" is 1001"},
+        BoundCase{"no_bounce_length_but_not_less", top("bounceLength"), 0, -1, "\"bounceLength\" is -1"},
+        BoundCase{"tallest_symbol", [](Value& d, double v) { d["symbols"]["symbolList"][1]["height"] = v; },
+                  DynamicConfig::kMaxArtSize, 10001, "symbol 1: \"height\" is 10001"},
+        BoundCase{"lowest_symbol", [](Value& d, double v) { d["symbols"]["symbolList"][3]["height"] = v; }, 1,
+                  0.5, "symbol 3: \"height\" is 0.5"},
+        BoundCase{"narrowest_art", top("originalWidth"), 1, 0, "\"originalWidth\" is 0"},
+        BoundCase{"widest_art", top("paytableOrgWidth"), DynamicConfig::kMaxArtSize, 10001,
+                  "\"paytableOrgWidth\" is 10001"},
+        BoundCase{"farthest_offset", top("reelXOffset"), -DynamicConfig::kMaxArtOffset, -100001,
+                  "\"reelXOffset\" is -100001"},
+        BoundCase{"farthest_reel", [](Value& d, double v) { d["reelXPositions"][2] = v; },
+                  DynamicConfig::kMaxArtOffset, 100001, "\"reelXPositions\" entry 2 is 100001"},
+        BoundCase{"longest_win_display", [](Value& d, double v) { d["winActions"][0]["winAmountTime"] = v; },
+                  DynamicConfig::kMaxShowSeconds, 60.5, "win band 0: \"winAmountTime\" is 60.5"},
+        BoundCase{"longest_completion", [](Value& d, double v) { d["winActions"][1]["completeDelay"] = v; },
+                  DynamicConfig::kMaxShowSeconds, 61, "win band 1: \"completeDelay\" is 61"},
+        BoundCase{"longest_reel_dance",
+                  [](Value& d, double v) { d["winActions"][1]["reelDance"]["duration"] = v; },
+                  DynamicConfig::kMaxShowSeconds, 61, "win band 1 reelDance: \"duration\" is 61"},
+        BoundCase{"longest_idle_wait",
+                  [](Value& d, double v) {
+                      d["idleReelDance"] = Value::parse(R"({"distance": 8, "duration": 0.4})");
+                      d["idleReelDance"]["delay"] = v;
+                  },
+                  DynamicConfig::kMaxIdleSeconds, 3601, "idleReelDance: \"delay\" is 3601"},
+        BoundCase{"longest_reveal",
+                  [](Value& d, double v) {
+                      d["symbols"]["symbolList"][2]["type"] = "MysterySymbol";
+                      d["symbols"]["symbolList"][2]["customData"] = {{"revealTime", v}};
+                  },
+                  DynamicConfig::kMaxShowSeconds, 61, "symbol 2 customData: \"revealTime\" is 61"},
+        BoundCase{"longest_timed_layers",
+                  [](Value& d, double v) { d["symbols"]["layersShowTime"][0]["time"] = v; },
+                  DynamicConfig::kMaxShowSeconds, 61, "\"layersShowTime\" entry 0: \"time\" is 61"}),
+    [](const ::testing::TestParamInfo<BoundCase>& row) { return row.param.name; });
+
+TEST(DefinitionFaultsTest, QuotedTextIsEscapedAndCut) {
+    EXPECT_EQ(DefinitionFaults::quote("BAR"), "\"BAR\"");
+    EXPECT_EQ(DefinitionFaults::quote("a\nb\t\"c\"\\\x01"), "\"a\\nb\\t\\\"c\\\"\\\\\\u0001\"");
+    const std::string longText(3u << 20, 'x');
+    EXPECT_EQ(DefinitionFaults::quote(longText),
+              "\"" + std::string(DefinitionFaults::kMaxQuotedBytes, 'x') + "\"... (3145728 bytes)");
+    // A cut never splits a character: 63 bytes of "x" and then a two-byte character.
+    const std::string accented = std::string(63, 'x') + "\xC3\xA9" + "tail";
+    EXPECT_EQ(DefinitionFaults::quote(accented), "\"" + std::string(63, 'x') + "\"... (69 bytes)");
+}
+
+TEST(DefinitionFaultsTest, AFaultIsOneLineOfBoundedLength) {
+    DefinitionFaults faults;
+    faults.add("first\nsecond\r\x1b[2J");
+    faults.add(std::string(DefinitionFaults::kMaxLineBytes + 500, 'y'));
+    const auto lines = faults.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "first\\nsecond\\r\\u001b[2J");
+    EXPECT_EQ(lines[1], std::string(DefinitionFaults::kMaxLineBytes, 'y') + " [cut]");
+}
+
+TEST(DefinitionRefusalTest, DefinitionTextInAFaultIsEscapedAndCut) {
+    Value definition = definitionFixture("three-reel.json");
+    definition["engine"] = "Steam\nEngine" + std::string(1u << 20, 'z');
+    definition["symbols"]["symbolList"][0]["bundle"] = "art\"; rm -rf /";
+    auto run = readDefinition(definition);
+    ASSERT_EQ(run->refusedCount, 1);
+    for (const std::string& fault : run->faults) {
+        EXPECT_LE(fault.size(), DefinitionFaults::kMaxLineBytes + 16);
+        EXPECT_EQ(fault.find('\n'), std::string::npos) << fault;
+    }
+    EXPECT_TRUE(
+        run->names("\"engine\" names \"Steam\\nEngine" + std::string(52, 'z') + "\"... (1048588 bytes)"));
+    EXPECT_TRUE(run->names("lies in bundle \"art\\\"; rm -rf /\""));
+}
+
+TEST(DefinitionRefusalTest, TheNewFaultsAreAllNamedInOneRead) {
+    Value definition = definitionFixture("three-reel.json");
+    definition["payoutTable"]["scatter"] = Value::parse(R"([{"symbols": [], "winFactor": -5}])");
+    definition["symbols"]["type"] = "BogusReelSymbol";
+    definition["symbols"]["symbolList"][1]["index"] = 1;
+    definition["bounceTime"] = 1e308;
+    definition["originalWidth"] = 0;
+    auto run = readDefinition(definition);
+    EXPECT_EQ(run->refusedCount, 1);
+    for (const char* fault :
+         {"scatter 0: \"symbols\" has no entry", "scatter 0: \"winFactor\" is -5", "\"BogusReelSymbol\"",
+          "the index 1 is taken", "\"bounceTime\" is 1e+308", "\"originalWidth\" is 0"}) {
+        EXPECT_TRUE(run->names(fault)) << fault;
+    }
+}
+
+TEST(DefinitionFactorTest, FactorsOfZeroStayAllowed) {
+    // A factor-0 rule still asks for its respin; a factor-0 scatter still starts its features.
+    Value definition = definitionFixture("three-reel.json");
+    definition["payoutTable"]["lines"][1]["winFactor"] = 0;
+    definition["payoutTable"]["scatter"] =
+        Value::parse(R"([{"symbols": [["SEVEN"], ["SEVEN"]], "winFactor": 0}])");
+    auto run = readDefinition(definition);
+    EXPECT_EQ(run->loadedCount, 1) << (run->faults.empty() ? "" : run->faults.front());
+    run->config->destroy();
 }
 
 TEST(DefinitionRefusalTest, ARefusalIsReportedAsAGameLoadingError) {

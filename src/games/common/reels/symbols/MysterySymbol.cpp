@@ -43,6 +43,9 @@ void MysterySymbol::showCovered() {
 }
 
 void MysterySymbol::reset(bool doStopSymbolAnimations) {
+    // A reveal still under way belongs to the last win: it must not end in a win display on what
+    // the symbol shows next.
+    revealRepeater_.cancel();
     SimpleReelSymbol::reset(doStopSymbolAnimations);
     showCovered();
 }
@@ -53,6 +56,8 @@ void MysterySymbol::win(const std::string& action) {
     }
     winAction_ = action;
     revealRepeater_.cancel();
+    // A hit pulse still running would reset the symbol when it ends and so cut the reveal short.
+    stopAnimation();
     if (revelTimeStep_ > 0) {
         revealRepeater_ = FrameClockUtil::repeatCall([this] { animateReveal(); }, revelTimeStep_);
     } else {

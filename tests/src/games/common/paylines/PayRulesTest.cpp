@@ -389,5 +389,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleWildCase{"any_bar", ANYBAR, 3, {BAR, BAR3, BAR2}, 10, {0, 1, 2}}),
     [](const auto& p) { return p.param.name; });
 
+TEST(DoubleWildAnyPayLineMaskTest, AWildMaskOf0IsNoWild) {
+    // Mask 0 is what an index-0 symbol and any index past the symbol table have: none stands in.
+    DoubleWildAnyPayLine rule(S7, 3, 0, 10);
+    EXPECT_EQ(rule.evaluateLine(std::vector<int32_t>{SEVEN, NONE, NONE}).winFactor, 0);
+    EXPECT_EQ(rule.evaluateLine(std::vector<int32_t>{SEVEN, 17, SEVEN}).winFactor, 0);
+    EXPECT_EQ(rule.evaluateLine(std::vector<int32_t>{SEVEN, SEVEN, SEVEN}).winFactor, 10);
+    DoubleWildAnyPayLine anyOne(maskOf(CHERRY), 1, 0, 5);
+    EXPECT_EQ(anyOne.evaluateLine(std::vector<int32_t>{CHERRY, NONE, BAR}).winFactor, 5);
+}
+
 }  // namespace
 }  // namespace velloran

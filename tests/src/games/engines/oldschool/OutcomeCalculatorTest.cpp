@@ -274,6 +274,23 @@ TEST(OutcomeNearMissTest, CombinationBoundariesGoToTheEarlierCombination) {
     }
 }
 
+TEST(OutcomeNearMissTest, ANearMissNeverMovesALockedReel) {
+    ScriptedRandom random;
+    auto unit = make(nearMissDefinition(), Reels::Three, &random);
+    unit->reelStops()->assign({0, 6, 0});
+    random.next(0, 7);  // reels 0 and 2 draw stop 1; reel 1 is locked on stop 6
+    random.next(0, 7);
+    random.next(0, 10);  // the gate: a near miss
+    for (int i = 0; i < 3; ++i) {
+        random.next(0, 1);
+    }
+    random.next(600000, 600001);  // sevens, at stop 5
+    unit->evaluateOutcome({false, true, false});
+    // The reels view keeps the locked reel still: the result is paid on the stop it shows.
+    EXPECT_EQ(*unit->reelStops(), (OutcomeCalculator::Stops{5, 6, 5}));
+    EXPECT_EQ(unit->winFactor(), 0);
+}
+
 TEST(OutcomeNearMissTest, APayingNearMissIsUndone) {
     auto c = nearMissDefinition();
     *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 50)};

@@ -308,6 +308,24 @@ TEST_F(MysteryTest, TheRevealStepsThroughItsLayersBeforeTheWinDisplay) {
     EXPECT_EQ(visibleSlots(armature), std::vector<std::string>{"reveal1"});
 }
 
+TEST_F(MysteryTest, AResetCancelsTheRevealUnderWay) {
+    auto data = std::make_shared<pf::json::Value>(pf::json::Value::parse(R"({"revealTime": 2})"));
+    MysterySymbol symbol(asset("symbols/mystery"), sampleSymbol("mystery", false, "MysterySymbol", data),
+                         sampleSettings());
+    const auto& armature = *symbol.armature();
+    symbol.win("win");
+    advance(0.6);
+    EXPECT_EQ(visibleSlots(armature), std::vector<std::string>{"reveal2"});
+    // The next spin resets the symbol halfway through: it stays covered, with no win display.
+    symbol.reset();
+    EXPECT_FALSE(symbol.isRevealing());
+    for (int step = 0; step < 30; ++step) {
+        advance(0.1);
+        EXPECT_EQ(visibleSlots(armature), std::vector<std::string>{"reveal1"}) << step;
+        EXPECT_DOUBLE_EQ(symbol.getDisplayObject()->scaleX(), 1) << step;
+    }
+}
+
 class WildMysteryTest : public ReelArtTest {
 protected:
     std::shared_ptr<WildMysterySymbol> makeWild() {
