@@ -1,5 +1,6 @@
 // The downloaded game against the stand-in content server: its file loader and its shell.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,11 +17,13 @@
 #include "config/DeploymentSettings.h"
 #include "error/NotImplementedError.h"
 #include "games/common/SlotMachine.h"
+#include "games/common/asset/GraphicAsset.h"
 #include "games/dynamicgame/DynamicConfig.h"
 #include "games/dynamicgame/DynamicGame.h"
 #include "games/dynamicgame/GameFileLoadUtil.h"
 #include "platform/net/HttpClient.h"
 #include "platform/skel/BundleContainer.h"
+#include "platform/skel/Factory.h"
 #include "tests/integration/ServerCallTest.h"
 
 namespace velloran::test {
@@ -59,7 +62,12 @@ protected:
         std::size_t count() const { return (config.empty() ? 0 : 1) + graphics.size() + sounds.size(); }
     };
     void loadAll(GameFileLoadUtil& loader, Arrivals& arrivals, const Json& assets) {
-        loader.loadConfig([&](IGameLoadUtil::Bytes bytes) { arrivals.config = text(bytes); }, "config.bin");
+        loader.loadConfig(
+            [&](IGameLoadUtil::Bytes bytes) {
+                arrivals.config = text(bytes);
+                return true;
+            },
+            "config.bin");
         loader.parseAndLoadGraphicAssets(
             assets["graphicsAssets"],
             [&](IGameLoadUtil::Bytes bytes, const std::string& type, const std::string& name) {
@@ -119,7 +127,12 @@ TEST_F(GameFileLoadUtilTest, ARenewedCopyStartsFromAnEmptyFolder) {
     GameFileLoadUtil loader;
     loader.init(game(), true);
     std::string config;
-    loader.loadConfig([&](IGameLoadUtil::Bytes bytes) { config = text(bytes); }, "config.bin");
+    loader.loadConfig(
+        [&](IGameLoadUtil::Bytes bytes) {
+            config = text(bytes);
+            return true;
+        },
+        "config.bin");
     EXPECT_FALSE(FileUtil::getInstance()->exists("dynamic_resources/games/lantern_sevens/old/art.vlb"))
         << "the stale copy is gone before anything is fetched";
     ASSERT_TRUE(pumpUntil([&] { return !config.empty(); }));
@@ -156,7 +169,7 @@ TEST_F(GameFileLoadUtilTest, AFileThatCannotBeHadIsAFatalErrorAndNothingOfItIsWr
         loader.failed.add([&](int id) { failures.push_back(id); });
         loader.init(game(c.gameId), true);
         int calls = 0;  // of the failing lists; the definition may arrive before a fetch fails
-        loader.loadConfig([](IGameLoadUtil::Bytes) {}, c.configName);
+        loader.loadConfig([](IGameLoadUtil::Bytes) { return true; }, c.configName);
         loader.parseAndLoadGraphicAssets(
             c.graphics, [&](IGameLoadUtil::Bytes, const std::string&, const std::string&) { ++calls; });
         loader.parseAndLoadSoundAssets(c.sounds, [&](IGameLoadUtil::Bytes, const std::string&) { ++calls; });
@@ -302,8 +315,24 @@ public:
         change(definition);
         std::ofstream(folder() / "config.json", std::ios::trunc) << definition.dump();
     }
-    std::unique_ptr<DynamicGame> plainGame() {
-        return makeGame("lantern_sevens", "1.0", std::nullopt, false);
+    std::unique_ptr<DynamicGame> plainGame(std::optional<std::string> stored = std::nullopt) {
+        return makeGame("lantern_sevens", "1.0", std::move(stored), false);
+    }
+    std::filesystem::path storedFile(const std::string& relative) const {
+        return dataDir->path() / "dynamic_resources/games/lantern_sevens" / relative;
+    }
+    // A start of the game that ends in failure (inside the constructor when every file is stored):
+    // nothing of the game built or shown, and one error more on the server, of that id.
+    void expectFailedStart(DynamicGame& game, std::size_t& errors, int errorId) {
+        game.init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return game.hasLoadFailed(); }));
+        ASSERT_TRUE(waitForRemoteEvents("error", ++errors));
+        pumpFor(100);
+        const std::vector<Json> events = remoteEvents("error");
+        EXPECT_EQ(events.size(), errors) << "reported once";
+        EXPECT_EQ(events.back()["errorId"], errorId);
+        EXPECT_FALSE(game.getDynamicConfig()->isLoaded());
+        EXPECT_EQ(game.getDisplayObject(), nullptr) << "no engine to spin";
     }
 
     TempDir content_;
@@ -517,6 +546,113 @@ TEST_F(EditedGameTest, DestroyPutsBackTheBetAmountsThatShowTookOutAndTheBetIndex
     unseen->destroy();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(BetLevelConfig::lastBetLevel, 3);
+}
+
+// The symbols of the definition that no bundle the game was handed has: none when its reels
+// have every symbol to show.
+std::vector<std::string> symbolsMissing(DynamicConfig& config) {
+    std::map<std::string, std::shared_ptr<pf::skel::Factory>> bundles;
+    for (const auto& asset : *config.graphicsAssets()) {
+        const auto* bytes = std::get_if<GraphicAsset::Bytes>(&asset->getBundleClass());
+        auto factory = pf::skel::Factory::create();
+        if (bytes && *bytes && factory->parse(**bytes)) {
+            bundles[asset->getName()] = factory;
+        }
+    }
+    std::vector<std::string> missing;
+    for (const Json& symbol : (*config.definition())["symbols"]["symbolList"]) {
+        const auto bundle = bundles.find(symbol["bundle"].get<std::string>());
+        const std::string location = symbol["location"].get<std::string>();
+        if (bundle == bundles.end() || !bundle->second->hasArmature(location)) {
+            missing.push_back(location);
+        }
+    }
+    for (auto& [name, factory] : bundles) factory->dispose();
+    if (bundles.empty()) missing.push_back("no bundle parses");
+    return missing;
+}
+
+std::string bytesOfFile(const std::filesystem::path& file) {
+    return readFile(file);
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(EditedGameTest, ARefusedDefinitionIsNeverStoredAndTheNextStartFetchesItAgain) {
+    const std::string good = bytesOfFile(folder() / "config.json");
+    struct Case {
+        const char* name;
+        std::function<std::string()> definition;  // served in place of the good one
+        const char* html = nullptr;               // served with 200 instead of the file
+    };
+    auto edited = [&good](const std::function<void(Json&)>& change) {
+        return [&good, change] {
+            Json definition = Json::parse(good);
+            change(definition);
+            return definition.dump();
+        };
+    };
+    const Case cases[] = {
+        {.name = "truncated", .definition = [&] { return good.substr(0, good.size() / 2); }},
+        {.name = "empty", .definition = [] { return std::string(); }},
+        {.name = "no engine", .definition = edited([](Json& d) { d.erase("engine"); })},
+        {.name = "an engine that does not exist",
+         .definition = edited([](Json& d) { d["engine"] = "Steam"; })},
+        {.name = "no graphics", .definition = edited([](Json& d) { d["graphicsAssets"] = Json::array(); })},
+        {.name = "an HTML page served with 200",
+         .definition = [] { return std::string(); },
+         .html = "<!DOCTYPE html><html><body>Not here</body></html>"},
+    };
+    std::size_t errors = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FileUtil::getInstance()->removeLoadedFolder("dynamic_resources"));
+        if (c.html) {
+            server->respond("/content/games/lantern_sevens/1.0/config.json", 200, c.html,
+                            DevServer::untilCleared, "text/html");
+        } else {
+            writeFile(folder() / "config.json", c.definition());
+        }
+        {
+            // The version is recorded as stored: only a missing file is fetched.
+            auto game = plainGame("1.0");
+            ASSERT_NO_FATAL_FAILURE(expectFailedStart(*game, errors, 6004));
+            EXPECT_TRUE(game->getDynamicConfig()->isRefused());
+            EXPECT_FALSE(std::filesystem::exists(storedFile("config.json"))) << "a refused file is not kept";
+            game->destroy();
+        }
+
+        server->clear();
+        writeFile(folder() / "config.json", good);
+        auto game = plainGame("1.0");
+        game->init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }))
+            << "the next start fetches the definition again";
+        EXPECT_EQ(engineOf(*game)->inits, 1);
+        EXPECT_EQ(symbolsMissing(*game->getDynamicConfig()), std::vector<std::string>{});
+        EXPECT_EQ(bytesOfFile(storedFile("config.json")), good);
+        game->destroy();
+    }
+}
+
+// A definition the reader refuses that is already stored goes too, so that the next start fetches
+// it instead of refusing the same copy again.
+TEST_F(EditedGameTest, AStoredDefinitionThatIsRefusedIsRemoved) {
+    std::filesystem::create_directories(storedFile("").parent_path());
+    std::filesystem::copy(folder(), storedFile(""), std::filesystem::copy_options::recursive);
+    writeFile(storedFile("config.json"), "{\"engine\": \"Steam\"}");
+    {
+        auto game = plainGame("1.0");
+        EXPECT_TRUE(game->getDynamicConfig()->isRefused()) << "refused inside the constructor";
+        EXPECT_FALSE(std::filesystem::exists(storedFile("config.json")));
+        game->destroy();
+    }
+    auto game = plainGame("1.0");
+    ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+    EXPECT_EQ(bytesOfFile(storedFile("config.json")), bytesOfFile(folder() / "config.json"));
+    game->destroy();
 }
 
 }  // namespace
