@@ -376,8 +376,8 @@ TEST_F(EditedGameTest, AFileThatCannotBeFetchedOrLeavesTheGameFolderEndsTheLoadW
     }
 }
 
-// Downloaded bytes are handed on unread; whoever decodes them plays or shows nothing when they do
-// not decode (decodeSound, the bundle loader).
+// Downloaded sounds are handed on unread; whoever decodes them plays nothing when they do not
+// decode (decodeSound). Bundles are read before they are handed on (below).
 TEST_F(EditedGameTest, DownloadedBytesThatDoNotDecodeStillLoadTheGame) {
     std::ofstream(folder() / "sounds/spin.mp3", std::ios::binary | std::ios::trunc) << "not an mp3";
     auto game = plainGame();
@@ -578,6 +578,124 @@ std::string bytesOfFile(const std::filesystem::path& file) {
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The reels bundle with its container opened, changed and sealed again, so that only the change
+// is wrong.
+std::string resealed(
+    const std::string& bundle,
+    const std::function<void(std::string& header, std::vector<std::vector<uint8_t>>& pages)>& change) {
+    auto container = pf::skel::BundleContainer::decode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bundle.data()), bundle.size()));
+    EXPECT_TRUE(container.ok());
+    std::string header = container.value().header;
+    std::vector<std::vector<uint8_t>> pages = container.value().pages;
+    change(header, pages);
+    const std::vector<uint8_t> bytes = pf::skel::BundleContainer::encode(header, pages);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(EditedGameTest, ABundleThatDoesNotReadFailsTheLoadIsNeverKeptAndTheNextStartFetchesItAgain) {
+    const std::string good = bytesOfFile(folder() / "reels.vlb");
+    struct Case {
+        const char* name;
+        const char* fault;                    // what the error line says of it
+        std::function<std::string()> bundle;  // the broken file, or empty for a served answer
+        const char* html = nullptr;           // served with 200 in the file's place
+        bool storedBefore = false;            // the broken copy is already in storage
+    };
+    const Case cases[] = {
+        {.name = "truncated",
+         .fault = "bundle is corrupt: CRC mismatch",
+         .bundle = [&] { return good.substr(0, good.size() / 2); }},
+        {.name = "bytes flipped",
+         .fault = "bundle is corrupt: CRC mismatch",
+         .bundle =
+             [&] {
+                 std::string flipped = good;
+                 for (std::size_t i = good.size() / 3; i < good.size() / 3 + 8; ++i) flipped[i] ^= 0x5a;
+                 return flipped;
+             }},
+        {.name = "a header length past the end",
+         .fault = "bundle truncated in its header",
+         .bundle =
+             [&] {
+                 std::vector<uint8_t> lying(good.begin(), good.end());
+                 lying[8] = 0xff;
+                 lying[9] = 0xff;
+                 lying[10] = 0x3f;
+                 pf::skel::BundleContainer::reseal(lying);
+                 return std::string(lying.begin(), lying.end());
+             }},
+        {.name = "a page size the picture does not have",
+         .fault = "page 0: is 2024x780, the header says 1012x780",
+         .bundle =
+             [&] {
+                 return resealed(good, [](std::string& header, std::vector<std::vector<uint8_t>>&) {
+                     Json h = Json::parse(header);
+                     h["pages"][0]["width"] = h["pages"][0]["width"].get<int>() / 2;
+                     header = h.dump();
+                 });
+             }},
+        {.name = "corrupt picture data",
+         .fault = "page 0: cannot be decoded",
+         .bundle =
+             [&] {
+                 return resealed(good, [](std::string&, std::vector<std::vector<uint8_t>>& pages) {
+                     std::vector<uint8_t>& png = pages[0];
+                     for (std::size_t i = 64; i < png.size() - 16; i += 7) png[i] ^= 0xa5;
+                 });
+             }},
+        {.name = "an HTML page served with 200",
+         .fault = "not a bundle: bad magic",
+         .bundle = [] { return std::string(); },
+         .html = "<html><body>Service temporarily unavailable</body></html>"},
+        {.name = "a broken copy already stored",
+         .fault = "page 0: cannot be decoded",
+         .bundle = [&] { return resealed(good, [](std::string&, auto& pages) { pages[0].resize(40); }); },
+         .storedBefore = true},
+    };
+    std::size_t errors = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::ptrdiff_t logFrom = static_cast<std::ptrdiff_t>(log->lines.size());
+        ASSERT_TRUE(FileUtil::getInstance()->removeLoadedFolder("dynamic_resources"));
+        if (c.html) {
+            server->respond("/content/games/lantern_sevens/1.0/reels.vlb", 200, c.html,
+                            DevServer::untilCleared, "text/html");
+        } else if (c.storedBefore) {
+            std::filesystem::create_directories(storedFile("").parent_path());
+            std::filesystem::copy(folder(), storedFile(""), std::filesystem::copy_options::recursive);
+            writeFile(storedFile("reels.vlb"), c.bundle());
+        } else {
+            writeFile(folder() / "reels.vlb", c.bundle());
+        }
+        {
+            auto game = plainGame(c.storedBefore ? std::optional<std::string>("1.0") : std::nullopt);
+            ASSERT_NO_FATAL_FAILURE(expectFailedStart(*game, errors, 6002));
+            EXPECT_EQ(remoteEvents("error").back()["fatal"], true);
+            const std::string said = std::string("reels.vlb is not a bundle that can be read: ") + c.fault;
+            EXPECT_TRUE(std::any_of(log->lines.begin() + logFrom, log->lines.end(), [&](const auto& entry) {
+                return entry.line.find(said) != std::string::npos;
+            })) << log->all();
+            EXPECT_FALSE(std::filesystem::exists(storedFile("reels.vlb"))) << "nothing bad stays stored";
+            game->destroy();
+        }
+
+        // The server has the good file again: the next start, of the recorded version, plays.
+        server->clear();
+        writeFile(folder() / "reels.vlb", good);
+        auto game = plainGame("1.0");
+        game->init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+        EXPECT_FALSE(game->hasLoadFailed());
+        EXPECT_EQ(engineOf(*game)->inits, 1);
+        EXPECT_EQ(symbolsMissing(*game->getDynamicConfig()), std::vector<std::string>{});
+        EXPECT_EQ(bytesOfFile(storedFile("reels.vlb")), good);
+        game->destroy();
+        pumpFor(50);
+        EXPECT_EQ(remoteEvents("error").size(), errors) << "the good start reports nothing";
+    }
 }
 
 TEST_F(EditedGameTest, ARefusedDefinitionIsNeverStoredAndTheNextStartFetchesItAgain) {

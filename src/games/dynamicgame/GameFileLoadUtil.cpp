@@ -1,6 +1,7 @@
 #include "games/dynamicgame/GameFileLoadUtil.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +18,9 @@
 #include "error/ErrorIds.h"
 #include "error/IErrorHandler.h"
 #include "platform/json/Fields.h"
+#include "platform/json/Json.h"
+#include "platform/skel/BundleContainer.h"
+#include "platform/skel/BundleReader.h"
 
 namespace velloran {
 
@@ -24,6 +28,34 @@ namespace {
 
 IGameLoadUtil::Bytes bytesOf(const std::string& data) {
     return std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end());
+}
+
+// A graphics file is a bundle that reads whole, every page decoded. It is read at the scale its
+// pages are stored at, so that no page is resampled, and what the reading makes is released at
+// once: the game's views parse the bundle again for themselves.
+pf::core::Status readsAsBundle(const IGameLoadUtil::Bytes& bytes) {
+    const std::span<const uint8_t> data(*bytes);
+    auto container = pf::skel::BundleContainer::decode(data);
+    if (!container.ok()) {
+        return pf::core::Status::failure(container.error());
+    }
+    double pageScale = 1;
+    if (pf::json::nestingWithin(container.value().header)) {
+        const pf::json::Value header = pf::json::parseOrDiscarded(container.value().header);
+        if (const pf::json::Value* scale = header.is_object() ? pf::json::find(header, "pageScale") : nullptr;
+            scale && scale->is_number() && scale->get<double>() > 0 &&
+            scale->get<double>() <= pf::skel::BundleReader::kMaxTextureScale) {
+            pageScale = scale->get<double>();
+        }
+    }
+    auto parsed = pf::skel::BundleReader::read(data, pageScale);
+    if (!parsed.ok()) {
+        return pf::core::Status::failure(parsed.error());
+    }
+    for (const auto& atlas : parsed.value().atlases) {
+        atlas->dispose();
+    }
+    return {};
 }
 
 }  // namespace
@@ -121,7 +153,7 @@ void GameFileLoadUtil::loadFile(const std::string& relativePath, int errorId,
     if (!reload_ && services_.fileUtil->exists(local.value())) {
         pf::core::Result<std::string> stored = services_.fileUtil->readBinaryFileAtLocation(local.value());
         if (stored) {
-            take(bytesOf(stored.value()), local.value(), kind, deliver, true);
+            take(bytesOf(stored.value()), local.value(), relativePath, errorId, kind, deliver, true);
             return;
         }
         DebugConsole::getInstance().warn("GameFileLoadUtil: " + local.value() +
@@ -132,11 +164,12 @@ void GameFileLoadUtil::loadFile(const std::string& relativePath, int errorId,
         return;
     }
     const GameFolderRef folder{id, *gameData_->currentVersion()};
-    auto onComplete = guard_.whileAlive([this, file = local.value(), kind, deliver](UrlLoader& loader) {
-        const std::string data = loader.data();
-        forget(loader);
-        take(bytesOf(data), file, kind, deliver, false);
-    });
+    auto onComplete = guard_.whileAlive(
+        [this, file = local.value(), relativePath, errorId, kind, deliver](UrlLoader& loader) {
+            const std::string data = loader.data();
+            forget(loader);
+            take(bytesOf(data), file, relativePath, errorId, kind, deliver, false);
+        });
     auto onError = guard_.whileAlive([this, errorId](UrlLoader& loader, const LoaderError& error) {
         forget(loader);
         fail(errorId, error.type, error.errorId, error.text);
@@ -152,8 +185,19 @@ void GameFileLoadUtil::loadFile(const std::string& relativePath, int errorId,
     loaders_.push_back(std::move(loader));
 }
 
-void GameFileLoadUtil::take(const Bytes& bytes, const std::string& localFile, FileKind kind,
-                            const Delivery& deliver, bool stored) {
+void GameFileLoadUtil::take(const Bytes& bytes, const std::string& localFile, const std::string& relativePath,
+                            int errorId, FileKind kind, const Delivery& deliver, bool stored) {
+    if (kind == FileKind::graphics) {
+        if (pf::core::Status bundle = readsAsBundle(bytes); !bundle) {
+            // Never handed on and never kept: the next start fetches the file again.
+            if (stored) {
+                removeStored(localFile);
+            }
+            fail(errorId, "ioError", -1,
+                 relativePath + " is not a bundle that can be read: " + bundle.error());
+            return;
+        }
+    }
     if (kind != FileKind::definition) {
         if (!stored) {
             save(localFile, bytes);
