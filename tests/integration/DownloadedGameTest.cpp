@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "games/dynamicgame/DynamicConfig.h"
 #include "games/dynamicgame/DynamicGame.h"
 #include "games/dynamicgame/GameFileLoadUtil.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/net/HttpClient.h"
 #include "platform/skel/BundleContainer.h"
 #include "platform/skel/Factory.h"
@@ -460,15 +462,25 @@ TEST_F(LimitedGameTest, AContentServerThatStallsEndsTheLoadAfterTheTimeOut) {
     }
 }
 
-// Bundles whose headers state the page sizes given; the pages are never decoded by the counting
-// engines, so one byte stands for each.
+// Bundles of one blank page of the size given: a bundle must read whole to be taken, so the
+// page is a real picture of that size (each size encoded once).
 void writeBundle(const std::filesystem::path& file, int width, int height) {
+    static std::map<std::pair<int, int>, std::vector<uint8_t>> pages;
+    std::vector<uint8_t>& png = pages[{width, height}];
+    if (png.empty()) {
+        const auto encoded =
+            pf::gfx::Bitmap::fromPremultiplied(
+                width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 4))
+                .encodePng();
+        ASSERT_TRUE(encoded.ok());
+        png = encoded.value();
+    }
     const Json header = {{"format", 1},
                          {"pageScale", 1},
                          {"pages", Json::array({{{"width", width}, {"height", height}}})},
                          {"atlases", Json::array()},
                          {"skeletons", Json::array()}};
-    const auto bytes = pf::skel::BundleContainer::encode(header.dump(), {std::vector<uint8_t>{0}});
+    const auto bytes = pf::skel::BundleContainer::encode(header.dump(), {png});
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -483,13 +495,15 @@ TEST_F(LimitedGameTest, TheGamesBundlesTogetherAreHeldToOnePixelBudget) {
         writeBundle(folder() / "frame.vlb", 8192, 2048);
         writeBundle(folder() / "paytable.vlb", 8192, 2048);
         writeBundle(folder() / "topbanner.vlb", 8192, past ? 2049 : 2048);
-        auto game = plainGame();
-        std::vector<std::string> faults;
-        game->getDynamicConfig()->refused.add([&](const std::vector<std::string>& lines) { faults = lines; });
+        // Stored, so that reading the large pages holds up no download still under way.
+        std::filesystem::create_directories(storedFile(""));
+        std::filesystem::copy(folder(), storedFile(""), std::filesystem::copy_options::recursive);
+        auto game = plainGame("1.0");
         game->init(nullptr, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded() || game->hasLoadFailed(); }));
+        const std::vector<std::string> faults = game->getDynamicConfig()->faults().lines();
         if (!past) {
-            EXPECT_TRUE(game->getDynamicConfig()->isLoaded());
+            EXPECT_TRUE(game->getDynamicConfig()->isLoaded()) << log->all();
             EXPECT_NE(engineOf(*game), nullptr);
         } else {
             EXPECT_TRUE(game->hasLoadFailed());
