@@ -1,8 +1,10 @@
 // The downloaded game against the stand-in content server: its file loader and its shell.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,14 @@
 #include "config/DeploymentSettings.h"
 #include "error/NotImplementedError.h"
 #include "games/common/SlotMachine.h"
+#include "games/common/asset/GraphicAsset.h"
 #include "games/dynamicgame/DynamicConfig.h"
 #include "games/dynamicgame/DynamicGame.h"
 #include "games/dynamicgame/GameFileLoadUtil.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/net/HttpClient.h"
 #include "platform/skel/BundleContainer.h"
+#include "platform/skel/Factory.h"
 #include "tests/integration/ServerCallTest.h"
 
 namespace velloran::test {
@@ -59,7 +64,12 @@ protected:
         std::size_t count() const { return (config.empty() ? 0 : 1) + graphics.size() + sounds.size(); }
     };
     void loadAll(GameFileLoadUtil& loader, Arrivals& arrivals, const Json& assets) {
-        loader.loadConfig([&](IGameLoadUtil::Bytes bytes) { arrivals.config = text(bytes); }, "config.bin");
+        loader.loadConfig(
+            [&](IGameLoadUtil::Bytes bytes) {
+                arrivals.config = text(bytes);
+                return true;
+            },
+            "config.bin");
         loader.parseAndLoadGraphicAssets(
             assets["graphicsAssets"],
             [&](IGameLoadUtil::Bytes bytes, const std::string& type, const std::string& name) {
@@ -119,7 +129,12 @@ TEST_F(GameFileLoadUtilTest, ARenewedCopyStartsFromAnEmptyFolder) {
     GameFileLoadUtil loader;
     loader.init(game(), true);
     std::string config;
-    loader.loadConfig([&](IGameLoadUtil::Bytes bytes) { config = text(bytes); }, "config.bin");
+    loader.loadConfig(
+        [&](IGameLoadUtil::Bytes bytes) {
+            config = text(bytes);
+            return true;
+        },
+        "config.bin");
     EXPECT_FALSE(FileUtil::getInstance()->exists("dynamic_resources/games/lantern_sevens/old/art.vlb"))
         << "the stale copy is gone before anything is fetched";
     ASSERT_TRUE(pumpUntil([&] { return !config.empty(); }));
@@ -156,7 +171,7 @@ TEST_F(GameFileLoadUtilTest, AFileThatCannotBeHadIsAFatalErrorAndNothingOfItIsWr
         loader.failed.add([&](int id) { failures.push_back(id); });
         loader.init(game(c.gameId), true);
         int calls = 0;  // of the failing lists; the definition may arrive before a fetch fails
-        loader.loadConfig([](IGameLoadUtil::Bytes) {}, c.configName);
+        loader.loadConfig([](IGameLoadUtil::Bytes) { return true; }, c.configName);
         loader.parseAndLoadGraphicAssets(
             c.graphics, [&](IGameLoadUtil::Bytes, const std::string&, const std::string&) { ++calls; });
         loader.parseAndLoadSoundAssets(c.sounds, [&](IGameLoadUtil::Bytes, const std::string&) { ++calls; });
@@ -302,8 +317,24 @@ public:
         change(definition);
         std::ofstream(folder() / "config.json", std::ios::trunc) << definition.dump();
     }
-    std::unique_ptr<DynamicGame> plainGame() {
-        return makeGame("lantern_sevens", "1.0", std::nullopt, false);
+    std::unique_ptr<DynamicGame> plainGame(std::optional<std::string> stored = std::nullopt) {
+        return makeGame("lantern_sevens", "1.0", std::move(stored), false);
+    }
+    std::filesystem::path storedFile(const std::string& relative) const {
+        return dataDir->path() / "dynamic_resources/games/lantern_sevens" / relative;
+    }
+    // A start of the game that ends in failure (inside the constructor when every file is stored):
+    // nothing of the game built or shown, and one error more on the server, of that id.
+    void expectFailedStart(DynamicGame& game, std::size_t& errors, int errorId) {
+        game.init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return game.hasLoadFailed(); }));
+        ASSERT_TRUE(waitForRemoteEvents("error", ++errors));
+        pumpFor(100);
+        const std::vector<Json> events = remoteEvents("error");
+        EXPECT_EQ(events.size(), errors) << "reported once";
+        EXPECT_EQ(events.back()["errorId"], errorId);
+        EXPECT_FALSE(game.getDynamicConfig()->isLoaded());
+        EXPECT_EQ(game.getDisplayObject(), nullptr) << "no engine to spin";
     }
 
     TempDir content_;
@@ -347,8 +378,8 @@ TEST_F(EditedGameTest, AFileThatCannotBeFetchedOrLeavesTheGameFolderEndsTheLoadW
     }
 }
 
-// Downloaded bytes are handed on unread; whoever decodes them plays or shows nothing when they do
-// not decode (decodeSound, the bundle loader).
+// Downloaded sounds are handed on unread; whoever decodes them plays nothing when they do not
+// decode (decodeSound). Bundles are read before they are handed on (below).
 TEST_F(EditedGameTest, DownloadedBytesThatDoNotDecodeStillLoadTheGame) {
     std::ofstream(folder() / "sounds/spin.mp3", std::ios::binary | std::ios::trunc) << "not an mp3";
     auto game = plainGame();
@@ -431,15 +462,25 @@ TEST_F(LimitedGameTest, AContentServerThatStallsEndsTheLoadAfterTheTimeOut) {
     }
 }
 
-// Bundles whose headers state the page sizes given; the pages are never decoded by the counting
-// engines, so one byte stands for each.
+// Bundles of one blank page of the size given: a bundle must read whole to be taken, so the
+// page is a real picture of that size (each size encoded once).
 void writeBundle(const std::filesystem::path& file, int width, int height) {
+    static std::map<std::pair<int, int>, std::vector<uint8_t>> pages;
+    std::vector<uint8_t>& png = pages[{width, height}];
+    if (png.empty()) {
+        const auto encoded =
+            pf::gfx::Bitmap::fromPremultiplied(
+                width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 4))
+                .encodePng();
+        ASSERT_TRUE(encoded.ok());
+        png = encoded.value();
+    }
     const Json header = {{"format", 1},
                          {"pageScale", 1},
                          {"pages", Json::array({{{"width", width}, {"height", height}}})},
                          {"atlases", Json::array()},
                          {"skeletons", Json::array()}};
-    const auto bytes = pf::skel::BundleContainer::encode(header.dump(), {std::vector<uint8_t>{0}});
+    const auto bytes = pf::skel::BundleContainer::encode(header.dump(), {png});
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -454,13 +495,15 @@ TEST_F(LimitedGameTest, TheGamesBundlesTogetherAreHeldToOnePixelBudget) {
         writeBundle(folder() / "frame.vlb", 8192, 2048);
         writeBundle(folder() / "paytable.vlb", 8192, 2048);
         writeBundle(folder() / "topbanner.vlb", 8192, past ? 2049 : 2048);
-        auto game = plainGame();
-        std::vector<std::string> faults;
-        game->getDynamicConfig()->refused.add([&](const std::vector<std::string>& lines) { faults = lines; });
+        // Stored, so that reading the large pages holds up no download still under way.
+        std::filesystem::create_directories(storedFile(""));
+        std::filesystem::copy(folder(), storedFile(""), std::filesystem::copy_options::recursive);
+        auto game = plainGame("1.0");
         game->init(nullptr, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded() || game->hasLoadFailed(); }));
+        const std::vector<std::string> faults = game->getDynamicConfig()->faults().lines();
         if (!past) {
-            EXPECT_TRUE(game->getDynamicConfig()->isLoaded());
+            EXPECT_TRUE(game->getDynamicConfig()->isLoaded()) << log->all();
             EXPECT_NE(engineOf(*game), nullptr);
         } else {
             EXPECT_TRUE(game->hasLoadFailed());
@@ -517,6 +560,231 @@ TEST_F(EditedGameTest, DestroyPutsBackTheBetAmountsThatShowTookOutAndTheBetIndex
     unseen->destroy();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(BetLevelConfig::lastBetLevel, 3);
+}
+
+// The symbols of the definition that no bundle the game was handed has: none when its reels
+// have every symbol to show.
+std::vector<std::string> symbolsMissing(DynamicConfig& config) {
+    std::map<std::string, std::shared_ptr<pf::skel::Factory>> bundles;
+    for (const auto& asset : *config.graphicsAssets()) {
+        const auto* bytes = std::get_if<GraphicAsset::Bytes>(&asset->getBundleClass());
+        auto factory = pf::skel::Factory::create();
+        if (bytes && *bytes && factory->parse(**bytes)) {
+            bundles[asset->getName()] = factory;
+        }
+    }
+    std::vector<std::string> missing;
+    for (const Json& symbol : (*config.definition())["symbols"]["symbolList"]) {
+        const auto bundle = bundles.find(symbol["bundle"].get<std::string>());
+        const std::string location = symbol["location"].get<std::string>();
+        if (bundle == bundles.end() || !bundle->second->hasArmature(location)) {
+            missing.push_back(location);
+        }
+    }
+    for (auto& [name, factory] : bundles) factory->dispose();
+    if (bundles.empty()) missing.push_back("no bundle parses");
+    return missing;
+}
+
+std::string bytesOfFile(const std::filesystem::path& file) {
+    return readFile(file);
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The reels bundle with its container opened, changed and sealed again, so that only the change
+// is wrong.
+std::string resealed(
+    const std::string& bundle,
+    const std::function<void(std::string& header, std::vector<std::vector<uint8_t>>& pages)>& change) {
+    auto container = pf::skel::BundleContainer::decode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bundle.data()), bundle.size()));
+    EXPECT_TRUE(container.ok());
+    std::string header = container.value().header;
+    std::vector<std::vector<uint8_t>> pages = container.value().pages;
+    change(header, pages);
+    const std::vector<uint8_t> bytes = pf::skel::BundleContainer::encode(header, pages);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(EditedGameTest, ABundleThatDoesNotReadFailsTheLoadIsNeverKeptAndTheNextStartFetchesItAgain) {
+    const std::string good = bytesOfFile(folder() / "reels.vlb");
+    struct Case {
+        const char* name;
+        const char* fault;                    // what the error line says of it
+        std::function<std::string()> bundle;  // the broken file, or empty for a served answer
+        const char* html = nullptr;           // served with 200 in the file's place
+        bool storedBefore = false;            // the broken copy is already in storage
+    };
+    const Case cases[] = {
+        {.name = "truncated",
+         .fault = "bundle is corrupt: CRC mismatch",
+         .bundle = [&] { return good.substr(0, good.size() / 2); }},
+        {.name = "bytes flipped",
+         .fault = "bundle is corrupt: CRC mismatch",
+         .bundle =
+             [&] {
+                 std::string flipped = good;
+                 for (std::size_t i = good.size() / 3; i < good.size() / 3 + 8; ++i) flipped[i] ^= 0x5a;
+                 return flipped;
+             }},
+        {.name = "a header length past the end",
+         .fault = "bundle truncated in its header",
+         .bundle =
+             [&] {
+                 std::vector<uint8_t> lying(good.begin(), good.end());
+                 lying[8] = 0xff;
+                 lying[9] = 0xff;
+                 lying[10] = 0x3f;
+                 pf::skel::BundleContainer::reseal(lying);
+                 return std::string(lying.begin(), lying.end());
+             }},
+        {.name = "a page size the picture does not have",
+         .fault = "page 0: is 2024x780, the header says 1012x780",
+         .bundle =
+             [&] {
+                 return resealed(good, [](std::string& header, std::vector<std::vector<uint8_t>>&) {
+                     Json h = Json::parse(header);
+                     h["pages"][0]["width"] = h["pages"][0]["width"].get<int>() / 2;
+                     header = h.dump();
+                 });
+             }},
+        {.name = "corrupt picture data",
+         .fault = "page 0: cannot be decoded",
+         .bundle =
+             [&] {
+                 return resealed(good, [](std::string&, std::vector<std::vector<uint8_t>>& pages) {
+                     std::vector<uint8_t>& png = pages[0];
+                     for (std::size_t i = 64; i < png.size() - 16; i += 7) png[i] ^= 0xa5;
+                 });
+             }},
+        {.name = "an HTML page served with 200",
+         .fault = "not a bundle: bad magic",
+         .bundle = [] { return std::string(); },
+         .html = "<html><body>Service temporarily unavailable</body></html>"},
+        {.name = "a broken copy already stored",
+         .fault = "page 0: cannot be decoded",
+         .bundle = [&] { return resealed(good, [](std::string&, auto& pages) { pages[0].resize(40); }); },
+         .storedBefore = true},
+    };
+    std::size_t errors = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::ptrdiff_t logFrom = static_cast<std::ptrdiff_t>(log->lines.size());
+        ASSERT_TRUE(FileUtil::getInstance()->removeLoadedFolder("dynamic_resources"));
+        if (c.html) {
+            server->respond("/content/games/lantern_sevens/1.0/reels.vlb", 200, c.html,
+                            DevServer::untilCleared, "text/html");
+        } else if (c.storedBefore) {
+            std::filesystem::create_directories(storedFile("").parent_path());
+            std::filesystem::copy(folder(), storedFile(""), std::filesystem::copy_options::recursive);
+            writeFile(storedFile("reels.vlb"), c.bundle());
+        } else {
+            writeFile(folder() / "reels.vlb", c.bundle());
+        }
+        {
+            auto game = plainGame(c.storedBefore ? std::optional<std::string>("1.0") : std::nullopt);
+            ASSERT_NO_FATAL_FAILURE(expectFailedStart(*game, errors, 6002));
+            EXPECT_EQ(remoteEvents("error").back()["fatal"], true);
+            const std::string said = std::string("reels.vlb is not a bundle that can be read: ") + c.fault;
+            EXPECT_TRUE(std::any_of(log->lines.begin() + logFrom, log->lines.end(), [&](const auto& entry) {
+                return entry.line.find(said) != std::string::npos;
+            })) << log->all();
+            EXPECT_FALSE(std::filesystem::exists(storedFile("reels.vlb"))) << "nothing bad stays stored";
+            game->destroy();
+        }
+
+        // The server has the good file again: the next start, of the recorded version, plays.
+        server->clear();
+        writeFile(folder() / "reels.vlb", good);
+        auto game = plainGame("1.0");
+        game->init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+        EXPECT_FALSE(game->hasLoadFailed());
+        EXPECT_EQ(engineOf(*game)->inits, 1);
+        EXPECT_EQ(symbolsMissing(*game->getDynamicConfig()), std::vector<std::string>{});
+        EXPECT_EQ(bytesOfFile(storedFile("reels.vlb")), good);
+        game->destroy();
+        pumpFor(50);
+        EXPECT_EQ(remoteEvents("error").size(), errors) << "the good start reports nothing";
+    }
+}
+
+TEST_F(EditedGameTest, ARefusedDefinitionIsNeverStoredAndTheNextStartFetchesItAgain) {
+    const std::string good = bytesOfFile(folder() / "config.json");
+    struct Case {
+        const char* name;
+        std::function<std::string()> definition;  // served in place of the good one
+        const char* html = nullptr;               // served with 200 instead of the file
+    };
+    auto edited = [&good](const std::function<void(Json&)>& change) {
+        return [&good, change] {
+            Json definition = Json::parse(good);
+            change(definition);
+            return definition.dump();
+        };
+    };
+    const Case cases[] = {
+        {.name = "truncated", .definition = [&] { return good.substr(0, good.size() / 2); }},
+        {.name = "empty", .definition = [] { return std::string(); }},
+        {.name = "no engine", .definition = edited([](Json& d) { d.erase("engine"); })},
+        {.name = "an engine that does not exist",
+         .definition = edited([](Json& d) { d["engine"] = "Steam"; })},
+        {.name = "no graphics", .definition = edited([](Json& d) { d["graphicsAssets"] = Json::array(); })},
+        {.name = "an HTML page served with 200",
+         .definition = [] { return std::string(); },
+         .html = "<!DOCTYPE html><html><body>Not here</body></html>"},
+    };
+    std::size_t errors = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FileUtil::getInstance()->removeLoadedFolder("dynamic_resources"));
+        if (c.html) {
+            server->respond("/content/games/lantern_sevens/1.0/config.json", 200, c.html,
+                            DevServer::untilCleared, "text/html");
+        } else {
+            writeFile(folder() / "config.json", c.definition());
+        }
+        {
+            // The version is recorded as stored: only a missing file is fetched.
+            auto game = plainGame("1.0");
+            ASSERT_NO_FATAL_FAILURE(expectFailedStart(*game, errors, 6004));
+            EXPECT_TRUE(game->getDynamicConfig()->isRefused());
+            EXPECT_FALSE(std::filesystem::exists(storedFile("config.json"))) << "a refused file is not kept";
+            game->destroy();
+        }
+
+        server->clear();
+        writeFile(folder() / "config.json", good);
+        auto game = plainGame("1.0");
+        game->init(nullptr, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }))
+            << "the next start fetches the definition again";
+        EXPECT_EQ(engineOf(*game)->inits, 1);
+        EXPECT_EQ(symbolsMissing(*game->getDynamicConfig()), std::vector<std::string>{});
+        EXPECT_EQ(bytesOfFile(storedFile("config.json")), good);
+        game->destroy();
+    }
+}
+
+// A definition the reader refuses that is already stored goes too, so that the next start fetches
+// it instead of refusing the same copy again.
+TEST_F(EditedGameTest, AStoredDefinitionThatIsRefusedIsRemoved) {
+    std::filesystem::create_directories(storedFile("").parent_path());
+    std::filesystem::copy(folder(), storedFile(""), std::filesystem::copy_options::recursive);
+    writeFile(storedFile("config.json"), "{\"engine\": \"Steam\"}");
+    {
+        auto game = plainGame("1.0");
+        EXPECT_TRUE(game->getDynamicConfig()->isRefused()) << "refused inside the constructor";
+        EXPECT_FALSE(std::filesystem::exists(storedFile("config.json")));
+        game->destroy();
+    }
+    auto game = plainGame("1.0");
+    ASSERT_TRUE(pumpUntil([&] { return game->getDynamicConfig()->isLoaded(); }));
+    EXPECT_EQ(bytesOfFile(storedFile("config.json")), bytesOfFile(folder() / "config.json"));
+    game->destroy();
 }
 
 }  // namespace

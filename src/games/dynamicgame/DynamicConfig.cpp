@@ -125,8 +125,16 @@ void DynamicConfig::load(std::shared_ptr<GameData> gameData, bool reload) {
         return;
     }
     setup_.loader->init(gameData_, reload);
-    setup_.loader->loadConfig(guard_.whileAlive([this](IGameLoadUtil::Bytes bytes) { parse(bytes); }),
-                              setup_.configFileName);
+    setup_.loader->loadConfig(
+        [this, alive = guard_.token()](IGameLoadUtil::Bytes bytes) {
+            if (!alive) {
+                return false;
+            }
+            parse(bytes);
+            // Read whole and checked; the assets asked for inside parse() may have ended the game.
+            return alive && json_ && !isRefused();
+        },
+        setup_.configFileName);
 }
 
 std::shared_ptr<const std::vector<uint8_t>> DynamicConfig::soundBytes(const std::string& name) const {

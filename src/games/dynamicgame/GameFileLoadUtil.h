@@ -23,6 +23,12 @@ struct LoaderError;
 // relative path. Stored files call back inside the call; fetched ones call back from their
 // downloads' completions, in the order they end.
 //
+// Nothing is kept that has not been read and accepted: a graphics file, stored or fetched, is
+// handed on only when it reads whole as a bundle, and a fetched definition is stored only once
+// its reader has accepted it. A graphics file that does not read fails the load (6002) and its
+// stored copy, like a stored definition the reader refused, is removed, so that the next start
+// fetches it again.
+//
 // The game id and every file name or asset `url` must be one confined path below the game's
 // folder: a refused one is never read, written or fetched. A file that cannot be had is reported
 // as a fatal game-loading error without retry (6001 definition, 6002 graphics, 6003 sound) and
@@ -53,14 +59,21 @@ public:
     pf::core::Signal<int> failed;
 
 private:
-    using Delivery = std::function<void(Bytes)>;
+    enum class FileKind { definition, graphics, sound };
+    // Hands the bytes on; true when they were accepted.
+    using Delivery = std::function<bool(Bytes)>;
 
-    void loadAssets(const pf::json::Value& assets, int errorId, bool graphics,
+    void loadAssets(const pf::json::Value& assets, int errorId, FileKind kind,
                     const std::function<Delivery(const pf::json::Value&)>& deliveryFor);
     // Reads the stored file or fetches it; `deliver` gets its bytes, or nothing on failure.
     void loadFile(const std::string& relativePath, int errorId, const pf::json::Value* assetEntry,
-                  bool graphics, Delivery deliver);
-    void arrived(UrlLoader& loader, const std::string& localFile, const Delivery& deliver);
+                  FileKind kind, Delivery deliver);
+    // The bytes of a file, read from storage (`stored`) or fetched: checked, handed on, and kept
+    // or removed as the file turns out.
+    void take(const Bytes& bytes, const std::string& localFile, const std::string& relativePath, int errorId,
+              FileKind kind, const Delivery& deliver, bool stored);
+    void save(const std::string& localFile, const Bytes& bytes);
+    void removeStored(const std::string& localFile);
     void fail(int errorId, const std::string& requestType, int platformErrorId, const std::string& info);
     void forget(UrlLoader& loader);
 

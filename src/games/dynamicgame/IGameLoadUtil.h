@@ -16,10 +16,15 @@ class GameData;
 // first, then the graphics and sound assets it lists. Every call-back comes once per file, either
 // inside the call (the file is stored) or later from a download's completion, in any order. A file
 // that fails to load never calls back: the loader reports the failure itself.
+//
+// Only what has been read and accepted is kept: the definition's call-back tells whether its reader
+// accepted the bytes, so that a loader that stores files stores a fetched definition only then,
+// and drops a stored copy that was refused, so that the next start fetches it again.
 class IGameLoadUtil {
 public:
     using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
-    using ConfigCallback = std::function<void(Bytes bytes)>;
+    // Returns true when the definition was read and accepted.
+    using ConfigCallback = std::function<bool(Bytes bytes)>;
     using GraphicCallback =
         std::function<void(Bytes bytes, const std::string& type, const std::string& name)>;
     using SoundCallback = std::function<void(Bytes bytes, const std::string& name)>;
