@@ -14,7 +14,9 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "components/loadscreen/Loader.h"
+#include "error/AlertPresenter.h"
 #include "error/ErrorHandler.h"
+#include "error/UiAlertPresenter.h"
 #include "platform/core/Clock.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
@@ -32,6 +34,9 @@ VelloranMobile::VelloranMobile(Definition definition) : definition_(std::move(de
     showStartPicture(downscale);
     // While the start picture stands, errors show as native alerts: the themed ones need the UI.
     ErrorHandler::getInstance()->setLoadScreenSource([] { return loadScreen_ != nullptr; });
+    // From then on, in-app alerts are the UI kit's, on the pop-up layer over the game and in the
+    // theme's alert style once the theme is up.
+    if (definition_.stage) AlertPresenter::install(std::make_shared<UiAlertPresenter>());
     if (definition_.stage && definition_.makeMain) {
         main_ = definition_.makeMain();
         if (main_) definition_.stage->addChildAt(main_, 0);
@@ -55,6 +60,7 @@ VelloranMobile::VelloranMobile(Definition definition) : definition_(std::move(de
 VelloranMobile::~VelloranMobile() {
     connections_.disconnectAll();
     ErrorHandler::getInstance()->setLoadScreenSource(nullptr);
+    if (definition_.stage) AlertPresenter::install(nullptr);
     removeStartPicture();
     if (main_ && main_->parent() != nullptr) main_->parent()->removeChild(main_.get());
     loadScreenTexture_.reset();

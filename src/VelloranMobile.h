@@ -26,7 +26,9 @@ namespace velloran {
 //
 // At launch it puts the embedded start picture on top of the stage (the desktop's stand-in for the
 // native display list), where it stays until the load screen takes its place, and puts the main
-// controller's root object, made by the given maker, under it.
+// controller's root object, made by the given maker, under it. With a stage, it installs the UI
+// kit's alert presenter for the run, so that the error funnel's alerts stand on the stage's pop-up
+// layer over the game (native alerts stand in while the start picture is up).
 //
 // One per run, made by the desktop app before the main controller and kept until the end.
 class VelloranMobile {

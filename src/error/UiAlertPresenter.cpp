@@ -47,7 +47,9 @@ std::shared_ptr<IAlert> UiAlertPresenter::show(const AlertSpec& spec) {
         pf::ui::Alert::show(spec.text, spec.title, std::move(buttons), true, true,
                             spec.opaque ? pf::ui::PopUpManager::OverlayFactory(&blackStageCover)
                                         : pf::ui::PopUpManager::OverlayFactory());
-    if (!pf::ui::PopUpManager::getInstance().isPopUp(alert.get())) {
+    if (pf::ui::PopUpManager::getInstance().isPopUp(alert.get())) {
+        DebugConsole::getInstance().info("alert up: " + spec.title + ": " + spec.text);
+    } else {
         DebugConsole::getInstance().warn("alert not shown, no stage for pop-ups: " + spec.title);
     }
 

@@ -255,11 +255,11 @@ int WindowedApp::quit(std::chrono::milliseconds timeout) {
     return app_->terminate(timeout);
 }
 
-bool WindowedApp::waitForLog(const std::string& text, std::chrono::milliseconds timeout) {
+bool WindowedApp::waitForLog(const std::string& text, std::chrono::milliseconds timeout, std::size_t from) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (log().find(text) == std::string::npos) {
+    while (log().find(text, from) == std::string::npos) {
         if (std::chrono::steady_clock::now() >= deadline || !running())
-            return log().find(text) != std::string::npos;
+            return log().find(text, from) != std::string::npos;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;

@@ -82,8 +82,9 @@ public:
     bool running();
     // Everything the app wrote to its standard error so far (its debug log).
     std::string log() const { return app_->err(); }
-    // Waits until `text` stands in the app's log; false when the time ran out or the app ended.
-    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout);
+    // Waits until `text` stands in the app's log (from character `from` on); false when the time
+    // ran out or the app ended.
+    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout, std::size_t from = 0);
 
 private:
     // Runs xdotool with `args` against the display (bounded); fails the test when it fails.

@@ -3,9 +3,11 @@
 // read where it lands: its remote log events and the server's ledger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -26,6 +28,8 @@ constexpr double kBetX = 700;  // the BET field, left of CHANGE SLOT's right edg
 constexpr double kBetY = 631;
 constexpr double k500X = 512;  // 500 in the open bet list (centred on the screen, highest first)
 constexpr double k500Y = 385;
+constexpr double kAlertOkX = 655;  // OK of the error alert, right of RELOAD (centred on the screen)
+constexpr double kAlertOkY = 582;
 
 // The seed of the app's random source: with it, some of the built-in title's spins win.
 constexpr const char* kSeed = "7";
@@ -177,6 +181,83 @@ TEST(GameScreenEndToEndTest, AFreshInstallAutoSpinsTheBuiltInTitleFiftyTimesAndT
 
     // The balance the app reported last is the server's ledger, to the coin.
     expectLedgerAgrees(run.server, ends, total, kStartingBalance, kSpin);
+    EXPECT_EQ(app.quit(), 0) << app.log();
+}
+
+// The paid spins the app has made: each one's report carries the count of the reports before it
+// ("counter"), and the app's log shows every report it sends.
+std::size_t paidSpins(const std::string& log) {
+    std::size_t count = 0;
+    const std::string key = "\\\"counter\\\":";
+    for (std::size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        count = std::max<std::size_t>(count, std::stoul(log.substr(at + key.size(), 12)) + 1);
+    }
+    return count;
+}
+
+// The stand-in server goes away during auto-spin and comes back: the spin report that failed all
+// its attempts waits in the error alert, which stands over the game and stops auto-spin; a click on
+// its OK sends the report again, and the app's balance ends equal to the ledger.
+TEST(GameScreenEndToEndTest, TheServerGoneDuringAutoSpinPutsUpTheAlertWhoseOkResendsTheReport) {
+    if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
+    FreshInstall run;
+    constexpr int64_t kStartingBalance = 50000;
+    run.server.control("player", {{"startingBalance", kStartingBalance}});
+    ASSERT_NO_FATAL_FAILURE(run.start());
+    WindowedApp& app = *run.app;
+    const fs::path alertShot = freshArtefact("error_alert_during_autospin.png");
+
+    app.hold(kSpinX, kSpinY, kHold);
+    ASSERT_TRUE(app.waitForLog("start autospin - button", 10s)) << "holding SPIN did not start auto-spin:\n"
+                                                                << app.log();
+    ASSERT_NO_FATAL_FAILURE(run.awaitEnded(2, 2 * kSpin, "auto-spin did not spin"));
+    ASSERT_EQ(run.server.stop(), 0);
+    // The next report fails all three attempts at once (nothing listens), and the alert goes up.
+    ASSERT_TRUE(
+        app.waitForLog("alert up: Error: Something went wrong. Click OK to try again, or RELOAD", kSpin))
+        << "no two-button alert after the failed report:\n"
+        << app.log();
+    const std::size_t atAlert = app.log().find("alert up: Error");
+    const std::size_t spinsAtAlert = paidSpins(app.log());
+    run.server.start();
+    ASSERT_TRUE(app.screenshot(alertShot));
+    std::cout << "the error alert over the game: " << alertShot.string() << '\n';
+    EXPECT_NE(app.log().find("ErrorHandler.handleError FATAL error: 3004"), std::string::npos) << app.log();
+
+    // Nothing of the failed report has reached the restarted server until OK is clicked.
+    const nlohmann::json calls = run.server.control("sessionCalls")["calls"];
+    for (const nlohmann::json& call : calls) {
+        EXPECT_NE(call.value("path", ""), "v2/crossUpdate") << call.dump();
+    }
+    const std::size_t answeredBefore = eventsOf(run.server, "xResult").size();
+    const std::size_t atOk = app.log().size();
+    app.click(kAlertOkX, kAlertOkY);
+    const auto answered = waitForEvents(run.server, "xResult", answeredBefore + 1, kSpin, &app);
+    ASSERT_GT(answered.size(), answeredBefore) << "OK did not send the report again:\n" << app.log();
+    // The spin that ran when the alert came ends, and SPIN takes taps again.
+    ASSERT_TRUE(app.waitForLog("enableSpinButton", kSpin, atAlert)) << app.log();
+    EXPECT_EQ(paidSpins(app.log()), spinsAtAlert) << "auto-spin went on after the fatal failure";
+    EXPECT_NE(app.log().find("v2/crossUpdate", atOk), std::string::npos) << "OK sends the report again";
+
+    // One more spin by hand, whose end reports the balance the app shows. The spin that ran when
+    // the alert came may report its end late, so this one's is told by its time.
+    const double clickedAt = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::system_clock::now().time_since_epoch())
+                                                     .count());
+    app.click(kSpinX, kSpinY);
+    const auto deadline = std::chrono::steady_clock::now() + kSpin;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline && app.running()) {
+        for (const nlohmann::json& end : eventsOf(run.server, "postSpin")) {
+            ended = ended || end.value("timeStamp", 0.0) >= clickedAt;
+        }
+        if (!ended) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(ended) << "the spin after the alert did not end:\n" << app.log();
+    EXPECT_EQ(paidSpins(app.log()), spinsAtAlert + 1);
+    // The server has applied the report of every paid spin, and agrees with the app's last balance.
+    expectLedgerAgrees(run.server, eventsOf(run.server, "postSpin"), paidSpins(app.log()), kStartingBalance,
+                       kSpin);
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
 

@@ -189,6 +189,13 @@ void DevServer::restart() {
     launch(port_);
 }
 
+void DevServer::start() {
+    if (pid_ > 0) {
+        return;
+    }
+    launch(port_);
+}
+
 nlohmann::json DevServer::control(const std::string& route, const nlohmann::json& body) {
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(std::chrono::seconds(10));

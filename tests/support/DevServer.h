@@ -65,6 +65,9 @@ public:
     void restart();
     // Stops the server; returns its exit status (0 for a clean exit). Idempotent.
     int stop();
+    // Starts a stopped server again on its port with the same database and log file (a server
+    // that runs is left as it is).
+    void start();
 
 private:
     void launch(int port);

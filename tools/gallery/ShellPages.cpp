@@ -1,5 +1,5 @@
-// The pages of the application shell: the load screen over the start picture, and the game
-// loader's overlay while a game is switched.
+// The pages of the application shell: the load screen over the start picture, the game loader's
+// overlay while a game is switched, and the error funnel's alerts over a game.
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,15 +12,21 @@
 #include "common/FileUtil.h"
 #include "common/GameConfig.h"
 #include "common/GameData.h"
+#include "common/ILogglyClient.h"
 #include "common/InstanceManager.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
 #include "components/loadscreen/Loader.h"
 #include "components/loadscreen/LoaderAssets.h"
+#include "error/AlertPresenter.h"
+#include "error/ErrorHandler.h"
+#include "error/ErrorIds.h"
+#include "error/UiAlertPresenter.h"
 #include "games/common/SlotMachine.h"
 #include "main/GameLoader.h"
 #include "platform/anim/FrameClock.h"
+#include "platform/core/Clock.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/skel/WorldClock.h"
@@ -142,6 +148,43 @@ void gameLoadingOverlayPage(pf::display::Stage& stage, const GalleryPaths& paths
     keep.push_back(loader);
 }
 
+// The funnel's remote events go nowhere on a page.
+class SilentLoggly : public ILogglyClient {
+public:
+    using ILogglyClient::send;
+    void send(const std::string&, const pf::json::Value&, Callback) override {}
+};
+
+enum class FunnelAlert { FatalReport, MultipleSessions };
+
+// The error funnel's alert as a player meets it: over the built-in title's reels (the page
+// "osmultistep_reels" as the backdrop), in the theme's alert style, modal, on the app's pop-up
+// layer, shown through the same presenter the app installs.
+void funnelAlertPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep, FunnelAlert which) {
+    for (const GalleryPage& page : galleryPages()) {
+        if (page.name == "osmultistep_reels") page.build(stage, paths, keep);
+    }
+    auto clock = std::make_shared<pf::core::ManualClock>();
+    setUpUi(stage, keep, clock);
+    AlertPresenter::install(std::make_shared<UiAlertPresenter>());
+    auto handler = ErrorHandler::getInstance();
+    handler->setLogglyClient(std::make_shared<SilentLoggly>());
+    handler->setEnvironmentSource([] { return std::string("Prod"); });
+    // Runs first when the page is dropped: the alert and the funnel go before the theme.
+    keep.push_back(std::shared_ptr<void>(nullptr, [](void*) {
+        if (const auto& up = ErrorHandler::getInstance()->alert()) up->close();
+        ErrorHandler::resetInstance();
+        AlertPresenter::install(nullptr);
+    }));
+    if (which == FunnelAlert::FatalReport) {
+        handler->handleError(true, false, ErrorIds::SNR_CROSS_UPDATE, "httpStatus", -1, 500,
+                             "http://127.0.0.1/v2/crossUpdate", "", [] {});
+    } else {
+        handler->handleMultipleSessionsError();
+    }
+    advance(*clock, 100);
+}
+
 }  // namespace
 
 std::vector<GalleryPage> shellPages() {
@@ -151,6 +194,16 @@ std::vector<GalleryPage> shellPages() {
         {"game_loading_overlay",
          "the game loader's overlay while a game is switched: its icon and the busy animation",
          gameLoadingOverlayPage},
+        {"error_alert",
+         "a spin report failed three times: the error alert over the game, RELOAD and OK (try again)",
+         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+             funnelAlertPage(stage, paths, keep, FunnelAlert::FatalReport);
+         }},
+        {"multiple_sessions_alert",
+         "the server answered SESSION: the opaque multiple-sessions alert with its one RELOAD",
+         [](pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+             funnelAlertPage(stage, paths, keep, FunnelAlert::MultipleSessions);
+         }},
     };
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "VelloranMobile.h"
 #include "ane/velloranutils/VelloranUtils.h"
 #include "asset/EmbeddedAsset.h"
 #include "bonus/IBonusController.h"
@@ -25,6 +26,8 @@
 #include "common/InstanceManager.h"
 #include "common/NumberFormatUtil.h"
 #include "common/ProtectedNumber.h"
+#include "common/SignalingPopUpManager.h"
+#include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "components/bottombar/BottomBar.h"
 #include "components/bottombar/NumberContainer.h"
@@ -39,16 +42,24 @@
 #include "network/requests/UpdateBalanceRequest.h"
 #include "particlesystem/ParticleHandler.h"
 #include "platform/anim/FrameClock.h"
+#include "platform/display/Stage.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
 #include "platform/ext/SocialNetwork.h"
 #include "platform/io/Storage.h"
 #include "platform/skel/WorldClock.h"
+#include "platform/text/FontRegistry.h"
+#include "platform/text/GlyphAtlas.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonGroup.h"
+#include "platform/ui/PopUpManager.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
 #include "store/purchase/PurchaseResponse.h"
 #include "tests/integration/ServerCallTest.h"
+#include "tests/platform/gfx/OffscreenGl.h"
 #include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
 #include "tournaments/TournamentPrice.h"
@@ -236,6 +247,180 @@ protected:
 
     std::shared_ptr<Main> main;
 };
+
+// The same controller as the app runs it: under the app's root object on a real stage drawn
+// offscreen, so that the alerts the error funnel puts up are on the stage, found by name and
+// answered by a tap, as a person would.
+class MainOnStageTest : public MainAccountingTest {
+protected:
+    void SetUp() override {
+        MainAccountingTest::SetUp();
+        VELLORAN_REQUIRE_GL();
+        gl = OffscreenGl::get();
+        pf::text::GlyphAtlas::getInstance().clear();
+        pf::text::FontRegistry::getInstance().clear();
+        ASSERT_TRUE(pf::text::FontRegistry::getInstance().registerFontsFrom(VELLORAN_FONTS_DIR).ok());
+        pf::ui::PopUpManager::resetForTests();
+        stage = std::make_shared<pf::display::Stage>(1024, 768);
+        stage->setDrawableSize(OffscreenGl::kWidth, OffscreenGl::kHeight);
+        connections += SlotSignals::stopAutoSpin.add([this] { ++autoSpinStops; });
+        connections += SlotSignals::reload.add([this] { ++reloads; });
+    }
+
+    void TearDown() override {
+        connections.disconnectAll();
+        root.reset();
+        main.reset();
+        pf::ui::PopUpManager::resetForTests();
+        SignalingPopUpManager::resetForTests();
+        if (stage) stage->dispose();
+        stage.reset();
+        pf::text::GlyphAtlas::getInstance().clear();
+        pf::text::FontRegistry::getInstance().clear();
+        MainAccountingTest::TearDown();
+        SizeConfig::resetForTests();
+    }
+
+    // The app's root over the stage makes the controller; run to the end of the start as start() does.
+    void startOnStage(double startingBalance) {
+        server->control("player", {{"startingBalance", static_cast<int64_t>(startingBalance)}});
+        root = std::make_unique<VelloranMobile>(VelloranMobile::Definition{
+            .fullWidth = 1024,
+            .fullHeight = 768,
+            .dpi = 96,
+            .stage = stage,
+            .makeMain = [this] { return main = std::make_shared<Main>(); },
+        });
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+        main->setGameSequenceSource([] { return 7; });
+        showGame();
+    }
+
+    void frame() {
+        stage->advanceTime(1.0 / 60);
+        stage->render(gl->renderer());
+    }
+
+    // The alert of that title, while it is up on the stage's pop-up layer; else null.
+    std::shared_ptr<pf::ui::Alert> alertUp(const std::string& title) const {
+        auto alert = std::dynamic_pointer_cast<pf::ui::Alert>(find(*stage, title));
+        return alert && pf::ui::PopUpManager::getInstance().isPopUp(alert.get()) ? alert : nullptr;
+    }
+
+    std::vector<std::string> buttonsOf(const pf::ui::Alert& alert) const {
+        std::vector<std::string> labels;
+        for (const auto& button : alert.buttonGroup()->buttons()) labels.push_back(button->label());
+        return labels;
+    }
+
+    // Draws a frame, then presses and releases at the middle of the button of that label.
+    void tapButton(const pf::ui::Alert& alert, const std::string& label) {
+        frame();
+        for (const auto& button : alert.buttonGroup()->buttons()) {
+            if (button->label() != label) continue;
+            const pf::display::Point middle =
+                button->localToGlobal({button->actualWidth() / 2, button->actualHeight() / 2});
+            stage->tap(middle.x, middle.y);
+            return;
+        }
+        ADD_FAILURE() << "the alert has no button " << label;
+    }
+
+    static std::shared_ptr<pf::display::DisplayObject> find(const pf::display::DisplayObjectContainer& in,
+                                                            const std::string& name) {
+        for (const auto& child : in.children()) {
+            if (child->name() == name) return child;
+            if (const auto* sub = dynamic_cast<const pf::display::DisplayObjectContainer*>(child.get())) {
+                if (auto hit = find(*sub, name)) return hit;
+            }
+        }
+        return nullptr;
+    }
+
+    OffscreenGl* gl = nullptr;
+    std::shared_ptr<pf::display::Stage> stage;
+    std::unique_ptr<VelloranMobile> root;
+    pf::core::ConnectionSet connections;
+    int autoSpinStops = 0;
+    int reloads = 0;
+};
+
+// A spin report that fails all three attempts is not lost: the alert comes up over the game, and
+// its OK sends the same batch again; the report queued behind it follows, and the ledger agrees.
+TEST_F(MainOnStageTest, AReportThatFailsThreeTimesPutsUpTheAlertWhoseOkResendsTheBatch) {
+    struct Case {
+        const char* name;
+        std::function<void(DevServer&)> breakIt;  // the next three reports fail this way
+    };
+    const std::vector<Case> cases = {
+        {.name = "three 500s", .breakIt = [](DevServer& s) { s.fail("/v2/crossUpdate", 500, 3); }},
+        {.name = "three dropped connections", .breakIt = [](DevServer& s) { s.drop("/v2/crossUpdate", 3); }},
+    };
+    startOnStage(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        autoSpinStops = 0;
+        const double ledgerBefore = serverBalance();
+        c.breakIt(*server);
+        spin(100, 0);
+        spin(50, 2);  // queued behind the failing report
+        const double expected = ledgerBefore - 100 - 50 + 100;
+        ASSERT_TRUE(run([&] { return alertUp("Error") != nullptr; })) << log->all();
+        const auto alert = alertUp("Error");
+        EXPECT_EQ(alert->message().rfind("Something went wrong. Click OK to try again, or RELOAD to reload "
+                                         "the application. [3004|",
+                                         0),
+                  0u)
+            << alert->message();
+        EXPECT_EQ(buttonsOf(*alert), (std::vector<std::string>{"RELOAD", "OK"}));
+        EXPECT_TRUE(pf::ui::PopUpManager::getInstance().isModal(alert.get()));
+        EXPECT_GE(autoSpinStops, 1) << "a fatal failure stops auto-spin";
+        EXPECT_EQ(balance(), expected) << "the app has counted both spins";
+        EXPECT_EQ(serverBalance(), ledgerBefore) << "the server has neither";
+
+        tapButton(*alert, "OK");
+        EXPECT_FALSE(alertUp("Error")) << "OK takes the alert down";
+        settleReports();
+        EXPECT_EQ(serverBalance(), expected) << "the failed batch was sent again, then the queued one";
+        EXPECT_EQ(balance(), serverBalance());
+    }
+    EXPECT_EQ(reloads, 0);
+    ASSERT_TRUE(waitForRemoteEvents("error", cases.size()));
+    for (const json& error : remoteEvents("error")) {
+        EXPECT_EQ(error["errorId"], 3004);
+        EXPECT_EQ(error["fatal"], true);
+    }
+}
+
+// "SESSION" (the player went on on another device) puts up the opaque multiple-sessions alert;
+// its RELOAD starts the session again, and the balance shown is the ledger's.
+TEST_F(MainOnStageTest, ASessionAnswerPutsUpTheMultipleSessionsAlertWhoseReloadReloads) {
+    startOnStage(1000);
+    spin(100, 3);
+    settleReports();
+    ASSERT_EQ(serverBalance(), 1200);
+    server->control("players/renewSession", {{"playerId", main->player->getId()}});
+    spin(100, 0);
+    ASSERT_TRUE(run([&] { return alertUp("Multiple Sessions Detected") != nullptr; })) << log->all();
+    const auto alert = alertUp("Multiple Sessions Detected");
+    EXPECT_EQ(alert->message(),
+              "You are playing on multiple devices. Please click RELOAD to continue playing on this device.");
+    EXPECT_EQ(buttonsOf(*alert), std::vector<std::string>{"RELOAD"});
+    EXPECT_TRUE(pf::ui::PopUpManager::getInstance().isModal(alert.get()));
+    EXPECT_GE(autoSpinStops, 1);
+
+    tapButton(*alert, "RELOAD");
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(alertUp("Multiple Sessions Detected"));
+    ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+    showGame();
+    EXPECT_EQ(balance(), 1200) << "the report answered SESSION was never applied";
+    EXPECT_EQ(balance(), serverBalance());
+    spin(100, 0);
+    settleReports();
+    EXPECT_EQ(balance(), serverBalance());
+}
 
 TEST_F(MainAccountingTest, PaidSpinsAreReportedBeforeTheWinAndTheServersLedgerEndsEqual) {
     start(1000);
