@@ -259,6 +259,10 @@ void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bu
         if (target->getName() != bundle->getName()) {
             continue;
         }
+        // An override installed without clearOverride first is replaced: its textures go with it.
+        if (const std::shared_ptr<OverrideBundleFactory> replaced = target->getOverrideFactory()) {
+            replaced->dispose();
+        }
         auto factory = OverrideBundleFactory::create();
         target->setOverrideFactory(factory, bytes ? bytes.value() : std::string());
         std::weak_ptr<OverrideBundleFactory> weakFactory = factory;

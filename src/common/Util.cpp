@@ -76,6 +76,15 @@ std::string oneDecimal(double value, double unit, const char* suffix) {
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+// The parts joined with separators: run together, digits of neighbouring numbers would merge, and
+// size 1 with colour 23 would share a name with size 12 and colour 3.
+std::string fontStyleName(const std::string& fontName, double size, double colour,
+                          const std::string& alignment, double scale) {
+    return fontName + "_" + NumberFormatUtil::toPlainText(size) + "_" +
+           NumberFormatUtil::toPlainText(colour) + "_" + alignment + "_" +
+           NumberFormatUtil::toPlainText(scale);
+}
+
 }  // namespace
 
 double Util::randomNumber(double min, double max) {
@@ -173,8 +182,7 @@ std::string Util::getFontStyle(const std::string& fontName, double size, double 
     if (scale == -1) {
         scale = SizeConfig::DIALOG_SCALE_FACTOR;
     }
-    return fontName + NumberFormatUtil::toPlainText(size) + NumberFormatUtil::toPlainText(colour) +
-           alignment + NumberFormatUtil::toPlainText(scale);
+    return fontStyleName(fontName, size, colour, alignment, scale);
 }
 
 std::string Util::getFontStyle(ITheme& theme, const std::string& fontName, double size, double colour,
@@ -182,9 +190,7 @@ std::string Util::getFontStyle(ITheme& theme, const std::string& fontName, doubl
     if (scale == -1) {
         scale = SizeConfig::DIALOG_SCALE_FACTOR;
     }
-    const std::string name = fontName + NumberFormatUtil::toPlainText(size) +
-                             NumberFormatUtil::toPlainText(colour) + alignment +
-                             NumberFormatUtil::toPlainText(scale);
+    const std::string name = fontStyleName(fontName, size, colour, alignment, scale);
     if (!theme.hasTextFormat(name)) {
         theme.createFontStyle(name, fontName, size, colour, alignment, 1, scale);
     }

@@ -48,6 +48,8 @@ void MessagePopup::show(const std::string& text) {
 }
 
 void MessagePopup::close() {
+    // Messages still waiting for the foreground belong to what just ended.
+    pending_.disconnectAll();
     if (label_) label_->setText("");
     if (!isShown()) return;
     pending_ += pf::runtime::Runtime::instance().runWhenActive(

@@ -230,6 +230,51 @@ void WindowedApp::hold(double x, double y, std::chrono::milliseconds duration) {
              "sleep", std::to_string(seconds), "mouseup", "1"});
 }
 
+bool WindowedApp::settledScreenshot(const std::filesystem::path& file, std::array<double, 4> rect,
+                                    std::chrono::milliseconds timeout, const std::filesystem::path& before) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::filesystem::path previous = file.string() + ".previous.png";
+    std::optional<double> moved;
+    std::optional<double> changed;
+    bool first = true;
+    do {
+        if (!first) std::filesystem::rename(file, previous);
+        if (!screenshot(file)) return false;
+        if (!first) {
+            moved = changedShare(file, previous, rect);
+            changed = before.empty() ? std::optional<double>(1) : changedShare(file, before, rect);
+            if (moved && *moved < 0.01 && changed && *changed >= 0.2) {
+                std::error_code ignored;
+                std::filesystem::remove(previous, ignored);
+                return true;
+            }
+        }
+        first = false;
+    } while (std::chrono::steady_clock::now() < deadline && running());
+    ADD_FAILURE() << "the window did not settle on a new picture within " << timeout.count()
+                  << " ms (last shot moved " << (moved ? std::to_string(*moved) : std::string("?"))
+                  << ", changed " << (changed ? std::to_string(*changed) : std::string("?")) << ")";
+    return false;
+}
+
+void WindowedApp::drag(double fromX, double fromY, double toX, double toY) {
+    const auto [px, py] = toWindow(fromX, fromY);
+    std::vector<std::string> args{"mousemove",        "--window",  window_, std::to_string(px),
+                                  std::to_string(py), "mousedown", "1"};
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        const double t = static_cast<double>(step) / kSteps;
+        const auto [x, y] = toWindow(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t);
+        for (std::string arg : {std::string("mousemove"), std::string("--window"), window_, std::to_string(x),
+                                std::to_string(y)}) {
+            args.push_back(std::move(arg));
+        }
+    }
+    args.push_back("mouseup");
+    args.push_back("1");
+    xdotool(std::move(args));
+}
+
 bool WindowedApp::screenshot(const std::filesystem::path& file) {
     const std::filesystem::path dump = file.string() + ".xwd";
     const ChildResult result =
@@ -334,6 +379,43 @@ std::vector<nlohmann::json> inSendingOrder(std::vector<nlohmann::json> events) {
         return a.value("timeStamp", 0.0) < b.value("timeStamp", 0.0);
     });
     return events;
+}
+
+std::optional<double> changedShare(const std::filesystem::path& a, const std::filesystem::path& b,
+                                   std::array<double, 4> rect) {
+    const auto load = [](const std::filesystem::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (!loaded) return static_cast<SDL_Surface*>(nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        return rgba;
+    };
+    SDL_Surface* first = load(a);
+    SDL_Surface* second = load(b);
+    std::optional<double> share;
+    if (first && second && first->w == second->w && first->h == second->h) {
+        const double scale = first->w / 1024.0;
+        const int x0 = std::clamp(static_cast<int>(rect[0] * scale), 0, first->w);
+        const int y0 = std::clamp(static_cast<int>(rect[1] * scale), 0, first->h);
+        const int x1 = std::clamp(static_cast<int>((rect[0] + rect[2]) * scale), x0, first->w);
+        const int y1 = std::clamp(static_cast<int>((rect[1] + rect[3]) * scale), y0, first->h);
+        long changed = 0;
+        long total = 0;
+        for (int y = y0; y < y1; ++y) {
+            const auto* p = static_cast<const uint8_t*>(first->pixels) + y * first->pitch;
+            const auto* q = static_cast<const uint8_t*>(second->pixels) + y * second->pitch;
+            for (int x = x0; x < x1; ++x) {
+                int most = 0;
+                for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(p[x * 4 + c] - q[x * 4 + c]));
+                changed += most > 32 ? 1 : 0;
+                ++total;
+            }
+        }
+        if (total > 0) share = static_cast<double>(changed) / static_cast<double>(total);
+    }
+    if (first) SDL_FreeSurface(first);
+    if (second) SDL_FreeSurface(second);
+    return share;
 }
 
 std::filesystem::path freshArtefact(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -69,11 +70,21 @@ public:
 
     // A left click (press and release) at a reference point.
     void click(double x, double y);
+    // A left press at one reference point moved in a few steps to another, then released (a swipe).
+    void drag(double fromX, double fromY, double toX, double toY);
     // A left press held at a reference point for `duration`, then released.
     void hold(double x, double y, std::chrono::milliseconds duration);
     // The window as it is now, written as PNG to `file`. False (with a test failure) when the
     // window cannot be read.
     bool screenshot(const std::filesystem::path& file);
+
+    // Takes screenshots into `file` until the reference rectangle (x, y, width, height) of the
+    // window has settled (two shots in a row alike) and, when `before` is given, differs from it
+    // in at least a fifth of its pixels: the window shows what a milestone announced (what it
+    // shows may trail the app's state by a few frames). False (with a test failure) when it does
+    // not within `timeout`.
+    bool settledScreenshot(const std::filesystem::path& file, std::array<double, 4> rect,
+                           std::chrono::milliseconds timeout, const std::filesystem::path& before = {});
 
     // Asks the app to quit (SIGTERM, what closing the window does) and returns its exit status;
     // one still running after `timeout` is killed.
@@ -97,6 +108,12 @@ private:
     std::unique_ptr<ChildProcess> app_;
     std::string window_;  // the X window id, decimal
 };
+
+// The share (0 to 1) of the pixels of the reference rectangle (x, y, width, height; the 1024 x 768
+// space) that clearly differ between two screenshots of the same size; nothing when either cannot
+// be read or their sizes differ.
+std::optional<double> changedShare(const std::filesystem::path& a, const std::filesystem::path& b,
+                                   std::array<double, 4> rect);
 
 // The remote log events of `action` that reached the server so far, in arrival order (the
 // "event" part of each record: {"action", "id", "data", ...}).

@@ -3,11 +3,15 @@
 // it. What the app did is read where it lands: its remote log events and the server's ledger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/app/AppHarness.h"
 #include "tests/support/DevServer.h"
@@ -28,9 +32,17 @@ constexpr const char* kSeed = "7";
 
 constexpr auto kStart = 120s;  // a sanitized build, from launch to the shown game
 constexpr auto kSpin = 30s;    // one spin, from the tap to its end
+constexpr auto kStep = 30s;    // a pay table opened or closed, a game switched to
+
+// PAY TABLE in the bottom bar on the 1024 x 768 screen (the fourth button, 86 high, 5 above the
+// bottom edge).
+constexpr double kPayTableX = 659;
+constexpr double kPayTableY = 720;
+// Where an open pay table covers the reels of every game.
+constexpr std::array<double, 4> kPayTableArea{300, 200, 424, 300};
 
 // Stores a generated sample game in `dataDir` as a finished download leaves it: the definition
-// file and every asset it lists in "dynamic_resources/games/<id>/", and the game's entry in
+// file and every asset it lists in "dynamic_resources/games/<id>/", and the game's entry added to
 // "games.json". Returns the stored version.
 std::string storeSampleGame(const fs::path& dataDir, const std::string& game) {
     const fs::path versions = DevServer::generatedContentDir() / "games" / game;
@@ -53,8 +65,12 @@ std::string storeSampleGame(const fs::path& dataDir, const std::string& game) {
         }
     }
     const std::string version = source.filename().string();
-    std::ofstream(dataDir / "games.json")
-        << nlohmann::json{{game, {{"type", "downloadable"}, {"version", version}}}}.dump();
+    // Games stored earlier stay in the record.
+    nlohmann::json stored = nlohmann::json::object();
+    if (fs::exists(dataDir / "games.json"))
+        stored = nlohmann::json::parse(std::ifstream(dataDir / "games.json"));
+    stored[game] = {{"type", "downloadable"}, {"version", version}};
+    std::ofstream(dataDir / "games.json") << stored.dump();
     return version;
 }
 
@@ -104,6 +120,80 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
 
     expectLedgerAgrees(server, ends, kSpins, kStartingBalance, kSpin);
 
+    EXPECT_EQ(app.quit(), 0) << app.log();
+}
+
+// The pay table of every game the player can reach opens over it and closes again: the built-in
+// title the app starts with, then the two stored samples, reached by swiping the reels. Each open
+// and closed screen is kept as a screenshot.
+// How often `text` stands in `log`.
+std::size_t occurrences(const std::string& log, const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// Taps PAY TABLE until the bottom bar takes the tap (its "toggle paytable" line): a game just
+// switched to is still under the fading loading screen for a moment, which takes taps itself.
+bool tapPayTable(WindowedApp& app) {
+    const std::size_t before = occurrences(app.log(), "toggle paytable");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        app.click(kPayTableX, kPayTableY);
+        const auto deadline = std::chrono::steady_clock::now() + 1500ms;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (occurrences(app.log(), "toggle paytable") > before) return true;
+            if (!app.running()) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    return false;
+}
+
+TEST(PlayEndToEndTest, ThePayTableOpensAndClosesOverTheBuiltInTitleAndBothSamples) {
+    if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
+    TempDir home;
+    DevServer server({.contentDir = DevServer::generatedContentDir()});
+    const fs::path data = home.path() / "appdata";
+    storeSampleGame(data, "lantern_sevens");
+    storeSampleGame(data, "coral_tide");
+
+    WindowedApp app(
+        {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
+        home);
+    ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+
+    std::vector<std::string> seen{"osmultistep"};
+    for (std::size_t round = 0; round < 3; ++round) {
+        const std::string& game = seen.back();
+        SCOPED_TRACE(game);
+        // The game as the window shows it, then the table over it, then the game again.
+        const fs::path closed = freshArtefact("paytable_closed_" + game + ".png");
+        ASSERT_TRUE(app.settledScreenshot(closed, kPayTableArea, kStep));
+        ASSERT_TRUE(tapPayTable(app)) << "PAY TABLE took no tap:\n" << app.log();
+        ASSERT_TRUE(app.waitForLog("paytable shown: " + game, kStep)) << "PAY TABLE showed nothing:\n"
+                                                                      << app.log();
+        const fs::path open = freshArtefact("paytable_" + game + ".png");
+        ASSERT_TRUE(app.settledScreenshot(open, kPayTableArea, kStep, closed));
+        std::cout << "pay table over " << game << ": " << open.string() << '\n';
+
+        ASSERT_TRUE(tapPayTable(app)) << "PAY TABLE took no tap:\n" << app.log();
+        ASSERT_TRUE(app.waitForLog("paytable closed: " + game, kStep)) << "PAY TABLE did not close it:\n"
+                                                                       << app.log();
+        ASSERT_TRUE(app.settledScreenshot(closed, kPayTableArea, kStep, open));
+        std::cout << game << " with its pay table closed again: " << closed.string() << '\n';
+        if (round == 2) break;
+
+        // A swipe to the right over the reels goes on to the next game.
+        app.drag(300, 365, 760, 365);
+        const auto switches = waitForEvents(server, "nextGame", round + 1, kStep, &app);
+        ASSERT_EQ(switches.size(), round + 1) << "the swipe switched no game:\n" << app.log();
+        const std::string next = latestEvent(switches)["data"].value("to", "");
+        ASSERT_TRUE(app.waitForLog("loadTime " + next, kStart)) << next << " was not shown:\n" << app.log();
+        seen.push_back(next);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"coral_tide", "lantern_sevens", "osmultistep"}));
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
 

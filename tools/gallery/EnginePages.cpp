@@ -2,11 +2,14 @@
 
 #include "ReelArtPages.h"
 
+#include <array>
+#include <filesystem>
 #include <string>
 
 #include "asset/EmbeddedAsset.h"
 #include "common/BetLevelConfig.h"
 #include "common/FileUtil.h"
+#include "common/GameData.h"
 #include "common/InstanceManager.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
@@ -14,6 +17,7 @@
 #include "games/common/GameState.h"
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/IReels.h"
+#include "games/dynamicgame/DynamicConfig.h"
 #include "games/engines/oldschool/OldSchoolEngine.h"
 #include "games/features/WinLights.h"
 #include "platform/anim/FrameClock.h"
@@ -23,6 +27,7 @@
 #include "platform/skel/WorldClock.h"
 #include "platform/text/TextField.h"
 #include "player/Balance.h"
+#include "tests/support/FolderLoadUtil.h"
 #include "tests/support/SampleEngineConfig.h"
 
 namespace velloran::gallery {
@@ -185,6 +190,81 @@ void winLightsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
         label("the lights loop behind the winning symbols until the next spin", 18, 0xDDDDDD, false);
     caption->setPosition(60, 70 + 1.5 * 408);
     stage.addChild(caption);
+    stage.setColor(0x14161B);
+}
+
+void downloadedGamesPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
+    setUpGames();
+    auto heading = label("Downloaded games", 24, 0xFFD35A, true);
+    heading->setPosition(12, 6);
+    stage.addChild(heading);
+    auto note = label(
+        "the sample definitions read from their version folders, reels at rest inside their frame; "
+        "the outline is the reel art's size",
+        13, 0xAAAAAA, false);
+    note->setPosition(28 + heading->width(), 16);
+    stage.addChild(note);
+    const struct {
+        const char* id;
+        const char* version;
+        const char* engine;
+        double x;
+    } games[] = {{"lantern_sevens", "1.0", DynamicConfig::OLD_SCHOOL_ENGINE, 30},
+                 {"coral_tide", "1.1", DynamicConfig::OLD_SCHOOL_FIVE_REEL_ENGINE, 810}};
+    for (const auto& game : games) {
+        auto definition = DynamicConfig::create(DynamicConfig::Setup{
+            .loader = std::make_shared<test::FolderLoadUtil>(std::filesystem::path(paths.content) / "games" /
+                                                             game.id / game.version),
+            .configFileName = "config.json",
+            .useEncryption = false,
+            .configKey = {},
+            .engines = {{game.engine, nullptr}},
+            .reportErrors = false});
+        definition->load(
+            std::make_shared<GameData>(game.id, GameData::DOWNLOADABLE, game.version, game.version));
+        auto box = pf::display::Sprite::create();
+        box->setPosition(game.x, 70);
+        stage.addChild(box);
+        auto caption = label(game.id, 18, 0xDDDDDD, false);
+        caption->setPosition(0, 540);
+        box->addChild(caption);
+        if (!definition->isLoaded()) {
+            auto refused =
+                label("refused: " + (definition->isRefused() && !definition->faults().lines().empty()
+                                         ? definition->faults().lines().front()
+                                         : std::string("not loaded")),
+                      14, 0xFF6060, false);
+            refused->setPosition(0, 570);
+            box->addChild(refused);
+            continue;
+        }
+        const double w = definition->originalWidth();
+        const double h = definition->originalHeight();
+        for (const auto& [x, y, ow, oh] :
+             {std::array<double, 4>{-2, -2, w + 4, 2}, {-2, h, w + 4, 2}, {-2, 0, 2, h}, {w, 0, 2, h}}) {
+            auto edge = pf::display::Quad::create(ow, oh, 0x60D0FF);
+            edge->setPosition(x, y);
+            box->addChild(edge);
+        }
+        std::shared_ptr<OldSchoolEngine> engine;
+        if (std::string(game.engine) == DynamicConfig::OLD_SCHOOL_FIVE_REEL_ENGINE) {
+            engine = std::make_shared<OldSchoolFiveReelEngine>(game.id, definition);
+        } else {
+            engine = std::make_shared<OldSchoolEngine>(game.id, definition);
+        }
+        engine->init(pf::display::Sprite::create(), nullptr);
+        box->addChild(engine);
+        keep.push_back(std::shared_ptr<void>(nullptr, [engine](void*) { engine->destroy(); }));
+        advance(0.3);
+        const auto view = std::dynamic_pointer_cast<pf::display::DisplayObject>(engine->reelsView());
+        view->setPosition(0, 0);
+        view->setScale(1);
+        // Only the reels view is shown at its art size; the banner and background stand where the
+        // game screen puts them, so they are left out here.
+        for (int i = 0; i < engine->numChildren(); ++i) {
+            if (engine->getChildAt(i) != view) engine->getChildAt(i)->setVisible(false);
+        }
+    }
     stage.setColor(0x14161B);
 }
 

@@ -14,6 +14,10 @@ void threeReelsPage(pf::display::Stage& stage, const GalleryPaths& paths,
 void fiveReelsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                    std::vector<std::shared_ptr<void>>& keep);
 
+// The sample downloadable games, read from their definitions, with their reels at rest.
+void downloadedGamesPage(pf::display::Stage& stage, const GalleryPaths& paths,
+                         std::vector<std::shared_ptr<void>>& keep);
+
 // The five-reel sample with its win lights behind the symbols of a winning line.
 void winLightsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                    std::vector<std::shared_ptr<void>>& keep);

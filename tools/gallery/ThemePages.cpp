@@ -137,8 +137,12 @@ void fontsPage(pf::display::Stage& stage, Keep& keep) {
 struct Look {
     std::string name;
     int kind;  // 0 button, 1 toggle, 2 check
-    // The pictures carry their own text (the app gives these buttons no label).
-    bool pictureText = false;
+    // The look shows a face picture of its own (COLLECT's word, the close cross), so the app gives
+    // these buttons no label; every other look is shown with one.
+    bool faceOnly = false;
+    // The size the app gives the button, for looks whose style sets no padding or size of its own.
+    double width = 0;
+    double height = 0;
 };
 
 void buttonsPage(pf::display::Stage& stage, Keep& keep) {
@@ -149,28 +153,28 @@ void buttonsPage(pf::display::Stage& stage, Keep& keep) {
     const std::vector<Look> looks = {
         {"(default)", 0},
         {VelloranTheme::THEME_STYLE_NAME_ALERT_BUTTON_GROUP_BUTTON, 0},
-        {StyleNames::GO_BACK_BUTTON_STYLE, 0, true},
+        {StyleNames::GO_BACK_BUTTON_STYLE, 0},
         {StyleNames::OFFER_BUTTON_STYLE, 0},
         {StyleNames::WHITE_BUTTON_STYLE, 0},
         {StyleNames::GOLD_BUTTON_STYLE, 0},
         {StyleNames::GREEN_BUTTON_STYLE, 0},
         {StyleNames::BLUE_ROUND_BUTTON_STYLE, 0},
         {StyleNames::HIGHLIGHTED_WHITE_BUTTON_STYLE, 0},
-        {StyleNames::INVISIBLE_BUTTON, 0},
+        {StyleNames::INVISIBLE_BUTTON, 0, false, 200, 70},
         {StyleNames::SMALL_BUTTON_STYLE, 0},
         {StyleNames::FB_CONNECT_BUTTON, 0},
         {StyleNames::FB_CONNECT_BUTTON_MAIN, 0},
         {pf::ui::ButtonGroup::kDefaultChildStyleNameButton, 0},
         {StyleNames::PICKER_LIST_BUTTON, 0},
         {ButtonStyles::CLOSE, 0, true},
-        {ButtonStyles::POPUP_BLUE, 0, true},
-        {ButtonStyles::POPUP_GREY, 0, true},
+        {ButtonStyles::POPUP_BLUE, 0},
+        {ButtonStyles::POPUP_GREY, 0},
         {ButtonStyles::COLLECT, 0, true},
-        {ButtonStyles::DIAMOND_AUTOPICK, 0, true},
+        {ButtonStyles::DIAMOND_AUTOPICK, 0},
         {ButtonStyles::COLLECT_FLOATING, 0, true},
         {ButtonStyles::BUY, 0, true},
         {ButtonStyles::ACCEPT, 0, true},
-        {ButtonStyles::GREEN, 0, true},
+        {ButtonStyles::GREEN, 0},
         {"(default toggle)", 1},
         {StyleNames::SPIN_BUTTON_STYLE, 1},
         {pf::ui::TabBar::kDefaultChildStyleNameTab, 1},
@@ -203,7 +207,8 @@ void buttonsPage(pf::display::Stage& stage, Keep& keep) {
             std::shared_ptr<pf::ui::Button> button;
             const auto pose = [&](auto& posed) {
                 if (look.name[0] != '(') posed->setStyleName(look.name);
-                if (!look.pictureText) posed->setLabel(look.kind == 2 ? "Sound" : "PLAY");
+                if (!look.faceOnly) posed->setLabel(look.kind == 2 ? "Sound" : "PLAY");
+                if (look.width > 0) posed->setSize(look.width, look.height);
                 posed->initializeNow();
                 if (c == 3 || c == 5) posed->setIsEnabled(false);
                 if (c == 1) posed->pose(ButtonState::Down);

@@ -70,6 +70,20 @@ double widestWord(const ThemedLabel& label) {
     return widest;
 }
 
+// Fits a label to its button: wrapped between words, as wide as its longest word (within
+// [minWidth, buttonWidth]); a word wider than the button draws the label at a smaller size.
+void fitToButton(ThemedLabel& label, double minWidth, double buttonWidth) {
+    const double widest = widestWord(label);
+    label.setWordWrap(true);
+    if (widest > buttonWidth && buttonWidth > 0) {
+        label.setScale(buttonWidth / widest);
+        label.setWidth(widest);
+        return;
+    }
+    label.setScale(1);
+    label.setWidth(std::min(std::max(minWidth, widest), buttonWidth));
+}
+
 pf::ui::ListCollection::Item betText(double amount) {
     return pf::ui::ListCollection::Item(NumberFormatUtil::format(amount));
 }
@@ -102,8 +116,7 @@ std::shared_ptr<ThemedButton> BottomBarFactory::createButton(const std::string& 
         auto group = pf::ui::LayoutGroup::create(centredColumn());
         group->setSize(width, height);
         auto label = styledLabel(name + "Label", StyleNames::HEAVY_20_FIXED_ALMOST_BLACK_CENTER, text);
-        label->setWidth(std::min(std::max(0.7 * width, widestWord(*label)), width));
-        label->setWordWrap(true);
+        fitToButton(*label, 0.7 * width, width);
         group->addChild(label);
         button->addLabel(group);
     }
@@ -183,6 +196,8 @@ std::shared_ptr<ThemedToggleButton> BottomBarFactory::createSpinButton() {
     group->setSize(width, height);
     spinLabel_ = styledLabel("spinLabel", StyleNames::HEAVY_48_FIXED_WHITE_CENTER, "SPIN");
     autoHint_ = styledLabel("autoSpinHint", StyleNames::HEAVY_16_FIXED_0xE9F3C6_CENTER, "HOLD FOR AUTO");
+    fitToButton(*spinLabel_, width, width);
+    fitToButton(*autoHint_, width, width);
     group->addChild(spinLabel_);
     group->addChild(autoHint_);
     button->addLabel(group);
@@ -196,10 +211,13 @@ void BottomBarFactory::updateSpinButtonLabel(const std::string& text) {
     names.remove(small ? StyleNames::HEAVY_48_FIXED_WHITE_CENTER : StyleNames::HEAVY_20_FIXED_WHITE_CENTER);
     names.add(small ? StyleNames::HEAVY_20_FIXED_WHITE_CENTER : StyleNames::HEAVY_48_FIXED_WHITE_CENTER);
     spinLabel_->setText(text);
+    fitToButton(*spinLabel_, spinButtonWidth_, spinButtonWidth_);
 }
 
 void BottomBarFactory::updateAutoSpinButtonLabel(const std::string& text) {
-    if (autoHint_) autoHint_->setText(text);
+    if (!autoHint_) return;
+    autoHint_->setText(text);
+    fitToButton(*autoHint_, spinButtonWidth_, spinButtonWidth_);
 }
 
 const std::string& BottomBarFactory::spinButtonLabel() const {

@@ -110,6 +110,23 @@ TEST_F(LoaderTest, AnOverrideBundleReplacesItsLowerCasedNamesUntilCleared) {
     EXPECT_EQ(callbacks, 1) << "an override of a key the loader lacks does nothing";
 }
 
+TEST_F(LoaderTest, AnOverrideInstalledOverAnotherDisposesTheOneItReplaces) {
+    Loaded loaded = startLoader({testBundle()}, 1);
+    AssetBundleLoader& loader = *loaded.loader;
+    loader.addOverrideBundle(testBundle("assetoverride.vlb"), [] {});
+    passFrames(2);
+    const auto first = loader.assets()[0]->getOverrideFactory();
+    ASSERT_TRUE(first);
+    loader.addOverrideBundle(testBundle("assetoverride.vlb"), [] {});  // no clearOverride between
+    passFrames(2);
+    const auto second = loader.assets()[0]->getOverrideFactory();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->disposed()) << "the replaced override keeps its textures";
+    EXPECT_FALSE(second->disposed());
+    EXPECT_EQ(loader.getFactoryWithAsset(kTestBundle, "export/red"), second);
+}
+
 TEST_F(LoaderTest, IconsComeFromStoredCopiesAndAnUndecodableOneCountsAsAFailedDownload) {
     const std::filesystem::path icons = std::filesystem::path(VELLORAN_CONTENT_DIR) / "game_icons";
     ASSERT_TRUE(FileUtil::getInstance()->saveBinaryFileAtLocation("game_icons/prism_thumb.jpg",

@@ -120,15 +120,33 @@ TEST_F(UtilTest, FontStyleNamesAreRegisteredWithTheThemeOnce) {
     InstanceManager::init(nullptr, nullptr, nullptr, theme, nullptr);
     SizeConfig::measureScreen(1920, 1080, 160);
 
-    EXPECT_EQ(Util::getFontStyle("ROBOTO_BLACK", 24, 2172206), "ROBOTO_BLACK242172206center1.40625");
-    EXPECT_EQ(Util::getFontStyle("ROBOTO_BLACK", 24, 2172206), "ROBOTO_BLACK242172206center1.40625");
-    EXPECT_EQ(theme->created["ROBOTO_BLACK242172206center1.40625"], 1);
+    EXPECT_EQ(Util::getFontStyle("ROBOTO_BLACK", 24, 2172206), "ROBOTO_BLACK_24_2172206_center_1.40625");
+    EXPECT_EQ(Util::getFontStyle("ROBOTO_BLACK", 24, 2172206), "ROBOTO_BLACK_24_2172206_center_1.40625");
+    EXPECT_EQ(theme->created["ROBOTO_BLACK_24_2172206_center_1.40625"], 1);
     EXPECT_EQ(theme->last[0], "ROBOTO_BLACK");
     EXPECT_EQ(theme->last[4], std::to_string(1.0)) << "opacity 1";
     EXPECT_EQ(theme->last[5], std::to_string(1.40625)) << "-1 stands for the dialog scale";
 
-    EXPECT_EQ(Util::getFontStyle("BOLD", 18.5, 16777215, "left", 2), "BOLD18.516777215left2");
+    EXPECT_EQ(Util::getFontStyle("BOLD", 18.5, 16777215, "left", 2), "BOLD_18.5_16777215_left_2");
     EXPECT_EQ(theme->created.size(), 2u);
+
+    // Styles that differ in any part have names of their own, however their digits run together.
+    const struct {
+        const char* font;
+        double size;
+        double colour;
+    } distinct[] = {
+        {.font = "BOLD", .size = 1, .colour = 23},
+        {.font = "BOLD", .size = 12, .colour = 3},
+        {.font = "BOLD1", .size = 2, .colour = 3},
+        {.font = "BOLD", .size = 1.2, .colour = 3},
+    };
+    std::set<std::string> names;
+    for (const auto& c : distinct) {
+        names.insert(Util::getFontStyle(c.font, c.size, c.colour, "center", 1));
+    }
+    EXPECT_EQ(names.size(), std::size(distinct));
+    EXPECT_EQ(theme->created.size(), 2u + std::size(distinct)) << "each is registered with its own size";
 }
 
 // A display object that records what happens to it.

@@ -267,6 +267,26 @@ TEST_F(DialogTest, TheMessagePopUpStacksItsLinesUntilClosed) {
     EXPECT_EQ(popup->label()->text(), "\nAgain");
 }
 
+TEST_F(DialogTest, ACloseWhileAShowWaitsForTheForegroundKeepsThePopUpDown) {
+    const auto popup = std::make_shared<MessagePopup>();
+    pf::runtime::Runtime::instance().notifyDeactivate();
+    popup->show("Processing purchase...");
+    Signals::closeMessagePopup.dispatch();  // the purchase ended while the app was away
+    pf::runtime::Runtime::instance().notifyActivate();
+    frame();
+    EXPECT_FALSE(popup->isShown());
+    EXPECT_EQ(popUpManager().popUpCount(), 0u);
+
+    // A show after the close opens it again.
+    pf::runtime::Runtime::instance().notifyDeactivate();
+    popup->show("Again");
+    pf::runtime::Runtime::instance().notifyActivate();
+    EXPECT_TRUE(popup->isShown());
+    ASSERT_TRUE(popup->label());
+    EXPECT_EQ(popup->label()->text(), "\nAgain");
+    popup->close();
+}
+
 // Promotion backgrounds from the generated content tree on the stand-in content server.
 class PromotionBackgroundTest : public DialogTest {
 protected:

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/display/Image.h"
+#include "platform/display/Texture.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/ToggleButton.h"
 #include "tests/src/theme/ThemeTestSupport.h"
@@ -207,6 +209,57 @@ TEST_F(ThemeTest, CollectButtonsShowAPressedCopyOfTheirIcon) {
         EXPECT_NEAR(-pressed->pivotX() * pressed->scaleX(), pressed->width() * 0.01, 1e-9);
         EXPECT_EQ(button->icons().valueForState(ButtonState::Disabled).has_value(), c.disabledIcon);
         EXPECT_TRUE(button->useHandCursor);
+    }
+}
+
+// A label the app puts on a button must not stand over a word painted into its skin: the skins of
+// the buttons that get labels are plain, and a row across the middle of each shows one colour
+// (their shading runs top to bottom). Only a face picture the style names (COLLECT's word, say)
+// carries text.
+TEST_F(ThemeTest, SkinsOfLabelledButtonsCarryNoWords) {
+    initTheme(1);
+    const char* skins[] = {
+        ThemeAssets::GREEN_BUTTON,
+        ThemeAssets::GREEN_BUTTON_DOWN,
+        ThemeAssets::GREEN_BUTTON_OVER,
+        ThemeAssets::GREEN_BUTTON_DISABLED,
+        ThemeAssets::GREEN_BUTTON_SMALL,
+        ThemeAssets::GREEN_BUTTON_SMALL_DOWN,
+        ThemeAssets::GREEN_BUTTON_SMALL_OVER,
+        ThemeAssets::GREEN_BUTTON_SMALL_DISABLED,
+        ThemeAssets::POPUP_BLUE_BUTTON_IDLE,
+        ThemeAssets::POPUP_BLUE_BUTTON_DOWN,
+        ThemeAssets::POPUP_BLUE_BUTTON_OVER,
+        ThemeAssets::POPUP_BLUE_BUTTON_DISABLED,
+        ThemeAssets::POPUP_GREY_BUTTON_IDLE,
+        ThemeAssets::POPUP_GREY_BUTTON_DOWN,
+        ThemeAssets::POPUP_GREY_BUTTON_OVER,
+        ThemeAssets::DIAMOND_AUTOPICK_BUTTON,
+        ThemeAssets::DIAMOND_AUTOPICK_BUTTON_OVER,
+        ThemeAssets::DIAMOND_AUTOPICK_BUTTON_DISABLED,
+        ThemeAssets::FB_CONNECT_BUTTON_MAIN,
+    };
+    constexpr double kW = 300;
+    constexpr double kH = 90;
+    for (const char* skin : skins) {
+        SCOPED_TRACE(skin);
+        const auto picture = theme().textureCreator()->getTexture(skin);
+        ASSERT_TRUE(picture && picture->texture());
+        auto image =
+            pf::display::Image::create(std::static_pointer_cast<pf::display::Texture>(picture->texture()));
+        image->setPosition(10, 10);
+        image->setWidth(kW);
+        image->setHeight(kH);
+        stage->addChild(image);
+        frame();
+        const Rgba first = pixelAt(10 + kW * 0.2, 10 + kH / 2);
+        int differing = 0;
+        for (double x = 10 + kW * 0.2; x <= 10 + kW * 0.8; x += 1) {
+            if (!pixelAt(x, 10 + kH / 2).near(first, 8)) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << "the middle row is " << first << " but for " << differing << " points";
+        image->removeFromParent();
+        image->dispose();
     }
 }
 

@@ -307,9 +307,9 @@ TEST_F(ThemeTest, OnDemandNamesJoinTheirPartsAndRegisterOnceUnrounded) {
         const char* name;
         double registered;
     } cases[] = {
-        {32, 1, "ALT_BOLD3214536403center1", 32},
-        {32, 1.25, "ALT_BOLD3214536403center1.25", 40},
-        {13, -1, "ALT_BOLD1314536403center1.25", 16.25},  // the dialog scale, not rounded
+        {32, 1, "ALT_BOLD_32_14536403_center_1", 32},
+        {32, 1.25, "ALT_BOLD_32_14536403_center_1.25", 40},
+        {13, -1, "ALT_BOLD_13_14536403_center_1.25", 16.25},  // the dialog scale, not rounded
     };
     for (const auto& c : cases) {
         const std::size_t before = t.numTextFormats();

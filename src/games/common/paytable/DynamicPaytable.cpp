@@ -2,6 +2,7 @@
 
 #include "asset/Asset.h"
 #include "asset/AssetBundleLoader.h"
+#include "common/DebugConsole.h"
 #include "common/ITheme.h"
 #include "common/InstanceManager.h"
 #include "common/NumberFormatUtil.h"
@@ -22,13 +23,14 @@ namespace velloran {
 
 std::shared_ptr<DynamicPaytable> DynamicPaytable::create(std::string game,
                                                          std::shared_ptr<const ISlotMachineConfig> config) {
-    auto table = std::make_shared<DynamicPaytable>(std::move(game), std::move(config));
+    auto table = std::make_shared<DynamicPaytable>(MadeByCreate{}, std::move(game), std::move(config));
     table->start();
     table->load();
     return table;
 }
 
-DynamicPaytable::DynamicPaytable(std::string game, std::shared_ptr<const ISlotMachineConfig> config)
+DynamicPaytable::DynamicPaytable(MadeByCreate, std::string game,
+                                 std::shared_ptr<const ISlotMachineConfig> config)
     : PayTable(std::move(game), config ? config->paytableOrgWidth() : 1,
                config ? config->paytableOrgHeight() : 1),
       config_(std::move(config)),
@@ -111,6 +113,7 @@ void DynamicPaytable::build() {
             pf::skel::WorldClock::main().add(armature);
         }
     }
+    DebugConsole::getInstance().debug("paytable shown: " + game());
 }
 
 void DynamicPaytable::update(double betAmount) {

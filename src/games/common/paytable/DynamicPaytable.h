@@ -22,13 +22,18 @@ class PayoutTableItem;
 // The pay table screen of a data-defined game: the definition's art "paytable" with one label per
 // item of its payoutTableLayout, prize labels priced at the current bet. Its bundles load at the
 // screen's own scale; the build runs once they are loaded and the app is in the foreground, and a
-// screen destroyed before that never builds. Make it with create().
+// screen destroyed before that never builds. Only create() makes one: a screen made otherwise would
+// neither load its art nor listen for its closing.
 class DynamicPaytable : public PayTable {
+    struct MadeByCreate {
+        explicit MadeByCreate() = default;
+    };
+
 public:
     static std::shared_ptr<DynamicPaytable> create(std::string game,
                                                    std::shared_ptr<const ISlotMachineConfig> config);
 
-    DynamicPaytable(std::string game, std::shared_ptr<const ISlotMachineConfig> config);
+    DynamicPaytable(MadeByCreate, std::string game, std::shared_ptr<const ISlotMachineConfig> config);
     ~DynamicPaytable() override;
 
     void update(double betAmount) override;

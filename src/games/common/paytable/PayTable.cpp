@@ -1,6 +1,7 @@
 #include "games/common/paytable/PayTable.h"
 
 #include "common/BetLevelConfig.h"
+#include "common/DebugConsole.h"
 #include "common/DisposableDisplayNode.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
@@ -55,6 +56,7 @@ void PayTable::close() {
         }
         // The closing signal may drop the last owner; keep the screen until it is taken down.
         auto self = shared_from_this();
+        DebugConsole::getInstance().debug("paytable closed: " + game_);
         SlotSignals::paytableClosed.dispatch();
         destroy();
     }));

@@ -115,7 +115,7 @@ void OldSchoolEngine::layout() {
 }
 
 std::shared_ptr<pf::display::DisplayObject> OldSchoolEngine::createPaytable() {
-    return std::make_shared<DynamicPaytable>(gameName, config);
+    return DynamicPaytable::create(gameName, config);
 }
 
 void OldSchoolEngine::evaluateOutcome() {

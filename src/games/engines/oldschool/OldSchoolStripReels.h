@@ -96,6 +96,8 @@ public:
     const std::vector<std::shared_ptr<IReelSymbol>>& pooledSymbols() const { return pooled_; }
     const std::shared_ptr<Asset>& reelBgAsset() const { return reelBgAsset_; }
     const std::vector<std::shared_ptr<GameSymbol>>& customReelClips() const { return clips_; }
+    const std::vector<std::shared_ptr<Asset>>& reelOverlays() const { return overlays_; }
+    const std::shared_ptr<IFrame>& frame() const { return frame_; }
     const std::shared_ptr<IPaylineGraphics>& payLine() const { return payLine_; }
     const std::shared_ptr<WinningPaylineList>& winningPayLines() const { return winningPayLines_; }
     ReelDance* reelDance() const { return reelDance_.get(); }

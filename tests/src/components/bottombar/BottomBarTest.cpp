@@ -16,7 +16,9 @@
 #include "common/GameConfig.h"
 #include "components/bottombar/BottomBarFactory.h"
 #include "components/bottombar/NumberContainer.h"
+#include "platform/text/TextField.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/TextRenderer.h"
 #include "tests/src/components/bottombar/BottomBarTestSupport.h"
 #include "theme/StyleNames.h"
 #include "ui/BalanceContainer.h"
@@ -142,6 +144,51 @@ TEST_F(BottomBarTest, TheOfferButtonKeepsItsPlaceWhileHidden) {
     BottomBar& made = makeBar();
     EXPECT_FALSE(made.specialOfferButton()->visible());
     EXPECT_NEAR(made.collectButton()->x(), 275 + 78.0 / 7, 1e-6);
+}
+
+// Every label of the bar, whatever its text, stands inside its button: wrapped between words and,
+// where a word is wider than the button, drawn smaller.
+TEST_F(BottomBarTest, EveryLabelStaysInsideItsButtonOnEveryScreen) {
+    const struct {
+        int32_t width;
+        int32_t height;
+    } screens[] = {{1024, 768}, {1136, 640}, {2048, 1536}};
+    const struct {
+        const char* label;
+        const char* button;
+    } labels[] = {
+        {"collectButtonLabel", "collectButton"},
+        {"buyCoinsButtonLabel", "buyCoinsButton"},
+        {"payTableButtonLabel", "payTableButton"},
+        {"gamesButtonLabel", "gamesButton"},
+        {"spinLabel", "spinButton"},
+        {"autoSpinHint", "spinButton"},
+    };
+    for (const auto& size : screens) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        screen(size.width, size.height);
+        BottomBar& made = makeBar();
+        for (const char* hint : {"HOLD FOR AUTO", "TOUCH TO STOP AUTO"}) {
+            made.factory().updateAutoSpinButtonLabel(hint);
+            for (const char* spin : {"SPIN", "12 FREESPINS"}) {
+                made.factory().updateSpinButtonLabel(spin);
+                frame();
+                for (const auto& c : labels) {
+                    SCOPED_TRACE(std::string(c.label) + " with " + hint + " / " + spin);
+                    const auto label = find<ThemedLabel>(c.label);
+                    const auto button = find<pf::ui::Control>(c.button);
+                    ASSERT_TRUE(label && button);
+                    const pf::display::Rectangle box = label->getBounds(button.get());
+                    EXPECT_GE(box.x, -0.5);
+                    EXPECT_LE(box.x + box.width, button->actualWidth() + 0.5);
+                    EXPECT_GE(box.y, -0.5);
+                    EXPECT_LE(box.y + box.height, button->actualHeight() + 0.5);
+                    EXPECT_LE(label->textRenderer().textField().textWidth(), label->actualWidth() + 0.5)
+                        << "the text runs past its label";
+                }
+            }
+        }
+    }
 }
 
 // ---- The spin cycle ----
