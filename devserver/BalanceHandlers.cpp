@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ProtectedNumber.h"
 #include "devserver/ControlInput.h"
 #include "devserver/GameServerState.h"
 #include "devserver/PlayerStore.h"
@@ -42,7 +43,15 @@ int64_t balanceOf(Database& database, const std::string& playerId) {
     return rows && !rows->empty() ? rows->front()["balance"].get<int64_t>() : 0;
 }
 
+// Refused, with nothing changed, when the balance would leave the range that a masked number
+// carries: the answer could not carry it, and a caller's transaction is then rolled back instead of
+// committing a change it cannot report.
 pf::core::Status addToBalance(Database& database, const std::string& playerId, int64_t amount) {
+    const int64_t balance = balanceOf(database, playerId);
+    if (amount > ProtectedNumber::MAX_VALUE - balance || amount < ProtectedNumber::MIN_VALUE - balance) {
+        return pf::core::Status::failure("the balance would pass " +
+                                         std::to_string(ProtectedNumber::MAX_VALUE));
+    }
     return database.exec("UPDATE player_records SET balance = balance + ? WHERE player_id = ?", {amount, playerId});
 }
 

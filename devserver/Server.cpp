@@ -32,6 +32,12 @@ std::optional<std::size_t> announcedLength(const httplib::Request& request) {
     return length;
 }
 
+// A request that announces neither a length nor chunks has no body (a bare POST): waiting for one
+// would hold the connection until a time-out and then refuse the request as cut short.
+bool hasBody(const httplib::Request& request) {
+    return request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
+}
+
 void refuseBody(httplib::Response& response, int status, const std::string& error) {
     // The rest of the body is never read, so the connection cannot carry another request.
     response.set_header("Connection", "close");
@@ -75,6 +81,10 @@ httplib::Server::HandlerWithContentReader Server::withBody(Handler handler, std:
     return [this, handler = std::move(handler), maxBodyBytes](const httplib::Request& request,
                                                               httplib::Response& response,
                                                               const httplib::ContentReader& reader) {
+        if (!hasBody(request)) {
+            handler(request, response);
+            return;
+        }
         const std::optional<std::size_t> announced = announcedLength(request);
         if (announced && *announced > maxBodyBytes) {
             refuseBody(response, 413,
@@ -124,7 +134,9 @@ void sendJson(httplib::Response& response, const nlohmann::json& body, int statu
 }
 
 Server::Server(ServerOptions options)
-    : options_(std::move(options)), http_(std::make_unique<httplib::Server>()), bodies_(bodiesInFlight) {
+    : options_(std::move(options)),
+      http_(std::make_unique<DeadlineHttpServer>(std::chrono::milliseconds(options_.requestDeadlineMs))),
+      bodies_(bodiesInFlight) {
     http_->new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
     // Idle keep-alive connections hold a worker until they time out, and a stop waits for every
     // worker: keep the wait short so that the server stops promptly while clients are connected.
@@ -210,6 +222,7 @@ pf::core::Status Server::start() {
     if (port_ <= 0) {
         return pf::core::Status::failure("cannot listen on 127.0.0.1:" + std::to_string(options_.port));
     }
+    http_->widenBacklog(2 * workerCount);
     return pf::core::Status::success();
 }
 
@@ -253,6 +266,8 @@ bool Server::pause(std::chrono::milliseconds duration) {
 
 httplib::Server::HandlerResponse Server::applyFaults(const httplib::Request& request, httplib::Response& response) {
     using R = httplib::Server::HandlerResponse;
+    // The headers are in: the body, if any, has a deadline of its own.
+    DeadlineHttpServer::restartDeadline();
     if (request.path.starts_with("/_control/")) {
         // The server listens on loopback only; the check stays in case that ever changes.
         if (request.remote_addr != "127.0.0.1" && request.remote_addr != "::1") {
@@ -269,6 +284,7 @@ httplib::Server::HandlerResponse Server::applyFaults(const httplib::Request& req
         sendJson(response, {{"error", "server stopping"}}, 503);
         return R::Handled;
     }
+    DeadlineHttpServer::restartDeadline();
     switch (rule->action) {
         case FaultAction::Delay:
             return R::Unhandled;

@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include "devserver/Database.h"
+#include "devserver/DeadlineHttpServer.h"
 #include "devserver/FaultRules.h"
 #include "devserver/ServerOptions.h"
 #include "platform/core/Result.h"
@@ -63,11 +64,12 @@ private:
 };
 
 // The stand-in server: an HTTP server on 127.0.0.1 only, with a thread per connection so that a
-// slow or delayed request holds up nobody else. It always carries the content tree (/content/),
-// the remote-log collector (/inputs/<token>/tag/<tag>) and the control endpoint (/_control/);
-// game-server calls are added with addHandler, each in a file of its own (see GameHandlers.h).
-// Faults set through the control endpoint apply to every path outside /_control/, also to paths
-// that have no handler.
+// slow or delayed request holds up nobody else, and a deadline on reading each request
+// (ServerOptions::requestDeadlineMs) so that clients that send slowly cannot hold every worker.
+// It always carries the content tree (/content/), the remote-log collector
+// (/inputs/<token>/tag/<tag>) and the control endpoint (/_control/); game-server calls are added
+// with addHandler, each in a file of its own (see GameHandlers.h). Faults set through the control
+// endpoint apply to every path outside /_control/, also to paths that have no handler.
 //
 // Use: construct, add handlers, start(), then run() until stop() (from any thread).
 class Server {
@@ -110,7 +112,7 @@ private:
     httplib::Server::HandlerWithContentReader withBody(Handler handler, std::size_t maxBodyBytes);
 
     ServerOptions options_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<DeadlineHttpServer> http_;
     Database database_;
     FaultRules faults_;
     BodyBudget bodies_;

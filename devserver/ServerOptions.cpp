@@ -6,7 +6,7 @@ namespace velloran::devserver {
 
 const char* serverUsage() {
     return "usage: velloran-devserver [--port N] [--content DIR] [--db FILE] [--log-file FILE] [--parent-pid "
-           "P]\n";
+           "P] [--request-deadline-ms N]\n";
 }
 
 pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string>& args) {
@@ -41,6 +41,14 @@ pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string
                 return R::failure("--parent-pid needs a process id above 1, got \"" + value + "\"");
             }
             options.parentPid = pid;
+        } else if (name == "--request-deadline-ms") {
+            int ms = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
+            if (ec != std::errc() || end != value.data() + value.size() || ms < 1 || ms > 600000) {
+                return R::failure("--request-deadline-ms needs a number from 1 to 600000, got \"" + value +
+                                  "\"");
+            }
+            options.requestDeadlineMs = ms;
         } else {
             return R::failure("unknown option " + name);
         }

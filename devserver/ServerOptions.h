@@ -14,6 +14,9 @@ namespace velloran::devserver {
 //   --db FILE        keep the server's state in this SQLite file (in memory when absent)
 //   --log-file FILE  append the remote-log events received to FILE, one JSON line each
 //   --parent-pid P   exit when process P, which started the server, is gone
+//   --request-deadline-ms N
+//                    the time a request has to arrive whole, its headers and then its body
+//                    (1 to 600000; 5000 when absent)
 //   --help           print the usage and exit
 struct ServerOptions {
     int port = 0;
@@ -21,6 +24,7 @@ struct ServerOptions {
     std::filesystem::path dbFile{};
     std::filesystem::path logFile{};
     int parentPid = 0;      // 0: the server outlives whoever started it
+    int requestDeadlineMs = 5000;
     bool showHelp = false;  // --help was given: nothing else is read
 };
 

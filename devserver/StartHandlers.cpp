@@ -91,6 +91,15 @@ void addStartHandlers(Server& server) {
                               sendJson(response, {{"error", "an object expected"}}, 400);
                               return;
                           }
+                          if (auto wrong =
+                                  wrongType(overlay, {{"result", Expected::Text, true},
+                                                      {"minMobileClientVersion", Expected::Text, true},
+                                                      {"currentClientVersion", Expected::Text, true},
+                                                      {"blockedVersions", Expected::TextList, true},
+                                                      {"serverVersion", Expected::Text, true}})) {
+                              sendJson(response, {{"error", *wrong}}, 400);
+                              return;
+                          }
                           {
                               std::lock_guard lock(version->mutex);
                               changeOverlay(version->overlay, overlay);

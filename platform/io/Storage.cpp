@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,37 @@ bool writeFully(int fd, std::string_view bytes) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// The hidden temporary that writeAll makes beside a target: "." + name + ".tmp-" + six characters
+// of mkstemp.
+constexpr std::string_view TEMP_MARK = ".tmp-";
+constexpr std::size_t TEMP_SUFFIX = 6;
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() < 2 + TEMP_MARK.size() + TEMP_SUFFIX || name.front() != '.') {
+        return false;
+    }
+    const std::size_t mark = name.size() - TEMP_SUFFIX - TEMP_MARK.size();
+    if (name.substr(mark, TEMP_MARK.size()) != TEMP_MARK) {
+        return false;
+    }
+    return std::all_of(name.end() - TEMP_SUFFIX, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporaries that interrupted writes (a crash, a kill, a power loss) left in the
+// folder. Writes run one at a time on the app's thread, so none of these belongs to a write in
+// progress. Best effort: what cannot be removed stays for the next write.
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindEc;
+        if (isTemporaryName(it->path().filename().string()) && it->is_regular_file(kindEc)) {
+            std::error_code removeEc;
+            fs::remove(it->path(), removeEc);
+        }
+    }
 }
 
 }  // namespace
@@ -226,6 +258,8 @@ Status Storage::writeAll(std::string_view relative, std::string_view bytes) {
         return Status::failure("cannot write " + quoted(relative) +
                                ": cannot create its folder: " + ec.message());
     }
+
+    removeStaleTemporaries(folder);
 
     // A hidden temporary next to the target, so that the rename stays within one file system.
     std::string temp = (folder / ("." + path->filename().string() + ".tmp-XXXXXX")).string();

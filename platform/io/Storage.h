@@ -47,7 +47,8 @@ public:
     // Replaces the file whole, atomically: the bytes go to a temporary file in the same folder,
     // which is flushed to disk and renamed over the target, and the folder is flushed too. Missing
     // parent folders are created. On any failure the old file (or its absence) is left as it was
-    // and no temporary file remains.
+    // and no temporary file remains. Temporaries that earlier, interrupted writes left in the
+    // folder are removed first.
     core::Status writeAll(std::string_view relative, std::string_view bytes);
 
     // A file or a folder exists at the path (false for a refused path).

@@ -134,13 +134,18 @@ void expectLoadScreen(const std::string& path, int width, int height) {
     SDL_FreeSurface(rgba);
 }
 
+// The run ends at the player record's arrival: the load screen still covers the app then (the
+// start game is loaded only after it), and the busy animation, which plays from the frame after
+// the load screen is put up, is on it, however fast the build. --quit-after only bounds the run.
+constexpr const char* kLoadScreenMilestone = "playerLoaded";
+
 TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheLoadScreen) {
     velloran::test::TempDir home;
     velloran::test::DevServer server;
     const std::string shot = home.str() + "/shot.png";
-    const RunResult r = runApp({"--headless", "--quit-after", "1", "--size", "320x200", "--config",
-                                velloran::test::settingsFor(server, home), "--data-dir",
-                                home.str() + "/appdata", "--screenshot", shot},
+    const RunResult r = runApp({"--headless", "--quit-after", "60", "--quit-at", kLoadScreenMilestone,
+                                "--size", "320x200", "--config", velloran::test::settingsFor(server, home),
+                                "--data-dir", home.str() + "/appdata", "--screenshot", shot},
                                home);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The settings are named in the log without their secrets.
@@ -200,10 +205,10 @@ TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheLoadScreen) {
     velloran::test::TempDir home;
     velloran::test::DevServer server;
     const std::string shot = home.str() + "/window.png";
-    const RunResult r = runApp(
-        {"--quit-after", "1", "--size", "320x200", "--config", velloran::test::settingsFor(server, home),
-         "--data-dir", home.str() + "/appdata", "--screenshot", shot},
-        home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
+    const RunResult r = runApp({"--quit-after", "60", "--quit-at", kLoadScreenMilestone, "--size", "320x200",
+                                "--config", velloran::test::settingsFor(server, home), "--data-dir",
+                                home.str() + "/appdata", "--screenshot", shot},
+                               home, {xvfbRun, "-a", "-s", "-screen 0 640x480x24"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     expectLoadScreen(shot, 320, 200);
 }
@@ -219,7 +224,9 @@ TEST(AppEndToEndTest, AWindowOnAVirtualDisplayOfItsOwnCanBeReadWhileTheAppRuns) 
                                      .width = 320,
                                      .height = 200},
                                     home);
-    ASSERT_TRUE(app.waitForLog("\"playerLoaded dispatched\"", std::chrono::seconds(60))) << app.log();
+    ASSERT_TRUE(
+        app.waitForLog(std::string("\"") + kLoadScreenMilestone + " dispatched\"", std::chrono::seconds(60)))
+        << app.log();
     const std::string shot = home.str() + "/running.png";
     ASSERT_TRUE(app.screenshot(shot));
     expectLoadScreen(shot, 320, 200);

@@ -310,6 +310,25 @@ bool WindowedApp::waitForLog(const std::string& text, std::chrono::milliseconds 
     return true;
 }
 
+bool WindowedApp::waitForLogCount(const std::string& text, std::size_t count,
+                                  std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (logCount(text) < count) {
+        if (std::chrono::steady_clock::now() >= deadline || !running()) return logCount(text) >= count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::size_t WindowedApp::logCount(const std::string& text) const {
+    const std::string all = log();
+    std::size_t count = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
 bool WindowedApp::running() {
     return !app_->waitFor(std::chrono::milliseconds(0)).has_value();
 }

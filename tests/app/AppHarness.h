@@ -96,6 +96,10 @@ public:
     // Waits until `text` stands in the app's log (from character `from` on); false when the time
     // ran out or the app ended.
     bool waitForLog(const std::string& text, std::chrono::milliseconds timeout, std::size_t from = 0);
+    // Waits until `text` stands at least `count` times in the app's log; false as waitForLog.
+    bool waitForLogCount(const std::string& text, std::size_t count, std::chrono::milliseconds timeout);
+    // How often `text` stands in the app's log so far.
+    std::size_t logCount(const std::string& text) const;
 
 private:
     // Runs xdotool with `args` against the display (bounded); fails the test when it fails.

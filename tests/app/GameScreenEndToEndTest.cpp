@@ -37,7 +37,10 @@ constexpr const char* kSeed = "7";
 constexpr auto kStart = 120s;         // a sanitized build, from launch to the shown game
 constexpr auto kSpin = 30s;           // one spin, from the tap to its end
 constexpr auto kHold = 1200ms;        // well past the long press of SPIN
-constexpr auto kQuietAfterStop = 5s;  // no spin may end this long after auto-spin stopped
+
+// What the app logs at the end of every spin's whole cycle, and when the machine then stays idle.
+constexpr const char* kCompleted = "spinCompletelyDone: ";
+constexpr const char* kIdle = "spinCompletelyDone: idle";
 
 struct FreshInstall {
     TempDir home;
@@ -56,23 +59,23 @@ struct FreshInstall {
     }
 
     std::size_t ended() const { return eventsOf(server, "postSpin").size(); }
-    // Waits until no spin has ended for a while (bounded by `timeout`); returns the spins ended.
-    std::size_t settledEnds(std::chrono::milliseconds timeout) const {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        std::size_t count = ended();
-        auto changed = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - changed < kQuietAfterStop) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ADD_FAILURE() << "spins still ending " << timeout.count() << " ms after auto-spin stopped";
-                break;
-            }
-            std::this_thread::sleep_for(100ms);
-            if (const std::size_t now = ended(); now != count) {
-                count = now;
-                changed = std::chrono::steady_clock::now();
-            }
+    // Spins whose whole cycle (reels and win display) has ended, as the app's log counts them.
+    std::size_t completed() const { return app->logCount(kCompleted); }
+    // Waits until the machine has gone idle `count` times in all: the spin's win display is over
+    // and nothing starts another spin without input.
+    void awaitIdle(std::size_t count, std::chrono::milliseconds timeout, const std::string& what) {
+        ASSERT_TRUE(app->waitForLogCount(kIdle, count, timeout)) << what << ":\n" << app->log();
+    }
+    // After auto-spin was stopped (`idleBefore` idle ends earlier): waits until the machine is idle
+    // again, the spin that ran at the stop included, and returns the spins completed, each of whose
+    // end has reached the server.
+    std::size_t settledEnds(std::size_t idleBefore, std::chrono::milliseconds timeout) {
+        if (!app->waitForLogCount(kIdle, idleBefore + 1, timeout)) {
+            ADD_FAILURE() << "the machine did not go idle after auto-spin stopped:\n" << app->log();
         }
-        return count;
+        const std::size_t spins = completed();
+        EXPECT_EQ(waitForEvents(server, "postSpin", spins, timeout, app.get()).size(), spins);
+        return spins;
     }
     // Waits for `count` ended spins in all; fails the test with `what` when they do not come.
     void awaitEnded(std::size_t count, std::chrono::milliseconds timeout, const std::string& what) {
@@ -95,7 +98,7 @@ TEST(GameScreenEndToEndTest, SpinAutoSpinAndTheBetListWorkThroughTheBottomBar) {
     const double firstWager = firstSpins.front()["data"].value("wager", -1.0);
 
     const fs::path barsShot = freshArtefact("game_screen_bars.png");
-    std::this_thread::sleep_for(1s);  // the win count-up and the level bar settle
+    ASSERT_NO_FATAL_FAILURE(run.awaitIdle(1, kSpin, "the first spin's win display did not end"));
     ASSERT_TRUE(app.screenshot(barsShot));
     std::cout << "game screen with both bars: " << barsShot.string() << '\n';
 
@@ -114,8 +117,11 @@ TEST(GameScreenEndToEndTest, SpinAutoSpinAndTheBetListWorkThroughTheBottomBar) {
     EXPECT_EQ(spins.back()["data"].value("wager", -1.0), 500) << "the spin after the bet change";
 
     // Holding SPIN starts auto-spin: spins follow without further input. The last spin's win
-    // display settles first, so the press lands on an idle SPIN button.
-    std::this_thread::sleep_for(1s);
+    // display ends and the SPIN button is enabled again first, so the press lands on an idle SPIN
+    // button.
+    ASSERT_NO_FATAL_FAILURE(run.awaitIdle(2, kSpin, "the second spin's win display did not end"));
+    ASSERT_TRUE(app.waitForLogCount("enableSpinButton", 2, kSpin)) << "SPIN stayed locked:\n" << app.log();
+    const std::size_t idleBeforeAuto = app.logCount(kIdle);
     app.hold(kSpinX, kSpinY, kHold);
     ASSERT_TRUE(app.waitForLog("start autospin - button", 10s)) << "holding SPIN did not start auto-spin:\n"
                                                                 << app.log();
@@ -123,12 +129,12 @@ TEST(GameScreenEndToEndTest, SpinAutoSpinAndTheBetListWorkThroughTheBottomBar) {
     ASSERT_NO_FATAL_FAILURE(
         run.awaitEnded(2 + kAutoSpins, kAutoSpins * kSpin, "auto-spin did not keep spinning"));
 
-    // A tap stops it: the running spin may still end, then no more come.
+    // A tap stops it: the running spin may still end, then the machine stays idle.
     app.click(kSpinX, kSpinY);
     ASSERT_TRUE(app.waitForLog("stop autospin - button", 10s)) << "the tap did not stop auto-spin:\n"
                                                                << app.log();
-    const std::size_t atStop = run.ended();
-    const std::size_t settled = run.settledEnds(kSpin);
+    const std::size_t atStop = run.completed();
+    const std::size_t settled = run.settledEnds(idleBeforeAuto, kSpin);
     EXPECT_LE(settled, atStop + 1) << "spins went on after auto-spin stopped:\n" << app.log();
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
@@ -142,6 +148,7 @@ TEST(GameScreenEndToEndTest, AFreshInstallAutoSpinsTheBuiltInTitleFiftyTimesAndT
     WindowedApp& app = *run.app;
     const fs::path winShot = freshArtefact("osmultistep_after_win.png");
 
+    const std::size_t idleBefore = app.logCount(kIdle);
     app.hold(kSpinX, kSpinY, kHold);
     ASSERT_TRUE(app.waitForLog("start autospin - button", 10s)) << "holding SPIN did not start auto-spin:\n"
                                                                 << app.log();
@@ -160,7 +167,7 @@ TEST(GameScreenEndToEndTest, AFreshInstallAutoSpinsTheBuiltInTitleFiftyTimesAndT
     app.click(kSpinX, kSpinY);
     ASSERT_TRUE(app.waitForLog("stop autospin - button", 10s)) << "the tap did not stop auto-spin:\n"
                                                                << app.log();
-    const std::size_t total = run.settledEnds(kSpin);
+    const std::size_t total = run.settledEnds(idleBefore, kSpin);
 
     // Every spin is of the built-in title, and some of them won.
     const auto spins = inSendingOrder(eventsOf(run.server, "spin"));

@@ -1,6 +1,7 @@
 // A guest plays in a real window, as a person would: the app starts against the test's own
-// stand-in server with a downloaded game already stored, shows a game, and taps on the reels spin
-// it. What the app did is read where it lands: its remote log events and the server's ledger.
+// stand-in server with a downloaded game already stored, shows the start game, and taps on the
+// reels spin it. One run starts on the stored downloaded game, one on the built-in title. What the
+// app did is read where it lands: its remote log events and the server's ledger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,15 +77,40 @@ std::string storeSampleGame(const fs::path& dataDir, const std::string& game) {
     return version;
 }
 
-TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwentySpins) {
+// The catalogue of the stand-in server with `game` moved to its head: the first playable game of
+// the catalogue is the start game of a fresh guest.
+void putFirstInTheCatalogue(DevServer& server, const std::string& game) {
+    nlohmann::json games = server.control("gameConfig", nlohmann::json::object())["config"]["_games"];
+    const auto entry = std::find_if(games.begin(), games.end(), [&](const nlohmann::json& g) {
+        return g.is_object() ? g.value("name", "") == game : g == game;
+    });
+    if (entry == games.end()) throw std::runtime_error(game + " is not in the catalogue: " + games.dump());
+    nlohmann::json first = *entry;
+    games.erase(entry);
+    games.insert(games.begin(), first);
+    server.control("gameConfig", {{"_games", games}});
+}
+
+struct PlayRun {
+    const char* name;
+    bool downloadedFirst;  // the stored downloaded game heads the catalogue, else the built-in title
+    const char* game;      // the game every spin is of
+    const char* artefact;  // the screenshot after the first win
+};
+
+class PlayEndToEndTest : public ::testing::TestWithParam<PlayRun> {};
+
+TEST_P(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwentySpins) {
     if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
+    const PlayRun& run = GetParam();
     TempDir home;
     DevServer server({.contentDir = DevServer::generatedContentDir()});
     const fs::path data = home.path() / "appdata";
     storeSampleGame(data, "lantern_sevens");
+    if (run.downloadedFirst) putFirstInTheCatalogue(server, "lantern_sevens");
     constexpr int64_t kStartingBalance = 50000;
     server.control("player", {{"startingBalance", kStartingBalance}});
-    const fs::path winShotFile = freshArtefact("play_after_win.png");
+    const fs::path winShotFile = freshArtefact(run.artefact);
 
     WindowedApp app(
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
@@ -101,12 +129,12 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
         if (!winShot && latestEvent(spins)["data"].value("winFactor", 0.0) > 0) {
             winShot = winShotFile;
             ASSERT_TRUE(app.screenshot(*winShot));
-            std::cout << "game screen after a win: " << winShot->string() << '\n';
+            std::cout << run.game << " after a win: " << winShot->string() << '\n';
         }
     }
     ASSERT_TRUE(winShot) << "no spin of seed " << kSeed << " won";
 
-    // Every spin is of the one shown game, whichever the app chose to start with.
+    // Every spin is of the start game.
     const auto spins = inSendingOrder(eventsOf(server, "spin"));
     const auto ends = eventsOf(server, "postSpin");
     EXPECT_EQ(spins.size(), kSpins);
@@ -114,18 +142,25 @@ TEST(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwenty
     std::cout << "win factors of the " << spins.size() << " spins:";
     for (const auto& event : spins) std::cout << ' ' << event["data"].value("winFactor", -1.0);
     std::cout << '\n';
-    const std::string game = spins.front()["data"].value("game", "");
-    EXPECT_FALSE(game.empty());
-    for (const auto& event : ends) EXPECT_EQ(event["data"].value("game", ""), game);
+    for (const auto& event : spins) EXPECT_EQ(event["data"].value("game", ""), run.game);
+    for (const auto& event : ends) EXPECT_EQ(event["data"].value("game", ""), run.game);
 
     expectLedgerAgrees(server, ends, kSpins, kStartingBalance, kSpin);
 
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
 
-// The pay table of every game the player can reach opens over it and closes again: the built-in
-// title the app starts with, then the two stored samples, reached by swiping the reels. Each open
-// and closed screen is kept as a screenshot.
+INSTANTIATE_TEST_SUITE_P(Runs, PlayEndToEndTest,
+                         ::testing::Values(PlayRun{.name = "StoredDownloadedGame",
+                                                   .downloadedFirst = true,
+                                                   .game = "lantern_sevens",
+                                                   .artefact = "play_after_win.png"},
+                                           PlayRun{.name = "BuiltInTitle",
+                                                   .downloadedFirst = false,
+                                                   .game = "osmultistep",
+                                                   .artefact = "play_osmultistep_after_win.png"}),
+                         [](const ::testing::TestParamInfo<PlayRun>& run) { return run.param.name; });
+
 // How often `text` stands in `log`.
 std::size_t occurrences(const std::string& log, const std::string& text) {
     std::size_t count = 0;
@@ -150,7 +185,10 @@ bool tapPayTable(WindowedApp& app) {
     return false;
 }
 
-TEST(PlayEndToEndTest, ThePayTableOpensAndClosesOverTheBuiltInTitleAndBothSamples) {
+// The pay table of every game the player can reach opens over it and closes again: the built-in
+// title the app starts with, then the two stored samples, reached by swiping the reels. Each open
+// and closed screen is kept as a screenshot.
+TEST(PayTableEndToEndTest, ThePayTableOpensAndClosesOverTheBuiltInTitleAndBothSamples) {
     if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
     TempDir home;
     DevServer server({.contentDir = DevServer::generatedContentDir()});

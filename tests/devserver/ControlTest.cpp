@@ -240,6 +240,82 @@ TEST_F(DevServerControlTest, ControlInputsOfTheWrongTypeAreRefusedAndTheServerKe
     EXPECT_EQ(bob->status, 200) << bob->body;
 }
 
+// Numbers past the amounts the system handles are refused before anything is stored: 2^64 - 1
+// used to be stored as -1, and a balance near 2^63 let a claim commit and then answer 500 (as
+// did any claim that took the balance past what its answer can carry).
+// /_control/versionCheck takes texts (and a list of texts) only, null removing a member.
+TEST_F(DevServerControlTest, ControlInputsOutOfRangeAreRefusedBeforeAnythingIsStored) {
+    const auto post = [&](const std::string& route, const nlohmann::json& body) {
+        return client_.Post("/_control/" + route, body.dump(), "application/json");
+    };
+    const std::string playerId = server_.control("players", {{"externalId", "ann"}})["playerId"];
+    ASSERT_EQ(post("player", {{"playerId", playerId}, {"balance", 1000}})->status, 200);
+    const auto balance = [&] {
+        return server_.control("player?playerId=" + playerId)["balance"].get<int64_t>();
+    };
+    const int64_t max = int64_t{1} << 51;
+
+    struct Case {
+        std::string route;
+        nlohmann::json body;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"player", {{"playerId", playerId}, {"balance", max + 1}}, "balance must be a whole number from"},
+        {"player", {{"playerId", playerId}, {"balance", -max - 1}}, "balance must be a whole number from"},
+        {"player", {{"playerId", playerId}, {"balance", INT64_MAX}}, "balance must be a whole number from"},
+        {"player", {{"playerId", playerId}, {"balance", UINT64_MAX}}, "balance must be a whole number from"},
+        {"player", {{"startingBalance", UINT64_MAX}}, "startingBalance must be a whole number from"},
+        {"tournamentPrizes",
+         {{"playerId", playerId}, {"tournamentId", "t1"}, {"price", uint64_t{1} << 63}},
+         "price must be a whole number from"},
+        {"gifts",
+         {{"playerId", playerId}, {"type", "COINS"}, {"value", max + 1}},
+         "value must be a whole number"},
+        {"versionCheck", {{"minMobileClientVersion", 2}}, "minMobileClientVersion must be a text or null"},
+        {"versionCheck", {{"result", true}}, "result must be a text or null"},
+        {"versionCheck", {{"blockedVersions", "1.0.0"}}, "blockedVersions must be a list of texts"},
+        {"versionCheck", {{"blockedVersions", {"1.0.0", 2}}}, "blockedVersions must be a list of texts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.dump());
+        auto refused = post(c.route, c.body);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+        EXPECT_NE(refused->body.find(c.error), std::string::npos) << refused->body;
+    }
+    EXPECT_EQ(balance(), 1000);
+    const auto versionAnswer = nlohmann::json::parse(client_.Get("/versionCheck")->body);
+    EXPECT_EQ(versionAnswer["minMobileClientVersion"], "0.0.0");
+    EXPECT_EQ(versionAnswer["blockedVersions"], nlohmann::json::array());
+    auto claimed = client_.Get("/claimTournamentPrice?playerId=" + playerId + "&tournamentId=t1");
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], false) << "no prize was stored";
+
+    // The edges themselves are taken. A claim that would take the balance past the largest amount
+    // is refused whole and stays owed; one that reaches it exactly is paid.
+    ASSERT_EQ(post("player", {{"playerId", playerId}, {"balance", -max}})->status, 200);
+    ASSERT_EQ(post("player", {{"playerId", playerId}, {"balance", max}})->status, 200);
+    EXPECT_EQ(balance(), max);
+    ASSERT_EQ(
+        post("tournamentPrizes", {{"playerId", playerId}, {"tournamentId", "t1"}, {"price", max}})->status,
+        200);
+    claimed = client_.Get("/claimTournamentPrice?playerId=" + playerId + "&tournamentId=t1");
+    ASSERT_TRUE(claimed);
+    ASSERT_EQ(claimed->status, 200) << claimed->body;
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], false) << claimed->body;
+    EXPECT_EQ(balance(), max);
+    ASSERT_EQ(post("player", {{"playerId", playerId}, {"balance", 0}})->status, 200);
+    claimed = client_.Get("/claimTournamentPrice?playerId=" + playerId + "&tournamentId=t1");
+    ASSERT_TRUE(claimed);
+    ASSERT_EQ(claimed->status, 200) << claimed->body;
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], true) << claimed->body;
+    EXPECT_EQ(balance(), max);
+    const auto scripted = post("versionCheck", {{"blockedVersions", {"1.0.0"}}, {"serverVersion", nullptr}});
+    ASSERT_EQ(scripted->status, 200) << scripted->body;
+    EXPECT_EQ(nlohmann::json::parse(scripted->body)["answer"]["blockedVersions"], nlohmann::json({"1.0.0"}));
+}
+
 // A batch of queued spin reports is one form POST far larger than the HTTP library's own limit
 // for URL-encoded bodies; the server must read it whole.
 TEST_F(DevServerControlTest, LargeFormBodiesAreReadWhole) {

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +30,11 @@ RawConnection::~RawConnection() {
 bool RawConnection::send(const std::string& bytes) {
     return fd_ >= 0 &&
            ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+bool RawConnection::waitReadable(int ms) {
+    pollfd entry{.fd = fd_, .events = POLLIN, .revents = 0};
+    return fd_ >= 0 && ::poll(&entry, 1, ms) > 0;
 }
 
 RawReply RawConnection::readReply() {

@@ -21,6 +21,8 @@ public:
 
     bool connected() const { return fd_ >= 0; }
     bool send(const std::string& bytes);
+    // True once the server has sent something or closed the connection, waiting `ms` at most.
+    bool waitReadable(int ms);
     // Reads until the server closes the connection (each read waits 10 s at most).
     RawReply readReply();
 

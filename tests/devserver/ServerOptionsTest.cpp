@@ -10,15 +10,17 @@ TEST(DevServerOptions, ReadsEveryOption) {
     velloran::test::TempDir dir;
     const auto options =
         parseServerOptions({"--port", "8123", "--content", dir.str(), "--db", "/tmp/x.sqlite", "--log-file",
-                            "/tmp/log.jsonl", "--parent-pid", "4242"});
+                            "/tmp/log.jsonl", "--parent-pid", "4242", "--request-deadline-ms", "250"});
     ASSERT_TRUE(options.ok()) << options.error();
     EXPECT_EQ(options->port, 8123);
     EXPECT_EQ(options->contentDir, dir.path());
     EXPECT_EQ(options->dbFile, "/tmp/x.sqlite");
     EXPECT_EQ(options->logFile, "/tmp/log.jsonl");
     EXPECT_EQ(options->parentPid, 4242);
+    EXPECT_EQ(options->requestDeadlineMs, 250);
     EXPECT_EQ(parseServerOptions({})->port, 0);
     EXPECT_EQ(parseServerOptions({})->parentPid, 0);
+    EXPECT_EQ(parseServerOptions({})->requestDeadlineMs, 5000);
 }
 
 TEST(DevServerOptions, HelpNeedsNoValueAndWinsOverTheRest) {
@@ -42,6 +44,9 @@ TEST(DevServerOptions, RefusesWhatItCannotUse) {
         {"--content", "/no/such/folder"},
         {"--parent-pid", "1"},
         {"--parent-pid", "x"},
+        {"--request-deadline-ms", "0"},
+        {"--request-deadline-ms", "600001"},
+        {"--request-deadline-ms", "5s"},
     };
     for (const auto& args : bad) {
         const auto options = parseServerOptions(args);

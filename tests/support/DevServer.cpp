@@ -105,6 +105,10 @@ void DevServer::launch(int port) {
         args.push_back("--content");
         args.push_back(options_.contentDir.string());
     }
+    if (options_.requestDeadlineMs > 0) {
+        args.push_back("--request-deadline-ms");
+        args.push_back(std::to_string(options_.requestDeadlineMs));
+    }
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());

@@ -8,7 +8,7 @@
 
 namespace velloran {
 
-// The arguments list that a light-animation spec hands to an animation's init, read from the left,
+// The arguments list that a light-animation record hands to an animation's init, read from the left,
 // one call per argument in the order of the init. An argument without a default that is missing
 // or of the wrong kind, and a count above MAX_COUNT, is a fault: the first one is kept, later
 // reads give their defaults, and the factory skips the animation and reports the fault.

@@ -9,7 +9,7 @@ namespace velloran {
 class AnimationMap;
 class BaseAnimation;
 
-// Builds light animations from a light-animation spec in the array form the definition reader
+// Builds light animations from a light-animation record in the array form the definition reader
 // makes: a list of entries, entry[startIndex] the key and entry[startIndex + 1] a list of resource
 // groups [resource name, rounds, animation, animation, ...], each animation being
 // [name, arguments, applyTo (optional), skipDelay (optional)]. Every group is stored under the
@@ -20,7 +20,7 @@ public:
     // nothing, and one whose arguments do not fit its init is reported and left out.
     static std::shared_ptr<AnimationMap> createFromArray(const pf::json::Value& topBannerAnimations,
                                                          int startIndex);
-    // The same for a spec a configuration may lack: null gives an empty map.
+    // The same for a record a configuration may lack: null gives an empty map.
     static std::shared_ptr<AnimationMap> createFromArray(const pf::json::Value* topBannerAnimations,
                                                          int startIndex);
     // One animation from its array form, initialised; null (after a report for bad arguments)

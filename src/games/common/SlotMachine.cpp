@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "common/BetLevelConfig.h"
@@ -431,7 +432,12 @@ void SlotMachine::spinCompletelyDone() {
             }
         }
     }
-    if (!handled && gameState->isAutoSpinning && !isAutoSpinPaused) {
+    // The end of a spin's whole cycle, and what comes next, for whoever reads the log (the
+    // end-to-end runs wait for it before they touch an idle machine).
+    const bool autoSpinGoesOn = !handled && gameState->isAutoSpinning && !isAutoSpinPaused;
+    const char* next = handled ? "a feature goes on" : autoSpinGoesOn ? "auto-spin goes on" : "idle";
+    DebugConsole::getInstance().debug(std::string("spinCompletelyDone: ") + next);
+    if (autoSpinGoesOn) {
         spinRequest();
     } else if (!handled && !gameState->isAutoSpinning && reels) {
         reels->idle();

@@ -171,6 +171,45 @@ TEST_F(StorageTest, WriteCutShortByTheFileSizeLimitLeavesTheOldFile) {
     EXPECT_EQ(namesIn(rootPath), std::vector<std::string>{"data.bin"});
 }
 
+TEST_F(StorageTest, NextWriteToAFolderRemovesTheTemporariesOfInterruptedWrites) {
+    // A child process is killed by the file-size limit in the middle of its write, as by a crash:
+    // its temporary stays beside the target.
+    ASSERT_TRUE(storage.writeAll("games/g/config.bin", "old").ok());
+    ASSERT_TRUE(storage.writeAll("other/file", "kept").ok());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        (void)storage.writeAll("games/g/config.bin", std::string(100000, 'n'));
+        _exit(0);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(child, &wstatus, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(wstatus)) << "the write should have been cut off";
+    const std::vector<std::string> left = namesIn(rootPath / "games/g");
+    ASSERT_EQ(left.size(), 2u);
+    ASSERT_EQ(left[0].rfind(".config.bin.tmp-", 0), 0u) << left[0];
+
+    // Names that only look alike, and a temporary in another folder, are not touched.
+    const std::vector<std::string> lookAlikes = {".hidden", "icon.tmp-abcdef", ".x.tmp-abc", ".x.tmp-abc_ef"};
+    for (const std::string& name : lookAlikes) {
+        std::ofstream(rootPath / "games/g" / name) << "mine";
+    }
+    fs::create_directories(rootPath / "games/g/.folder.tmp-abcdef");
+    std::ofstream(rootPath / "other/.file.tmp-Zz09ab") << "partial";
+
+    ASSERT_TRUE(storage.writeAll("games/g/icon.jpg", "icon").ok());
+    EXPECT_EQ(namesIn(rootPath / "games/g"),
+              (std::vector<std::string>{".folder.tmp-abcdef", ".hidden", ".x.tmp-abc", ".x.tmp-abc_ef",
+                                        "config.bin", "icon.jpg", "icon.tmp-abcdef"}));
+    EXPECT_EQ(*storage.readAll("games/g/config.bin"), "old");
+    EXPECT_EQ(namesIn(rootPath / "other"), (std::vector<std::string>{".file.tmp-Zz09ab", "file"}));
+
+    ASSERT_TRUE(storage.writeAll("other/file", "new").ok());
+    EXPECT_EQ(namesIn(rootPath / "other"), std::vector<std::string>{"file"});
+}
+
 TEST_F(StorageTest, WriteIntoAReadOnlyFolderFailsCleanly) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "running as root: folder permissions do not apply";

@@ -213,8 +213,8 @@ void OldSchoolStripReels<Base>::bundlesLoaded() {
         reelBgAsset_->add(xOffset, 0);
     }
     this->addChild(this->reelContainer);
-    if (const auto spec = c.symbolAnimations()) {
-        animationMap_ = AnimationFactory::createFromArray(spec.get(), 0);
+    if (const auto symbolAnimations = c.symbolAnimations()) {
+        animationMap_ = AnimationFactory::createFromArray(symbolAnimations.get(), 0);
     }
     buildPools();
     buildFirstView();

@@ -12,8 +12,8 @@ namespace {
 constexpr const char* N = Light::NORMAL;
 constexpr const char* H = Light::HIGHLIGHT;
 
-std::shared_ptr<AnimationMap> mapOf(const char* spec, int startIndex = 0) {
-    return AnimationFactory::createFromArray(pf::json::Value::parse(spec), startIndex);
+std::shared_ptr<AnimationMap> mapOf(const char* record, int startIndex = 0) {
+    return AnimationFactory::createFromArray(pf::json::Value::parse(record), startIndex);
 }
 
 // Every light of the row to one look at one time.
@@ -141,7 +141,7 @@ struct RoundsCase {
 
 class AnimatorRounds : public LightClockTest, public ::testing::WithParamInterface<RoundsCase> {};
 
-TEST_P(AnimatorRounds, PlaysTheRoundsTheSpecAsksFor) {
+TEST_P(AnimatorRounds, PlaysTheRoundsTheRecordAsksFor) {
     const RoundsCase& c = GetParam();
     auto map = mapOf((std::string(R"([["k", [)") + c.group + "]]]").c_str());
     ASSERT_TRUE(map->containsKey("k_r"));

@@ -214,13 +214,13 @@ TEST_F(SimpleSymbolTest, AnimateShowsTimedActionLayersAndThenTheNormalLook) {
 }
 
 TEST_F(SimpleSymbolTest, LightAnimationsMatchKeysByContainment) {
-    const pf::json::Value spec = pf::json::Value::parse(
+    const pf::json::Value record = pf::json::Value::parse(
         R"([["win", [["bell-all", 2, ["FlashAllAnimation", [0.5, 0, 1]]],
                      ["bellboy-all", 1, ["FlashAllAnimation", [0.2, 0, 1]]],
                      ["plum-mc", -1, ["FlashAllAnimation", [0.2, 0, 1]]]]],
             ["ticktock", [["bell-all", -1, ["FlashAllAnimation", [0.2, 0, 1]]]]]])");
     auto settings = sampleSettings();
-    settings.animations = AnimationFactory::createFromArray(spec, 0);
+    settings.animations = AnimationFactory::createFromArray(record, 0);
     SimpleReelSymbol bell(asset("symbols/bell"), sampleSymbol("bell"), settings);
     ASSERT_NE(bell.animatorFor("win_bell-all"), nullptr);
     ASSERT_NE(bell.animatorFor("win_bellboy-all"), nullptr);  // "bell" is contained in "bellboy"
