@@ -34,8 +34,10 @@
 #include "events/PlayerEvent.h"
 #include "games/common/GameState.h"
 #include "keepAlive/KeepAlive.h"
+#include "level/LevelController.h"
 #include "main/GameLoader.h"
 #include "main/Main.h"
+#include "network/NetworkRequest.h"
 #include "network/requests/UpdateBalanceRequest.h"
 #include "particlesystem/ParticleHandler.h"
 #include "platform/anim/FrameClock.h"
@@ -144,6 +146,7 @@ protected:
         Player::myPlayerId.reset();
         Upstart::resetForTests();
         InstanceManager::resetForTests();
+        LevelController::resetInstance();
         ParticleHandler::resetInstance();
         VelloranTheme::resetForTests();
         pf::anim::FrameClock::main().reset();
@@ -161,6 +164,7 @@ protected:
         IBonusController::install(nullptr);
         TournamentWinAnimation::install(nullptr);
         KeepAlive::resetInstance();
+        LevelController::resetInstance();
         pf::ext::SocialNetwork::setInstance(nullptr);
         VelloranUtils::resetInstance();
         pf::ext::ExtensionContext::uninstallAll();
@@ -215,9 +219,31 @@ protected:
         SlotSignals::postSpin.dispatch();
     }
 
+    // The error alert's RELOAD (or the signal it sends, without an alert), run to the next `done`.
+    void reload(std::optional<std::size_t> alert = std::nullopt) {
+        if (alert) {
+            alerts->press(*alert, "RELOAD");
+        } else {
+            SlotSignals::reload.dispatch();
+        }
+        ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+        showGame();
+    }
+
     double balance() const { return Balance::currentBalance()->getValue(); }
-    double serverBalance() {
-        return server->control("player?playerId=" + main->player->getId())["balance"].get<double>();
+    json serverRecord() { return server->control("player?playerId=" + main->player->getId()); }
+    double serverBalance() { return serverRecord()["balance"].get<double>(); }
+    // How often the player record was read (every login and every re-read of the balance).
+    int recordReads() { return server->control("playerCalls")["calls"].get<int>(); }
+    // The next spin reports are refused by the server, after `delayMs`.
+    void refuseReports(int times, int delayMs = 0) {
+        server->control("rules", {{"path", "/v2/crossUpdate"},
+                                  {"action", "respond"},
+                                  {"status", 200},
+                                  {"body", R"({"result":"ERROR","error":"refused by the test"})"},
+                                  {"contentType", "application/json"},
+                                  {"delayMs", delayMs},
+                                  {"times", times}});
     }
     double sessionNumber() const { return ProtectedNumber(*main->player->sessionID()).getValue(); }
 
@@ -516,6 +542,31 @@ TEST_F(MainAccountingTest, PostSpinAtZeroStaysZeroAndStillAnnouncesIt) {
     EXPECT_EQ(main->spinSemaphore(), 2);
     SlotSignals::resetSem.dispatch();
     EXPECT_EQ(main->spinSemaphore(), 0) << "a switched game starts the count again";
+}
+
+// Every reload works the level out afresh from the server's XP: the record's XP is not added to
+// what the level keeper already holds, and no level-up is reported for it.
+TEST_F(MainAccountingTest, SpinsThenTwoReloadsLeaveExperienceLevelAndBalanceAsTheServerHasThem) {
+    start(10000);
+    // 1200 XP passes the threshold of level 2 (1000): the level-up reports 1200 to the server.
+    spin(600, 0);
+    spin(600, 0.5);
+    spin(100, 2);  // XP the server hears of only with the next level-up
+    settleReports();
+    ASSERT_EQ(LevelController::getInstance().geCurrentLevel(), 2);
+    ASSERT_EQ(serverRecord()["xp"].get<double>(), 1200);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        reload();
+        settleReports();
+        const json record = serverRecord();
+        EXPECT_EQ(record["xp"].get<double>(), 1200) << "the server was told of no other XP";
+        EXPECT_EQ(record["level"].get<int>(), 2);
+        EXPECT_EQ(LevelController::getInstance().xp(), record["xp"].get<double>());
+        EXPECT_EQ(LevelController::getInstance().geCurrentLevel(), record["level"].get<int>());
+        EXPECT_EQ(balance(), record["balance"].get<double>());
+        EXPECT_EQ(balance(), 10000 - 600 - 300 + 100);
+    }
 }
 
 class RecordingBonusController : public IBonusController {
