@@ -30,6 +30,7 @@
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
 #include "games/BuiltInGames.h"
+#include "level/LevelController.h"
 #include "main/GameLoader.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
@@ -275,6 +276,9 @@ void Main::initUI() {
 void Main::initAll() {
     const pf::core::LivenessToken alive = guard_.token();
     if (ui) ui->init(slotMachineConfig_);
+    // The level is worked out afresh from the record's XP at every start and reload: the keeper
+    // would otherwise add the record's XP to what it holds, and report the sum to the server.
+    LevelController::getInstance().reset();
     ParticleHandler::getInstance().init();
     addPaymentListeners();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {

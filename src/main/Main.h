@@ -149,6 +149,14 @@ private:
     void onPostSpin();
     void onSpinAnswer(const pf::json::Value& answer, bool paid);
     void replayHeldAnswers(bool paid);
+    // A refused spin report: an error line, and the balance is read again from the server once
+    // every balance call is answered and no spin runs (earlier, it would take back coins of
+    // reports the server has not applied yet).
+    void onSpinReportRefused(const pf::json::Value& answer, bool paid);
+    void rereadBalanceWhenSettled();
+    void onBalanceReread(const pf::json::Value& record);
+    // The balance read from the server plus what the spin reports still waiting will change.
+    void takeServerBalance(double ledger);
     void onHourlyBonusCollected(const pf::json::Value& answer);
     void onPickResult(const pf::json::Value& answer);
     void onPaymentVerified(const std::shared_ptr<PurchaseResponse>& response, bool restored);
@@ -195,6 +203,10 @@ private:
     std::vector<pf::json::Value> delayedFreespinResult_;
     pf::core::Connection delayedResultReplay_;
     pf::core::Connection delayedFreespinReplay_;
+    bool balanceRereadPending_ = false;
+    bool balanceRereadOnItsWay_ = false;
+    bool announceBalanceAfterSpin_ = false;  // a re-read came while the reels turned
+    pf::core::LivenessGuard rereadGuard_;    // renewed by a reload, which drops a re-read on its way
 
     pf::core::ConnectionSet constructorConnections_;
     pf::core::ConnectionSet playerConnections_;   // added by loadPlayer and the record's handler

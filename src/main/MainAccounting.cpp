@@ -2,7 +2,9 @@
 // before the reels move (the wager leaves the balance, the report goes to the server, the win and
 // the experience points are added); the count of spins whose presentation has not ended; the
 // server's answers that replace the balance (bonuses, the daily pick, purchases, tournament
-// prizes, balance pushes); and the answers to spin reports, held back while the reels turn.
+// prizes, balance pushes); and the answers to spin reports, held back while the reels turn. A
+// refused report is the one answer that moves the balance: once every balance call is answered and
+// no spin runs, the balance is read again from the server.
 #include <cmath>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@
 #include "main/Main.h"
 #include "network/requests/CrossUpdateRequest.h"
 #include "network/requests/FreeSpinRequest.h"
+#include "network/requests/UpdateBalanceRequest.h"
 #include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
@@ -111,6 +114,9 @@ void Main::initAccounting() {
     crossUpdate_ = std::make_unique<CrossUpdateRequest>();
     freeSpinRequest_ = std::make_unique<FreeSpinRequest>();
     const pf::core::LivenessToken alive = guard_.token();
+    constructorConnections_ += UpdateBalanceRequest::settled.add([this, alive] {
+        if (alive) rereadBalanceWhenSettled();
+    });
     constructorConnections_ +=
         SlotSignals::tournamentPriceClaimed.add([this, alive](const std::shared_ptr<TournamentPrice>& prize) {
             if (alive && prize) onTournamentPriceClaimed(prize);
@@ -265,6 +271,11 @@ void Main::onPostSpin() {
     logglyClient->send("postSpin", pf::json::Value{{"game", GameConfig::getInstance().getCurrentGame()},
                                                    {"balance", currentBalance()}});
     announceSemaphore(spinSemaphore_ - 1);
+    if (spinSemaphore_ == 0 && announceBalanceAfterSpin_) {
+        announceBalanceAfterSpin_ = false;
+        SlotSignals::updateBalance.dispatch(currentBalance(), BalanceUpdateCause::CROSS_RESULT);
+    }
+    rereadBalanceWhenSettled();
 }
 
 void Main::onSpinAnswer(const pf::json::Value& answer, bool paid) {
@@ -283,7 +294,10 @@ void Main::onSpinAnswer(const pf::json::Value& answer, bool paid) {
         }
         return;
     }
-    if (!isOk(answer)) return;
+    if (!isOk(answer)) {
+        onSpinReportRefused(answer, paid);
+        return;
+    }
     if (const std::optional<double> echoed = maskedAmount(answer, "qack")) {
         wager_ = std::make_shared<ProtectedNumber>(*echoed);
     }
@@ -299,6 +313,55 @@ void Main::replayHeldAnswers(bool paid) {
     for (const pf::json::Value& answer : held) {
         onSpinAnswer(answer, paid);
     }
+}
+
+void Main::onSpinReportRefused(const pf::json::Value& answer, bool paid) {
+    const auto reason = answer.is_object() ? answer.find("error") : answer.end();
+    DebugConsole::getInstance().error(std::string(paid ? "v2/crossUpdate" : "v2/freeSpin") + " refused (" +
+                                      (reason != answer.end() && reason->is_string()
+                                           ? reason->get<std::string>()
+                                           : std::string("no reason")) +
+                                      "): the balance is read again once the reports are settled");
+    balanceRereadPending_ = true;
+    rereadBalanceWhenSettled();
+}
+
+void Main::rereadBalanceWhenSettled() {
+    if (!balanceRereadPending_ || balanceRereadOnItsWay_ || !appLoadComplete_) return;
+    if (spinSemaphore_ > 0 || GameState::getInstance().isSpinning || !UpdateBalanceRequest::isSettled())
+        return;
+    balanceRereadPending_ = false;
+    balanceRereadOnItsWay_ = true;
+    // The read gives the player a new session on the server: calls issued meanwhile wait for it.
+    UpdateBalanceRequest::suspend();
+    player->updateSession(
+        rereadGuard_.whileAlive([this](const pf::json::Value& record) { onBalanceReread(record); }));
+}
+
+void Main::onBalanceReread(const pf::json::Value& record) {
+    balanceRereadOnItsWay_ = false;
+    const auto ledger = record.is_object() ? record.find("balance") : record.end();
+    if (ledger == record.end() || !ledger->is_number() || !storable(ledger->get<double>())) {
+        DebugConsole::getInstance().error("the balance read again is unreadable; the balance is kept");
+        UpdateBalanceRequest::resumeUnderSession(player->sessionID());
+        return;
+    }
+    takeServerBalance(ledger->get<double>());
+    // While the reels turn the shown balance still counts up to this spin's win: it is set at
+    // the end of the spin instead.
+    if (spinSemaphore_ > 0 || GameState::getInstance().isSpinning) {
+        announceBalanceAfterSpin_ = true;
+    } else {
+        SlotSignals::updateBalance.dispatch(currentBalance(), BalanceUpdateCause::CROSS_RESULT);
+    }
+}
+
+void Main::takeServerBalance(double ledger) {
+    // Read before the queue moves on: the head leaves the queue as it is sent.
+    const double waiting = UpdateBalanceRequest::queuedSpinAmount();
+    Balance::currentBalance() = std::make_shared<ProtectedNumber>(ledger);
+    if (waiting != 0 && storable(ledger + waiting)) Balance::currentBalance()->add(waiting);
+    UpdateBalanceRequest::resumeUnderSession(player->sessionID());
 }
 
 void Main::onHourlyBonusCollected(const pf::json::Value& answer) {

@@ -23,6 +23,7 @@
 #include "error/ErrorIds.h"
 #include "main/Main.h"
 #include "network/RequestLoader.h"
+#include "network/requests/UpdateBalanceRequest.h"
 #include "platform/core/Clock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
@@ -191,8 +192,9 @@ void Main::playerDataLoaded() {
     }
     GameConfig::getInstance().newPlayer = player->newPlayer;
     ClientConfig::player = player;
-    Balance::currentBalance() = std::make_shared<ProtectedNumber>(player->balance);
-    Balance::sessionBalance() = std::make_shared<ProtectedNumber>(player->balance);
+    // Spin reports still waiting from before a reload leave under this record's session.
+    takeServerBalance(player->balance);
+    Balance::sessionBalance() = std::make_shared<ProtectedNumber>(Balance::currentBalance()->getValue());
     addSpinListeners();
     EventTracker::updatePromoCodeSignal.dispatch();
     UpstartSignals::playerLoaded.dispatch();
@@ -227,6 +229,13 @@ void Main::reloadApplication() {
         return;
     }
     unpauseAutoSpinDelayCall_.cancel();
+    // The login starts a new session on the server: the waiting balance calls wait for its record,
+    // which also stands in for a re-read of the balance still pending or on its way.
+    UpdateBalanceRequest::suspend();
+    balanceRereadPending_ = false;
+    balanceRereadOnItsWay_ = false;
+    announceBalanceAfterSpin_ = false;
+    rereadGuard_.renew();
 
     playerDataConnection_.disconnect();
     playerConnections_.disconnectAll();

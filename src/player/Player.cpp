@@ -337,16 +337,19 @@ pf::json::Value Player::withoutSession(const pf::json::Value& record) {
     return copy;
 }
 
-void Player::updateSession() {
+void Player::updateSession(CompleteFunction applied) {
     std::weak_ptr<Player> weak = weak_from_this();
     RequestLoader::GET(
         ClientConfig::serverUrl + "/getPlayer",
-        [weak](const pf::json::Value& reply) {
+        [weak, applied = std::move(applied)](const pf::json::Value& reply) {
             auto self = weak.lock();
             if (!self) {
                 return;
             }
             self->applyRecordKeys(reply);
+            if (applied) {
+                applied(reply);
+            }
             DebugConsole::getInstance().debug("sessionUpdateComplete");
             SlotSignals::sessionData.dispatch();
         },

@@ -57,8 +57,9 @@ public:
     const pf::json::Value& recordForLog() const { return recordForLog_; }
     // A record without its session number.
     static pf::json::Value withoutSession(const pf::json::Value& record);
-    // /getPlayer again; the reply's keys are copied and sessionData is dispatched.
-    void updateSession();
+    // /getPlayer again; the reply's keys are copied, `applied` runs with the reply, and
+    // sessionData is dispatched.
+    void updateSession(CompleteFunction applied = {});
 
     // The request fields of /getPlayer (without the envelope's common fields).
     pf::json::Value playerRequestFields(const pf::json::Value& extraFields) const;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 
 #include "network/RequestLoader.h"
 #include "platform/core/Promise.h"
+#include "platform/core/Signal.h"
 #include "platform/json/Json.h"
 
 namespace velloran {
@@ -19,6 +21,11 @@ namespace velloran {
 // the next waiting call) or in its extra error callback (a final failure, an unreadable reply or
 // the "SESSION" answer), which only unlocks the queue: the waiting calls stay until the next call
 // is issued, or until the error alert's retry of the failed call completes.
+//
+// A new session of the player (a reload, or a re-read of the player record) makes every check
+// value of the old one worthless to the server: the shell suspends the queue while the session is
+// replaced, and resumeUnderSession() makes the waiting calls' check values again under the new
+// session number, their amounts unchanged, before they leave.
 //
 // Class-level state, kept for the whole run; subclasses are the individual calls, each with an
 // exec() that fixes its fields at that moment.
@@ -45,6 +52,23 @@ public:
     // True when no balance-changing call is on its way.
     static bool ready() { return ready_; }
     static const std::deque<Entry>& queue() { return queue_; }
+    // True when every call issued so far has been answered: none is on its way or waits, and
+    // none that failed for good waits for the error alert's retry.
+    static bool isSettled();
+    // Dispatched when an answer leaves the queue settled.
+    inline static pf::core::Signal<> settled;
+
+    // Holds every waiting and newly issued call in the queue until resumeUnderSession(); a call
+    // already on its way ends as usual.
+    static void suspend();
+    static bool isSuspended() { return suspended_; }
+    // The player's session was replaced: the check values of the waiting calls are made again with
+    // the new session number (their amounts unchanged), the calls that failed for good under the
+    // old session are given up (their alert went with it), and the queue moves on.
+    static void resumeUnderSession(const std::optional<std::string>& sessionID);
+    // What the waiting spin reports will still change on the server's balance once applied: each
+    // paid report its win minus its wager, each free spin's report its win.
+    static double queuedSpinAmount();
 
     // Tests only: an empty, unlocked queue.
     static void resetForTests();
@@ -85,6 +109,11 @@ private:
 
     inline static bool ready_ = true;
     inline static std::deque<Entry> queue_;
+    inline static bool suspended_ = false;
+    // Fatal calls that failed for good and wait for the alert's retry, counted per session so that
+    // a retry of a given-up call does not count down the calls of the next one.
+    inline static int failedCalls_ = 0;
+    inline static uint64_t session_ = 0;
 };
 
 }  // namespace velloran

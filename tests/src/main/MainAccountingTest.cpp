@@ -37,8 +37,10 @@
 #include "events/PlayerEvent.h"
 #include "games/common/GameState.h"
 #include "keepAlive/KeepAlive.h"
+#include "level/LevelController.h"
 #include "main/GameLoader.h"
 #include "main/Main.h"
+#include "network/NetworkRequest.h"
 #include "network/requests/UpdateBalanceRequest.h"
 #include "particlesystem/ParticleHandler.h"
 #include "platform/anim/FrameClock.h"
@@ -155,6 +157,7 @@ protected:
         Player::myPlayerId.reset();
         Upstart::resetForTests();
         InstanceManager::resetForTests();
+        LevelController::resetInstance();
         ParticleHandler::resetInstance();
         VelloranTheme::resetForTests();
         pf::anim::FrameClock::main().reset();
@@ -172,6 +175,7 @@ protected:
         IBonusController::install(nullptr);
         TournamentWinAnimation::install(nullptr);
         KeepAlive::resetInstance();
+        LevelController::resetInstance();
         pf::ext::SocialNetwork::setInstance(nullptr);
         VelloranUtils::resetInstance();
         pf::ext::ExtensionContext::uninstallAll();
@@ -226,9 +230,31 @@ protected:
         SlotSignals::postSpin.dispatch();
     }
 
+    // The error alert's RELOAD (or the signal it sends, without an alert), run to the next `done`.
+    void reload(std::optional<std::size_t> alert = std::nullopt) {
+        if (alert) {
+            alerts->press(*alert, "RELOAD");
+        } else {
+            SlotSignals::reload.dispatch();
+        }
+        ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
+        showGame();
+    }
+
     double balance() const { return Balance::currentBalance()->getValue(); }
-    double serverBalance() {
-        return server->control("player?playerId=" + main->player->getId())["balance"].get<double>();
+    json serverRecord() { return server->control("player?playerId=" + main->player->getId()); }
+    double serverBalance() { return serverRecord()["balance"].get<double>(); }
+    // How often the player record was read (every login and every re-read of the balance).
+    int recordReads() { return server->control("playerCalls")["calls"].get<int>(); }
+    // The next spin reports are refused by the server, after `delayMs`.
+    void refuseReports(int times, int delayMs = 0) {
+        server->control("rules", {{"path", "/v2/crossUpdate"},
+                                  {"action", "respond"},
+                                  {"status", 200},
+                                  {"body", R"({"result":"ERROR","error":"refused by the test"})"},
+                                  {"contentType", "application/json"},
+                                  {"delayMs", delayMs},
+                                  {"times", times}});
     }
     double sessionNumber() const { return ProtectedNumber(*main->player->sessionID()).getValue(); }
 
@@ -701,6 +727,133 @@ TEST_F(MainAccountingTest, PostSpinAtZeroStaysZeroAndStillAnnouncesIt) {
     EXPECT_EQ(main->spinSemaphore(), 2);
     SlotSignals::resetSem.dispatch();
     EXPECT_EQ(main->spinSemaphore(), 0) << "a switched game starts the count again";
+}
+
+// Every reload works the level out afresh from the server's XP: the record's XP is not added to
+// what the level keeper already holds, and no level-up is reported for it.
+TEST_F(MainAccountingTest, SpinsThenTwoReloadsLeaveExperienceLevelAndBalanceAsTheServerHasThem) {
+    start(10000);
+    // 1200 XP passes the threshold of level 2 (1000): the level-up reports 1200 to the server.
+    spin(600, 0);
+    spin(600, 0.5);
+    spin(100, 2);  // XP the server hears of only with the next level-up
+    settleReports();
+    ASSERT_EQ(LevelController::getInstance().geCurrentLevel(), 2);
+    ASSERT_EQ(serverRecord()["xp"].get<double>(), 1200);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        reload();
+        settleReports();
+        const json record = serverRecord();
+        EXPECT_EQ(record["xp"].get<double>(), 1200) << "the server was told of no other XP";
+        EXPECT_EQ(record["level"].get<int>(), 2);
+        EXPECT_EQ(LevelController::getInstance().xp(), record["xp"].get<double>());
+        EXPECT_EQ(LevelController::getInstance().geCurrentLevel(), record["level"].get<int>());
+        EXPECT_EQ(balance(), record["balance"].get<double>());
+        EXPECT_EQ(balance(), 10000 - 600 - 300 + 100);
+    }
+}
+
+// A report that fails three times waits in the error alert; RELOAD gives it up and starts a new
+// session, whose record is the ledger. Reports still waiting behind the failed one keep their
+// coins: they leave under the new session with their amounts unchanged.
+TEST_F(MainAccountingTest, AfterAFailedReportAndReloadTheNextSpinsLeaveTheBalanceEqualToTheLedger) {
+    start(1000);
+    struct Spin {
+        double wager;
+        double winFactor;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Spin> waiting;  // spins whose reports wait behind the failed one
+        double kept;                // what they add to the ledger
+    };
+    const std::vector<Case> cases = {
+        {.name = "settled queue", .waiting = {}, .kept = 0},
+        {.name = "unsettled queue",
+         .waiting = {{.wager = 100, .winFactor = 3}, {.wager = 50, .winFactor = 0}},
+         .kept = 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double ledger = serverBalance();
+        const std::size_t alert = alerts->shown.size();
+        server->fail("/v2/crossUpdate", 500, 1 + NetworkRequest::DEFAULT_RETRY_TIMES);
+        spin(100, 0);
+        for (const Spin& s : c.waiting) {
+            spin(s.wager, s.winFactor);
+        }
+        ASSERT_EQ(UpdateBalanceRequest::queue().size(), c.waiting.size());
+        ASSERT_TRUE(run([&] { return alerts->shown.size() > alert; })) << log->all();
+        ASSERT_EQ(alerts->labels(alert), (std::vector<std::string>{"RELOAD", "OK"}));
+
+        reload(alert);
+        EXPECT_EQ(balance(), ledger + c.kept) << "the failed spin is given up, the waiting ones kept";
+        settleReports();
+        EXPECT_EQ(serverBalance(), ledger + c.kept);
+        spin(100, 0);
+        spin(200, 1.5);
+        settleReports();
+        EXPECT_EQ(balance(), serverBalance());
+        EXPECT_EQ(balance(), ledger + c.kept + 0 - 100 + 100);
+    }
+}
+
+// A refused report changes nothing by itself: it is written as an error, and the balance is read
+// again from the server once every report has been answered and no spin runs.
+TEST_F(MainAccountingTest, ARefusedReportIsLoggedAndTheBalanceReadAgainOnceTheReportsAreSettled) {
+    start(1000);
+    const int reads = recordReads();
+    const auto refusals = [&] {
+        return std::count_if(log->lines.begin(), log->lines.end(), [](const RecordingLogOutput::Line& line) {
+            return line.prefix == "ERROR" &&
+                   line.line.find("v2/crossUpdate refused (refused by the test)") != std::string::npos;
+        });
+    };
+    const auto reread = [](const Heard& heard) {
+        return std::count_if(heard.balances.begin(), heard.balances.end(),
+                             [](const auto& balance) { return balance.second == "CROSS_RESULT"; });
+    };
+
+    // Reports waiting behind the refused one: a re-read before they are applied would miss them.
+    refuseReports(1);
+    server->delay("/v2/crossUpdate", 300, 1);
+    {
+        Heard heard;
+        spin(100, 0);
+        spin(100, 2);
+        spin(50, 0);
+        ASSERT_TRUE(run([&] { return refusals() == 1; })) << log->all();
+        EXPECT_EQ(recordReads(), reads) << "no re-read while the reports behind it are on their way";
+        ASSERT_TRUE(run([&] { return reread(heard) == 1; })) << log->all();
+        EXPECT_EQ(recordReads(), reads + 1);
+        EXPECT_EQ(balance(), serverBalance());
+        EXPECT_EQ(balance(), 1000 + 100 - 50) << "the refused spin is taken back, the applied ones kept";
+        EXPECT_EQ(heard.balances.back().first, balance());
+    }
+
+    // A spin that runs when its report is refused: the balance is read at its end.
+    refuseReports(1);
+    {
+        Heard heard;
+        SlotSignals::gameResult.dispatch("noble_hues", 2, 100);
+        ASSERT_TRUE(run([&] {
+            return refusals() == 2 && UpdateBalanceRequest::ready() && UpdateBalanceRequest::queue().empty();
+        }));
+        pumpFor(300);
+        EXPECT_EQ(recordReads(), reads + 1) << "no re-read while a spin runs";
+        EXPECT_EQ(reread(heard), 0);
+        SlotSignals::postSpin.dispatch();
+        ASSERT_TRUE(run([&] { return reread(heard) == 1; })) << log->all();
+        EXPECT_EQ(heard.balances.back(), std::make_pair(1050.0, std::string("CROSS_RESULT")));
+        EXPECT_EQ(recordReads(), reads + 2);
+    }
+
+    spin(100, 0);
+    spin(100, 1.5);
+    settleReports();
+    EXPECT_EQ(balance(), serverBalance());
+    EXPECT_EQ(balance(), 1050 - 100 + 50);
 }
 
 class RecordingBonusController : public IBonusController {
