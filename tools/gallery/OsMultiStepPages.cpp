@@ -28,7 +28,7 @@
 #include "games/osmultistep/Assets.h"
 #include "games/osmultistep/Config.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
-#include "games/topbanner/DynamicTopBanner.h"
+#include "games/common/topbanner/DynamicTopBanner.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"

@@ -16,7 +16,7 @@
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/dynamicgame/DynamicConfig.h"
 #include "games/dynamicgame/IGameLoadUtil.h"
-#include "games/topbanner/DynamicTopBanner.h"
+#include "games/common/topbanner/DynamicTopBanner.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"

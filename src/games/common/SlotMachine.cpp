@@ -20,7 +20,7 @@
 #include "games/common/reels/IReels.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/features/IFeature.h"
-#include "games/topbanner/ITopBanner.h"
+#include "games/common/topbanner/ITopBanner.h"
 #include "platform/core/Random.h"
 #include "platform/display/Stage.h"
 #include "player/Balance.h"

@@ -14,8 +14,8 @@
 #include "games/common/sound/ISlotMachineSoundPlayer.h"
 #include "games/common/sound/SlotMachineSoundPlayer.h"
 #include "games/engines/oldschool/OldSchoolStripReels.h"
-#include "games/topbanner/DynamicTopBanner.h"
-#include "games/topbanner/ITopBanner.h"
+#include "games/common/topbanner/DynamicTopBanner.h"
+#include "games/common/topbanner/ITopBanner.h"
 
 namespace velloran {
 

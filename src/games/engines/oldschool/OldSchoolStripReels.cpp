@@ -32,7 +32,7 @@
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/ISlotMachineSoundPlayer.h"
-#include "games/dynamicgame/IdleReelDanceData.h"
+#include "games/common/reels/IdleReelDanceData.h"
 #include "games/engines/oldschool/ReelStrip.h"
 #include "games/frames/IFrame.h"
 #include "platform/anim/FrameClock.h"

@@ -12,8 +12,8 @@
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/reels/SymbolMap.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
-#include "games/dynamicgame/DefinitionChecks.h"
-#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/DefinitionChecks.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/features/IFeature.h"
 
 namespace velloran {

@@ -21,7 +21,7 @@
 #include "games/common/sound/SlotMachineSoundPlayer.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
-#include "games/dynamicgame/ReelDanceData.h"
+#include "games/common/reels/ReelDanceData.h"
 #include "games/features/NeutralFeature.h"
 #include "games/features/SpinReport.h"
 #include "platform/anim/FrameClock.h"

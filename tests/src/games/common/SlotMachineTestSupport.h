@@ -14,7 +14,7 @@
 #include "games/engines/oldschool/OldSchoolEngineBase.h"
 #include "games/features/IFeature.h"
 #include "games/frames/IFrame.h"
-#include "games/topbanner/ITopBanner.h"
+#include "games/common/topbanner/ITopBanner.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Sprite.h"
 #include "reward/IRewardHandler.h"

@@ -13,7 +13,7 @@
 #include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/slotmachineconfig/WinFrameColors.h"
-#include "games/dynamicgame/ReelDanceData.h"
+#include "games/common/reels/ReelDanceData.h"
 
 namespace velloran {
 namespace {
