@@ -6,7 +6,7 @@
 
 #include "asset/EmbeddedAsset.h"
 #include "asset/PictureDecoder.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ActionLogger.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"

@@ -3,7 +3,7 @@
 #include "asset/AssetBundleLoader.h"
 #include "asset/ScaledRectangle.h"
 #include "asset/UIAssets.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
 

@@ -4,7 +4,7 @@
 
 #include "asset/AssetBundleLoaders.h"
 #include "boot/IMain.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
 #include "common/GameConfig.h"

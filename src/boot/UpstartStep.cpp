@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/DebugConsole.h"
 
 namespace velloran {

@@ -8,7 +8,7 @@
 #include "asset/AssetBundleLoaders.h"
 #include "asset/IAsset.h"
 #include "asset/StringFileAssetDataMap.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/BetLevelConfig.h"
 #include "common/ClientConfig.h"
 #include "common/Components.h"

@@ -7,7 +7,7 @@
 #include "ane/velloranutils/VelloranUtilsLogEvent.h"
 #include "asset/AssetBundleLoaders.h"
 #include "boot/Upstart.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ActionLogger.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"

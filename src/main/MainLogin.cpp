@@ -6,7 +6,7 @@
 #include "ane/velloranutils/VelloranUtils.h"
 #include "asset/UIAssetsFactory.h"
 #include "boot/Upstart.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"

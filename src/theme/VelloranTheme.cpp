@@ -7,7 +7,7 @@
 #include "asset/AssetFactory.h"
 #include "asset/ScaledRectangle.h"
 #include "asset/TextureCreator.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/DebugConsole.h"
 #include "common/SignalingKitPopUpManager.h"
 #include "common/SizeConfig.h"

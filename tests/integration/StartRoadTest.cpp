@@ -9,7 +9,7 @@
 #include "ane/velloranutils/VelloranUtils.h"
 #include "asset/EmbeddedAsset.h"
 #include "boot/Upstart.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
 #include "common/InstanceManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"

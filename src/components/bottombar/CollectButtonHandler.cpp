@@ -1,6 +1,6 @@
 #include "components/bottombar/CollectButtonHandler.h"
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ActionLogger.h"
 #include "common/FrameClockUtil.h"
 #include "common/SlotSignals.h"

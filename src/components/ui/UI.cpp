@@ -6,7 +6,7 @@
 #include "asset/UIAssets.h"
 #include "asset/UIAssetsFactory.h"
 #include "boot/IMain.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/Components.h"
 #include "common/DebugConsole.h"
 #include "common/SizeConfig.h"

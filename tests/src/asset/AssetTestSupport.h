@@ -13,7 +13,7 @@
 #include "asset/EmbeddedAsset.h"
 #include "asset/StringFileAssetDataMap.h"
 #include "asset/UIAssetsFactory.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/FileUtil.h"
 #include "common/InstanceManager.h"
 #include "common/loader/LoadUtil.h"

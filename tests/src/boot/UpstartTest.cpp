@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
 #include "common/GameData.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ane/velloranutils/VelloranUtils.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
 #include "keepAlive/KeepAlive.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "asset/AssetBundleLoaders.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/BetLevelConfig.h"
 #include "common/Components.h"
 #include "common/FileUtil.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
 #include "common/Util.h"

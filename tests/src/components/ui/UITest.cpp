@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/GameData.h"
 #include "common/SizeConfig.h"
