@@ -1,7 +1,7 @@
 #include "asset/StringFileAssetDataMap.h"
 
 #include "common/GameData.h"
-#include "components/gameselector/GameIconAssets.h"
+#include "asset/GameIconAssets.h"
 
 namespace velloran {
 

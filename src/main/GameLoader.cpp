@@ -21,7 +21,7 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "common/sound/SoundManager.h"
-#include "components/gameselector/GameIconAssets.h"
+#include "asset/GameIconAssets.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "error/ErrorHandler.h"
 #include "error/ErrorIds.h"

@@ -13,7 +13,7 @@
 #include "common/GameData.h"
 #include "common/InstanceManager.h"
 #include "common/loader/LoadUtil.h"
-#include "components/gameselector/GameIconAssets.h"
+#include "asset/GameIconAssets.h"
 #include "error/ErrorIds.h"
 #include "platform/anim/FrameClock.h"
 #include "tests/integration/ServerCallTest.h"

@@ -31,7 +31,7 @@
 #include "common/InstanceManager.h"
 #include "common/SlotSignals.h"
 #include "common/loader/LoadUtil.h"
-#include "components/gameselector/GameIconAssets.h"
+#include "asset/GameIconAssets.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"

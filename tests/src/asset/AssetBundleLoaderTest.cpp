@@ -10,7 +10,7 @@
 #include "asset/PictureDecoder.h"
 #include "asset/UIAssets.h"
 #include "common/GameData.h"
-#include "components/gameselector/GameIconAssets.h"
+#include "asset/GameIconAssets.h"
 #include "error/ErrorIds.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
