@@ -6,7 +6,7 @@
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/reels/IReels.h"
 #include "games/common/reels/symbols/IReelSymbol.h"
-#include "games/common/sound/ISlotMachineSoundPlayer.h"
+#include "games/common/ISlotMachineSoundPlayer.h"
 
 namespace velloran {
 

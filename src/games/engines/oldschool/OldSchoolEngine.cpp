@@ -11,11 +11,11 @@
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/common/slotmachineconfig/WinAction.h"
-#include "games/common/sound/ISlotMachineSoundPlayer.h"
+#include "games/common/ISlotMachineSoundPlayer.h"
 #include "games/common/sound/SlotMachineSoundPlayer.h"
 #include "games/engines/oldschool/OldSchoolStripReels.h"
 #include "games/common/topbanner/DynamicTopBanner.h"
-#include "games/common/topbanner/ITopBanner.h"
+#include "games/common/ITopBanner.h"
 
 namespace velloran {
 

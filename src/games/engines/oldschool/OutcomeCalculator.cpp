@@ -14,7 +14,7 @@
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
-#include "games/features/IFeature.h"
+#include "games/common/IFeature.h"
 
 namespace velloran {
 

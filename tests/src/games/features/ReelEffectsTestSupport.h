@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "games/common/reels/IReels.h"
-#include "games/features/IFeature.h"
+#include "games/common/IFeature.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
