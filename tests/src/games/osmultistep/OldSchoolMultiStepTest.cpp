@@ -28,6 +28,7 @@
 #include "games/common/sound/SoundMap.h"
 #include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
+#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/engines/oldschool/SpinDurations.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
 #include "games/features/ReelShaker.h"
@@ -538,7 +539,7 @@ TEST_F(OsMultiStepGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPl
         return soundsPlayed();
     };
     // The real sound player the first time round, so that the destroy empties the real map.
-    OldSchoolEngineParts standard = OldSchoolEngineParts::standard();
+    OldSchoolEngineParts standard = standardEngineParts();
     standard.random = &random;
     standard.topBanner = nullptr;
     ASSERT_TRUE(startTitle(standard));
