@@ -1,7 +1,7 @@
 #include "asset/StringFileAssetDataMap.h"
 
-#include "common/GameData.h"
 #include "asset/GameIconAssets.h"
+#include "common/GameData.h"
 
 namespace velloran {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/UpstartSignal.h"
 #include "common/DebugConsole.h"
+#include "common/UpstartSignal.h"
 
 namespace velloran {
 

@@ -8,8 +8,8 @@
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paylines/Scatter.h"
 #include "games/common/reels/SymbolMap.h"
-#include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 
 namespace velloran {
 

@@ -4,6 +4,8 @@
 
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
+#include "games/common/ISlotMachineSoundPlayer.h"
+#include "games/common/ITopBanner.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/paytable/DynamicPaytable.h"
@@ -11,9 +13,7 @@
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/common/slotmachineconfig/WinAction.h"
-#include "games/common/ISlotMachineSoundPlayer.h"
 #include "games/engines/oldschool/OldSchoolStripReels.h"
-#include "games/common/ITopBanner.h"
 
 namespace velloran {
 
