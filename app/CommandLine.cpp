@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 
 namespace velloran {

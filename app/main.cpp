@@ -9,7 +9,7 @@
 #include "StageHost.h"
 #include "VelloranMobile.h"
 #include "ane/velloranutils/VelloranUtils.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
 #include "main/Main.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/loader/ContentLimits.h"
 #include "platform/core/Result.h"
 
 namespace pf::display {
@@ -18,7 +19,7 @@ namespace velloran {
 class PictureDecoder {
 public:
     static constexpr int64_t MAX_SIDE = 4096;
-    static constexpr int64_t MAX_PIXELS = 4096LL * 4096LL;
+    static constexpr int64_t MAX_PIXELS = MAX_PICTURE_PIXELS;
 
     struct Size {
         int64_t width = 0;

@@ -1,7 +1,7 @@
 #include "asset/StringFileAssetDataMap.h"
 
+#include "asset/GameIconAssets.h"
 #include "common/GameData.h"
-#include "components/gameselector/GameIconAssets.h"
 
 namespace velloran {
 

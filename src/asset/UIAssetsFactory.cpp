@@ -3,9 +3,9 @@
 #include "asset/AssetBundleLoader.h"
 #include "asset/ScaledRectangle.h"
 #include "asset/UIAssets.h"
-#include "boot/UpstartSignal.h"
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
+#include "common/UpstartSignal.h"
 
 namespace velloran {
 

@@ -4,11 +4,11 @@
 
 #include "asset/AssetBundleLoaders.h"
 #include "boot/IMain.h"
-#include "boot/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
 #include "common/GameConfig.h"
 #include "common/SlotSignals.h"
+#include "common/UpstartSignal.h"
 #include "components/facebook/ConnectWithFacebookController.h"
 #include "events/PlayerEvent.h"
 #include "keepAlive/KeepAlive.h"

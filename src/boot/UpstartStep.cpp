@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "boot/UpstartSignal.h"
 #include "common/DebugConsole.h"
+#include "common/UpstartSignal.h"
 
 namespace velloran {
 

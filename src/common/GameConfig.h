@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/map/StringClassMap.h"
 #include "platform/core/Connection.h"
 #include "platform/core/Signal.h"

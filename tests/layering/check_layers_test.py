@@ -9,6 +9,23 @@ import unittest
 
 CHECKER = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../scripts/check-layers")
 
+SUBSYSTEM_MAP = """# src/
+
+| order | subsystem | name |
+|---|---|---|
+| 1 | 1 | core services |
+| 2 | 6 | game screen |
+| 3 | 5 | application shell |
+
+| path | subsystem | what it holds |
+|---|---|---|
+| `Entry` | 5 | the entry object |
+| `boot/` | 5 | the boot graph |
+| `boot/Signal` | 1 | the boot signal class |
+| `common/` | 1 | shared state |
+| `ui/` | 6 | the screen |
+"""
+
 # A platform of three modules, core <- anim <- skel, plus gfx (a module that may use SDL and GL),
 # and one app folder under src/, as the real tree lays them out.
 BASE = {
@@ -25,6 +42,14 @@ BASE = {
     "platform/gfx/Renderer.h": "#pragma once\n#include <SDL.h>\n#include <GLES2/gl2.h>\n",
     "src/common/Model.h": '#pragma once\n#include "platform/skel/Armature.h"\n#include "common/Other.h"\n',
     "src/common/Other.h": "#pragma once\n",
+    # Three subsystems whose order is not their numbering: 1, then 6, then 5 on top. boot/ is the
+    # shell's, but its signal class is a file entry of subsystem 1.
+    "src/README.md": SUBSYSTEM_MAP,
+    "src/ui/Button.h": '#pragma once\n#include "common/Other.h"\n#include "boot/Signal.h"\n',
+    "src/boot/Graph.cpp": '#include "boot/Graph.h"\n#include "ui/Button.h"\n#include "common/Model.h"\n',
+    "src/boot/Graph.h": '#pragma once\n#include "boot/Signal.h"\n',
+    "src/boot/Signal.h": '#pragma once\n#include "common/Other.h"\n',
+    "src/Entry.cpp": '#include "boot/Graph.h"\n',
     "app/Main.cpp": '#include <SDL.h>\n#include "common/Model.h"\n',
     "tests/src/ModelTest.cpp": '#include <curl/curl.h>\n#include "tests/support/Fixture.h"\n',
 }
@@ -49,6 +74,18 @@ CASES = [
     ("src/ includes the app", "src/common/Boot.cpp", '#include "app/AppLoop.h"\n', ["src/common/Boot.cpp:1", "app/"]),
     ("src/ includes test support", "src/common/Hook.h", '#include "tests/support/Fixture.h"\n',
      ["src/common/Hook.h:1", "tests/"]),
+    ("a subsystem includes one after it in the order", "src/common/Up.cpp",
+     '#include "common/Other.h"\n#include "ui/Button.h"\n', ["src/common/Up.cpp:2", "subsystem 1", "subsystem 6"]),
+    ("a lower number after a higher one in the order", "src/ui/Back.cpp", '#include "boot/Graph.h"\n',
+     ["src/ui/Back.cpp:1", "subsystem 6", "subsystem 5"]),
+    ("a class of a shared folder outside its file entry", "src/common/Start.h", '#include "boot/Graph.h"\n',
+     ["src/common/Start.h:1", "subsystem 1", "boot/Graph.h"]),
+    ("a package folder the map does not list", "src/store/Coin.h", '#pragma once\n#include "common/Other.h"\n',
+     ["src/store/", "src/README.md"]),
+    ("a file at the top of src/ the map does not list", "src/Stray.cpp", '#include "common/Other.h"\n',
+     ["src/Stray.cpp", "src/README.md"]),
+    ("the map lists a folder that is not there", "src/README.md",
+     SUBSYSTEM_MAP + "| `gone/` | 1 | nothing |\n", ["`gone/`"]),
 ]
 
 
@@ -70,6 +107,15 @@ class CheckLayersTest(unittest.TestCase):
             write_tree(root, BASE)
             result = run_checker(root)
             self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_tree_without_the_subsystem_map_fails(self):
+        with tempfile.TemporaryDirectory() as root:
+            files = dict(BASE)
+            del files["src/README.md"]
+            write_tree(root, files)
+            result = run_checker(root)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertIn("src/README.md", result.stderr)
 
     def test_each_breach_fails_and_names_the_file_and_line(self):
         for what, relative, text, words in CASES:

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
+#include "common/UpstartSignal.h"
 #include "platform/runtime/Runtime.h"
 #include "player/Player.h"
 #include "tests/src/common/CoreServicesTestSupport.h"

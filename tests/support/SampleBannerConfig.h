@@ -13,8 +13,8 @@
 #include "games/common/asset/AssetDataMap.h"
 #include "games/common/asset/GraphicAsset.h"
 #include "games/common/slotmachineconfig/DefaultConfig.h"
+#include "games/common/topbanner/TopBannerClip.h"
 #include "games/dynamicgame/TopBannerFeatureFactory.h"
-#include "games/topbanner/TopBannerClip.h"
 #include "platform/json/Json.h"
 
 namespace velloran::test {

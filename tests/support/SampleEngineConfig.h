@@ -16,8 +16,8 @@
 #include "games/common/asset/AssetDataMap.h"
 #include "games/common/asset/GraphicAsset.h"
 #include "games/common/slotmachineconfig/WinAction.h"
-#include "games/dynamicgame/SpinDurations.h"
 #include "games/engines/oldschool/OldSchoolEngine.h"
+#include "games/engines/oldschool/SpinDurations.h"
 #include "tests/support/SampleSlotConfig.h"
 
 namespace velloran::test {

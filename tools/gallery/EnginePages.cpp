@@ -18,6 +18,7 @@
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/IReels.h"
 #include "games/dynamicgame/DynamicConfig.h"
+#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/engines/oldschool/OldSchoolEngine.h"
 #include "games/features/WinLights.h"
 #include "platform/anim/FrameClock.h"
@@ -58,9 +59,9 @@ std::shared_ptr<OldSchoolEngine> panel(pf::display::Stage& stage, bool fiveReels
         fiveReels ? test::fiveReelEngineSample(paths.content) : test::threeReelEngineSample(paths.content);
     std::shared_ptr<OldSchoolEngine> engine;
     if (fiveReels) {
-        engine = std::make_shared<OldSchoolFiveReelEngine>("sample5", definition);
+        engine = std::make_shared<OldSchoolFiveReelEngine>("sample5", definition, standardEngineParts());
     } else {
-        engine = std::make_shared<OldSchoolEngine>("sample3", definition);
+        engine = std::make_shared<OldSchoolEngine>("sample3", definition, standardEngineParts());
     }
     auto box = pf::display::Sprite::create();
     box->setPosition(x, y);
@@ -152,7 +153,7 @@ void winLightsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
     definition->assetMap->put("win_light", std::make_shared<AssetData>("reels/win_light", "reelarea"));
     definition->featureList = std::make_shared<ISlotMachineConfig::Features>(
         ISlotMachineConfig::Features{std::make_shared<WinLights>("win_light", 0)});
-    auto engine = std::make_shared<OldSchoolFiveReelEngine>("sample5", definition);
+    auto engine = std::make_shared<OldSchoolFiveReelEngine>("sample5", definition, standardEngineParts());
     auto box = pf::display::Sprite::create();
     box->setPosition(60, 70);
     box->setScale(1.5);
@@ -248,9 +249,9 @@ void downloadedGamesPage(pf::display::Stage& stage, const GalleryPaths& paths, K
         }
         std::shared_ptr<OldSchoolEngine> engine;
         if (std::string(game.engine) == DynamicConfig::OLD_SCHOOL_FIVE_REEL_ENGINE) {
-            engine = std::make_shared<OldSchoolFiveReelEngine>(game.id, definition);
+            engine = std::make_shared<OldSchoolFiveReelEngine>(game.id, definition, standardEngineParts());
         } else {
-            engine = std::make_shared<OldSchoolEngine>(game.id, definition);
+            engine = std::make_shared<OldSchoolEngine>(game.id, definition, standardEngineParts());
         }
         engine->init(pf::display::Sprite::create(), nullptr);
         box->addChild(engine);

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "asset/PictureDecoder.h"
+#include "common/loader/ContentLimits.h"
 #include "common/loader/ILoadUtil.h"
 #include "common/loader/UrlLoader.h"
-#include "common/sound/SoundLoading.h"
 #include "platform/core/Result.h"
 
 namespace velloran {
@@ -32,8 +31,7 @@ public:
     // A bundle: one page of the format's largest size compresses far below it.
     static constexpr uint64_t MAX_BUNDLE_BYTES = 64u << 20;
     // A picture: its pixel budget uncompressed, four bytes a pixel, with room for the headers.
-    static constexpr uint64_t MAX_PICTURE_BYTES =
-        static_cast<uint64_t>(PictureDecoder::MAX_PIXELS) * 4 + (1u << 20);
+    static constexpr uint64_t MAX_PICTURE_BYTES = static_cast<uint64_t>(MAX_PICTURE_PIXELS) * 4 + (1u << 20);
     // The whole transfer of one content file.
     static constexpr int64_t CONTENT_TIMEOUT_MS = 120000;
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/loader/ContentLimits.h"
+
 namespace pf::sound {
 class Sound;
 }
@@ -16,9 +18,7 @@ namespace velloran {
 // decoded give no sound (null) and a WARN line that names them; a SoundUtil plays a null sound as
 // one that got no channel (it calls back at once), so a broken file is silent, never a crash.
 
-// Compressed sounds above this size are refused before decoding: a real effect or music loop is
-// far smaller, and the decoder expands every byte of MP3 into ten or more of samples.
-inline constexpr std::size_t MAX_SOUND_BYTES = 4 * 1024 * 1024;
+// Compressed sounds above MAX_SOUND_BYTES are refused before decoding.
 
 // name: a path below the resource folder, as "sounds/count_short.mp3".
 std::shared_ptr<pf::sound::Sound> loadEmbeddedSound(std::string_view name);

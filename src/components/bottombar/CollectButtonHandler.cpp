@@ -1,9 +1,9 @@
 #include "components/bottombar/CollectButtonHandler.h"
 
-#include "boot/UpstartSignal.h"
 #include "common/ActionLogger.h"
 #include "common/FrameClockUtil.h"
 #include "common/SlotSignals.h"
+#include "common/UpstartSignal.h"
 #include "level/LevelController.h"
 #include "platform/runtime/Runtime.h"
 #include "theme/StyleNames.h"

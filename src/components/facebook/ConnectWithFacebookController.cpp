@@ -1,7 +1,7 @@
 #include "components/facebook/ConnectWithFacebookController.h"
 
 #include "ane/velloranutils/VelloranUtils.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 
 namespace velloran {
 

@@ -1,7 +1,7 @@
 #include "games/common/NearMissGate.h"
 
 #include "common/Util.h"
-#include "games/features/IFeature.h"
+#include "games/common/IFeature.h"
 
 namespace velloran::NearMissGate {
 

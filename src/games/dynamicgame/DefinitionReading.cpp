@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/dynamicgame/StringSymbolDataMap.h"
 #include "games/dynamicgame/SymbolData.h"
 #include "platform/json/Fields.h"

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
-#include "games/dynamicgame/DefinitionFaults.h"
 #include "games/dynamicgame/IGameLoadUtil.h"
 #include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"

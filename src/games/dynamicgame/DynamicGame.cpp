@@ -9,6 +9,7 @@
 #include "error/NotImplementedError.h"
 #include "games/common/SlotMachine.h"
 #include "games/dynamicgame/GameFileLoadUtil.h"
+#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/engines/oldschool/OldSchoolEngine.h"
 
 namespace velloran {
@@ -47,11 +48,11 @@ std::map<std::string, DynamicConfig::EngineMaker> DynamicGame::standardEngines()
     return {
         {DynamicConfig::OLD_SCHOOL_ENGINE,
          [](const std::string& id, std::shared_ptr<DynamicConfig> config) -> std::shared_ptr<SlotMachine> {
-             return std::make_shared<OldSchoolEngine>(id, std::move(config));
+             return std::make_shared<OldSchoolEngine>(id, std::move(config), standardEngineParts());
          }},
         {DynamicConfig::OLD_SCHOOL_FIVE_REEL_ENGINE,
          [](const std::string& id, std::shared_ptr<DynamicConfig> config) -> std::shared_ptr<SlotMachine> {
-             return std::make_shared<OldSchoolFiveReelEngine>(id, std::move(config));
+             return std::make_shared<OldSchoolFiveReelEngine>(id, std::move(config), standardEngineParts());
          }},
     };
 }

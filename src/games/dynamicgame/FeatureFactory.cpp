@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/dynamicgame/DefinitionReading.h"
 #include "games/dynamicgame/PaylineFactory.h"
 #include "games/dynamicgame/StringSymbolDataMap.h"

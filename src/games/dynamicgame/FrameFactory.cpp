@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/frames/SimpleFrame.h"
 #include "platform/json/Fields.h"
 

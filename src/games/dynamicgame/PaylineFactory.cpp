@@ -4,7 +4,7 @@
 
 #include "games/common/paylines/MultipleWildMultiplierPayLine.h"
 #include "games/common/paylines/Scatter.h"
-#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/dynamicgame/DefinitionReading.h"
 #include "games/dynamicgame/StringSymbolDataMap.h"
 #include "games/dynamicgame/SymbolData.h"

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "common/DebugConsole.h"
-#include "games/topbanner/features/BrightnessAnimator.h"
-#include "games/topbanner/features/DisplayObjectPositionAnimator.h"
-#include "games/topbanner/features/DisplayObjectRandomAnimator.h"
+#include "games/common/topbanner/features/BrightnessAnimator.h"
+#include "games/common/topbanner/features/DisplayObjectPositionAnimator.h"
+#include "games/common/topbanner/features/DisplayObjectRandomAnimator.h"
 #include "platform/json/Fields.h"
 
 namespace velloran {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/Util.h"
+#include "games/common/ISlotMachineSoundPlayer.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/reels/IReels.h"
 #include "games/common/reels/symbols/IReelSymbol.h"
-#include "games/common/sound/ISlotMachineSoundPlayer.h"
 
 namespace velloran {
 

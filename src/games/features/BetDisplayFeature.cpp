@@ -6,7 +6,7 @@
 #include "common/BetLevelConfig.h"
 #include "common/SlotSignals.h"
 #include "games/common/SlotMachineSignals.h"
-#include "games/topbanner/TopBannerClip.h"
+#include "games/common/topbanner/TopBannerClip.h"
 #include "platform/skel/Armature.h"
 #include "platform/skel/Slot.h"
 

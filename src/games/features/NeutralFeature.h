@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "games/features/IFeature.h"
+#include "games/common/IFeature.h"
 
 namespace velloran {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "games/frames/IFrame.h"
+#include "games/common/IFrame.h"
 #include "platform/display/Sprite.h"
 
 namespace velloran {

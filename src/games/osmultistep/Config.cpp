@@ -17,12 +17,12 @@
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
-#include "games/dynamicgame/SpinDurations.h"
+#include "games/common/topbanner/TopBannerClip.h"
+#include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/ReelShaker.h"
 #include "games/features/WinLights.h"
 #include "games/frames/SimpleFrame.h"
 #include "games/osmultistep/Assets.h"
-#include "games/topbanner/TopBannerClip.h"
 
 namespace velloran::osmultistep {
 

@@ -5,12 +5,12 @@
 
 #include "asset/Asset.h"
 #include "asset/FileAsset.h"
+#include "asset/GameIconAssets.h"
 #include "asset/GameSymbol.h"
 #include "asset/OverrideBundleFactory.h"
 #include "asset/PictureDecoder.h"
 #include "asset/UIAssets.h"
 #include "common/GameData.h"
-#include "components/gameselector/GameIconAssets.h"
 #include "error/ErrorIds.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"

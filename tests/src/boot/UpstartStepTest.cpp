@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
 
 namespace velloran::test {

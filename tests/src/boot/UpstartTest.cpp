@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
 #include "common/GameData.h"
 #include "common/SlotSignals.h"
+#include "common/UpstartSignal.h"
 #include "events/PlayerEvent.h"
 #include "keepAlive/KeepAlive.h"
 #include "level/LevelController.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ane/velloranutils/VelloranUtils.h"
-#include "boot/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
+#include "common/UpstartSignal.h"
 #include "keepAlive/KeepAlive.h"
 #include "level/LevelController.h"
 #include "platform/ext/ExtensionContext.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "asset/AssetBundleLoaders.h"
-#include "boot/UpstartSignal.h"
 #include "common/BetLevelConfig.h"
 #include "common/Components.h"
 #include "common/FileUtil.h"
@@ -17,6 +16,7 @@
 #include "common/GameData.h"
 #include "common/Signals.h"
 #include "common/SlotSignals.h"
+#include "common/UpstartSignal.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "games/common/SlotMachine.h"
 #include "main/GameLoader.h"

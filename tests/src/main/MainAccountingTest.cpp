@@ -19,7 +19,7 @@
 #include "asset/EmbeddedAsset.h"
 #include "bonus/IBonusController.h"
 #include "boot/Upstart.h"
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "common/BetLevelConfig.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"

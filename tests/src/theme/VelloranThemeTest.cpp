@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
+#include "common/UpstartSignal.h"
 #include "common/Util.h"
 #include "platform/ui/Callout.h"
 #include "platform/ui/Label.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "games/dynamicgame/ReelDanceData.h"
+#include "games/common/reels/ReelDanceData.h"
 
 namespace velloran {
 

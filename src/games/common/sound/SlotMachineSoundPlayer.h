@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/sound/SoundUtil.h"
-#include "games/common/sound/ISlotMachineSoundPlayer.h"
+#include "games/common/ISlotMachineSoundPlayer.h"
 #include "games/common/sound/SpinSoundUtil.h"
 
 namespace velloran {

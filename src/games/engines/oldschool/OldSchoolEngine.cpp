@@ -4,6 +4,8 @@
 
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
+#include "games/common/ISlotMachineSoundPlayer.h"
+#include "games/common/ITopBanner.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/paytable/DynamicPaytable.h"
@@ -11,31 +13,9 @@
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/common/slotmachineconfig/WinAction.h"
-#include "games/common/sound/ISlotMachineSoundPlayer.h"
-#include "games/common/sound/SlotMachineSoundPlayer.h"
 #include "games/engines/oldschool/OldSchoolStripReels.h"
-#include "games/topbanner/DynamicTopBanner.h"
-#include "games/topbanner/ITopBanner.h"
 
 namespace velloran {
-
-OldSchoolEngineParts OldSchoolEngineParts::standard() {
-    OldSchoolEngineParts parts;
-    // The game's own sound player over its definition's sounds.
-    parts.soundPlayer = [](const ISlotMachineConfig& definition) -> std::shared_ptr<ISlotMachineSoundPlayer> {
-        return std::make_shared<SlotMachineSoundPlayer>(definition.spinSounds(), definition.sounds(),
-                                                        definition.randomSpinSounds());
-    };
-    // The banner built from the definition's top-banner section and bundles.
-    parts.topBanner = [](std::shared_ptr<ISlotMachineConfig> definition,
-                         std::shared_ptr<pf::display::DisplayObjectContainer> background,
-                         std::shared_ptr<SlotMachineSignals> hub,
-                         double reelTextureScale) -> std::shared_ptr<ITopBanner> {
-        return std::make_shared<DynamicTopBanner>(std::move(definition), std::move(background), *hub,
-                                                  reelTextureScale);
-    };
-    return parts;
-}
 
 OldSchoolEngine::OldSchoolEngine(std::string name, std::shared_ptr<ISlotMachineConfig> machineConfig,
                                  OldSchoolEngineParts parts)

@@ -33,9 +33,6 @@ struct OldSchoolEngineParts {
     TopBannerMaker topBanner;
     // The draws of the spin; null: pf::core::Random::instance().
     pf::core::Random* random = nullptr;
-
-    // The parts the app uses: the game's own SlotMachineSoundPlayer and DynamicTopBanner.
-    static OldSchoolEngineParts standard();
 };
 
 // The three-reel engine of the config-driven games and the compiled-in old-school titles: it builds
@@ -49,7 +46,7 @@ struct OldSchoolEngineParts {
 class OldSchoolEngine : public OldSchoolEngineBase {
 public:
     OldSchoolEngine(std::string gameName, std::shared_ptr<ISlotMachineConfig> config,
-                    OldSchoolEngineParts parts = OldSchoolEngineParts::standard());
+                    OldSchoolEngineParts parts);
     ~OldSchoolEngine() override;
 
     void init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
@@ -103,7 +100,7 @@ private:
 class OldSchoolFiveReelEngine : public OldSchoolEngine {
 public:
     OldSchoolFiveReelEngine(std::string gameName, std::shared_ptr<ISlotMachineConfig> config,
-                            OldSchoolEngineParts parts = OldSchoolEngineParts::standard());
+                            OldSchoolEngineParts parts);
 
 protected:
     std::shared_ptr<IReels> createReels(std::shared_ptr<ReelConfig> reelConfig) override;

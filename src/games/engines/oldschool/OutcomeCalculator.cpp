@@ -5,16 +5,16 @@
 #include <utility>
 
 #include "common/Util.h"
+#include "games/common/IFeature.h"
 #include "games/common/NearMissGate.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/DefinitionChecks.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
-#include "games/dynamicgame/DefinitionChecks.h"
-#include "games/dynamicgame/DefinitionFaults.h"
-#include "games/features/IFeature.h"
 
 namespace velloran {
 

@@ -7,7 +7,7 @@
 #include "games/common/paylines/LineResult.h"
 #include "games/common/paylines/Scatter.h"
 #include "games/common/reels/ReelCell.h"
-#include "games/dynamicgame/DefinitionChecks.h"
+#include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "platform/core/Random.h"
 #include "platform/core/Result.h"
 

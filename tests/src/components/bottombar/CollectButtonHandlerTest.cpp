@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 #include "tests/src/components/bottombar/BottomBarTestSupport.h"
 #include "theme/StyleNames.h"
 #include "ui/ThemedButton.h"

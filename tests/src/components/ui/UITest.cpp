@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "boot/UpstartSignal.h"
 #include "common/ClientConfig.h"
 #include "common/GameData.h"
 #include "common/SizeConfig.h"
+#include "common/UpstartSignal.h"
 #include "components/NextLevel.h"
 #include "components/TopBar.h"
 #include "components/bottombar/BottomBar.h"

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "common/SlotSignals.h"
+#include "games/common/IFeature.h"
+#include "games/common/IFrame.h"
+#include "games/common/ISlotMachineSoundPlayer.h"
+#include "games/common/ITopBanner.h"
 #include "games/common/reels/IReels.h"
 #include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "games/common/slotmachineconfig/WinAction.h"
-#include "games/common/sound/ISlotMachineSoundPlayer.h"
 #include "games/engines/oldschool/OldSchoolEngineBase.h"
-#include "games/features/IFeature.h"
-#include "games/frames/IFrame.h"
-#include "games/topbanner/ITopBanner.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Sprite.h"
 #include "reward/IRewardHandler.h"

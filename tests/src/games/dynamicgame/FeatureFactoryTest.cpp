@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "games/common/reels/Symbol.h"
-#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/dynamicgame/StringSymbolDataMap.h"
 #include "games/dynamicgame/SymbolData.h"
 #include "games/features/Anticipator.h"

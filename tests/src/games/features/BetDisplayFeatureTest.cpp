@@ -13,7 +13,7 @@
 #include "common/BetLevelConfig.h"
 #include "common/SlotSignals.h"
 #include "games/common/SlotMachineSignals.h"
-#include "games/topbanner/DynamicTopBanner.h"
+#include "games/common/topbanner/DynamicTopBanner.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/skel/Armature.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "games/common/IFeature.h"
 #include "games/common/reels/IReels.h"
-#include "games/features/IFeature.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"

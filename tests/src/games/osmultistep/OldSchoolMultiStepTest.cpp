@@ -23,13 +23,14 @@
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/DefinitionChecks.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
-#include "games/dynamicgame/DefinitionChecks.h"
-#include "games/dynamicgame/DefinitionFaults.h"
-#include "games/dynamicgame/SpinDurations.h"
+#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
+#include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/ReelShaker.h"
 #include "games/features/WinLights.h"
 #include "games/frames/SimpleFrame.h"
@@ -538,7 +539,7 @@ TEST_F(OsMultiStepGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPl
         return soundsPlayed();
     };
     // The real sound player the first time round, so that the destroy empties the real map.
-    OldSchoolEngineParts standard = OldSchoolEngineParts::standard();
+    OldSchoolEngineParts standard = standardEngineParts();
     standard.random = &random;
     standard.topBanner = nullptr;
     ASSERT_TRUE(startTitle(standard));

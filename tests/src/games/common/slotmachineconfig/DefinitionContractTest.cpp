@@ -9,11 +9,11 @@
 #include "games/common/asset/AssetData.h"
 #include "games/common/asset/AssetDataMap.h"
 #include "games/common/asset/GraphicAsset.h"
+#include "games/common/reels/ReelDanceData.h"
 #include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/slotmachineconfig/WinFrameColors.h"
-#include "games/dynamicgame/ReelDanceData.h"
 
 namespace velloran {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "games/common/IFeature.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/ReelMatrix.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
-#include "games/features/IFeature.h"
 #include "tests/support/SampleSlotConfig.h"
 
 namespace velloran {

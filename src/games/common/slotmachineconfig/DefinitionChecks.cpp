@@ -1,4 +1,4 @@
-#include "games/dynamicgame/DefinitionChecks.h"
+#include "games/common/slotmachineconfig/DefinitionChecks.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,8 +8,8 @@
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paylines/Scatter.h"
 #include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
-#include "games/dynamicgame/DefinitionFaults.h"
 
 namespace velloran {
 

@@ -1,4 +1,4 @@
-#include "games/topbanner/DynamicTopBanner.h"
+#include "games/common/topbanner/DynamicTopBanner.h"
 
 #include <cmath>
 
@@ -17,10 +17,10 @@
 #include "games/common/asset/GraphicAssetBundles.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/common/slotmachineconfig/WinAction.h"
-#include "games/topbanner/TopBannerClip.h"
-#include "games/topbanner/TopBannerLabels.h"
-#include "games/topbanner/TopBannerLayout.h"
-#include "games/topbanner/features/ITopBannerFeature.h"
+#include "games/common/topbanner/TopBannerClip.h"
+#include "games/common/topbanner/TopBannerLabels.h"
+#include "games/common/topbanner/TopBannerLayout.h"
+#include "games/common/topbanner/features/ITopBannerFeature.h"
 #include "platform/display/Quad.h"
 #include "platform/json/Fields.h"
 #include "platform/runtime/Runtime.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "games/topbanner/features/BaseFeature.h"
+#include "games/common/topbanner/features/BaseFeature.h"
 
 namespace pf::anim {
 class Tween;

@@ -1,4 +1,4 @@
-#include "games/dynamicgame/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
 
 #include <cstdio>
 #include <utility>

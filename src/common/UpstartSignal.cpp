@@ -1,4 +1,4 @@
-#include "boot/UpstartSignal.h"
+#include "common/UpstartSignal.h"
 
 #include "common/DebugConsole.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "games/topbanner/features/ITopBannerFeature.h"
+#include "games/common/topbanner/features/ITopBannerFeature.h"
 #include "platform/display/Sprite.h"
 
 namespace velloran {

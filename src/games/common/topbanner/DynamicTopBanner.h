@@ -8,7 +8,7 @@
 
 #include "common/animator/AnimatorMap.h"
 #include "common/animator/Light.h"
-#include "games/topbanner/ITopBanner.h"
+#include "games/common/ITopBanner.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/core/Connection.h"
 #include "platform/core/LivenessGuard.h"

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "games/topbanner/TopBannerClip.h"
-#include "games/topbanner/TopBannerLayout.h"
+#include "games/common/topbanner/TopBannerClip.h"
+#include "games/common/topbanner/TopBannerLayout.h"
 
 namespace velloran::test {
 namespace {

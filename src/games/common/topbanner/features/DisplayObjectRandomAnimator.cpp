@@ -1,4 +1,4 @@
-#include "games/topbanner/features/DisplayObjectRandomAnimator.h"
+#include "games/common/topbanner/features/DisplayObjectRandomAnimator.h"
 
 #include <algorithm>
 #include <cmath>

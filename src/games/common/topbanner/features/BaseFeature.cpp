@@ -1,4 +1,4 @@
-#include "games/topbanner/features/BaseFeature.h"
+#include "games/common/topbanner/features/BaseFeature.h"
 
 #include <algorithm>
 

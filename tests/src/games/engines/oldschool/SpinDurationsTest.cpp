@@ -1,4 +1,4 @@
-#include "games/dynamicgame/SpinDurations.h"
+#include "games/engines/oldschool/SpinDurations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "games/topbanner/features/BrightnessAnimator.h"
+#include "games/common/topbanner/features/BrightnessAnimator.h"
 
 #include "platform/anim/FrameClock.h"
 #include "platform/anim/Tween.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "games/topbanner/features/BaseFeature.h"
+#include "games/common/topbanner/features/BaseFeature.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/json/Json.h"
 

@@ -1,4 +1,4 @@
-#include "games/topbanner/features/DisplayObjectPositionAnimator.h"
+#include "games/common/topbanner/features/DisplayObjectPositionAnimator.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,10 @@
-#include "games/topbanner/TopBannerLayout.h"
+#include "games/common/topbanner/TopBannerLayout.h"
 
 #include <cmath>
 
 #include "common/ClientConfig.h"
 #include "common/SizeConfig.h"
-#include "games/topbanner/TopBannerClip.h"
+#include "games/common/topbanner/TopBannerClip.h"
 
 namespace velloran::topbanner {
 
