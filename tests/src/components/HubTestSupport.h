@@ -55,10 +55,8 @@ protected:
                                                                             DialogAssets::DialogAsset, 1.0)},
                                              1.0)
                                      .loader);
-        UIDialogOpeners::resetForTests();
         promotion = std::make_shared<TestEventHandler>();
         IEventHandler::install(promotion);
-        CoinController::resetInstance();
     }
 
     void TearDown() override {
