@@ -23,6 +23,7 @@
 #include "common/Util.h"
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundPlayer.h"
+#include "components/loadscreen/LoaderAssets.h"
 #include "components/ui/UIDialogOpeners.h"
 #include "config/DeploymentSettings.h"
 #include "error/AlertPresenter.h"
@@ -30,6 +31,7 @@
 #include "events/IEventHandler.h"
 #include "events/IEventImageLoader.h"
 #include "games/common/GameState.h"
+#include "games/common/reels/ReelEase.h"
 #include "keepAlive/KeepAlive.h"
 #include "level/LevelController.h"
 #include "network/NetworkRequest.h"
@@ -108,6 +110,8 @@ void resetAll() {
     pf::sound::SoundSystem::setInstance(nullptr);
     UIAssetsFactory::resetInstance();
     DialogsAssetFactory::resetInstance();
+    LoaderAssets::destroyLoaderAsset();
+    ReelEase::destroy();
     pf::ui::PopUpManager::resetForTests();
     SignalingPopUpManager::resetForTests();
     pf::ui::StyleNameTheme::setCurrent(nullptr);
