@@ -41,17 +41,27 @@ set(VELLORAN_TEST_ENVIRONMENT
     "SDL_AUDIODRIVER=dummy")
 
 # velloran_add_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
-# One GoogleTest executable, its cases discovered when ctest runs them.
+# One GoogleTest executable, registered as one test per suite: a suite's cases run in one process,
+# and the suites run side by side. (Starting the sanitizer build costs far more than most cases,
+# so a process per case spent most of the suite's time starting processes.) The suites are listed
+# when ctest runs them, from the built executable.
 function(velloran_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   velloran_target_defaults(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${VELLORAN_TEST_ENVIRONMENT}" LABELS "${ARG_LABELS}")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(TEST_EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
+set(TEST_LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+set(TEST_INCLUDE_FILE [==[${include_file}]==])
+set(TEST_CMAKE [==[${CMAKE_COMMAND}]==])
+set(TEST_LABELS [==[${ARG_LABELS}]==])
+set(TEST_ENVIRONMENT [==[${VELLORAN_TEST_ENVIRONMENT}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/VelloranTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # velloran_add_help_test(<target> <word>)

@@ -19,7 +19,6 @@
 #include "asset/AssetBundleLoaders.h"
 #include "asset/EmbeddedAsset.h"
 #include "bench/support/FrameCounters.h"
-#include "boot/IMain.h"
 #include "common/BetLevelConfig.h"
 #include "common/FileUtil.h"
 #include "common/GameData.h"
@@ -40,6 +39,7 @@
 #include "player/Balance.h"
 #include "theme/VelloranTheme.h"
 #include "tests/support/FolderLoadUtil.h"
+#include "tests/support/NullMain.h"
 
 namespace {
 
@@ -50,33 +50,6 @@ void advance(double seconds) {
     pf::anim::FrameClock::main().advanceTime(seconds);
     pf::skel::WorldClock::main().advanceTime(seconds);
 }
-
-// The main controller as the screen hub asks it: the app's bundle loaders, nothing else.
-class BenchMain : public velloran::IMain {
-public:
-    explicit BenchMain(std::shared_ptr<velloran::AssetBundleLoaders> loaders) : loaders_(std::move(loaders)) {}
-    void createLoader() override {}
-    void initEventTracker() override {}
-    void setBundleLoaders(std::shared_ptr<velloran::AssetBundleLoaders> loaders) override {
-        loaders_ = std::move(loaders);
-    }
-    std::shared_ptr<velloran::AssetBundleLoaders> getBundleLoaders() const override { return loaders_; }
-    void showUpgradeDialog() override {}
-    void initUI() override {}
-    void login() override {}
-    void loadPlayer() override {}
-    void startGameLoader() override {}
-    void initAll() override {}
-    void showWelcomeDialog() override {}
-    void showDailyOffer() override {}
-    std::shared_ptr<velloran::GameData> notLoadedStartGame() const override { return nullptr; }
-    void startBonusController() override {}
-    void initTournamentsHandler() override {}
-    void startTournaments() override {}
-
-private:
-    std::shared_ptr<velloran::AssetBundleLoaders> loaders_;
-};
 
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
@@ -120,7 +93,7 @@ void BM_FrameOfTheGameScreenWhileSpinning(benchmark::State& state) {
     velloran::VelloranTheme::getInstance().init(*loaders);
     velloran::InstanceManager::init(velloran::FileUtil::getInstance(), velloran::LoadUtil::getInstance(), nullptr,
                                     velloran::VelloranTheme::instancePtr(), nullptr);
-    BenchMain main(loaders);
+    velloran::test::NullMain main(loaders);
 
     // Every file stored: the game loads inside its constructor, as the game loader sees it.
     const std::filesystem::path folder =

@@ -14,6 +14,7 @@
 #include "StageHost.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/skel/WorldClock.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 
 namespace velloran {
@@ -22,10 +23,10 @@ namespace {
 using pf::runtime::Runtime;
 
 // A small headless loop on a manual clock, with a fresh runtime whose uncaught reports are kept.
-class AppLoopTest : public ::testing::Test {
+class AppLoopTest : public test::ProcessStateTest {
 protected:
     void SetUp() override {
-        Runtime::resetInstance();
+        ProcessStateTest::SetUp();
         Runtime::instance().setLogSink([this](const std::string& line) { logLines.push_back(line); });
         Runtime::instance().uncaughtError.add([this](const pf::core::UncaughtError& error) {
             reports.push_back(error.name + ": " + error.message + " stackTrace: " + error.stackTrace);
@@ -35,9 +36,7 @@ protected:
     }
     void TearDown() override {
         loop.reset();
-        pf::core::Clock::setRuntime(nullptr);
-        pf::io::Storage::setInstance(nullptr);
-        Runtime::resetInstance();
+        ProcessStateTest::TearDown();
     }
 
     AppLoop& open(AppOptions options = {}) {

@@ -39,29 +39,18 @@ void ServerCallTest::SetUp() {
     LogglyClient::getInstance()->init("integration-token", "Integration");
     NetworkRequest::setLogglyClient(LogglyClient::getInstance());
     errorHandler = ErrorHandler::getInstance();
-    FileUtil::resetInstance();
-    LoadUtil::resetInstance();
     FileUtil::getInstance()->init(dataDir->path());
     LoadUtil::getInstance()->init(base + "/content");
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), errorHandler, nullptr,
                           std::make_shared<VersionConfig>(kBuild));
     ClientConfig::serverUrl = base;
-    StateBlock::reset();
-    SessionPlayer::reset();
 }
 
 void ServerCallTest::TearDown() {
-    // Nothing of a call may outlive the test: drop the client (cancelling what is in flight)
-    // before the services it would report to.
-    pf::net::HttpClient::setInstance(nullptr);
-    NetworkRequest::setLogglyClient(nullptr);
-    SessionNetworkRequest::setKeySource(nullptr);
+    // Nothing of a call may outlive the test: the reset drops the client (cancelling what is in
+    // flight) before the services it would report to, and all of it before the server goes.
     errorHandler.reset();
-    StateBlock::reset();
-    SessionPlayer::reset();
-    FileUtil::resetInstance();
-    LoadUtil::resetInstance();
-    DeploymentSettings::setCurrent(DeploymentSettings());
+    resetAll();
     server.reset();
     CoreServicesTest::TearDown();
 }

@@ -28,7 +28,7 @@
 #include "platform/ext/SocialNetwork.h"
 #include "player/Balance.h"
 #include "player/Player.h"
-#include "tests/integration/ServerCallTest.h"
+#include "tests/integration/RealMainTest.h"
 #include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
 #include "ui/ThemedLabel.h"
@@ -39,61 +39,15 @@ namespace {
 
 using nlohmann::json;
 
-// The main controller against the stand-in server: a fresh process each time launch() is called,
-// on the desktop's device utils (whose id is made at the first run and kept in the test's
-// storage) and a social network nobody is logged in to.
-class StartRoadTest : public ServerCallTest {
+// The main controller against the stand-in server: a fresh process each time launch() is called.
+class StartRoadTest : public RealMainTest {
 protected:
     void SetUp() override {
-        ServerCallTest::SetUp();
-        EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
-        // One game in the catalogue, played by a test title that reports ready when gameShown()
-        // says so.
-        server->control("gameConfig", {{"_games", {"noble_hues"}}});
+        RealMainTest::SetUp();
+        // The one game of the catalogue, played by a test title that reports ready when
+        // gameShown() says so.
         GameConfig::registerGameClass(
             "noble_hues", [] { return std::make_shared<TestTitle>("noble_hues", nullptr, false); });
-        freshProcessState();
-    }
-
-    void TearDown() override {
-        main.reset();
-        TestTitle::unregister("noble_hues");
-        KeepAlive::resetInstance();
-        pf::ext::SocialNetwork::setInstance(nullptr);
-        VelloranUtils::resetInstance();
-        pf::ext::ExtensionContext::uninstallAll();
-        Upstart::resetForTests();
-        VelloranTheme::resetForTests();
-        pf::anim::FrameClock::main().reset();
-        EmbeddedAsset::setResourceRoot({});
-        GameConfig::resetInstance();
-        UpstartSignals::resetForTests();
-        Balance::resetForTests();
-        Player::myPlayerId.reset();
-        ServerCallTest::TearDown();
-    }
-
-    // What a process starts with: no player, no configuration, no boot signal dispatched.
-    void freshProcessState() {
-        main.reset();
-        KeepAlive::resetInstance();
-        HubRegistry<SlotSignals>::removeAllListeners();
-        GameConfig::resetInstance();
-        UpstartSignals::resetForTests();
-        Balance::resetForTests();
-        ClientConfig::resetForTests();
-        Player::myPlayerId.reset();
-        Upstart::resetForTests();
-        InstanceManager::resetForTests();
-        ParticleHandler::resetInstance();
-        VelloranTheme::resetForTests();
-        pf::anim::FrameClock::main().reset();
-        VelloranUtils::resetInstance();
-        pf::ext::ExtensionContext::install(VelloranUtils::EXTENSION_ID, [] {
-            return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{});
-        });
-        social = std::make_shared<pf::ext::FakeSocialNetwork>();
-        pf::ext::SocialNetwork::setInstance(social);
     }
 
     // Starts the main controller and lets its boot graph run the start road to the player record.
@@ -168,8 +122,6 @@ protected:
                 {"done", UpstartSignals::done.numListeners()}};
     }
 
-    std::shared_ptr<pf::ext::FakeSocialNetwork> social;
-    std::shared_ptr<Main> main;
 };
 
 TEST_F(StartRoadTest, ANewGuestLogsInWithTheDeviceAndGetsAFreshRecord) {

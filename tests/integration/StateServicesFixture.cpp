@@ -26,15 +26,6 @@ namespace velloran::test {
 
 void StateServicesTest::SetUp() {
     CoreServicesTest::SetUp();
-    GameConfig::resetInstance();
-    LevelController::resetInstance();
-    KeepAlive::resetInstance();
-    FileUtil::resetInstance();
-    LoadUtil::resetInstance();
-    UpdateBalanceRequest::resetForTests();
-    BetLevelConfig::resetForTests();
-    Balance::resetForTests();
-    Player::myPlayerId.reset();
     network = std::make_shared<pf::ext::FakeNetworkState>(false);
     pf::ext::NetworkState::setInstance(network);
 
@@ -54,21 +45,10 @@ void StateServicesTest::SetUp() {
 void StateServicesTest::TearDown() {
     // Let calls on their way finish before the server goes, so that nothing answers a later test.
     waitFor([] { return pf::net::HttpClient::instance().inFlight() == 0; }, 5000);
-    KeepAlive::resetInstance();
-    LevelController::resetInstance();
-    GameConfig::resetInstance();
-    StateBlock::reset();
-    SessionPlayer::reset();
-    UpdateBalanceRequest::resetForTests();
-    ClientConfig::player.reset();
     player.reset();
     reports.reset();
-    Player::myPlayerId.reset();
-    FileUtil::resetInstance();
-    LoadUtil::resetInstance();
-    BetLevelConfig::resetForTests();
-    Balance::resetForTests();
-    pf::ext::NetworkState::setInstance(nullptr);
+    // The app's state goes while the server is still there to answer what it may still send.
+    resetAll();
     server.reset();
     CoreServicesTest::TearDown();
 }

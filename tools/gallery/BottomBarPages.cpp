@@ -8,7 +8,6 @@
 #include "asset/AssetBundleLoader.h"
 #include "asset/UIAssets.h"
 #include "asset/UIAssetsFactory.h"
-#include "boot/IMain.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/BetLevelConfig.h"
 #include "common/SizeConfig.h"
@@ -22,6 +21,7 @@
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
 #include "store/Coin.h"
+#include "tests/support/NullMain.h"
 #include "tools/gallery/GalleryPages.h"
 #include "ui/ThemedLabel.h"
 
@@ -39,27 +39,6 @@ public:
     std::shared_ptr<PlayerEvent> sale = std::make_shared<PlayerEvent>();
 };
 
-// A main controller that the bar never asks anything on these pages.
-class GalleryMain : public IMain {
-public:
-    void createLoader() override {}
-    void initEventTracker() override {}
-    void setBundleLoaders(std::shared_ptr<AssetBundleLoaders>) override {}
-    std::shared_ptr<AssetBundleLoaders> getBundleLoaders() const override { return nullptr; }
-    void showUpgradeDialog() override {}
-    void initUI() override {}
-    void login() override {}
-    void loadPlayer() override {}
-    void startGameLoader() override {}
-    void initAll() override {}
-    void showWelcomeDialog() override {}
-    void showDailyOffer() override {}
-    std::shared_ptr<GameData> notLoadedStartGame() const override { return nullptr; }
-    void startBonusController() override {}
-    void initTournamentsHandler() override {}
-    void startTournaments() override {}
-};
-
 void label(pf::display::Stage& stage, const std::string& text, double x, double y, double size,
            uint32_t colour) {
     auto field = pf::text::TextField::create(
@@ -73,7 +52,7 @@ void label(pf::display::Stage& stage, const std::string& text, double x, double 
 // screen's long side, with its caption above.
 std::shared_ptr<BottomBar> barOf(pf::display::Stage& stage, Keep& keep, double x, double y,
                                  const std::shared_ptr<AssetBundleLoader>& loader, const std::string& title) {
-    static GalleryMain main;
+    static test::NullMain main;
     auto bar = std::make_shared<BottomBar>(main, loader, SizeConfig::UI_SCALE_FACTOR,
                                            UIAssetsFactory::getInstance());
     stage.addChild(pf::display::Quad::create(SizeConfig::getLongSide(), bar->barHeight(), 0x2A2F3A));

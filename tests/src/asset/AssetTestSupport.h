@@ -44,9 +44,6 @@ protected:
         EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
         errors = std::make_shared<RecordingErrorHandler>();
         InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), errors, nullptr, nullptr);
-        UpstartSignals::resetForTests();
-        UIAssetsFactory::resetInstance();
-        DialogsAssetFactory::resetInstance();
     }
 
     void TearDown() override {

@@ -13,20 +13,6 @@
 
 namespace velloran::test {
 
-namespace {
-
-void resetBoot() {
-    UpstartSignals::resetForTests();
-    Upstart::resetForTests();
-    GameConfig::resetInstance();
-    LevelController::resetInstance();
-    KeepAlive::resetInstance();
-    VelloranUtils::resetInstance();
-    pf::ext::ExtensionContext::uninstallAll();
-}
-
-}  // namespace
-
 void RecordingMain::initUI() {
     record("initUI");
     UpstartSignals::initUIComplete.dispatch();
@@ -48,12 +34,10 @@ int RecordingMain::count(const std::string& call) const {
 
 void UpstartTest::SetUp() {
     CoreServicesTest::SetUp();
-    resetBoot();
 }
 
 void UpstartTest::TearDown() {
     upstart.reset();
-    resetBoot();
     CoreServicesTest::TearDown();
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/SlotSignals.h"
 #include "platform/core/Connection.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran::test {
 namespace {
@@ -33,13 +34,12 @@ void PrintTo(const TakeOutCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class BetLevelConfigTest : public ::testing::TestWithParam<TakeOutCase> {
+class BetLevelConfigTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<TakeOutCase> {
 protected:
     void SetUp() override {
-        BetLevelConfig::resetForTests();
+        ProcessStateTest::SetUp();
         BetLevelConfig::setBetLevels(kTable);
     }
-    void TearDown() override { BetLevelConfig::resetForTests(); }
 };
 
 TEST_P(BetLevelConfigTest, GivingBackRestoresTheTableExactlyAndKeepsTheBetOnItsAmount) {

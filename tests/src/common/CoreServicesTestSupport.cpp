@@ -13,6 +13,7 @@
 #include "platform/io/Storage.h"
 #include "platform/runtime/Runtime.h"
 #include "preferences/UserPreferences.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran::test {
 
@@ -80,28 +81,8 @@ void RecordingAlerts::press(std::size_t index, const std::string& label) {
     FAIL() << "alert " << index << " has no button " << label;
 }
 
-namespace {
-
-void resetServices() {
-    ActionLogger::resetInstance();
-    ErrorHandler::resetInstance();
-    LogglyClient::resetInstance();
-    UserPreferences::resetInstance();
-    DebugConsole::resetInstance();
-    InstanceManager::resetForTests();
-    HubRegistry<SlotSignals>::removeAllListeners();
-    LogRedactor::clearSecrets();
-    LoggedPlayer::reset();
-    ClientConfig::resetForTests();
-    AlertPresenter::install(nullptr);
-    pf::core::setUncaughtHandler(nullptr);
-    pf::runtime::Runtime::resetInstance();
-}
-
-}  // namespace
-
 void CoreServicesTest::SetUp() {
-    resetServices();
+    ProcessStateTest::SetUp();
     clock = std::make_shared<pf::core::ManualClock>();
     pf::core::Clock::setRuntime(clock);
     dataDir = std::make_unique<TempDir>();
@@ -115,9 +96,7 @@ void CoreServicesTest::SetUp() {
 }
 
 void CoreServicesTest::TearDown() {
-    resetServices();
-    pf::io::Storage::setInstance(nullptr);
-    pf::core::Clock::setRuntime(nullptr);
+    ProcessStateTest::TearDown();
     dataDir.reset();
 }
 

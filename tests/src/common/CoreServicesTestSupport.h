@@ -10,6 +10,7 @@
 #include "common/ILogglyClient.h"
 #include "error/AlertPresenter.h"
 #include "platform/core/Clock.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TempDir.h"
 
 namespace pf::io {
@@ -86,7 +87,7 @@ public:
 // A clean slate for the app's core services: a manual clock, fresh singletons, no listeners on
 // the app's hubs, a fresh runtime, storage in a temporary folder, and recorders for the debug log
 // and the in-app alerts.
-class CoreServicesTest : public ::testing::Test {
+class CoreServicesTest : public ProcessStateTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -17,23 +17,23 @@
 #include "platform/anim/FrameClock.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
 
 // Drives the runtime clock and the main frame clock together, one 50 ms frame at a time, as
 // the loop does.
-class CountersTest : public ::testing::Test {
+class CountersTest : public test::ProcessStateTest {
 protected:
     void SetUp() override {
+        ProcessStateTest::SetUp();
         clock_ = std::make_shared<pf::core::ManualClock>();
         pf::core::Clock::setRuntime(clock_);
-        pf::runtime::Runtime::resetInstance();
     }
     void TearDown() override {
         pf::anim::FrameClock::main().purge();
-        pf::core::Clock::setRuntime(nullptr);
-        pf::runtime::Runtime::resetInstance();
+        ProcessStateTest::TearDown();
     }
     void run(int64_t ms, int64_t frameMs = 50) {
         for (int64_t passed = 0; passed < ms; passed += frameMs) {

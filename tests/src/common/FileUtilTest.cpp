@@ -6,18 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
 
-class FileUtilTest : public testing::Test {
+class FileUtilTest : public test::ProcessStateTest {
 protected:
     void SetUp() override {
-        FileUtil::resetInstance();
+        ProcessStateTest::SetUp();
         files = FileUtil::getInstance();
         files->init(dir.path());
     }
-    void TearDown() override { FileUtil::resetInstance(); }
 
     test::TempDir dir;
     std::shared_ptr<FileUtil> files;

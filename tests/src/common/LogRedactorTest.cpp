@@ -1,13 +1,13 @@
 #include "common/LogRedactor.h"
+#include "tests/support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
 namespace velloran {
 namespace {
 
-class LogRedactorTest : public ::testing::Test {
+class LogRedactorTest : public test::ProcessStateTest {
 protected:
-    void TearDown() override { LogRedactor::clearSecrets(); }
 };
 
 TEST_F(LogRedactorTest, SecretMemberNames) {

@@ -1,4 +1,5 @@
 #include "common/ProtectedNumber.h"
+#include "tests/support/ProcessState.h"
 
 #include <cmath>
 #include <limits>
@@ -34,7 +35,7 @@ struct StoreCase {
     double readBack;
 };
 
-class ProtectedNumberStore : public testing::TestWithParam<StoreCase> {};
+class ProtectedNumberStore : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<StoreCase> {};
 
 TEST_P(ProtectedNumberStore, ReadsBackCutTowardZeroAndTravelsAsSixteenCharacters) {
     const StoreCase& c = GetParam();

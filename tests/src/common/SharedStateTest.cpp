@@ -11,20 +11,13 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "version/VersionConfig.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
 
-class SharedStateTest : public ::testing::Test {
+class SharedStateTest : public test::ProcessStateTest {
 protected:
-    void TearDown() override {
-        ClientConfig::resetForTests();
-        BetLevelConfig::resetForTests();
-        SizeConfig::resetForTests();
-        InstanceManager::resetForTests();
-        VersionConfig::resetForTests();
-        SlotSignals::resetForTests();
-    }
 };
 
 TEST_F(SharedStateTest, ClientConfigResetClearsTheLoginButKeepsAddressAndLeavesGuestFalse) {

@@ -8,6 +8,7 @@
 
 #include "common/Signals.h"
 #include "common/SlotSignals.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
@@ -46,12 +47,8 @@ static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::rated)>, std::func
 // Hub signals are plain signals to whoever takes one.
 static_assert(std::is_base_of_v<pf::core::Signal<const std::string&>, decltype(SlotSignals::switchGame)>);
 
-class SlotSignalsTest : public ::testing::Test {
+class SlotSignalsTest : public test::ProcessStateTest {
 protected:
-    void TearDown() override {
-        SlotSignals::resetForTests();
-        Signals::resetForTests();
-    }
 };
 
 TEST_F(SlotSignalsTest, ListenersRunInAddOrderOverTheListAsItWasWhenTheDispatchBegan) {

@@ -17,20 +17,15 @@
 #include "platform/codec/Des.h"
 #include "platform/core/Random.h"
 #include "tests/support/ScriptedRandom.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
 
 using test::ScriptedRandom;
 
-class UtilTest : public ::testing::Test {
+class UtilTest : public test::ProcessStateTest {
 protected:
-    void TearDown() override {
-        pf::core::Random::setInstance(nullptr);
-        InstanceManager::resetForTests();
-        SizeConfig::resetForTests();
-        Util::resetForTests();
-    }
 };
 
 TEST_F(UtilTest, RandomNumberCoversBothEndsAndNothingElse) {

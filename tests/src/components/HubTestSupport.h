@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "asset/AssetBundleLoaders.h"
-#include "boot/IMain.h"
 #include "common/SlotSignals.h"
 #include "components/ui/UIDialogOpeners.h"
 #include "events/IEventHandler.h"
@@ -15,31 +14,9 @@
 #include "platform/anim/FrameClock.h"
 #include "store/CoinController.h"
 #include "tests/src/ui/UiTestSupport.h"
+#include "tests/support/NullMain.h"
 
 namespace velloran::test {
-
-// The main controller as the screen hub sees it: the app's bundle loaders and nothing else.
-class HubMain : public IMain {
-public:
-    void createLoader() override {}
-    void initEventTracker() override {}
-    void setBundleLoaders(std::shared_ptr<AssetBundleLoaders> value) override { loaders = std::move(value); }
-    std::shared_ptr<AssetBundleLoaders> getBundleLoaders() const override { return loaders; }
-    void showUpgradeDialog() override {}
-    void initUI() override {}
-    void login() override {}
-    void loadPlayer() override {}
-    void startGameLoader() override {}
-    void initAll() override {}
-    void showWelcomeDialog() override {}
-    void showDailyOffer() override {}
-    std::shared_ptr<GameData> notLoadedStartGame() const override { return nullptr; }
-    void startBonusController() override {}
-    void initTournamentsHandler() override {}
-    void startTournaments() override {}
-
-    std::shared_ptr<AssetBundleLoaders> loaders;
-};
 
 // A game whose only setting is how the top bar dims.
 class DimmingConfig : public DefaultConfig {
@@ -78,10 +55,8 @@ protected:
                                                                             DialogAssets::DialogAsset, 1.0)},
                                              1.0)
                                      .loader);
-        UIDialogOpeners::resetForTests();
         promotion = std::make_shared<TestEventHandler>();
         IEventHandler::install(promotion);
-        CoinController::resetInstance();
     }
 
     void TearDown() override {
@@ -104,7 +79,7 @@ protected:
         SlotSignals::updateLevelBoost.dispatch();
     }
 
-    HubMain main;
+    NullMain main;
     std::shared_ptr<TestEventHandler> promotion;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/json/Json.h"
 #include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
@@ -26,7 +27,7 @@ void writeFile(const fs::path& file, const std::string& text) {
 }
 
 // Settings files in a temporary folder and a made-up process environment.
-class DeploymentSettingsTest : public ::testing::Test {
+class DeploymentSettingsTest : public test::ProcessStateTest {
 protected:
     fs::path file(const std::string& relative, const std::string& text) {
         fs::path p = dir.path() / relative;

@@ -6,13 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "environmentconfig/EnvironmentConfigRequest.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
 
-class EnvironmentConfigsTest : public testing::Test {
+class EnvironmentConfigsTest : public test::ProcessStateTest {
 protected:
     void SetUp() override {
+        ProcessStateTest::SetUp();
         auto settings = DeploymentSettings::fromJson(R"({
             "serverUrls": {"prod": "http://127.0.0.1:7001", "prodb": "http://127.0.0.1:7002",
                            "dev": "http://127.0.0.1:7003", "local": "http://127.0.0.1:3000",
@@ -23,7 +25,6 @@ protected:
         ASSERT_TRUE(settings) << settings.error();
         DeploymentSettings::setCurrent(settings.value());
     }
-    void TearDown() override { DeploymentSettings::setCurrent(DeploymentSettings()); }
 };
 
 TEST_F(EnvironmentConfigsTest, NamesSelectTheirSettingsIgnoringCase) {

@@ -60,7 +60,7 @@
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
 #include "store/purchase/PurchaseResponse.h"
-#include "tests/integration/ServerCallTest.h"
+#include "tests/integration/RealMainTest.h"
 #include "tests/platform/gfx/OffscreenGl.h"
 #include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
@@ -138,59 +138,12 @@ struct Heard {
 
 // A main controller run to the end of its start against the stand-in server, as a guest on the
 // desktop's device utils; the game loader's part (the game on screen) is announced by hand.
-class MainAccountingTest : public ServerCallTest {
+class MainAccountingTest : public RealMainTest {
 protected:
     void SetUp() override {
-        ServerCallTest::SetUp();
-        // One game in the catalogue, played by a quiet test title that is ready at once.
-        server->control("gameConfig", {{"_games", {"noble_hues"}}});
+        RealMainTest::SetUp();
+        // The one game of the catalogue, played by a quiet test title that is ready at once.
         TestTitle::registerQuiet("noble_hues");
-        EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
-        HubRegistry<SlotSignals>::removeAllListeners();
-        HubRegistry<EventTracker>::removeAllListeners();
-        GameConfig::resetInstance();
-        UpstartSignals::resetForTests();
-        Balance::resetForTests();
-        ClientConfig::resetForTests();
-        GameState::resetForTests();
-        UpdateBalanceRequest::resetForTests();
-        Player::myPlayerId.reset();
-        Upstart::resetForTests();
-        InstanceManager::resetForTests();
-        LevelController::resetInstance();
-        ParticleHandler::resetInstance();
-        VelloranTheme::resetForTests();
-        pf::anim::FrameClock::main().reset();
-        VelloranUtils::resetInstance();
-        pf::ext::ExtensionContext::install(VelloranUtils::EXTENSION_ID, [] {
-            return std::make_shared<pf::ext::DesktopDeviceUtils>(pf::ext::DesktopDeviceUtils::Definition{});
-        });
-        pf::ext::SocialNetwork::setInstance(std::make_shared<pf::ext::FakeSocialNetwork>());
-    }
-
-    void TearDown() override {
-        main.reset();
-        TestTitle::unregister("noble_hues");
-        IEventHandler::install(nullptr);
-        IBonusController::install(nullptr);
-        TournamentWinAnimation::install(nullptr);
-        KeepAlive::resetInstance();
-        LevelController::resetInstance();
-        pf::ext::SocialNetwork::setInstance(nullptr);
-        VelloranUtils::resetInstance();
-        pf::ext::ExtensionContext::uninstallAll();
-        Upstart::resetForTests();
-        VelloranTheme::resetForTests();
-        pf::anim::FrameClock::main().reset();
-        EmbeddedAsset::setResourceRoot({});
-        GameConfig::resetInstance();
-        UpstartSignals::resetForTests();
-        GameState::resetForTests();
-        UpdateBalanceRequest::resetForTests();
-        Balance::resetForTests();
-        Player::myPlayerId.reset();
-        HubRegistry<EventTracker>::removeAllListeners();
-        ServerCallTest::TearDown();
     }
 
     // Starts the controller with that starting balance and runs it to `done`; the game shown is
@@ -270,8 +223,6 @@ protected:
         }
         return found;
     }
-
-    std::shared_ptr<Main> main;
 };
 
 // The same controller as the app runs it: under the app's root object on a real stage drawn
@@ -286,7 +237,6 @@ protected:
         pf::text::GlyphAtlas::getInstance().clear();
         pf::text::FontRegistry::getInstance().clear();
         ASSERT_TRUE(pf::text::FontRegistry::getInstance().registerFontsFrom(VELLORAN_FONTS_DIR).ok());
-        pf::ui::PopUpManager::resetForTests();
         stage = std::make_shared<pf::display::Stage>(1024, 768);
         stage->setDrawableSize(OffscreenGl::kWidth, OffscreenGl::kHeight);
         connections += SlotSignals::stopAutoSpin.add([this] { ++autoSpinStops; });
@@ -304,7 +254,6 @@ protected:
         pf::text::GlyphAtlas::getInstance().clear();
         pf::text::FontRegistry::getInstance().clear();
         MainAccountingTest::TearDown();
-        SizeConfig::resetForTests();
     }
 
     // The app's root over the stage makes the controller; run to the end of the start as start() does.

@@ -23,7 +23,6 @@ class ThemeTest : public AssetLoaderTest<StageTest> {
 protected:
     void SetUp() override {
         AssetLoaderTest<StageTest>::SetUp();
-        VelloranTheme::resetForTests();
     }
 
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "platform/skel/SkeletonData.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
 #include "tests/support/ScriptedRandom.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran::test {
 
@@ -98,20 +99,14 @@ inline std::ostream& operator<<(std::ostream& out, const LookChange& change) {
 
 // The main frame clock advanced by hand in steps of 1 ms, watching a set of lights; a clean clock
 // and debug log for every case.
-class LightClockTest : public ::testing::Test {
+class LightClockTest : public ProcessStateTest {
 protected:
     static constexpr double kStep = 0.001;
 
     void SetUp() override {
-        pf::anim::FrameClock::main().reset();
-        DebugConsole::resetInstance();
+        ProcessStateTest::SetUp();
         log = std::make_shared<RecordingLogOutput>();
         DebugConsole::getInstance().setLogInterface(log);
-    }
-    void TearDown() override {
-        pf::anim::FrameClock::main().reset();
-        pf::core::Random::setInstance(nullptr);
-        DebugConsole::resetInstance();
     }
 
     static double now() { return pf::anim::FrameClock::main().elapsed(); }

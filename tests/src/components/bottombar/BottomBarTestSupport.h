@@ -25,7 +25,7 @@ namespace velloran::test {
 
 // The main controller as the bar asks it: the bundle loaders and whether the session is a winning
 // one, answered by the test.
-class BottomBarMain : public HubMain {
+class BottomBarMain : public NullMain {
 public:
     BottomBarMain() { loaders = std::make_shared<AssetBundleLoaders>(); }
     bool isWinningSession() const override { return winning; }

@@ -16,6 +16,7 @@
 #include "platform/skel/Armature.h"
 #include "platform/skel/WorldClock.h"
 #include "tests/src/StageFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran::test {
 namespace {
@@ -29,10 +30,7 @@ struct PictureCase {
     double x;
 };
 
-class LoadScreenPlacementTest : public ::testing::TestWithParam<PictureCase> {
-protected:
-    void TearDown() override { SizeConfig::resetForTests(); }
-};
+class LoadScreenPlacementTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(LoadScreenPlacementTest, FillsTheShortSideAndCentresAWiderPicture) {
     const PictureCase& c = GetParam();

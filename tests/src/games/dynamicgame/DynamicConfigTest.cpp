@@ -36,6 +36,7 @@
 #include "tests/src/asset/RecordingErrorHandler.h"
 #include "tests/src/games/dynamicgame/DefinitionTestSupport.h"
 #include "tests/support/DeepJson.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
@@ -56,7 +57,7 @@ struct ReadCase {
     std::function<void(DynamicConfig&)> check;
 };
 
-class DefinitionReadTest : public ::testing::TestWithParam<ReadCase> {};
+class DefinitionReadTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(DefinitionReadTest, ReadsTheDefinitionAsItIsWritten) {
     const ReadCase& c = GetParam();
@@ -296,7 +297,7 @@ struct RefusalCase {
     std::string fault;
 };
 
-class DefinitionRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+class DefinitionRefusalTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(DefinitionRefusalTest, RefusesTheDefinitionNamingTheFault) {
     const RefusalCase& c = GetParam();
@@ -514,7 +515,7 @@ struct BoundCase {
     std::string fault;
 };
 
-class DefinitionBoundTest : public ::testing::TestWithParam<BoundCase> {};
+class DefinitionBoundTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<BoundCase> {};
 
 TEST_P(DefinitionBoundTest, TheBoundIsAllowedAndPastItIsRefused) {
     const BoundCase& c = GetParam();

@@ -22,13 +22,14 @@
 #include "games/features/ReelShaker.h"
 #include "games/features/RespinFeature.h"
 #include "games/features/WinLights.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
 
 using pf::json::Value;
 
-class FeatureFactoryTest : public ::testing::Test {
+class FeatureFactoryTest : public test::ProcessStateTest {
 protected:
     FeatureFactoryTest() {
         for (auto [name, index] : {std::pair{"CHERRY", 1}, std::pair{"BELL", 3}, std::pair{"STAR", 5}}) {

@@ -13,6 +13,7 @@
 #include "games/common/reels/Symbol.h"
 #include "tests/src/games/features/ReelEffectsTestSupport.h"
 #include "tests/support/ScriptedRandom.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran::test {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(AnticipatorTest, SpinSoundsPlayInTurnOrAtRandom) {
 }
 
 // Centre lines made by hand, for patterns that do not fit the reels.
-class PatternTest : public ::testing::Test {
+class PatternTest : public ProcessStateTest {
 protected:
     ReelLine line(const std::vector<int32_t>& indexes) {
         symbols.clear();

@@ -40,6 +40,7 @@
 #include "platform/core/Random.h"
 #include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
 #include "tests/support/ScriptedRandom.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran::test {
 namespace {
@@ -64,9 +65,12 @@ constexpr int kReels = 3;
 constexpr int kStops = 30;
 
 // The title's definition evaluated by the engine's outcome unit, without a stage.
-class OsMultiStepOutcomeTest : public ::testing::Test {
+class OsMultiStepOutcomeTest : public ProcessStateTest {
 protected:
-    void SetUp() override { make(&seeded); }
+    void SetUp() override {
+        ProcessStateTest::SetUp();
+        make(&seeded);
+    }
 
     void make(pf::core::Random* source) {
         auto made = OutcomeCalculator::create(config, OutcomeCalculator::Reels::Three, source);

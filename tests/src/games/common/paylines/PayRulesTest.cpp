@@ -10,6 +10,7 @@
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/reels/Symbol.h"
 #include "tests/support/SampleSlotConfig.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
@@ -80,7 +81,7 @@ struct LineCase {
     bool met = false;  // the condition holds without pay
 };
 
-class EvaluateLineTest : public ::testing::TestWithParam<LineCase> {};
+class EvaluateLineTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(EvaluateLineTest, PaysMarksAndAsksForRespinsAsTheRuleSays) {
     const LineCase& c = GetParam();
@@ -250,7 +251,7 @@ struct ScatterLineCase {
     std::vector<int32_t> positions = {};
 };
 
-class EvaluateScatterTest : public ::testing::TestWithParam<ScatterLineCase> {};
+class EvaluateScatterTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<ScatterLineCase> {};
 
 TEST_P(EvaluateScatterTest, CountsExactlyTheRuleLengthOfScatterOrWildCells) {
     const ScatterLineCase& c = GetParam();
@@ -290,7 +291,7 @@ struct ScatterCase {
     std::vector<ReelPosition> positions = {};
 };
 
-class ScatterEvaluateTest : public ::testing::TestWithParam<ScatterCase> {};
+class ScatterEvaluateTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<ScatterCase> {};
 
 TEST_P(ScatterEvaluateTest, TakesOneCellPerReelAndHonoursIgnoredRowPatterns) {
     const ScatterCase& c = GetParam();
@@ -365,7 +366,7 @@ struct DoubleWildCase {
     std::vector<int32_t> positions = {};
 };
 
-class DoubleWildAnyPayLineTest : public ::testing::TestWithParam<DoubleWildCase> {};
+class DoubleWildAnyPayLineTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<DoubleWildCase> {};
 
 TEST_P(DoubleWildAnyPayLineTest, PaysExactCountsAndDoublesPerWild) {
     const DoubleWildCase& c = GetParam();

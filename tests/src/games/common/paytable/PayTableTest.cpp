@@ -11,6 +11,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Label.h"
 #include "tests/src/games/ReelArtTestSupport.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran::test {
 namespace {
@@ -21,13 +22,14 @@ struct FitCase {
     double scale, x, y;
 };
 
-class PayTableFitRule : public ::testing::TestWithParam<FitCase> {
+class PayTableFitRule : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<FitCase> {
 protected:
     void TearDown() override {
         SizeConfig::GAME_WIDTH = SizeConfig::UI_REF_WIDTH;
         SizeConfig::GAME_HEIGHT = SizeConfig::UI_REF_HEIGHT;
         SizeConfig::BOTTOM_BAR_HEIGHT = 169;
         SizeConfig::UI_SCALE_FACTOR = 1;
+        ProcessStateTest::TearDown();
     }
 };
 

@@ -21,6 +21,7 @@
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
@@ -28,20 +29,11 @@ namespace {
 using pf::anim::FrameClock;
 using pf::anim::Transitions;
 
-class ReelViewsTest : public ::testing::Test {
+class ReelViewsTest : public test::ProcessStateTest {
 protected:
-    void SetUp() override {
-        FrameClock::main().reset();
-        Transitions::resetToBuiltIns();
-        SizeConfig::resetForTests();
-        HubRegistry<SlotSignals>::removeAllListeners();
-    }
     void TearDown() override {
         ReelEase::destroy();
-        FrameClock::main().reset();
-        Transitions::resetToBuiltIns();
-        SizeConfig::resetForTests();
-        HubRegistry<SlotSignals>::removeAllListeners();
+        ProcessStateTest::TearDown();
     }
     static void advance(double seconds, double step = 0.05) {
         for (double t = 0; t < seconds - 1e-9; t += step) {

@@ -6,6 +6,7 @@
 
 #include "games/common/topbanner/TopBannerClip.h"
 #include "games/common/topbanner/TopBannerLayout.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran::test {
 namespace {
@@ -21,7 +22,7 @@ struct TileCase {
     bool cut;
 };
 
-class TileGrid : public ::testing::TestWithParam<TileCase> {};
+class TileGrid : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<TileCase> {};
 
 TEST_P(TileGrid, MakesTheFirstTileAlwaysAndEndsEveryBand) {
     const TileCase c = GetParam();
@@ -85,7 +86,7 @@ struct PlaceCase {
     double scaleY;
 };
 
-class ClipPlacement : public ::testing::TestWithParam<PlaceCase> {};
+class ClipPlacement : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 // A clip 200 x 50 at scale 1, on a 1000 x 600 game with a 100-unit top bar, asset scale 0.5.
 TEST_P(ClipPlacement, SizesBySharesAndAppliesTheFirstExtraScaleThatApplies) {

@@ -13,6 +13,7 @@
 #include "games/common/reels/ReelMatrix.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
 #include "tests/support/SampleSlotConfig.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
@@ -123,7 +124,7 @@ struct CombineCase {
     bool scatterPositions;
 };
 
-class OutcomeCombineTest : public ::testing::TestWithParam<CombineCase> {};
+class OutcomeCombineTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<CombineCase> {};
 
 TEST_P(OutcomeCombineTest, ScatterPayIsAddedOrReplacesALowerLinePay) {
     const CombineCase& c = GetParam();

@@ -12,6 +12,7 @@
 #include "common/map/IntVectorStringMap.h"
 #include "games/common/reels/ReelCell.h"
 #include "games/common/reels/Symbol.h"
+#include "tests/support/ProcessState.h"
 
 namespace velloran {
 namespace {
@@ -75,9 +76,10 @@ TEST(ReelStripTest, ARunOvershootsByTheBounceLengthAndLandsAtTheDuration) {
     EXPECT_DOUBLE_EQ(m.landY, -114);
 }
 
-class StopSoundTest : public ::testing::Test {
+class StopSoundTest : public test::ProcessStateTest {
 protected:
     void SetUp() override {
+        ProcessStateTest::SetUp();
         sounds.put(1, {"one"});
         sounds.put(2, {"a", "b"});
         sounds.put(3, {"x", "y", "z"});
