@@ -205,6 +205,7 @@ private:
     pf::core::Connection delayedFreespinReplay_;
     bool balanceRereadPending_ = false;
     bool balanceRereadOnItsWay_ = false;
+    bool sessionRefreshPending_ = false;  // a resume waits to read the player record
     bool announceBalanceAfterSpin_ = false;  // a re-read came while the reels turned
     pf::core::LivenessGuard rereadGuard_;    // renewed by a reload, which drops a re-read on its way
 

@@ -117,6 +117,9 @@ void Main::initAccounting() {
     constructorConnections_ += UpdateBalanceRequest::settled.add([this, alive] {
         if (alive) rereadBalanceWhenSettled();
     });
+    constructorConnections_ += UpdateBalanceRequest::endedWhileHeld.add([this, alive] {
+        if (alive) rereadBalanceWhenSettled();
+    });
     constructorConnections_ +=
         SlotSignals::tournamentPriceClaimed.add([this, alive](const std::shared_ptr<TournamentPrice>& prize) {
             if (alive && prize) onTournamentPriceClaimed(prize);
@@ -327,10 +330,16 @@ void Main::onSpinReportRefused(const pf::json::Value& answer, bool paid) {
 }
 
 void Main::rereadBalanceWhenSettled() {
-    if (!balanceRereadPending_ || balanceRereadOnItsWay_ || !appLoadComplete_) return;
-    if (spinSemaphore_ > 0 || GameState::getInstance().isSpinning || !UpdateBalanceRequest::isSettled())
+    if ((!balanceRereadPending_ && !sessionRefreshPending_) || balanceRereadOnItsWay_ || !appLoadComplete_)
         return;
+    // The record is read only while no spin runs and no call is on its way: a call answered under
+    // the old session after the read would be refused. A re-read after a refused report also waits
+    // for the waiting reports to be answered; a session refresh holds them instead, and they leave
+    // under the new session once the record is applied.
+    if (spinSemaphore_ > 0 || GameState::getInstance().isSpinning || !UpdateBalanceRequest::ready()) return;
+    if (!sessionRefreshPending_ && !UpdateBalanceRequest::isSettled()) return;
     balanceRereadPending_ = false;
+    sessionRefreshPending_ = false;
     balanceRereadOnItsWay_ = true;
     // The read gives the player a new session on the server: calls issued meanwhile wait for it.
     UpdateBalanceRequest::suspend();

@@ -233,6 +233,7 @@ void Main::reloadApplication() {
     // which also stands in for a re-read of the balance still pending or on its way.
     UpdateBalanceRequest::suspend();
     balanceRereadPending_ = false;
+    sessionRefreshPending_ = false;
     balanceRereadOnItsWay_ = false;
     announceBalanceAfterSpin_ = false;
     rereadGuard_.renew();
@@ -287,7 +288,18 @@ void Main::onResume() {
     resumeConnection_ = SlotSignals::sessionData.addOnce([alive] {
         if (alive) SlotSignals::enableGameButtons.dispatch();
     });
-    player->updateSession();
+    if (!appLoadComplete_) {
+        // A start or reload under way: no balance call of this session is out yet.
+        player->updateSession();
+        return;
+    }
+    // A read on its way gives the new session already.
+    if (balanceRereadOnItsWay_) return;
+    // The refresh gives the player a new session on the server: the waiting balance calls are held
+    // and leave under it, and the balance shown becomes the record's plus what they still change.
+    sessionRefreshPending_ = true;
+    UpdateBalanceRequest::suspend();
+    rereadBalanceWhenSettled();
 }
 
 }  // namespace velloran

@@ -200,6 +200,8 @@ void UpdateBalanceRequest::next() {
         Entry entry = std::move(queue_.front());
         queue_.pop_front();
         issue(std::move(entry));
+    } else if (suspended_) {
+        endedWhileHeld.dispatch();
     } else if (isSettled()) {
         settled.dispatch();
     }

@@ -62,6 +62,9 @@ public:
     // already on its way ends as usual.
     static void suspend();
     static bool isSuspended() { return suspended_; }
+    // Dispatched when the call on its way ends while the queue is held: nothing is on its way any
+    // more, and the waiting calls stay.
+    inline static pf::core::Signal<> endedWhileHeld;
     // The player's session was replaced: the check values of the waiting calls are made again with
     // the new session number (their amounts unchanged), the calls that failed for good under the
     // old session are given up (their alert went with it), and the queue moves on.

@@ -805,6 +805,52 @@ TEST_F(MainAccountingTest, ARefusedReportIsLoggedAndTheBalanceReadAgainOnceTheRe
     EXPECT_EQ(balance(), 1050 - 100 + 50);
 }
 
+// A return after a long absence gives the player a new session: the reports waiting or on their way
+// at that moment are still applied by the server, and the balance keeps their wins.
+TEST_F(MainAccountingTest, AResumeWhileReportsWaitKeepsEveryReportAndItsWin) {
+    start(1000);
+    struct Case {
+        const char* name;
+        bool delayed;  // the first report is held by the server while the others wait behind it
+        double change;
+    };
+    const std::vector<Case> cases = {
+        {.name = "no report waiting", .delayed = false, .change = 0},
+        {.name = "reports waiting and on their way", .delayed = true, .change = -100 + 100 - 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double ledger = serverBalance();
+        const double session = sessionNumber();
+        const int reads = recordReads();
+        int enabled = 0;
+        pf::core::ConnectionSet listening;
+        listening += SlotSignals::enableGameButtons.add([&] { ++enabled; });
+        if (c.delayed) {
+            server->delay("/v2/crossUpdate", 300, 1);
+            spin(100, 0);
+            spin(100, 2);
+            spin(50, 0);
+            ASSERT_FALSE(UpdateBalanceRequest::ready());
+            ASSERT_EQ(UpdateBalanceRequest::queue().size(), 2u);
+        }
+        SlotSignals::resume.dispatch();
+        ASSERT_TRUE(run([&] { return enabled == 1; })) << log->all();
+        settleReports();
+        EXPECT_EQ(recordReads(), reads + 1);
+        EXPECT_NE(sessionNumber(), session);
+        EXPECT_EQ(serverBalance(), ledger + c.change) << "every report is applied";
+        EXPECT_EQ(balance(), serverBalance());
+        EXPECT_FALSE(std::any_of(log->lines.begin(), log->lines.end(), [](const RecordingLogOutput::Line& line) {
+            return line.prefix == "ERROR" && line.line.find("refused") != std::string::npos;
+        })) << log->all();
+    }
+    spin(100, 0);
+    spin(100, 1.5);
+    settleReports();
+    EXPECT_EQ(balance(), serverBalance());
+}
+
 class RecordingBonusController : public IBonusController {
 public:
     explicit RecordingBonusController(std::vector<std::string>& log) : log_(log) {}
