@@ -51,6 +51,9 @@ function(velloran_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   velloran_target_defaults(${name})
+  # A position-dependent test executable: the sanitizers' per-check records would otherwise need
+  # millions of relocations, applied at the start of every test process.
+  target_link_options(${name} PRIVATE -no-pie)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(TEST_EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
