@@ -41,9 +41,9 @@ class StringSymbolDataMap;
 // folder, and the outcome checks of DefinitionChecks on the tables as the engine will evaluate
 // them). A definition with any fault is refused: every fault found goes to the error funnel as one
 // game-loading error, `refused` is sent with them, no engine is made, no asset is asked for and
-// `loaded` never comes, so nothing half built is handed on. A definition that holds gets its engine, then the graphics and sound
-// assets are asked for; when the last one has arrived the sounds get their bytes and `loaded` is
-// sent. With every file stored all of it happens inside load().
+// `loaded` never comes, so nothing half built is handed on. A definition that holds gets its engine, then the
+// graphics and sound assets are asked for; when the last one has arrived the sounds get their bytes and
+// `loaded` is sent. With every file stored all of it happens inside load().
 //
 // Owned by the downloaded-game shell, made with create() (the loader's call-backs hold a liveness
 // token, so a config destroyed mid-download ignores late files). The engine holds the config too;

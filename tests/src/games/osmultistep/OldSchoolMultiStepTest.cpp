@@ -39,8 +39,8 @@
 #include "games/osmultistep/OldSchoolMultiStep.h"
 #include "platform/core/Random.h"
 #include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
-#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran::test {
 namespace {

@@ -22,7 +22,8 @@ struct FitCase {
     double scale, x, y;
 };
 
-class PayTableFitRule : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<FitCase> {
+class PayTableFitRule : public ::velloran::test::ProcessStateTest,
+                        public ::testing::WithParamInterface<FitCase> {
 protected:
     void TearDown() override {
         SizeConfig::GAME_WIDTH = SizeConfig::UI_REF_WIDTH;

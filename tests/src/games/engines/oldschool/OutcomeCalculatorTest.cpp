@@ -12,8 +12,8 @@
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/ReelMatrix.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
-#include "tests/support/SampleSlotConfig.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/SampleSlotConfig.h"
 
 namespace velloran {
 namespace {
@@ -125,7 +125,8 @@ struct CombineCase {
     bool scatterPositions;
 };
 
-class OutcomeCombineTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<CombineCase> {};
+class OutcomeCombineTest : public ::velloran::test::ProcessStateTest,
+                           public ::testing::WithParamInterface<CombineCase> {};
 
 TEST_P(OutcomeCombineTest, ScatterPayIsAddedOrReplacesALowerLinePay) {
     const CombineCase& c = GetParam();
