@@ -27,8 +27,8 @@ public:
     FlatOutcome() {
         const auto config = fiveReelSample();
         for (std::size_t k = 0; k < kReels; ++k) {
-            const auto& strip = (*config->strips)[k];
-            const auto& weights = (*config->reelWeightLists)[k];
+            const auto& strip = (*config->record().reelLayouts)[k];
+            const auto& weights = (*config->record().reelWeights)[k];
             length_[k] = static_cast<int32_t>(strip.size());
             sum_[k] = 0;
             for (std::size_t p = 0; p < strip.size(); ++p) {
@@ -37,16 +37,16 @@ public:
                 sum_[k] += weights[p];
             }
         }
-        lineCount_ = config->lines->size();
+        lineCount_ = config->record().payLines->size();
         for (std::size_t l = 0; l < lineCount_; ++l) {
             for (std::size_t k = 0; k < kReels; ++k) {
-                lineRow_[l][k] = (*config->lines)[l][k] + 1;
+                lineRow_[l][k] = (*config->record().payLines)[l][k] + 1;
             }
         }
-        ruleCount_ = config->rules->size();
+        ruleCount_ = config->record().payoutTable->size();
         for (std::size_t r = 0; r < ruleCount_; ++r) {
-            const auto& rule =
-                static_cast<const velloran::MultipleWildMultiplierPayLine&>(*(*config->rules)[r]);
+            const auto& rule = static_cast<const velloran::MultipleWildMultiplierPayLine&>(
+                *(*config->record().payoutTable)[r]);
             for (std::size_t e = 0; e < 3; ++e) {
                 ruleEntry_[r][e] = rule.symbols[e];
             }
@@ -55,7 +55,7 @@ public:
             ruleFactor_[r] = rule.winFactor;
             ruleScatter_[r] = rule.scatter;
         }
-        const auto& scatter = *(*config->scatters)[0];
+        const auto& scatter = *(*config->record().scatterTable)[0];
         scatterEntries_ = scatter.symbols.size();
         for (std::size_t e = 0; e < scatterEntries_; ++e) {
             scatterEntry_[e] = scatter.symbols[e];

@@ -12,54 +12,37 @@
 #include "games/common/asset/AssetData.h"
 #include "games/common/asset/AssetDataMap.h"
 #include "games/common/asset/GraphicAsset.h"
-#include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "games/common/topbanner/TopBannerClip.h"
 #include "games/dynamicgame/TopBannerFeatureFactory.h"
 #include "platform/json/Json.h"
+#include "tests/support/SampleSlotConfig.h"
 
 namespace velloran::test {
 
-// The top-banner part of a game definition as plain members, for the banner's tests and gallery
-// pages; everything else is DefaultConfig's.
-class SampleBannerConfig : public DefaultConfig {
+// The top-banner part of a game definition, for the banner's tests and gallery pages: empty lists
+// of bundles, clips, assets and effects to fill, and the tile sizes of the test banner bundle.
+class SampleBannerConfig : public SampleSlotConfig {
 public:
-    std::shared_ptr<const GraphicAssets> topBannerGraphicsAssets() const override { return bundles; }
-    std::shared_ptr<const TopBannerClips> topBannerClips() const override { return clips; }
-    bool topBannerMaskEnabled() const override { return mask; }
-    std::shared_ptr<const AssetDataMap> assets() const override { return assetMap; }
-    std::shared_ptr<const pf::json::Value> topBannerAnimations() const override { return animations; }
-    std::shared_ptr<const pf::json::Value> topBannerSymbolAnimations() const override {
-        return symbolAnimations;
-    }
-    std::shared_ptr<const TopBannerFeatures> topBannerFeatures() const override { return features; }
-    double topBannerTileWidth() const override { return bannerTileWidth; }
-    double topBannerTileHeight() const override { return bannerTileHeight; }
-    double bgTileWidth() const override { return bgTileW; }
-    double bgTileHeight() const override { return bgTileH; }
-    uint32_t topBannerBackgroundColor() const override { return bannerColor; }
-    bool scaleTopbannerAccordingToReels() const override { return reelScale; }
+    SampleBannerConfig()
+        : SampleSlotConfig(
+              {
+                  .assets = std::make_shared<AssetDataMap>(),
+                  .topBannerGraphicsAssets = std::make_shared<GraphicAssets>(),
+                  .topBannerClips = std::make_shared<TopBannerClips>(),
+                  .topBannerTileWidth = 40,
+                  .topBannerTileHeight = 30,
+                  .bgTileWidth = 48,
+                  .bgTileHeight = 48,
+              },
+              {.topBannerFeatures = std::make_shared<TopBannerFeatures>()}) {}
 
     void setAsset(const std::string& id, const std::string& location) {
-        assetMap->put(id, std::make_shared<AssetData>(location, "topbanner"));
+        record().assets->put(id, std::make_shared<AssetData>(location, "topbanner"));
     }
     std::shared_ptr<TopBannerClip> addClip(TopBannerClip clip) {
-        clips->push_back(std::make_shared<TopBannerClip>(std::move(clip)));
-        return clips->back();
+        record().topBannerClips->push_back(std::make_shared<TopBannerClip>(std::move(clip)));
+        return record().topBannerClips->back();
     }
-
-    std::shared_ptr<GraphicAssets> bundles = std::make_shared<GraphicAssets>();
-    std::shared_ptr<TopBannerClips> clips = std::make_shared<TopBannerClips>();
-    bool mask = true;
-    std::shared_ptr<AssetDataMap> assetMap = std::make_shared<AssetDataMap>();
-    std::shared_ptr<pf::json::Value> animations;
-    std::shared_ptr<pf::json::Value> symbolAnimations;
-    std::shared_ptr<TopBannerFeatures> features = std::make_shared<TopBannerFeatures>();
-    double bannerTileWidth = 40;
-    double bannerTileHeight = 30;
-    double bgTileW = 48;
-    double bgTileH = 48;
-    uint32_t bannerColor = 0;
-    bool reelScale = false;
 };
 
 // The generated test banner bundle ("topbannertest.vlb") as the bytes of a downloaded bundle.
@@ -75,7 +58,8 @@ inline std::shared_ptr<GraphicAsset> sampleBannerBundle(const std::filesystem::p
 // bottom, a brightness flash on wins and stars that pop up while it welcomes.
 inline std::shared_ptr<SampleBannerConfig> threeReelBanner(const std::filesystem::path& bundlesDir) {
     auto c = std::make_shared<SampleBannerConfig>();
-    c->bundles->push_back(sampleBannerBundle(bundlesDir));
+    SlotMachineDefinition& d = c->record();
+    d.topBannerGraphicsAssets->push_back(sampleBannerBundle(bundlesDir));
     c->setAsset("gradient", "banner/gradient");
     c->setAsset("bg_tile", "banner/bg_tile");
     c->setAsset("topbanner_gradient", "banner/gradient");
@@ -83,7 +67,7 @@ inline std::shared_ptr<SampleBannerConfig> threeReelBanner(const std::filesystem
     c->setAsset("logo", "banner/logo");
     c->setAsset("row", "banner/row");
     c->setAsset("star", "banner/star");
-    c->bannerColor = 0x311B92;
+    d.topBannerBackgroundColor = 0x311B92;
     c->addClip({.resourceName = "logo",
                 .relativeXPos = 0.3,
                 .relativeYPos = 0.05,
@@ -97,12 +81,12 @@ inline std::shared_ptr<SampleBannerConfig> threeReelBanner(const std::filesystem
                 .relativeWidth = 1,
                 .relativeHeight = 1,
                 .tile = true});
-    c->animations = std::make_shared<pf::json::Value>(pf::json::Value::parse(R"([
+    d.topBannerAnimations = std::make_shared<pf::json::Value>(pf::json::Value::parse(R"([
         ["welcome", [["logo", -1, ["FillInsideOutAnimation", [0.8, 0.1]], ["ClearInsideOutAnimation", [0.8, 0.9]]]]],
         ["winSmall", [["logo", 2, ["FlashAllAnimation", [0.4, 0, 2]]]]],
         ["freespin", [["logo", 1, ["HighlightAnimation", [0.2, 0]]]]]
     ])"));
-    c->symbolAnimations = std::make_shared<pf::json::Value>(pf::json::Value::parse(R"([
+    d.topBannerSymbolAnimations = std::make_shared<pf::json::Value>(pf::json::Value::parse(R"([
         [3, "hit3", [["logo", 1, ["FlashAllAnimation", [0.2, 0, 1]]]]],
         [3, "win3", [["logo", 1, ["FlashAllAnimation", [0.6, 0, 3]]]]]
     ])"));
@@ -112,7 +96,7 @@ inline std::shared_ptr<SampleBannerConfig> threeReelBanner(const std::filesystem
          "minAmountObjects": 2, "maxAmountObjects": 5, "switchPositionsDuration": 0.5,
          "switchScalesDuration": 0.7, "actions": ["welcome"]}
     ])");
-    *c->features = TopBannerFeatureFactory::createFeatures(&entries);
+    *c->parts().topBannerFeatures = TopBannerFeatureFactory::createFeatures(&entries);
     return c;
 }
 

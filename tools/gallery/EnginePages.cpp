@@ -150,8 +150,8 @@ void winLightsPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& k
     stage.addChild(note);
 
     auto definition = test::fiveReelEngineSample(paths.content);
-    definition->assetMap->put("win_light", std::make_shared<AssetData>("reels/win_light", "reelarea"));
-    definition->featureList = std::make_shared<ISlotMachineConfig::Features>(
+    definition->record().assets->put("win_light", std::make_shared<AssetData>("reels/win_light", "reelarea"));
+    definition->parts().features = std::make_shared<ISlotMachineConfig::Features>(
         ISlotMachineConfig::Features{std::make_shared<WinLights>("win_light", 0)});
     auto engine = std::make_shared<OldSchoolFiveReelEngine>("sample5", definition, standardEngineParts());
     auto box = pf::display::Sprite::create();

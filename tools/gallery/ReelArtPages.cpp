@@ -32,7 +32,7 @@
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/symbols/MysterySymbol.h"
 #include "games/common/reels/symbols/WildMysterySymbol.h"
-#include "games/common/slotmachineconfig/DefaultConfig.h"
+#include "games/common/slotmachineconfig/DefinitionConfig.h"
 #include "games/frames/SimpleFrame.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/core/Random.h"
@@ -356,54 +356,50 @@ void mysterySymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths, Ke
 namespace {
 
 // The sample game's pay table as its definition gives it.
-class SamplePaytableGame : public DefaultConfig {
-public:
-    explicit SamplePaytableGame(const GalleryPaths& paths) {
-        const auto rule = [](double factor) {
-            return std::make_shared<MultipleWildMultiplierPayLine>(nullptr, std::vector<int32_t>{1, 1, 1}, 0,
-                                                                   factor, false, false);
-        };
-        for (double factor : {100.0, 40.0, 20.0, 10.0}) {
-            rules_->push_back(rule(factor));
-        }
-        scatters_->push_back(std::make_shared<Scatter>(std::vector<int32_t>{16, 16, 16}, 25.0, false));
-        for (int32_t i = 0; i < 4; ++i) {
-            layout_->push_back(item(i, 240, 86 + 66 * i, 160));
-        }
-        layout_->push_back(item(4, 430, 246, 140));
-        assets_->put("paytable", std::make_shared<AssetData>("paytable/art", kPaytable));
-        const std::string bytes = readFile(gameFolder(paths) / "paytable.vlb");
-        bundles_->push_back(std::make_shared<GraphicAsset>(
-            kPaytable, std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), true));
-    }
-    static std::shared_ptr<PayoutTableItem> item(int32_t index, int32_t x, int32_t y, int32_t width) {
-        return std::make_shared<PayoutTableItem>(
-            PayoutTableItem::Definition{.styleName = "sample_slot_paytable_win" + std::to_string(index),
-                                        .fontType = "HEAVY",
-                                        .fontSize = 26,
-                                        .fontColor = 0xFFE082,
-                                        .xPos = x,
-                                        .yPos = y,
-                                        .width = width,
-                                        .height = 42,
-                                        .payoutTableIndex = index,
-                                        .text = std::nullopt});
-    }
-    std::shared_ptr<const PayLines> payoutTable() const override { return rules_; }
-    std::shared_ptr<const Scatters> scatterTable() const override { return scatters_; }
-    std::shared_ptr<const PayoutTableItems> payoutTableLayout() const override { return layout_; }
-    std::shared_ptr<const AssetDataMap> assets() const override { return assets_; }
-    std::shared_ptr<const GraphicAssets> paytableGraphicsAssets() const override { return bundles_; }
-    double paytableOrgWidth() const override { return 640; }
-    double paytableOrgHeight() const override { return 400; }
+std::shared_ptr<PayoutTableItem> paytableItem(int32_t index, int32_t x, int32_t y, int32_t width) {
+    return std::make_shared<PayoutTableItem>(
+        PayoutTableItem::Definition{.styleName = "sample_slot_paytable_win" + std::to_string(index),
+                                    .fontType = "HEAVY",
+                                    .fontSize = 26,
+                                    .fontColor = 0xFFE082,
+                                    .xPos = x,
+                                    .yPos = y,
+                                    .width = width,
+                                    .height = 42,
+                                    .payoutTableIndex = index,
+                                    .text = std::nullopt});
+}
 
-private:
-    std::shared_ptr<PayLines> rules_ = std::make_shared<PayLines>();
-    std::shared_ptr<Scatters> scatters_ = std::make_shared<Scatters>();
-    std::shared_ptr<PayoutTableItems> layout_ = std::make_shared<PayoutTableItems>();
-    std::shared_ptr<AssetDataMap> assets_ = std::make_shared<AssetDataMap>();
-    std::shared_ptr<GraphicAssets> bundles_ = std::make_shared<GraphicAssets>();
-};
+std::shared_ptr<DefinitionConfig> samplePaytableGame(const GalleryPaths& paths) {
+    const auto rule = [](double factor) {
+        return std::make_shared<MultipleWildMultiplierPayLine>(nullptr, std::vector<int32_t>{1, 1, 1}, 0,
+                                                               factor, false, false);
+    };
+    auto rules = std::make_shared<ISlotMachineConfig::PayLines>();
+    for (double factor : {100.0, 40.0, 20.0, 10.0}) {
+        rules->push_back(rule(factor));
+    }
+    auto layout = std::make_shared<ISlotMachineConfig::PayoutTableItems>();
+    for (int32_t i = 0; i < 4; ++i) {
+        layout->push_back(paytableItem(i, 240, 86 + 66 * i, 160));
+    }
+    layout->push_back(paytableItem(4, 430, 246, 140));
+    auto assets = std::make_shared<AssetDataMap>();
+    assets->put("paytable", std::make_shared<AssetData>("paytable/art", kPaytable));
+    const std::string bytes = readFile(gameFolder(paths) / "paytable.vlb");
+    return std::make_shared<DefinitionConfig>(SlotMachineDefinition{
+        .payoutTable = std::move(rules),
+        .scatterTable = std::make_shared<ISlotMachineConfig::Scatters>(ISlotMachineConfig::Scatters{
+            std::make_shared<Scatter>(std::vector<int32_t>{16, 16, 16}, 25.0, false)}),
+        .payoutTableLayout = std::move(layout),
+        .assets = std::move(assets),
+        .paytableGraphicsAssets = std::make_shared<ISlotMachineConfig::GraphicAssets>(
+            ISlotMachineConfig::GraphicAssets{std::make_shared<GraphicAsset>(
+                kPaytable, std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), true)}),
+        .paytableOrgWidth = 640,
+        .paytableOrgHeight = 400,
+    });
+}
 
 }  // namespace
 
@@ -418,7 +414,7 @@ void paytablePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& ke
     title(stage, "Pay table",
           "the sample game's pay table, fitted to a 780 x 660 game area, priced at a bet of 10 (left) and "
           "250 (right)");
-    auto config = std::make_shared<SamplePaytableGame>(paths);
+    auto config = samplePaytableGame(paths);
     keep.push_back(config);
     paytablesAtTwoBets(stage, "sample_slot", config, 10, 250, keep);
 }

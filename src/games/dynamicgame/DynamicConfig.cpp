@@ -85,33 +85,56 @@ std::shared_ptr<DynamicConfig> DynamicConfig::create(Setup setup) {
 }
 
 DynamicConfig::DynamicConfig(Setup setup)
-    : setup_(std::move(setup)),
-      symbolData_(std::make_shared<StringSymbolDataMap>()),
-      payoutTable_(std::make_shared<PayLines>()),
-      scatterTable_(std::make_shared<Scatters>()),
-      payoutTableLayout_(std::make_shared<PayoutTableItems>()),
-      reelLayouts_(std::make_shared<Strips>()),
-      reelWeights_(std::make_shared<IntLists>()),
-      symbols_(std::make_shared<SymbolMap>(nullptr, std::vector<std::shared_ptr<Symbol>>{})),
-      symbolAnimations_(std::make_shared<const Value>(Value::array())),
-      timelineSymbolAnimations_(std::make_shared<StringVectorStringMap>()),
-      weighStopsSymbols_(std::make_shared<IntLists>()),
-      weighStopsSymbolCombos_(std::make_shared<IntLists>()),
-      forbiddenWeighSymbols_(std::make_shared<Ints>()),
-      assets_(std::make_shared<AssetDataMap>()),
-      graphicsAssets_(std::make_shared<GraphicAssets>()),
-      paytableGraphicsAssets_(std::make_shared<GraphicAssets>()),
-      topBannerGraphicsAssets_(std::make_shared<GraphicAssets>()),
-      topBannerClips_(std::make_shared<TopBannerClips>()),
-      topBannerAnimations_(std::make_shared<const Value>(Value::array())),
-      topBannerSymbolAnimations_(std::make_shared<const Value>(Value::array())),
-      topBannerFeatures_(std::make_shared<TopBannerFeatures>()),
-      customReelClips_(std::make_shared<Texts>()),
-      sounds_(std::make_shared<SoundMap>()),
-      spinSounds_(std::make_shared<SoundDatas>()),
-      reelStopSounds_(std::make_shared<IntVectorStringMap>()),
-      winActions_(std::make_shared<WinActions>()),
-      payLines_(std::make_shared<IntLists>()) {}
+    : setup_(std::move(setup)), symbolData_(std::make_shared<StringSymbolDataMap>()) {
+    // Until the file is read: empty sections, and the values an absent key reads as.
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    definition_ = SlotMachineDefinition{
+        .payoutTable = std::make_shared<PayLines>(),
+        .scatterTable = std::make_shared<Scatters>(),
+        .payoutTableLayout = std::make_shared<PayoutTableItems>(),
+        .reelLayouts = std::make_shared<Strips>(),
+        .reelWeights = std::make_shared<IntLists>(),
+        .originalWidth = unset,
+        .originalHeight = unset,
+        .symbols = std::make_shared<SymbolMap>(nullptr, std::vector<std::shared_ptr<Symbol>>{}),
+        .symbolAnimations = std::make_shared<Value>(Value::array()),
+        .timelineSymbolAnimations = std::make_shared<StringVectorStringMap>(),
+        .assets = std::make_shared<AssetDataMap>(),
+        .weighStopsSymbols = std::make_shared<IntLists>(),
+        .weighStopsSymbolCombos = std::make_shared<IntLists>(),
+        .forbiddenWeighSymbols = std::make_shared<Ints>(),
+        .graphicsAssets = std::make_shared<GraphicAssets>(),
+        .paytableGraphicsAssets = std::make_shared<GraphicAssets>(),
+        .topBannerGraphicsAssets = std::make_shared<GraphicAssets>(),
+        .topBannerClips = std::make_shared<TopBannerClips>(),
+        .winActions = std::make_shared<WinActions>(),
+        .reelContainerY = unset,
+        .reelContainerHeight = unset,
+        .reelXOffset = unset,
+        .paylineX = unset,
+        .paylineY = unset,
+        .reelStopSounds = std::make_shared<IntVectorStringMap>(),
+        .reelDanceDuration = unset,
+        .paytableOrgWidth = unset,
+        .paytableOrgHeight = unset,
+        .topBannerTileWidth = unset,
+        .topBannerTileHeight = unset,
+        .bgTileWidth = unset,
+        .bgTileHeight = unset,
+        .customReelClips = std::make_shared<Texts>(),
+        .topBannerAnimations = std::make_shared<Value>(Value::array()),
+        .topBannerSymbolAnimations = std::make_shared<Value>(Value::array()),
+        .bounceTime = 0.15,
+        .bounceLength = 4,
+        .topBannerDividerY = unset,
+        .payLines = std::make_shared<IntLists>(),
+    };
+    parts_ = SlotMachineInstanceParts{
+        .spinSounds = std::make_shared<SoundDatas>(),
+        .sounds = std::make_shared<SoundMap>(),
+        .topBannerFeatures = std::make_shared<TopBannerFeatures>(),
+    };
+}
 
 DynamicConfig::~DynamicConfig() {
     guard_.revoke();
@@ -178,6 +201,7 @@ void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
         return refuse();
     }
     json_ = std::make_shared<const Value>(std::move(parsed.value()));
+    readValues();
     const Value& d = *json_;
     DefinitionReading read(faults_);
     // Asset urls become paths below the game's folder: each must stay inside it.
@@ -283,11 +307,11 @@ void DynamicConfig::onGraphic(const IGameLoadUtil::Bytes& bytes, const std::stri
     }
     auto asset = std::make_shared<GraphicAsset>(name, GraphicAsset::BundleClass(bytes), true);
     if (type == "graphics") {
-        graphicsAssets_->push_back(std::move(asset));
+        definition_.graphicsAssets->push_back(std::move(asset));
     } else if (type == "paytable") {
-        paytableGraphicsAssets_->push_back(std::move(asset));
+        definition_.paytableGraphicsAssets->push_back(std::move(asset));
     } else if (type == "topbanner") {
-        topBannerGraphicsAssets_->push_back(std::move(asset));
+        definition_.topBannerGraphicsAssets->push_back(std::move(asset));
     } else {
         faults_.add("graphics asset " + inQuotes(name) + " arrived with the type " + inQuotes(type));
         return refuse();
@@ -358,23 +382,23 @@ void DynamicConfig::readPayoutTableLayout() {
         if (js::isString(label, "text")) {
             def.text = js::getString(label, "text");
         }
-        payoutTableLayout_->push_back(std::make_shared<PayoutTableItem>(std::move(def)));
+        definition_.payoutTableLayout->push_back(std::make_shared<PayoutTableItem>(std::move(def)));
     }
 }
 
 void DynamicConfig::destroy() {
     guard_.revoke();
-    for (const auto& rule : *payoutTable_) {
+    for (const auto& rule : *definition_.payoutTable) {
         if (rule) rule->destroy();
     }
-    for (const auto& scatter : *scatterTable_) {
+    for (const auto& scatter : *definition_.scatterTable) {
         if (scatter) scatter->destroy();
     }
-    for (const auto& band : *winActions_) {
+    for (const auto& band : *definition_.winActions) {
         if (band) band->destroy();
     }
     // The banner destroys them first; a second destroy does nothing.
-    for (const auto& feature : *topBannerFeatures_) {
+    for (const auto& feature : *parts_.topBannerFeatures) {
         if (feature) feature->destroy();
     }
     if (setup_.loader) {
@@ -382,16 +406,16 @@ void DynamicConfig::destroy() {
         setup_.loader.reset();
     }
     symbolData_->destroy();
-    symbols_->destroy();
-    assets_->destroy();
-    reelStopSounds_->destroy();
+    definition_.symbols->destroy();
+    definition_.assets->destroy();
+    definition_.reelStopSounds->destroy();
     soundBytes_.clear();
-    sounds_->clear();
-    spinSounds_->clear();
-    timelineSymbolAnimations_->destroy();
-    if (spinDurations_) spinDurations_->destroy();
-    if (symbolLayersShowTimes_) symbolLayersShowTimes_->destroy();
-    if (idleReelDance_) idleReelDance_->destroy();
+    parts_.sounds->clear();
+    parts_.spinSounds->clear();
+    definition_.timelineSymbolAnimations->destroy();
+    if (definition_.spinDurations) definition_.spinDurations->destroy();
+    if (definition_.symbolLayersShowTimes) definition_.symbolLayersShowTimes->destroy();
+    if (definition_.idleReelDance) definition_.idleReelDance->destroy();
     // The engine destroys the features, the frame and itself; this only lets go of them.
     engine_.reset();
     loaded.removeAll();
@@ -410,107 +434,45 @@ bool DynamicConfig::flag(const char* key) const {
     return json_ ? js::getBool(*json_, key) : false;
 }
 
-double DynamicConfig::originalWidth() const {
-    return number("originalWidth");
-}
-double DynamicConfig::originalHeight() const {
-    return number("originalHeight");
-}
-bool DynamicConfig::weighStops() const {
-    return flag("shouldWeighStops");
-}
-int32_t DynamicConfig::weightMax() const {
-    return whole("weightMax");
-}
-int32_t DynamicConfig::weightFactorLimit() const {
-    return whole("weightFactorLimit");
-}
-int32_t DynamicConfig::minSpinLength() const {
-    return whole("minSpinLength");
-}
-double DynamicConfig::reelContainerY() const {
-    return number("reelContainerY");
-}
-double DynamicConfig::reelContainerHeight() const {
-    return number("reelContainerHeight");
-}
-double DynamicConfig::reelXOffset() const {
-    return number("reelXOffset");
-}
-
-double DynamicConfig::reelYOffset() const {
-    const double offset = number("reelYOffset");
-    return std::isnan(offset) ? 0 : offset;
-}
-
-double DynamicConfig::paylineX() const {
-    return number("paylineX");
-}
-double DynamicConfig::paylineY() const {
-    return number("paylineY");
-}
-bool DynamicConfig::randomSpinSounds() const {
-    return flag("randomSpinSounds");
-}
-int32_t DynamicConfig::reelDanceDistance() const {
-    return whole("reelDanceDistance");
-}
-double DynamicConfig::reelDanceDuration() const {
-    return number("reelDanceDuration");
-}
-double DynamicConfig::paytableOrgWidth() const {
-    return number("paytableOrgWidth");
-}
-double DynamicConfig::paytableOrgHeight() const {
-    return number("paytableOrgHeight");
-}
-double DynamicConfig::topBannerTileWidth() const {
-    return number("topBannerTileWidth");
-}
-double DynamicConfig::topBannerTileHeight() const {
-    return number("topBannerTileHeight");
-}
-double DynamicConfig::bgTileWidth() const {
-    return number("bgTileWidth");
-}
-double DynamicConfig::bgTileHeight() const {
-    return number("bgTileHeight");
-}
-uint32_t DynamicConfig::backgroundColor() const {
-    return json_ ? js::getUint32(*json_, "backgroundColor") : 0;
-}
-
-uint32_t DynamicConfig::topBannerBackgroundColor() const {
-    return json_ ? js::getUint32(*json_, "topBannerBackgroundColor") : 0;
-}
-
-bool DynamicConfig::scaleTopbannerAccordingToReels() const {
-    return flag("scaleTopbannerAccordingToReels");
-}
-
-double DynamicConfig::bounceTime() const {
-    // Absent or null: 0.15; any other value as it is read (0 is no bounce).
-    if (!json_ || !present(*json_, "bounceTime")) {
-        return 0.15;
+// The single values, read once the file is parsed: a number that is absent or not a number reads
+// as NaN, a whole number or colour as 0, a flag as false.
+void DynamicConfig::readValues() {
+    SlotMachineDefinition& d = definition_;
+    d.originalWidth = number("originalWidth");
+    d.originalHeight = number("originalHeight");
+    d.weighStops = flag("shouldWeighStops");
+    d.weightMax = whole("weightMax");
+    d.weightFactorLimit = whole("weightFactorLimit");
+    d.minSpinLength = whole("minSpinLength");
+    d.reelContainerY = number("reelContainerY");
+    d.reelContainerHeight = number("reelContainerHeight");
+    d.reelXOffset = number("reelXOffset");
+    const double yOffset = number("reelYOffset");
+    d.reelYOffset = std::isnan(yOffset) ? 0 : yOffset;
+    d.paylineX = number("paylineX");
+    d.paylineY = number("paylineY");
+    d.randomSpinSounds = flag("randomSpinSounds");
+    d.reelDanceDistance = whole("reelDanceDistance");
+    d.reelDanceDuration = number("reelDanceDuration");
+    d.paytableOrgWidth = number("paytableOrgWidth");
+    d.paytableOrgHeight = number("paytableOrgHeight");
+    d.topBannerTileWidth = number("topBannerTileWidth");
+    d.topBannerTileHeight = number("topBannerTileHeight");
+    d.bgTileWidth = number("bgTileWidth");
+    d.bgTileHeight = number("bgTileHeight");
+    d.backgroundColor = js::getUint32(*json_, "backgroundColor");
+    d.topBannerBackgroundColor = js::getUint32(*json_, "topBannerBackgroundColor");
+    d.scaleTopbannerAccordingToReels = flag("scaleTopbannerAccordingToReels");
+    // Absent or null: 0.15 s and 4; any other value as it is read (0 is no bounce).
+    if (present(*json_, "bounceTime")) {
+        d.bounceTime = number("bounceTime");
     }
-    return number("bounceTime");
-}
-
-int32_t DynamicConfig::bounceLength() const {
-    if (!json_ || !present(*json_, "bounceLength")) {
-        return 4;
+    if (present(*json_, "bounceLength")) {
+        d.bounceLength = whole("bounceLength");
     }
-    return whole("bounceLength");
-}
-
-bool DynamicConfig::hasTopBannerDivider() const {
-    return flag("hasTopBannerDivider");
-}
-double DynamicConfig::topBannerDividerY() const {
-    return number("topBannerDividerY");
-}
-bool DynamicConfig::topBannerOnFront() const {
-    return flag("topBannerOnFront");
+    d.hasTopBannerDivider = flag("hasTopBannerDivider");
+    d.topBannerDividerY = number("topBannerDividerY");
+    d.topBannerOnFront = flag("topBannerOnFront");
 }
 
 }  // namespace velloran

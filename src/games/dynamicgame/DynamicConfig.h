@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "games/common/slotmachineconfig/DefinitionConfig.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
-#include "games/common/slotmachineconfig/ISlotMachineConfig.h"
 #include "games/dynamicgame/IGameLoadUtil.h"
 #include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"
@@ -27,13 +27,13 @@ class DefinitionReading;
 class GameData;
 class SlotMachine;
 class StringSymbolDataMap;
-class TopBannerClip;
 
 // The definition of a downloaded slot game, read from its definition file ("config.bin", DES-ECB
 // under the deployment's game-definition key, or plain "config.json"), and the ISlotMachineConfig
 // its engine plays from.
 //
-// When the file arrives it is deciphered, parsed and read whole: every section becomes the records
+// When the file arrives it is deciphered, parsed and read whole into the definition record
+// (SlotMachineDefinition) and the game's parts: every section becomes the records
 // the engine and the features use, and every rule the file must keep is checked on the way (the
 // engine it names, the required sections, symbol names, indices and kinds, asset ids, bundles,
 // multiplier sets, rules and scatters that name symbols and pay no negative factor, timings and
@@ -41,14 +41,14 @@ class TopBannerClip;
 // folder, and the outcome checks of DefinitionChecks on the tables as the engine will evaluate
 // them). A definition with any fault is refused: every fault found goes to the error funnel as one
 // game-loading error, `refused` is sent with them, no engine is made, no asset is asked for and
-// `loaded` never comes, so nothing half built is handed on. A definition that holds gets its engine, then the graphics and sound
-// assets are asked for; when the last one has arrived the sounds get their bytes and `loaded` is
-// sent. With every file stored all of it happens inside load().
+// `loaded` never comes, so nothing half built is handed on. A definition that holds gets its engine, then the
+// graphics and sound assets are asked for; when the last one has arrived the sounds get their bytes and
+// `loaded` is sent. With every file stored all of it happens inside load().
 //
 // Owned by the downloaded-game shell, made with create() (the loader's call-backs hold a liveness
 // token, so a config destroyed mid-download ignores late files). The engine holds the config too;
 // destroy() breaks that cycle. Getters return the same object on every call.
-class DynamicConfig : public ISlotMachineConfig, public std::enable_shared_from_this<DynamicConfig> {
+class DynamicConfig : public DefinitionConfig, public std::enable_shared_from_this<DynamicConfig> {
 public:
     // Makes the engine a definition names, given the game id and this config.
     using EngineMaker = std::function<std::shared_ptr<SlotMachine>(const std::string& gameId,
@@ -125,97 +125,6 @@ public:
 
     void destroy() override;
 
-    std::shared_ptr<const PayLines> payoutTable() const override { return payoutTable_; }
-    std::shared_ptr<const Scatters> scatterTable() const override { return scatterTable_; }
-    bool combineLineAndScatterWins() const override { return combineLineAndScatterWins_; }
-    std::shared_ptr<const PayoutTableItems> payoutTableLayout() const override { return payoutTableLayout_; }
-    std::shared_ptr<const Strips> reelLayouts() const override { return reelLayouts_; }
-    std::shared_ptr<const IntLists> reelWeights() const override { return reelWeights_; }
-    std::shared_ptr<SpinDurations> spinDurations() const override { return spinDurations_; }
-    std::shared_ptr<const pf::json::Value> reelEase() const override { return reelEase_; }
-    double originalWidth() const override;
-    double originalHeight() const override;
-    std::shared_ptr<const SymbolMap> symbols() const override { return symbols_; }
-    std::shared_ptr<const pf::json::Value> symbolAnimations() const override { return symbolAnimations_; }
-    std::shared_ptr<const StringVectorStringMap> timelineSymbolAnimations() const override {
-        return timelineSymbolAnimations_;
-    }
-    std::shared_ptr<const AssetDataMap> assets() const override { return assets_; }
-    bool weighStops() const override;
-    int32_t weightMax() const override;
-    int32_t weightFactorLimit() const override;
-    std::shared_ptr<const IntLists> weighStopsSymbols() const override { return weighStopsSymbols_; }
-    std::shared_ptr<const IntLists> weighStopsSymbolCombos() const override {
-        return weighStopsSymbolCombos_;
-    }
-    std::shared_ptr<const Numbers> weights() const override { return weights_; }
-    std::shared_ptr<const Ints> forbiddenWeighSymbols() const override { return forbiddenWeighSymbols_; }
-    int32_t minSpinLength() const override;
-    std::shared_ptr<const GraphicAssets> graphicsAssets() const override { return graphicsAssets_; }
-    std::shared_ptr<const GraphicAssets> paytableGraphicsAssets() const override {
-        return paytableGraphicsAssets_;
-    }
-    std::shared_ptr<const GraphicAssets> topBannerGraphicsAssets() const override {
-        return topBannerGraphicsAssets_;
-    }
-    std::shared_ptr<const TopBannerClips> topBannerClips() const override { return topBannerClips_; }
-    bool topBannerMaskEnabled() const override { return topBannerMaskEnabled_; }
-    std::shared_ptr<const WinActions> winActions() const override { return winActions_; }
-    std::shared_ptr<const Numbers> reelXPositions() const override { return reelXPositions_; }
-    std::shared_ptr<const Numbers> frameXPositions() const override { return frameXPositions_; }
-    std::shared_ptr<const Features> features() const override { return features_; }
-    std::shared_ptr<IFrame> frame() const override { return frame_; }
-    double reelContainerY() const override;
-    double reelContainerHeight() const override;
-    double reelXOffset() const override;
-    double reelYOffset() const override;
-    double paylineX() const override;
-    double paylineY() const override;
-    std::shared_ptr<const SoundDatas> spinSounds() const override { return spinSounds_; }
-    std::shared_ptr<SoundMap> sounds() const override { return sounds_; }
-    std::shared_ptr<const IntVectorStringMap> reelStopSounds() const override { return reelStopSounds_; }
-    bool randomSpinSounds() const override;
-    int32_t reelDanceDistance() const override;
-    double reelDanceDuration() const override;
-    double paytableOrgWidth() const override;
-    double paytableOrgHeight() const override;
-    double topBannerTileWidth() const override;
-    double topBannerTileHeight() const override;
-    double bgTileWidth() const override;
-    double bgTileHeight() const override;
-    uint32_t backgroundColor() const override;
-    uint32_t topBannerBackgroundColor() const override;
-    std::shared_ptr<const Texts> customReelClips() const override { return customReelClips_; }
-    std::shared_ptr<const Numbers> reelOverlayXPositions() const override { return reelOverlayXPositions_; }
-    std::shared_ptr<const pf::json::Value> topBannerAnimations() const override {
-        return topBannerAnimations_;
-    }
-    std::shared_ptr<const pf::json::Value> topBannerSymbolAnimations() const override {
-        return topBannerSymbolAnimations_;
-    }
-    std::shared_ptr<const TopBannerFeatures> topBannerFeatures() const override { return topBannerFeatures_; }
-    std::string symbolType() const override { return symbolType_; }
-    std::shared_ptr<const Numbers> symbolArguments() const override { return symbolArguments_; }
-    std::shared_ptr<const Texts> symbolLayersWhenWinning() const override { return symbolLayersWhenWinning_; }
-    std::shared_ptr<const StringNumberMap> symbolLayersShowTimes() const override {
-        return symbolLayersShowTimes_;
-    }
-    bool symbolHideOthersWhenWinning() const override { return symbolHideOthersWhenWinning_; }
-    bool hideTickClip() const override { return hideTickClip_; }
-    std::shared_ptr<const Texts> tickTockLayers() const override { return tickTockLayers_; }
-    bool scaleTopbannerAccordingToReels() const override;
-    double bounceTime() const override;
-    int32_t bounceLength() const override;
-    std::shared_ptr<IdleReelDanceData> idleReelDance() const override { return idleReelDance_; }
-    bool hasTopBannerDivider() const override;
-    double topBannerDividerY() const override;
-    std::shared_ptr<const WinFrameColors> winFrameColors() const override { return winFrameColors_; }
-    std::shared_ptr<const TopBarAlphaSettings> topBarAlphaSettings() const override {
-        return topBarAlphaSettings_;
-    }
-    std::shared_ptr<const IntLists> payLines() const override { return payLines_; }
-    bool topBannerOnFront() const override;
-
 private:
     explicit DynamicConfig(Setup setup);
 
@@ -223,6 +132,7 @@ private:
     void onGraphic(const IGameLoadUtil::Bytes& bytes, const std::string& type, const std::string& name);
     void onSound(const IGameLoadUtil::Bytes& bytes, const std::string& name);
     void partLoaded();
+    void readValues();
     void readPayoutTableLayout();
     void readSections();
     void readSymbols(DefinitionReading& read);
@@ -256,52 +166,7 @@ private:
     std::shared_ptr<SlotMachine> engine_;
     std::unordered_map<std::string, IGameLoadUtil::Bytes> soundBytes_;
     std::shared_ptr<StringSymbolDataMap> symbolData_;
-    std::shared_ptr<PayLines> payoutTable_;
-    std::shared_ptr<Scatters> scatterTable_;
-    bool combineLineAndScatterWins_ = true;
-    std::shared_ptr<PayoutTableItems> payoutTableLayout_;
-    std::shared_ptr<Strips> reelLayouts_;
-    std::shared_ptr<IntLists> reelWeights_;
-    std::shared_ptr<SymbolMap> symbols_;
-    std::shared_ptr<const pf::json::Value> symbolAnimations_;
-    std::shared_ptr<StringVectorStringMap> timelineSymbolAnimations_;
-    std::shared_ptr<IntLists> weighStopsSymbols_;
-    std::shared_ptr<IntLists> weighStopsSymbolCombos_;
-    std::shared_ptr<Ints> forbiddenWeighSymbols_;
-    std::shared_ptr<Numbers> weights_;
-    std::shared_ptr<AssetDataMap> assets_;
-    std::shared_ptr<GraphicAssets> graphicsAssets_;
-    std::shared_ptr<GraphicAssets> paytableGraphicsAssets_;
-    std::shared_ptr<GraphicAssets> topBannerGraphicsAssets_;
-    std::shared_ptr<TopBannerClips> topBannerClips_;
-    std::shared_ptr<const pf::json::Value> topBannerAnimations_;
-    std::shared_ptr<const pf::json::Value> topBannerSymbolAnimations_;
-    std::shared_ptr<TopBannerFeatures> topBannerFeatures_;
-    bool topBannerMaskEnabled_ = true;
-    std::shared_ptr<Texts> customReelClips_;
-    std::shared_ptr<SoundMap> sounds_;
-    std::shared_ptr<SoundDatas> spinSounds_;
-    std::shared_ptr<IntVectorStringMap> reelStopSounds_;
-    std::shared_ptr<WinActions> winActions_;
     std::vector<double> disabledBetLevels_;
-    std::shared_ptr<IntLists> payLines_;
-    std::shared_ptr<SpinDurations> spinDurations_;
-    std::shared_ptr<const pf::json::Value> reelEase_;
-    std::shared_ptr<Numbers> reelXPositions_;
-    std::shared_ptr<Numbers> frameXPositions_;
-    std::shared_ptr<Numbers> reelOverlayXPositions_;
-    std::shared_ptr<IFrame> frame_;
-    std::shared_ptr<Features> features_;
-    std::string symbolType_;
-    std::shared_ptr<Numbers> symbolArguments_;
-    std::shared_ptr<Texts> symbolLayersWhenWinning_;
-    std::shared_ptr<StringNumberMap> symbolLayersShowTimes_;
-    bool symbolHideOthersWhenWinning_ = false;
-    bool hideTickClip_ = false;
-    std::shared_ptr<Texts> tickTockLayers_;
-    std::shared_ptr<IdleReelDanceData> idleReelDance_;
-    std::shared_ptr<WinFrameColors> winFrameColors_;
-    std::shared_ptr<TopBarAlphaSettings> topBarAlphaSettings_;
 };
 
 }  // namespace velloran

@@ -54,8 +54,8 @@ const Value* present(const Value& object, const char* key) {
     return value && !value->is_null() ? value : nullptr;
 }
 
-std::shared_ptr<const Value> copyOf(const Value* value) {
-    return value ? std::make_shared<const Value>(*value) : nullptr;
+std::shared_ptr<Value> copyOf(const Value* value) {
+    return value ? std::make_shared<Value>(*value) : nullptr;
 }
 
 // One light-animation group: [resource name, rounds, [animation name, arguments, extras...], ...].
@@ -126,7 +126,7 @@ void DynamicConfig::readSections() {
     readAssets(read);
     readWeighStops(read);
     readWinActions(read);
-    frame_ = FrameFactory::createFrame(present(d, "frame"), faults_);
+    parts_.frame = FrameFactory::createFrame(present(d, "frame"), faults_);
 
     FeatureFactory::Resources resources;
     if (const Value* list = js::find(d, "assets"); list && list->is_array()) {
@@ -144,7 +144,7 @@ void DynamicConfig::readSections() {
         }
     }
     const Value* features = read.list(d, "features", "", false, kMaxFeatures);
-    features_ = FeatureFactory::createFeatures(features, *symbolData_, resources, faults_);
+    parts_.features = FeatureFactory::createFeatures(features, *symbolData_, resources, faults_);
     readTopBanner(read);
 
     if (const Value* levels = read.list(d, "disabledBetLevels", "", false)) {
@@ -154,28 +154,28 @@ void DynamicConfig::readSections() {
         read.bounded(*idle, "delay", "idleReelDance", {0, kMaxIdleSeconds});
         read.bounded(*idle, "distance", "idleReelDance", {-kMaxDanceDistance, kMaxDanceDistance});
         read.bounded(*idle, "duration", "idleReelDance", {0, kMaxShowSeconds});
-        idleReelDance_ = std::make_shared<IdleReelDanceData>();
+        definition_.idleReelDance = std::make_shared<IdleReelDanceData>();
         // An absent number is no wait, no leg: the dance then stands still rather than run on NaN.
         const auto number = [idle](const char* key) {
             const double value = js::getNumber(*idle, key);
             return std::isfinite(value) ? value : 0.0;
         };
-        idleReelDance_->delay = number("delay");
-        idleReelDance_->distance = number("distance");
-        idleReelDance_->duration = number("duration");
+        definition_.idleReelDance->delay = number("delay");
+        definition_.idleReelDance->distance = number("distance");
+        definition_.idleReelDance->duration = number("duration");
         if (const Value* ease = read.list(*idle, "reelEase", "idleReelDance", false, 5)) {
             ReelDance::ReelEaseList curves;
             for (const Value& curve : *ease) {
                 curves.push_back(ReelEase::segmentsFromJson(curve));
             }
-            idleReelDance_->reelEase = std::move(curves);
+            definition_.idleReelDance->reelEase = std::move(curves);
         }
     }
     if (const Value* colors = read.object(d, "winFrameColors", "", false)) {
-        winFrameColors_ = std::make_shared<WinFrameColors>(*colors);
+        definition_.winFrameColors = std::make_shared<WinFrameColors>(*colors);
     }
     if (const Value* alpha = read.object(d, "topBarAlphaSettings", "", false)) {
-        topBarAlphaSettings_ = std::make_shared<TopBarAlphaSettings>(*alpha);
+        definition_.topBarAlphaSettings = std::make_shared<TopBarAlphaSettings>(*alpha);
     }
     if (const Value* lines = read.list(d, "payLines", "", false, DefinitionChecks::kMaxPayLines)) {
         for (std::size_t k = 0; k < lines->size(); ++k) {
@@ -183,7 +183,7 @@ void DynamicConfig::readSections() {
                 faults_.add("pay line " + std::to_string(k) + " is not a list");
                 continue;
             }
-            payLines_->push_back(read.wholeNumbers((*lines)[k], "pay line " + std::to_string(k)));
+            definition_.payLines->push_back(read.wholeNumbers((*lines)[k], "pay line " + std::to_string(k)));
         }
     }
 }
@@ -222,40 +222,44 @@ void DynamicConfig::readSymbols(DefinitionReading& read) {
             bundles.insert(js::getString(entry, "name"));
         }
     }
-    symbolType_ = js::getString(*section, "type");
+    definition_.symbolType = js::getString(*section, "type");
     if (const Value* arguments = read.list(*section, "arguments", "symbols", false)) {
-        symbolArguments_ = std::make_shared<Numbers>(read.numbers(*arguments, "symbols \"arguments\""));
-        for (std::size_t i = 0; i < symbolArguments_->size(); ++i) {
-            read.within((*symbolArguments_)[i], {-kMaxShowSeconds, kMaxShowSeconds},
+        definition_.symbolArguments =
+            std::make_shared<Numbers>(read.numbers(*arguments, "symbols \"arguments\""));
+        for (std::size_t i = 0; i < definition_.symbolArguments->size(); ++i) {
+            read.within((*definition_.symbolArguments)[i], {-kMaxShowSeconds, kMaxShowSeconds},
                         "symbols \"arguments\" entry " + std::to_string(i));
         }
     }
     if (const Value* layers = read.list(*section, "layersWhenWinning", "symbols", false)) {
-        symbolLayersWhenWinning_ =
+        definition_.symbolLayersWhenWinning =
             std::make_shared<Texts>(read.texts(*layers, "symbols \"layersWhenWinning\""));
     }
     if (const Value* times = read.list(*section, "layersShowTime", "symbols", false)) {
-        symbolLayersShowTimes_ = std::make_shared<StringNumberMap>();
+        definition_.symbolLayersShowTimes = std::make_shared<StringNumberMap>();
         for (std::size_t i = 0; i < times->size(); ++i) {
             const Value& entry = (*times)[i];
             read.bounded(entry, "time", "symbols \"layersShowTime\" entry " + std::to_string(i),
                          {0, kMaxShowSeconds});
-            symbolLayersShowTimes_->put(js::getString(entry, "action"), js::getNumber(entry, "time"));
+            definition_.symbolLayersShowTimes->put(js::getString(entry, "action"),
+                                                   js::getNumber(entry, "time"));
         }
     }
-    symbolHideOthersWhenWinning_ = js::getBool(*section, "hideOthersWhenWinning");
-    hideTickClip_ = js::getBool(*section, "hideTickClip");
+    definition_.symbolHideOthersWhenWinning = js::getBool(*section, "hideOthersWhenWinning");
+    definition_.hideTickClip = js::getBool(*section, "hideTickClip");
     if (const Value* layers = read.list(*section, "tickTockLayers", "symbols", false)) {
-        tickTockLayers_ = std::make_shared<Texts>(read.texts(*layers, "symbols \"tickTockLayers\""));
+        definition_.tickTockLayers =
+            std::make_shared<Texts>(read.texts(*layers, "symbols \"tickTockLayers\""));
     }
     const Value* list = read.list(*section, "symbolList", "symbols", true, kMaxSymbols);
     if (!list) {
         return;
     }
     // The kinds the reels can build: a symbol's own kind, else the section's kind for all.
-    const bool sectionKindKnown = symbolType_ == "SimpleReelSymbol" || symbolType_ == "AnimatedReelSymbol";
-    if (!symbolType_.empty() && !sectionKindKnown) {
-        faults_.add("symbols: \"type\" is " + inQuotes(symbolType_) +
+    const bool sectionKindKnown =
+        definition_.symbolType == "SimpleReelSymbol" || definition_.symbolType == "AnimatedReelSymbol";
+    if (!definition_.symbolType.empty() && !sectionKindKnown) {
+        faults_.add("symbols: \"type\" is " + inQuotes(definition_.symbolType) +
                     "; it must be \"SimpleReelSymbol\" or \"AnimatedReelSymbol\"");
     }
     bool kindlessNamed = false;
@@ -279,7 +283,7 @@ void DynamicConfig::readSymbols(DefinitionReading& read) {
         if (!data->type.empty() && data->type != "MysterySymbol" && data->type != "WildMysterySymbol") {
             faults_.add(where + " (" + inQuotes(name) + "): \"type\" is " + inQuotes(data->type) +
                         "; a symbol's own kind is \"MysterySymbol\" or \"WildMysterySymbol\"");
-        } else if (data->type.empty() && symbolType_.empty() && !kindlessNamed) {
+        } else if (data->type.empty() && definition_.symbolType.empty() && !kindlessNamed) {
             kindlessNamed = true;  // once: every symbol without a kind of its own has the same fault
             faults_.add(where + " (" + inQuotes(name) +
                         ") has no kind of its own and the symbols section has no \"type\"");
@@ -301,9 +305,10 @@ void DynamicConfig::readSymbols(DefinitionReading& read) {
                         " is taken by an earlier symbol");
         }
         symbolData_->put(name, data);
-        symbols_->put(data->id, std::make_shared<Symbol>(data->height, data->width, data->location,
-                                                         data->bundle, data->index, data->hit, name,
-                                                         data->type, data->masks, data->customData));
+        definition_.symbols->put(
+            data->id,
+            std::make_shared<Symbol>(data->height, data->width, data->location, data->bundle, data->index,
+                                     data->hit, name, data->type, data->masks, data->customData));
     }
     Value animations = Value::array();
     if (const Value* entries = read.list(*section, "symbolAnimations", "symbols", false)) {
@@ -312,11 +317,11 @@ void DynamicConfig::readSymbols(DefinitionReading& read) {
                 {js::getString(entry, "action"), animationGroups(js::find(entry, "resources"))}));
         }
     }
-    symbolAnimations_ = std::make_shared<const Value>(std::move(animations));
+    definition_.symbolAnimations = std::make_shared<Value>(std::move(animations));
     if (const Value* entries = read.list(*section, "timelineSymbolAnimations", "symbols", false)) {
         for (const Value& entry : *entries) {
             const Value* resources = read.list(entry, "resources", "timelineSymbolAnimations", true);
-            timelineSymbolAnimations_->put(
+            definition_.timelineSymbolAnimations->put(
                 js::getString(entry, "action"),
                 resources ? read.texts(*resources, "timelineSymbolAnimations") : Texts{});
         }
@@ -340,16 +345,16 @@ void DynamicConfig::readPayoutTable(DefinitionReading& read) {
         for (std::size_t i = 0; i < lines->size(); ++i) {
             if (auto rule = PaylineFactory::createPayline(kind, (*lines)[i], *symbolData_, *multipliers,
                                                           faults_, "pay rule " + std::to_string(i))) {
-                payoutTable_->push_back(std::move(rule));
+                definition_.payoutTable->push_back(std::move(rule));
             }
         }
     }
     if (const Value* scatters =
             read.list(*section, "scatter", "payoutTable", false, DefinitionChecks::kMaxRules)) {
-        combineLineAndScatterWins_ = js::getBool(*section, "combineLineAndScatterWins", true);
+        definition_.combineLineAndScatterWins = js::getBool(*section, "combineLineAndScatterWins", true);
         for (std::size_t i = 0; i < scatters->size(); ++i) {
-            scatterTable_->push_back(PaylineFactory::createScatter((*scatters)[i], *symbolData_, faults_,
-                                                                   "scatter " + std::to_string(i)));
+            definition_.scatterTable->push_back(PaylineFactory::createScatter(
+                (*scatters)[i], *symbolData_, faults_, "scatter " + std::to_string(i)));
         }
     }
 }
@@ -370,8 +375,8 @@ void DynamicConfig::readReels(DefinitionReading& read) {
             }
         }
     };
-    lists("reelLayouts", *reelLayouts_);
-    lists("reelWeights", *reelWeights_);
+    lists("reelLayouts", *definition_.reelLayouts);
+    lists("reelWeights", *definition_.reelWeights);
 
     const std::string durationsWhere = "\"spinDurations\"";
     std::vector<SpinDurations::Durations> sets;
@@ -410,31 +415,32 @@ void DynamicConfig::readReels(DefinitionReading& read) {
             }
         }
     }
-    spinDurations_ = std::make_shared<SpinDurations>(std::move(sets), random, setup_.random);
-    reelEase_ = copyOf(read.list(d, "reelEase", "", false, 5));
+    definition_.spinDurations = std::make_shared<SpinDurations>(std::move(sets), random, setup_.random);
+    definition_.reelEase = copyOf(read.list(d, "reelEase", "", false, 5));
 
     if (const Value* xs = read.list(d, "reelXPositions", "", true, 5)) {
-        reelXPositions_ = std::make_shared<Numbers>(read.numbers(*xs, "\"reelXPositions\""));
-        for (std::size_t i = 0; i < reelXPositions_->size(); ++i) {
-            read.within((*reelXPositions_)[i], {-kMaxArtOffset, kMaxArtOffset},
+        definition_.reelXPositions = std::make_shared<Numbers>(read.numbers(*xs, "\"reelXPositions\""));
+        for (std::size_t i = 0; i < definition_.reelXPositions->size(); ++i) {
+            read.within((*definition_.reelXPositions)[i], {-kMaxArtOffset, kMaxArtOffset},
                         "\"reelXPositions\" entry " + std::to_string(i));
         }
-        if (reelCount_ && reelXPositions_->size() != reelCount_) {
-            faults_.add("\"reelXPositions\" has " + std::to_string(reelXPositions_->size()) +
+        if (reelCount_ && definition_.reelXPositions->size() != reelCount_) {
+            faults_.add("\"reelXPositions\" has " + std::to_string(definition_.reelXPositions->size()) +
                         " entries, the game has " + std::to_string(reelCount_) + " reels");
         }
     }
     if (const Value* xs = read.list(d, "frameXPositions", "", false, 100)) {
-        frameXPositions_ = std::make_shared<Numbers>(read.numbers(*xs, "\"frameXPositions\""));
-        for (std::size_t i = 0; i < frameXPositions_->size(); ++i) {
-            read.within((*frameXPositions_)[i], {-kMaxArtOffset, kMaxArtOffset},
+        definition_.frameXPositions = std::make_shared<Numbers>(read.numbers(*xs, "\"frameXPositions\""));
+        for (std::size_t i = 0; i < definition_.frameXPositions->size(); ++i) {
+            read.within((*definition_.frameXPositions)[i], {-kMaxArtOffset, kMaxArtOffset},
                         "\"frameXPositions\" entry " + std::to_string(i));
         }
     }
     if (const Value* xs = read.list(d, "reelOverlayXPositions", "", false, 100)) {
-        reelOverlayXPositions_ = std::make_shared<Numbers>(read.numbers(*xs, "\"reelOverlayXPositions\""));
-        for (std::size_t i = 0; i < reelOverlayXPositions_->size(); ++i) {
-            read.within((*reelOverlayXPositions_)[i], {-kMaxArtOffset, kMaxArtOffset},
+        definition_.reelOverlayXPositions =
+            std::make_shared<Numbers>(read.numbers(*xs, "\"reelOverlayXPositions\""));
+        for (std::size_t i = 0; i < definition_.reelOverlayXPositions->size(); ++i) {
+            read.within((*definition_.reelOverlayXPositions)[i], {-kMaxArtOffset, kMaxArtOffset},
                         "\"reelOverlayXPositions\" entry " + std::to_string(i));
         }
     }
@@ -460,7 +466,7 @@ void DynamicConfig::readAssets(DefinitionReading& read) {
                             ", which \"graphicsAssets\" lacks");
             }
             ids.insert(id);
-            assets_->put(id, std::make_shared<AssetData>(location, bundle));
+            definition_.assets->put(id, std::make_shared<AssetData>(location, bundle));
         }
     }
     auto need = [&](const std::string& id, const std::string& why) {
@@ -470,15 +476,15 @@ void DynamicConfig::readAssets(DefinitionReading& read) {
     };
     need("reels_bg", "the reel background");
     need("paytable", "the pay table background");
-    if (reelOverlayXPositions_ && !reelOverlayXPositions_->empty()) {
+    if (definition_.reelOverlayXPositions && !definition_.reelOverlayXPositions->empty()) {
         need("reels_overlay", "\"reelOverlayXPositions\" places it");
     }
-    if (frameXPositions_ && !frameXPositions_->empty()) {
+    if (definition_.frameXPositions && !definition_.frameXPositions->empty()) {
         need("frame", "\"frameXPositions\" places it");
     }
     if (const Value* clips = read.list(d, "customReelClips", "", false, 100)) {
-        *customReelClips_ = read.texts(*clips, "\"customReelClips\"");
-        for (const std::string& clip : *customReelClips_) {
+        *definition_.customReelClips = read.texts(*clips, "\"customReelClips\"");
+        for (const std::string& clip : *definition_.customReelClips) {
             need(clip, "\"customReelClips\" names it");
         }
     }
@@ -498,7 +504,7 @@ void DynamicConfig::readAssets(DefinitionReading& read) {
                     if (!data) {
                         continue;
                     }
-                    reelStopSounds_->put(data->index, names);
+                    definition_.reelStopSounds->put(data->index, names);
                 }
             }
         }
@@ -526,7 +532,7 @@ void DynamicConfig::readWeighStops(DefinitionReading& read) {
                 }
             }
             groupIndex.emplace(js::getString(group, "id"), static_cast<int32_t>(g));
-            weighStopsSymbols_->push_back(std::move(ids));
+            definition_.weighStopsSymbols->push_back(std::move(ids));
         }
     }
     const bool weighs = js::getBool(*json_, "shouldWeighStops");
@@ -541,7 +547,7 @@ void DynamicConfig::readWeighStops(DefinitionReading& read) {
                     indexes.push_back(found == groupIndex.end() ? 0 : found->second);
                 }
             }
-            weighStopsSymbolCombos_->push_back(std::move(indexes));
+            definition_.weighStopsSymbolCombos->push_back(std::move(indexes));
         }
     }
     if (const Value* names = read.list(*section, "forbiddenWeighSymbols", "weighStops", false, kMaxSymbols)) {
@@ -550,11 +556,11 @@ void DynamicConfig::readWeighStops(DefinitionReading& read) {
             if (!data) {
                 continue;
             }
-            forbiddenWeighSymbols_->push_back(data->id);
+            definition_.forbiddenWeighSymbols->push_back(data->id);
         }
     }
     if (const Value* weights = read.list(*section, "weights", "weighStops", true)) {
-        weights_ = std::make_shared<Numbers>(read.numbers(*weights, "weighStops \"weights\""));
+        definition_.weights = std::make_shared<Numbers>(read.numbers(*weights, "weighStops \"weights\""));
     }
 }
 
@@ -586,7 +592,7 @@ void DynamicConfig::readWinActions(DefinitionReading& read) {
         const std::string action = read.text(band, "action", where);
         const double amountTime = read.number(band, "winAmountTime", where, {0, kMaxShowSeconds});
         const double completeDelay = read.number(band, "completeDelay", where, {0, kMaxShowSeconds});
-        winActions_->push_back(std::make_shared<WinAction>(
+        definition_.winActions->push_back(std::make_shared<WinAction>(
             minValue, js::getBool(band, "minInclusive"), maxValue, js::getBool(band, "maxInclusive"), action,
             amountTime, completeDelay, js::getString(band, "sound"), dance));
     }
@@ -597,14 +603,14 @@ void DynamicConfig::readTopBanner(DefinitionReading& read) {
     if (!banner) {
         return;
     }
-    topBannerMaskEnabled_ = js::getBool(*banner, "maskEnabled", true);
+    definition_.topBannerMaskEnabled = js::getBool(*banner, "maskEnabled", true);
     if (const Value* clips = read.list(*banner, "topBannerClips", "topBanner", false, kMaxAssets)) {
         for (std::size_t i = 0; i < clips->size(); ++i) {
             const Value& c = (*clips)[i];
             const std::string where = "top-banner clip " + std::to_string(i);
             auto clip = std::make_shared<TopBannerClip>();
             clip->resourceName = read.text(c, "resourceName", where);
-            if (!clip->resourceName.empty() && !assets_->get(clip->resourceName)) {
+            if (!clip->resourceName.empty() && !definition_.assets->get(clip->resourceName)) {
                 faults_.add(where + " shows the asset " + inQuotes(clip->resourceName) +
                             ", which \"assets\" lacks");
             }
@@ -624,7 +630,7 @@ void DynamicConfig::readTopBanner(DefinitionReading& read) {
             clip->usedInFeature = js::getBool(c, "usedInFeature");
             clip->widescreenScale = js::getNumber(c, "widescreenScale", 1);
             clip->desktopScale = js::getNumber(c, "desktopScale", 1);
-            topBannerClips_->push_back(std::move(clip));
+            definition_.topBannerClips->push_back(std::move(clip));
         }
     }
     Value animations = Value::array();
@@ -635,7 +641,7 @@ void DynamicConfig::readTopBanner(DefinitionReading& read) {
                               animationGroups(js::find(entry, "resources"), {"applyTo", "skipDelay"})}));
         }
     }
-    topBannerAnimations_ = std::make_shared<const Value>(std::move(animations));
+    definition_.topBannerAnimations = std::make_shared<Value>(std::move(animations));
     Value symbolAnimations = Value::array();
     if (const Value* entries = read.list(*banner, "topBannerSymbolAnimations", "topBanner", false)) {
         for (std::size_t i = 0; i < entries->size(); ++i) {
@@ -650,8 +656,8 @@ void DynamicConfig::readTopBanner(DefinitionReading& read) {
                 {data->index, js::getString(entry, "label"), animationGroups(js::find(entry, "resource"))}));
         }
     }
-    topBannerSymbolAnimations_ = std::make_shared<const Value>(std::move(symbolAnimations));
-    *topBannerFeatures_ = TopBannerFeatureFactory::createFeatures(
+    definition_.topBannerSymbolAnimations = std::make_shared<Value>(std::move(symbolAnimations));
+    *parts_.topBannerFeatures = TopBannerFeatureFactory::createFeatures(
         read.list(*banner, "topBannerFeatures", "topBanner", false, kMaxFeatures),
         [this](const std::string& fault) { faults_.add(fault); });
 }
@@ -660,7 +666,7 @@ void DynamicConfig::readSounds() {
     const Value& d = *json_;
     if (const Value* spin = present(d, "spinSounds"); spin && spin->is_array()) {
         for (const Value& entry : *spin) {
-            spinSounds_->push_back(std::make_shared<SoundData>(
+            parts_.spinSounds->push_back(std::make_shared<SoundData>(
                 soundBytes(js::getString(entry, "name")), js::getNumber(entry, "volume"), false, 0,
                 js::getNumber(entry, "repeats", 0), true, js::getNumber(entry, "repeatDelay", 0)));
         }
@@ -676,7 +682,7 @@ void DynamicConfig::readSounds() {
                         js::getNumber(e, "repeats", 0), true, js::getNumber(e, "repeatDelay", 0)));
                 }
             }
-            sounds_->put(js::getString(entry, "id"), std::move(list));
+            parts_.sounds->put(js::getString(entry, "id"), std::move(list));
         }
     }
 }

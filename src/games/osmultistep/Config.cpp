@@ -56,11 +56,11 @@ const std::vector<int32_t> WILD_MULTIPLIERS = {9, 10, 11, 12};
 constexpr int32_t kSymbolCount = 13;
 
 template <class T>
-std::shared_ptr<const T> shared(T value) {
-    return std::make_shared<const T>(std::move(value));
+std::shared_ptr<T> shared(T value) {
+    return std::make_shared<T>(std::move(value));
 }
 
-std::shared_ptr<const SymbolMap> makeSymbols() {
+std::shared_ptr<SymbolMap> makeSymbols() {
     struct Row {
         int32_t index;
         double height;
@@ -90,10 +90,10 @@ std::shared_ptr<const SymbolMap> makeSymbols() {
         ids->push_back(id);
         symbols.push_back(std::make_shared<Symbol>(row.height, 204, row.location, row.bundle, row.index));
     }
-    return std::make_shared<const SymbolMap>(ids, symbols);
+    return std::make_shared<SymbolMap>(ids, symbols);
 }
 
-std::shared_ptr<const ISlotMachineConfig::PayLines> makePayoutTable() {
+std::shared_ptr<SlotMachineDefinition::PayLines> makePayoutTable() {
     // One multiplier list for every rule: X2 doubles, X3 triples, X4 quadruples, X5 quintuples.
     auto multipliers = std::make_shared<MultipleWildMultiplierPayLine::Multipliers>(
         MultipleWildMultiplierPayLine::Multipliers{{10, 2}, {11, 3}, {12, 4}, {13, 5}});
@@ -120,7 +120,7 @@ std::shared_ptr<const ISlotMachineConfig::PayLines> makePayoutTable() {
         // Any two wild symbols anywhere on the line.
         {{ANY_WILD, ANY_WILD}, 2, true},
     };
-    ISlotMachineConfig::PayLines table;
+    SlotMachineDefinition::PayLines table;
     for (const Rule& rule : rules) {
         table.push_back(std::make_shared<MultipleWildMultiplierPayLine>(
             multipliers, rule.symbols, ANY_WILD, rule.factor, rule.multiplierValid, false));
@@ -128,7 +128,7 @@ std::shared_ptr<const ISlotMachineConfig::PayLines> makePayoutTable() {
     return shared(std::move(table));
 }
 
-std::shared_ptr<const ISlotMachineConfig::PayoutTableItems> makePayoutTableLayout() {
+std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout() {
     struct Label {
         const char* style;
         int32_t size;
@@ -151,7 +151,7 @@ std::shared_ptr<const ISlotMachineConfig::PayoutTableItems> makePayoutTableLayou
         // Any three bars; any three sevens and any two wilds have no label.
         {"osmultistep_paytable_win12", 20, 0x917319, "center", 194, 335, 222, 33, 12},
     };
-    ISlotMachineConfig::PayoutTableItems items;
+    SlotMachineDefinition::PayoutTableItems items;
     for (const Label& l : labels) {
         items.push_back(
             std::make_shared<PayoutTableItem>(PayoutTableItem::Definition{.styleName = l.style,
@@ -169,7 +169,7 @@ std::shared_ptr<const ISlotMachineConfig::PayoutTableItems> makePayoutTableLayou
     return shared(std::move(items));
 }
 
-std::shared_ptr<const AssetDataMap> makeAssets() {
+std::shared_ptr<AssetDataMap> makeAssets() {
     struct Entry {
         const char* id;
         const char* location;
@@ -196,9 +196,9 @@ std::shared_ptr<const AssetDataMap> makeAssets() {
     return map;
 }
 
-std::shared_ptr<const ISlotMachineConfig::WinActions> makeWinActions() {
+std::shared_ptr<SlotMachineDefinition::WinActions> makeWinActions() {
     const double top = std::numeric_limits<double>::max();
-    return shared(ISlotMachineConfig::WinActions{
+    return shared(SlotMachineDefinition::WinActions{
         std::make_shared<WinAction>(0, false, 10, false, "winSmall", 0.1, 0.9, "winSmall"),
         std::make_shared<WinAction>(10, true, 100, false, "winMedium", 2.5, 2.7, "winMedium"),
         std::make_shared<WinAction>(100, true, 100, true, "winBig", 2.5, 2.9, "winBig"),
@@ -207,8 +207,8 @@ std::shared_ptr<const ISlotMachineConfig::WinActions> makeWinActions() {
     });
 }
 
-std::shared_ptr<const ISlotMachineConfig::TopBannerClips> makeTopBannerClips() {
-    return shared(ISlotMachineConfig::TopBannerClips{
+std::shared_ptr<SlotMachineDefinition::TopBannerClips> makeTopBannerClips() {
+    return shared(SlotMachineDefinition::TopBannerClips{
         std::make_shared<TopBannerClip>(
             TopBannerClip{.resourceName = "brightness_clip", .relativeWidth = 1, .relativeHeight = 1}),
         std::make_shared<TopBannerClip>(TopBannerClip{
@@ -220,16 +220,16 @@ std::shared_ptr<const ISlotMachineConfig::TopBannerClips> makeTopBannerClips() {
     });
 }
 
-std::shared_ptr<const ISlotMachineConfig::GraphicAssets> graphics(
+std::shared_ptr<SlotMachineDefinition::GraphicAssets> graphics(
     std::vector<std::pair<const char*, const char*>> bundles) {
-    ISlotMachineConfig::GraphicAssets list;
+    SlotMachineDefinition::GraphicAssets list;
     for (const auto& [name, file] : bundles) {
         list.push_back(std::make_shared<GraphicAsset>(name, std::string(file)));
     }
     return shared(std::move(list));
 }
 
-std::shared_ptr<const IntVectorStringMap> makeReelStopSounds() {
+std::shared_ptr<IntVectorStringMap> makeReelStopSounds() {
     // Every symbol index plays "reelStop" on every reel.
     std::vector<int32_t> indices;
     for (int32_t index = 1; index <= kSymbolCount; ++index) {
@@ -240,67 +240,78 @@ std::shared_ptr<const IntVectorStringMap> makeReelStopSounds() {
     return map;
 }
 
-// The shared tables, built once in declaration order the first time a Config is made.
-struct Tables {
-    std::shared_ptr<const SymbolMap> symbols = makeSymbols();
-    std::shared_ptr<const ISlotMachineConfig::PayLines> payoutTable = makePayoutTable();
-    std::shared_ptr<const ISlotMachineConfig::PayoutTableItems> payoutTableLayout = makePayoutTableLayout();
-    std::shared_ptr<const ISlotMachineConfig::Strips> reelLayouts = shared(ISlotMachineConfig::Strips{
-        {8, 0, 8, 4, 8, 6, 8, 2, 8, 3, 8, 1, 8, 5, 8, 7, 8, 0, 8, 3, 8, 2, 8, 5, 8, 4, 8, 1, 8, 6},
-        {11, 8, 12, 8, 2, 8, 9, 8, 10, 8, 11, 8, 12, 8, 1, 8, 3, 8, 5, 8, 4, 8, 7, 8, 6, 8, 9, 8, 10, 8},
-        {1, 8, 3, 8, 2, 8, 0, 8, 4, 8, 6, 8, 7, 8, 3, 8, 2, 8, 0, 8, 1, 8, 4, 8, 5, 8, 6, 8, 3, 8},
-    });
-    // Entry i weighs stop (i + 1) modulo 30; each reel adds up to 500.
-    std::shared_ptr<const ISlotMachineConfig::IntLists> reelWeights = shared(ISlotMachineConfig::IntLists{
-        {8,  10, 11, 10, 29, 10, 25, 10, 30, 10, 18, 10, 26, 10, 68,
-         10, 8,  10, 25, 10, 24, 10, 25, 10, 11, 10, 13, 10, 29, 10},
-        {10, 2,  9,  33, 9,  7, 9,  5, 10, 5,  9, 3, 9, 25, 9,
-         49, 10, 57, 9,  34, 9, 56, 9, 68, 10, 6, 9, 5, 10, 5},
-        {10, 14, 9,  27, 9,  25, 10, 9, 9,  21, 9,  76, 10, 15, 9,
-         28, 9,  25, 10, 14, 9,  8,  9, 48, 10, 20, 9,  16, 9,  14},
-    });
-    std::shared_ptr<SpinDurations> spinDurations =
-        std::make_shared<SpinDurations>(std::vector<SpinDurations::Durations>{{1.1, 1.45, 1.7}});
-    std::shared_ptr<const AssetDataMap> assets = makeAssets();
-    std::shared_ptr<const ISlotMachineConfig::IntLists> weighStopsSymbols =
-        shared(ISlotMachineConfig::IntLists{BARS, BARS, SEVENS, SEVENS, BLANKS, WILDS, WILD_MULTIPLIERS});
-    // One group index per reel.
-    std::shared_ptr<const ISlotMachineConfig::IntLists> weighStopsSymbolCombos =
-        shared(ISlotMachineConfig::IntLists{{0, 1, 4},
-                                            {0, 4, 1},
-                                            {2, 4, 3},
-                                            {2, 3, 4},
-                                            {5, 1, 4},
-                                            {1, 4, 5},
-                                            {5, 2, 4},
-                                            {2, 6, 4},
-                                            {0, 6, 4},
-                                            {2, 6, 4}});
-    std::shared_ptr<const ISlotMachineConfig::Numbers> weights = shared(ISlotMachineConfig::Numbers{
-        300000, 200000, 100000, 100000, 100000, 50000, 75000, 75000, 20000, 20000});
-    std::shared_ptr<const ISlotMachineConfig::GraphicAssets> graphicsAssets =
-        graphics({{"reels", Assets::ReelsAsset},
-                  {"reelSymbols1", Assets::ReelSymbolsAsset1},
-                  {"reelSymbols2", Assets::ReelSymbolsAsset2}});
-    std::shared_ptr<const ISlotMachineConfig::GraphicAssets> paytableGraphicsAssets =
-        graphics({{"paytable", Assets::PayTableAsset}});
-    std::shared_ptr<const ISlotMachineConfig::GraphicAssets> topBannerGraphicsAssets =
-        graphics({{"topbanner", Assets::TopBannerAsset}});
-    std::shared_ptr<const ISlotMachineConfig::TopBannerClips> topBannerClips = makeTopBannerClips();
-    std::shared_ptr<const ISlotMachineConfig::WinActions> winActions = makeWinActions();
-    std::shared_ptr<const ISlotMachineConfig::Numbers> reelXPositions =
-        shared(ISlotMachineConfig::Numbers{0, 211, 421});
-    std::shared_ptr<const ISlotMachineConfig::Numbers> frameXPositions =
-        shared(ISlotMachineConfig::Numbers{0, 212, 423});
-    std::shared_ptr<const IntVectorStringMap> reelStopSounds = makeReelStopSounds();
-    std::shared_ptr<const ISlotMachineConfig::Texts> customReelClips = shared(ISlotMachineConfig::Texts{});
-    std::shared_ptr<const ISlotMachineConfig::Numbers> reelOverlayXPositions =
-        shared(ISlotMachineConfig::Numbers{0});
-};
-
-const Tables& tables() {
-    static const Tables t;
-    return t;
+SlotMachineDefinition makeTables() {
+    using Numbers = SlotMachineDefinition::Numbers;
+    return {
+        .payoutTable = makePayoutTable(),
+        .payoutTableLayout = makePayoutTableLayout(),
+        .reelLayouts = shared(SlotMachineDefinition::Strips{
+            {8, 0, 8, 4, 8, 6, 8, 2, 8, 3, 8, 1, 8, 5, 8, 7, 8, 0, 8, 3, 8, 2, 8, 5, 8, 4, 8, 1, 8, 6},
+            {11, 8, 12, 8, 2, 8, 9, 8, 10, 8, 11, 8, 12, 8, 1, 8, 3, 8, 5, 8, 4, 8, 7, 8, 6, 8, 9, 8, 10, 8},
+            {1, 8, 3, 8, 2, 8, 0, 8, 4, 8, 6, 8, 7, 8, 3, 8, 2, 8, 0, 8, 1, 8, 4, 8, 5, 8, 6, 8, 3, 8},
+        }),
+        // Entry i weighs stop (i + 1) modulo 30; each reel adds up to 500.
+        .reelWeights = shared(SlotMachineDefinition::IntLists{
+            {8,  10, 11, 10, 29, 10, 25, 10, 30, 10, 18, 10, 26, 10, 68,
+             10, 8,  10, 25, 10, 24, 10, 25, 10, 11, 10, 13, 10, 29, 10},
+            {10, 2,  9,  33, 9,  7, 9,  5, 10, 5,  9, 3, 9, 25, 9,
+             49, 10, 57, 9,  34, 9, 56, 9, 68, 10, 6, 9, 5, 10, 5},
+            {10, 14, 9,  27, 9,  25, 10, 9, 9,  21, 9,  76, 10, 15, 9,
+             28, 9,  25, 10, 14, 9,  8,  9, 48, 10, 20, 9,  16, 9,  14},
+        }),
+        .spinDurations =
+            std::make_shared<SpinDurations>(std::vector<SpinDurations::Durations>{{1.1, 1.45, 1.7}}),
+        .originalWidth = 653.45,
+        .originalHeight = 296.6,
+        .symbols = makeSymbols(),
+        .assets = makeAssets(),
+        .weighStops = true,
+        .weightMax = 99,
+        .weightFactorLimit = 40,
+        .weighStopsSymbols = shared(
+            SlotMachineDefinition::IntLists{BARS, BARS, SEVENS, SEVENS, BLANKS, WILDS, WILD_MULTIPLIERS}),
+        // One group index per reel.
+        .weighStopsSymbolCombos = shared(SlotMachineDefinition::IntLists{{0, 1, 4},
+                                                                         {0, 4, 1},
+                                                                         {2, 4, 3},
+                                                                         {2, 3, 4},
+                                                                         {5, 1, 4},
+                                                                         {1, 4, 5},
+                                                                         {5, 2, 4},
+                                                                         {2, 6, 4},
+                                                                         {0, 6, 4},
+                                                                         {2, 6, 4}}),
+        .weights = shared(Numbers{300000, 200000, 100000, 100000, 100000, 50000, 75000, 75000, 20000, 20000}),
+        .minSpinLength = 15,
+        .graphicsAssets = graphics({{"reels", Assets::ReelsAsset},
+                                    {"reelSymbols1", Assets::ReelSymbolsAsset1},
+                                    {"reelSymbols2", Assets::ReelSymbolsAsset2}}),
+        .paytableGraphicsAssets = graphics({{"paytable", Assets::PayTableAsset}}),
+        .topBannerGraphicsAssets = graphics({{"topbanner", Assets::TopBannerAsset}}),
+        .topBannerClips = makeTopBannerClips(),
+        .winActions = makeWinActions(),
+        .reelXPositions = shared(Numbers{0, 211, 421}),
+        .frameXPositions = shared(Numbers{0, 212, 423}),
+        .reelContainerY = 17,
+        .reelContainerHeight = 264,
+        .reelXOffset = 15,
+        .paylineY = 135,
+        .reelStopSounds = makeReelStopSounds(),
+        .randomSpinSounds = true,
+        .reelDanceDistance = 4,
+        .reelDanceDuration = 0.214,
+        .paytableOrgWidth = 609.75,
+        .paytableOrgHeight = 369.7,
+        .topBannerTileWidth = 120,
+        .topBannerTileHeight = 120,
+        .bgTileWidth = 60,
+        .bgTileHeight = 60,
+        .customReelClips = shared(SlotMachineDefinition::Texts{}),
+        .reelOverlayXPositions = shared(Numbers{0}),
+        .symbolType = "AnimatedReelSymbol",
+        .bounceTime = 0.15,
+        .bounceLength = 4,
+    };
 }
 
 std::shared_ptr<SoundData> sound(const char* file, double volume, bool callback = false, double delay = 0) {
@@ -309,95 +320,39 @@ std::shared_ptr<SoundData> sound(const char* file, double volume, bool callback 
 
 }  // namespace
 
-Config::Config() {
-    tables();
-    spinSounds_ = std::make_shared<SoundDatas>(SoundDatas{
-        sound(Assets::Spin1Sound, 0.7), sound(Assets::Spin2Sound, 0.7), sound(Assets::Spin3Sound, 0.7)});
+const SlotMachineDefinition& tables() {
+    static const SlotMachineDefinition made = makeTables();
+    return made;
+}
+
+SlotMachineInstanceParts makeParts() {
+    using SoundDatas = ISlotMachineConfig::SoundDatas;
     // The first two entries of every win sound are one hit and one win1 that the three share.
     const auto hit = sound(Assets::HitSound, 0.4);
     const auto win1 = sound(Assets::Win1Sound, 1.0);
-    sounds_ = std::make_shared<SoundMap>(
-        std::vector<std::string>{"spinButton", "reelStop", "winSmall", "winMedium", "winBig", "jackpot",
-                                 "knack"},
-        std::vector<SoundMap::Sounds>{
-            {sound(Assets::SpinButtonSound, 0.5)},
-            {sound(Assets::ReelStopSound, 0.15)},
-            {hit, win1, sound(Assets::Win1Sound, 0.8, false, 0.4)},
-            {hit, win1, sound(Assets::Win2Sound, 0.8, false, 0.4)},
-            {hit, win1, sound(Assets::Win3Sound, 0.8, false, 0.4)},
-            {sound(Assets::JackpotSound, 0.6), sound(Assets::Jackpot2Sound, 0.6, true),
-             sound(Assets::Jackpot3Sound, 0.4, false, 2)},
-            {sound(Assets::KnackSound, 1.0, true)},
-        });
-    // Every winning reel shakes 2 steps; the lights sit 84 below each winning symbol's top.
-    features_ = std::make_shared<Features>(Features{
-        std::make_shared<ReelShaker>(2),
-        std::make_shared<WinLights>("win_light", 84),
-    });
-    frame_ = SimpleFrame::create();
-}
-
-Config::~Config() = default;
-
-std::shared_ptr<const ISlotMachineConfig::PayLines> Config::payoutTable() const {
-    return tables().payoutTable;
-}
-std::shared_ptr<const ISlotMachineConfig::PayoutTableItems> Config::payoutTableLayout() const {
-    return tables().payoutTableLayout;
-}
-std::shared_ptr<const ISlotMachineConfig::Strips> Config::reelLayouts() const {
-    return tables().reelLayouts;
-}
-std::shared_ptr<const ISlotMachineConfig::IntLists> Config::reelWeights() const {
-    return tables().reelWeights;
-}
-std::shared_ptr<SpinDurations> Config::spinDurations() const {
-    return tables().spinDurations;
-}
-std::shared_ptr<const SymbolMap> Config::symbols() const {
-    return tables().symbols;
-}
-std::shared_ptr<const AssetDataMap> Config::assets() const {
-    return tables().assets;
-}
-std::shared_ptr<const ISlotMachineConfig::IntLists> Config::weighStopsSymbols() const {
-    return tables().weighStopsSymbols;
-}
-std::shared_ptr<const ISlotMachineConfig::IntLists> Config::weighStopsSymbolCombos() const {
-    return tables().weighStopsSymbolCombos;
-}
-std::shared_ptr<const ISlotMachineConfig::Numbers> Config::weights() const {
-    return tables().weights;
-}
-std::shared_ptr<const ISlotMachineConfig::GraphicAssets> Config::graphicsAssets() const {
-    return tables().graphicsAssets;
-}
-std::shared_ptr<const ISlotMachineConfig::GraphicAssets> Config::paytableGraphicsAssets() const {
-    return tables().paytableGraphicsAssets;
-}
-std::shared_ptr<const ISlotMachineConfig::GraphicAssets> Config::topBannerGraphicsAssets() const {
-    return tables().topBannerGraphicsAssets;
-}
-std::shared_ptr<const ISlotMachineConfig::TopBannerClips> Config::topBannerClips() const {
-    return tables().topBannerClips;
-}
-std::shared_ptr<const ISlotMachineConfig::WinActions> Config::winActions() const {
-    return tables().winActions;
-}
-std::shared_ptr<const ISlotMachineConfig::Numbers> Config::reelXPositions() const {
-    return tables().reelXPositions;
-}
-std::shared_ptr<const ISlotMachineConfig::Numbers> Config::frameXPositions() const {
-    return tables().frameXPositions;
-}
-std::shared_ptr<const IntVectorStringMap> Config::reelStopSounds() const {
-    return tables().reelStopSounds;
-}
-std::shared_ptr<const ISlotMachineConfig::Texts> Config::customReelClips() const {
-    return tables().customReelClips;
-}
-std::shared_ptr<const ISlotMachineConfig::Numbers> Config::reelOverlayXPositions() const {
-    return tables().reelOverlayXPositions;
+    return {
+        .spinSounds = std::make_shared<SoundDatas>(SoundDatas{
+            sound(Assets::Spin1Sound, 0.7), sound(Assets::Spin2Sound, 0.7), sound(Assets::Spin3Sound, 0.7)}),
+        .sounds = std::make_shared<SoundMap>(
+            std::vector<std::string>{"spinButton", "reelStop", "winSmall", "winMedium", "winBig", "jackpot",
+                                     "knack"},
+            std::vector<SoundMap::Sounds>{
+                {sound(Assets::SpinButtonSound, 0.5)},
+                {sound(Assets::ReelStopSound, 0.15)},
+                {hit, win1, sound(Assets::Win1Sound, 0.8, false, 0.4)},
+                {hit, win1, sound(Assets::Win2Sound, 0.8, false, 0.4)},
+                {hit, win1, sound(Assets::Win3Sound, 0.8, false, 0.4)},
+                {sound(Assets::JackpotSound, 0.6), sound(Assets::Jackpot2Sound, 0.6, true),
+                 sound(Assets::Jackpot3Sound, 0.4, false, 2)},
+                {sound(Assets::KnackSound, 1.0, true)},
+            }),
+        // Every winning reel shakes 2 steps; the lights sit 84 below each winning symbol's top.
+        .features = std::make_shared<ISlotMachineConfig::Features>(ISlotMachineConfig::Features{
+            std::make_shared<ReelShaker>(2),
+            std::make_shared<WinLights>("win_light", 84),
+        }),
+        .frame = SimpleFrame::create(),
+    };
 }
 
 }  // namespace velloran::osmultistep

@@ -9,7 +9,7 @@
 #include "components/ui/UIDialogOpeners.h"
 #include "events/IEventHandler.h"
 #include "events/PlayerEvent.h"
-#include "games/common/slotmachineconfig/DefaultConfig.h"
+#include "games/common/slotmachineconfig/DefinitionConfig.h"
 #include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
 #include "platform/anim/FrameClock.h"
 #include "store/CoinController.h"
@@ -19,14 +19,10 @@
 namespace velloran::test {
 
 // A game whose only setting is how the top bar dims.
-class DimmingConfig : public DefaultConfig {
+class DimmingConfig : public DefinitionConfig {
 public:
     explicit DimmingConfig(const pf::json::Value& settings)
-        : settings_(std::make_shared<TopBarAlphaSettings>(settings)) {}
-    std::shared_ptr<const TopBarAlphaSettings> topBarAlphaSettings() const override { return settings_; }
-
-private:
-    std::shared_ptr<const TopBarAlphaSettings> settings_;
+        : DefinitionConfig({.topBarAlphaSettings = std::make_shared<TopBarAlphaSettings>(settings)}) {}
 };
 
 // The promotion event as the test sets it: a feature is on when the event lists it.

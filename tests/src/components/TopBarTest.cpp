@@ -14,6 +14,7 @@
 #include "common/SizeConfig.h"
 #include "components/NextLevel.h"
 #include "components/TopBar.h"
+#include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "platform/display/Quad.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/src/components/HubTestSupport.h"

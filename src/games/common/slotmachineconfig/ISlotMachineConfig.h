@@ -39,6 +39,8 @@ class WinFrameColors;
 // table screens and the jackpot feature share the layout items, the spin durations keep their turn.
 // Null stands for an absent object, list or map. The definition owns what it hands out; readers keep
 // references but destroy nothing (the engines destroy the features and the frame with the game).
+// The values are one record, SlotMachineDefinition, and DefinitionConfig answers every getter from
+// it; a game supplies the record, not an implementation of its own.
 class ISlotMachineConfig {
 public:
     using PayLines = std::vector<std::shared_ptr<IPayLine>>;

@@ -55,7 +55,7 @@ protected:
         Balance::resetForTests();
         setBalance(1000);
         config = std::make_shared<TestConfig>();
-        config->frameObject = std::make_shared<FakeFrame>(log);
+        config->parts().frame = std::make_shared<FakeFrame>(log);
         payLayer = pf::display::Sprite::create();
         rewards = std::make_shared<FakeRewardHandler>();
         listen();
@@ -116,13 +116,13 @@ protected:
 
     std::shared_ptr<FakeFeature> addFeature(const std::string& name) {
         auto feature = std::make_shared<FakeFeature>(log, name);
-        config->featureList->push_back(feature);
+        config->parts().features->push_back(feature);
         return feature;
     }
 
     void addBand(double min, bool minIn, double max, bool maxIn, const std::string& action, double winTime,
                  double completeDelay, std::shared_ptr<ReelDanceData> dance = nullptr) {
-        config->actions->push_back(std::make_shared<WinAction>(
+        config->record().winActions->push_back(std::make_shared<WinAction>(
             min, minIn, max, maxIn, action, winTime, completeDelay, action + "Sound", std::move(dance)));
     }
 
@@ -239,8 +239,8 @@ private:
 
 TEST_F(SlotMachineTest, TwoPlugInsTakingOverOneSpinReportItOnce) {
     auto report = std::make_shared<SpinReport>();
-    config->featureList->push_back(std::make_shared<ReportTaker>(report));
-    config->featureList->push_back(std::make_shared<ReportTaker>(report));
+    config->parts().features->push_back(std::make_shared<ReportTaker>(report));
+    config->parts().features->push_back(std::make_shared<ReportTaker>(report));
     start();
     SlotSignals::spinButtonPressed.dispatch();
     EXPECT_EQ(log.count("freeSpin 0 100 1 1 none"), 1);
@@ -320,8 +320,8 @@ TEST_F(SlotMachineTest, ABetTableEditedAfterTheStartIsChargedAsShown) {
 
 TEST_F(SlotMachineTest, AJackpotWaitsForTheKnackThenDancesWithTheButtonsDisabled) {
     addBand(10, false, kMax, true, "jackpot", 4, 1);
-    config->danceDistance = 8;
-    config->danceDuration = 0.25;
+    config->record().reelDanceDistance = 8;
+    config->record().reelDanceDuration = 0.25;
     start();
     machine->fakeSound->known["knack"] = true;
     machine->nextWinFactor = 20;
@@ -652,8 +652,8 @@ private:
 
 TEST_F(SlotMachineTest, AJackpotWhoseKnackCannotReportStillDancesAndEnds) {
     addBand(10, false, kMax, true, "jackpot", 4, 1);
-    config->danceDistance = 8;
-    config->danceDuration = 0.25;
+    config->record().reelDanceDistance = 8;
+    config->record().reelDanceDuration = 0.25;
     // A "knack" that no entry flags, and whose sound did not load.
     auto sounds = std::make_shared<SoundMap>();
     sounds->put("knack", {std::make_shared<SoundData>(SoundData::Bytes{}, 1.0)});

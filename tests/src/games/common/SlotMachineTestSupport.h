@@ -12,12 +12,12 @@
 #include "games/common/ISlotMachineSoundPlayer.h"
 #include "games/common/ITopBanner.h"
 #include "games/common/reels/IReels.h"
-#include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/engines/oldschool/OldSchoolEngineBase.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/display/Sprite.h"
 #include "reward/IRewardHandler.h"
+#include "tests/support/SampleSlotConfig.h"
 
 namespace velloran::test {
 
@@ -194,20 +194,15 @@ public:
     std::map<std::string, std::vector<std::shared_ptr<FreespinGrant>>> grants;
 };
 
-class TestConfig : public DefaultConfig {
+// The definition of the scripted machine: empty lists of bands and features for a test to fill,
+// and a note of its destroy.
+class TestConfig : public SampleSlotConfig {
 public:
-    std::shared_ptr<const WinActions> winActions() const override { return actions; }
-    std::shared_ptr<const Features> features() const override { return featureList; }
-    std::shared_ptr<IFrame> frame() const override { return frameObject; }
-    int32_t reelDanceDistance() const override { return danceDistance; }
-    double reelDanceDuration() const override { return danceDuration; }
+    TestConfig()
+        : SampleSlotConfig({.winActions = std::make_shared<WinActions>()},
+                           {.features = std::make_shared<Features>()}) {}
     void destroy() override { destroyed = true; }
 
-    std::shared_ptr<WinActions> actions = std::make_shared<WinActions>();
-    std::shared_ptr<Features> featureList = std::make_shared<Features>();
-    std::shared_ptr<IFrame> frameObject;
-    int32_t danceDistance = 0;
-    double danceDuration = 0;
     bool destroyed = false;
 };
 

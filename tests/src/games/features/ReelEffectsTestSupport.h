@@ -71,7 +71,7 @@ protected:
     template <class Engine>
     bool startWith(std::shared_ptr<SampleEngineConfig> definition,
                    std::vector<std::shared_ptr<IFeature>> features) {
-        definition->featureList = std::make_shared<ISlotMachineConfig::Features>(std::move(features));
+        definition->parts().features = std::make_shared<ISlotMachineConfig::Features>(std::move(features));
         return start<Engine>(std::move(definition));
     }
 

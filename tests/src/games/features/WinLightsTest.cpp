@@ -23,7 +23,8 @@ class WinLightsTest : public ReelEffectsTest {
 protected:
     template <class Engine>
     bool startLights(std::shared_ptr<SampleEngineConfig> definition, double offset) {
-        definition->assetMap->put("win_light", std::make_shared<AssetData>("reels/win_light", "reelarea"));
+        definition->record().assets->put("win_light",
+                                         std::make_shared<AssetData>("reels/win_light", "reelarea"));
         lights = std::make_shared<WinLights>("win_light", offset);
         return startWith<Engine>(std::move(definition), {lights});
     }

@@ -168,9 +168,9 @@ protected:
         Balance::resetForTests();
         Balance::currentBalance() = std::make_shared<ProtectedNumber>(10000);
         config = std::make_shared<TestConfig>();
-        config->frameObject = frame;
-        config->actions->push_back(std::make_shared<WinAction>(0, false, std::numeric_limits<double>::max(),
-                                                               true, "winMedium", 2, 1, "winMediumSound"));
+        config->parts().frame = frame;
+        config->record().winActions->push_back(std::make_shared<WinAction>(
+            0, false, std::numeric_limits<double>::max(), true, "winMedium", 2, 1, "winMediumSound"));
         machine = std::make_shared<TestMachine>(config, spinLog);
         machine->init(pf::display::Sprite::create(), std::make_shared<FakeRewardHandler>());
         machine->signals()->topBannerLoaded.dispatch(machine->fakeBanner);

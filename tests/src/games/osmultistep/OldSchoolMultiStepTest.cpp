@@ -39,8 +39,8 @@
 #include "games/osmultistep/OldSchoolMultiStep.h"
 #include "platform/core/Random.h"
 #include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
-#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran::test {
 namespace {
@@ -451,8 +451,11 @@ TEST(OsMultiStepConfigTest, TheTitleIsRegisteredUnderItsGameId) {
 class OsMultiStepGameTest : public EngineTest {
 protected:
     bool startTitle(OldSchoolEngineParts with) {
+        return startTitle(std::make_shared<OldSchoolMultiStep>(std::move(with)));
+    }
+    bool startTitle(std::shared_ptr<OldSchoolMultiStep> game) {
         loaded = false;
-        engine = std::make_shared<OldSchoolMultiStep>(std::move(with));
+        engine = std::move(game);
         engine->init(pf::display::Sprite::create(), nullptr);
         stage->addChild(engine);
         for (int i = 0; i < 30 && !loaded; ++i) {
@@ -461,7 +464,9 @@ protected:
         engine->show();
         return loaded && engine->definitionError().empty();
     }
-    bool startTitle() {
+    bool startTitle() { return startTitle(recordingParts()); }
+    // A recording sound player that knows the names the definition has sounds for.
+    OldSchoolEngineParts recordingParts() {
         OldSchoolEngineParts p = parts();
         auto made = p.soundPlayer;
         p.soundPlayer = [this, made](const ISlotMachineConfig& definition) {
@@ -474,7 +479,7 @@ protected:
             }
             return player;
         };
-        return startTitle(p);
+        return p;
     }
 
     // Forces the stops of a centre line of these ids.
@@ -571,6 +576,44 @@ TEST_F(OsMultiStepGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPl
     EXPECT_EQ(rounds[0], rounds[1]);
     EXPECT_EQ(rounds[0], (std::vector<std::string>{"sound spinButton", "sound spin", "sound reelStop",
                                                    "sound reelStop", "sound reelStop", "sound winMedium"}));
+}
+
+TEST_F(OsMultiStepGameTest, TwoInstancesAliveAtOnceShareTheTablesButNothingTheFirstTearsDown) {
+    // The first with the real sound player, whose destroy releases the spin sounds and empties the map.
+    OldSchoolEngineParts standard = standardEngineParts();
+    standard.random = &random;
+    standard.topBanner = nullptr;
+    ASSERT_TRUE(startTitle(standard));
+    const auto first = engine;
+    const auto firstConfig = first->getConfig();
+    // The next instance is made while the first still stands, as during a switch.
+    const auto next = std::make_shared<OldSchoolMultiStep>(recordingParts());
+    const auto nextConfig = next->getConfig();
+    EXPECT_EQ(nextConfig->payoutTable(), firstConfig->payoutTable());
+    EXPECT_EQ(nextConfig->winActions(), firstConfig->winActions());
+    EXPECT_NE(nextConfig->sounds(), firstConfig->sounds());
+    EXPECT_NE(nextConfig->spinSounds(), firstConfig->spinSounds());
+    EXPECT_NE(nextConfig->features(), firstConfig->features());
+    EXPECT_NE(nextConfig->frame(), firstConfig->frame());
+    for (std::size_t i = 0; i < nextConfig->features()->size(); ++i) {
+        EXPECT_NE((*nextConfig->features())[i], (*firstConfig->features())[i]) << i;
+    }
+
+    first->destroy();
+    engine.reset();
+    EXPECT_EQ(firstConfig->sounds()->size(), 0u);
+    EXPECT_EQ(nextConfig->sounds()->size(), 7u);
+    EXPECT_EQ(nextConfig->spinSounds()->size(), 3u);
+
+    // The next one loads and plays a win with sounds of its own.
+    ASSERT_TRUE(startTitle(next));
+    forceLine({RED, X3, RED});
+    press();
+    advance(1.8 + 2.7 + 0.5);
+    EXPECT_DOUBLE_EQ(engine->getWinFactor(), 60);
+    EXPECT_EQ(soundsPlayed(),
+              (std::vector<std::string>{"sound spinButton", "sound spin", "sound reelStop", "sound reelStop",
+                                        "sound reelStop", "sound winMedium"}));
 }
 
 }  // namespace

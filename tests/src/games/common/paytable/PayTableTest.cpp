@@ -22,7 +22,8 @@ struct FitCase {
     double scale, x, y;
 };
 
-class PayTableFitRule : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<FitCase> {
+class PayTableFitRule : public ::velloran::test::ProcessStateTest,
+                        public ::testing::WithParamInterface<FitCase> {
 protected:
     void TearDown() override {
         SizeConfig::GAME_WIDTH = SizeConfig::UI_REF_WIDTH;
@@ -55,19 +56,26 @@ INSTANTIATE_TEST_SUITE_P(
 // factor), and labels for each plus a fixed text.
 class PaytableConfig : public SampleSlotConfig {
 public:
-    PaytableConfig() {
-        rules->push_back(rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 100));
-        rules->push_back(rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 20));
-        rules->push_back(rule({maskOf(CHERRY), maskOf(CHERRY), maskOf(CHERRY)}, 5));
-        scatters = std::make_shared<Scatters>();
-        scatters->push_back(std::make_shared<Scatter>(
-            std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 25.0, false));
-        scatters->push_back(
-            std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR)}, 0.0, false));
+    PaytableConfig()
+        : SampleSlotConfig({
+              .payoutTable = std::make_shared<PayLines>(
+                  PayLines{rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 100),
+                           rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 20),
+                           rule({maskOf(CHERRY), maskOf(CHERRY), maskOf(CHERRY)}, 5)}),
+              .scatterTable = std::make_shared<Scatters>(Scatters{
+                  std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)},
+                                            25.0, false),
+                  std::make_shared<Scatter>(std::vector<int32_t>{maskOf(STAR), maskOf(STAR)}, 0.0, false)}),
+              .payoutTableLayout = std::make_shared<PayoutTableItems>(),
+              .assets = std::make_shared<AssetDataMap>(),
+              .paytableGraphicsAssets = std::make_shared<GraphicAssets>(),
+              .paytableOrgWidth = 640,
+              .paytableOrgHeight = 400,
+          }) {
         for (int32_t i = 0; i < 5; ++i) {
-            layout->push_back(item(i, 80 + 66 * i));
+            record().payoutTableLayout->push_back(item(i, 80 + 66 * i));
         }
-        layout->push_back(std::make_shared<PayoutTableItem>(
+        record().payoutTableLayout->push_back(std::make_shared<PayoutTableItem>(
             PayoutTableItem::Definition{.styleName = "sample_paytable_fixed",
                                         .fontType = "HEAVY",
                                         .fontSize = 20,
@@ -76,8 +84,8 @@ public:
                                         .width = 140,
                                         .payoutTableIndex = 9,
                                         .text = "RESPIN"}));
-        assetMap->put("paytable", std::make_shared<AssetData>("paytable/art", kPaytableBundle));
-        bundles->push_back(
+        record().assets->put("paytable", std::make_shared<AssetData>("paytable/art", kPaytableBundle));
+        record().paytableGraphicsAssets->push_back(
             std::make_shared<GraphicAsset>(kPaytableBundle, std::make_shared<const std::vector<uint8_t>>([] {
                                                const std::string bytes = sampleGameFile("paytable.vlb");
                                                return std::vector<uint8_t>(bytes.begin(), bytes.end());
@@ -97,15 +105,6 @@ public:
                                         .payoutTableIndex = index,
                                         .text = std::nullopt});
     }
-    std::shared_ptr<const PayoutTableItems> payoutTableLayout() const override { return layout; }
-    std::shared_ptr<const AssetDataMap> assets() const override { return assetMap; }
-    std::shared_ptr<const GraphicAssets> paytableGraphicsAssets() const override { return bundles; }
-    double paytableOrgWidth() const override { return 640; }
-    double paytableOrgHeight() const override { return 400; }
-
-    std::shared_ptr<PayoutTableItems> layout = std::make_shared<PayoutTableItems>();
-    std::shared_ptr<AssetDataMap> assetMap = std::make_shared<AssetDataMap>();
-    std::shared_ptr<GraphicAssets> bundles = std::make_shared<GraphicAssets>();
 };
 
 class DynamicPaytableTest : public ReelArtTest {
@@ -156,7 +155,7 @@ TEST_F(DynamicPaytableTest, PricesEveryPrizeForTheCurrentBetAndAgainWhenTheBetCh
     SlotSignals::updateBetLevel.dispatch();
     EXPECT_EQ(textOf(*table, 0), "20,000");
     EXPECT_EQ(textOf(*table, 3), "5,000");
-    (*config->layout)[5]->setText("12,345");
+    (*config->record().payoutTableLayout)[5]->setText("12,345");
     EXPECT_EQ(textOf(*table, 9), "12,345");
     table->destroy();
 }

@@ -44,7 +44,7 @@ TEST(ReelMatrixTest, RowsWrapAroundTheStrip) {
 TEST(ReelMatrixTest, KeepsTheStopsListItIsGivenAndRebuildsOnANewOne) {
     auto config = test::threeReelSample();
     auto stops = std::make_shared<ReelMatrix::Stops>(ReelMatrix::Stops{0, 0, 0});
-    ReelMatrix matrix(stops, config->strips, 5, config->symbolMap);
+    ReelMatrix matrix(stops, config->record().reelLayouts, 5, config->record().symbols);
     EXPECT_EQ(matrix.getReelStops().get(), stops.get());
     EXPECT_EQ(matrix.cell(0, 2).symbol->index, test::SEVEN);
     EXPECT_EQ(matrix.cell(1, 0).col, 1);

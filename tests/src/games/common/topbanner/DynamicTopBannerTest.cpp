@@ -203,9 +203,9 @@ TEST_F(TopBannerTest, BuildsOnlyInTheForegroundAndNeverOnceDestroyed) {
 }
 
 TEST_F(TopBannerTest, EndsTilingWithTileStepsOfOneUnitOrLessAndBuildsWithoutBundles) {
-    config->bgTileW = 1;  // a step of 0: one column
-    config->bgTileH = 1.001;
-    config->bannerTileWidth = 0.5;
+    config->record().bgTileWidth = 1;  // a step of 0: one column
+    config->record().bgTileHeight = 1.001;
+    config->record().topBannerTileWidth = 0.5;
     make();
     advance(0.2);
     ASSERT_TRUE(banner->isBuilt());
@@ -229,7 +229,8 @@ TEST_F(TopBannerTest, PlaysLabelsRunsLightsAndFeaturesAndResets) {
     advance(0.2);
     ASSERT_TRUE(banner->isBuilt());
     const auto& lights = *banner->getCodeAnimations()[0];
-    const auto flash = std::dynamic_pointer_cast<BrightnessAnimator>(config->features->at(0));
+    const auto flash =
+        std::dynamic_pointer_cast<BrightnessAnimator>(config->parts().topBannerFeatures->at(0));
     ASSERT_TRUE(flash);
 
     banner->play("welcome", 0);

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(OldSchoolEngineTest, TheFiveReelViewKeepsThePayLineListAndAScatterEmptiesItInPlace) {
     auto definition = fiveReelEngineSample(contentRoot());
-    definition->combine = false;
+    definition->record().combineLineAndScatterWins = false;
     ASSERT_TRUE(start<OldSchoolFiveReelEngine>(definition));
     const auto lines = engine->outcomeCalculator()->winningPayLines();
     const auto paying =

@@ -170,9 +170,9 @@ TEST_F(OldSchoolReelsTest, ANudgeFromTheStripsEndToItsStartMovesOnePlace) {
 TEST_F(OldSchoolReelsTest, AnExhaustedPoolLeavesEmptyCellsAndTheSpinGoesOn) {
     auto definition = threeReelEngineSample(contentRoot());
     // Two positions per strip: 3 rounds x 3 reels give 9 sevens, far fewer than a 1 s strip needs.
-    *definition->strips = {{SEVEN, BAR}, {SEVEN, BAR}, {SEVEN, BAR}};
-    *definition->reelWeightLists = {{1, 1}, {1, 1}, {1, 1}};
-    definition->durations =
+    *definition->record().reelLayouts = {{SEVEN, BAR}, {SEVEN, BAR}, {SEVEN, BAR}};
+    *definition->record().reelWeights = {{1, 1}, {1, 1}, {1, 1}};
+    definition->record().spinDurations =
         std::make_shared<SpinDurations>(std::vector<SpinDurations::Durations>{{1.0, 1.0, 1.0}});
     ASSERT_TRUE(startThree(definition));
     OldSchoolReels& view = three();

@@ -12,8 +12,8 @@
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/ReelMatrix.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
-#include "tests/support/SampleSlotConfig.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/SampleSlotConfig.h"
 
 namespace velloran {
 namespace {
@@ -59,11 +59,11 @@ std::unique_ptr<OutcomeCalculator> make(std::shared_ptr<SampleSlotConfig> config
 std::shared_ptr<SampleSlotConfig> uniformReels(std::size_t reels, std::vector<int32_t> strip,
                                                std::vector<int32_t> weights) {
     auto c = std::make_shared<SampleSlotConfig>();
-    c->symbolMap = test::sampleSymbols();
-    c->strips = std::make_shared<ISlotMachineConfig::Strips>(reels, strip);
-    c->reelWeightLists = std::make_shared<ISlotMachineConfig::IntLists>(reels, weights);
+    c->record().symbols = test::sampleSymbols();
+    c->record().reelLayouts = std::make_shared<ISlotMachineConfig::Strips>(reels, strip);
+    c->record().reelWeights = std::make_shared<ISlotMachineConfig::IntLists>(reels, weights);
     if (reels == 5) {
-        c->lines = test::twentyPayLines();
+        c->record().payLines = test::twentyPayLines();
     }
     return c;
 }
@@ -105,12 +105,13 @@ TEST(OutcomeDrawTest, ForcedStopsReplaceTheDrawAndLockedReelsKeepTheirs) {
 // Strips whose stop 1 shows a star above a seven on the centre line on every reel.
 std::shared_ptr<SampleSlotConfig> sevensUnderStars(std::size_t reels, double scatterFactor, bool combine) {
     auto c = uniformReels(reels, {STAR, SEVEN, BLANK, BLANK, BLANK}, {1, 1, 1, 1, 1});
-    c->lines = std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{1, 1, 1, 1, 1}});
-    *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 10)};
-    c->scatters = std::make_shared<ISlotMachineConfig::Scatters>();
-    c->scatters->push_back(std::make_shared<Scatter>(
+    c->record().payLines =
+        std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{1, 1, 1, 1, 1}});
+    *c->record().payoutTable = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 10)};
+    c->record().scatterTable = std::make_shared<ISlotMachineConfig::Scatters>();
+    c->record().scatterTable->push_back(std::make_shared<Scatter>(
         std::vector<int32_t>{maskOf(STAR), maskOf(STAR), maskOf(STAR)}, scatterFactor, false));
-    c->combine = combine;
+    c->record().combineLineAndScatterWins = combine;
     return c;
 }
 
@@ -124,7 +125,8 @@ struct CombineCase {
     bool scatterPositions;
 };
 
-class OutcomeCombineTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<CombineCase> {};
+class OutcomeCombineTest : public ::velloran::test::ProcessStateTest,
+                           public ::testing::WithParamInterface<CombineCase> {};
 
 TEST_P(OutcomeCombineTest, ScatterPayIsAddedOrReplacesALowerLinePay) {
     const CombineCase& c = GetParam();
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutcomeLinePayTest, FirstPayingRuleWinsAndTheLastTriedIsTheOutcome) {
     auto c = uniformReels(3, {BAR, BLANK, BLANK}, {1, 1, 1});
     const int32_t anyBar = maskOf(BAR) | maskOf(CHERRY);
-    *c->rules = {
+    *c->record().payoutTable = {
         rule({anyBar, anyBar, anyBar}, 5), rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 40),
         std::make_shared<MultipleWildMultiplierPayLine>(
             nullptr, std::vector<int32_t>{maskOf(BLANK), maskOf(BLANK), maskOf(BLANK)}, 0, 0, false, true)};
@@ -166,7 +168,7 @@ TEST(OutcomeLinePayTest, FirstPayingRuleWinsAndTheLastTriedIsTheOutcome) {
     unit->reelStops()->assign(3, 0);
     unit->calculateOutcome();
     EXPECT_EQ(unit->winFactor(), 5);
-    EXPECT_EQ(unit->payline(), (*c->rules)[0]);
+    EXPECT_EQ(unit->payline(), (*c->record().payoutTable)[0]);
     EXPECT_TRUE(unit->getLine()[0]->isWinning);
     // Three blanks: no rule pays, the last (factor 0, respin) rule's result stands.
     unit->reelStops()->assign(3, 1);
@@ -179,13 +181,14 @@ TEST(OutcomeLinePayTest, FirstPayingRuleWinsAndTheLastTriedIsTheOutcome) {
 TEST(OutcomeLinePayTest, FiveReelsSumEveryPayLineAndNameTheJackpot) {
     // Stop 0 shows SEVEN on row 1, BAR on row 2 and STAR on row 3 of every reel.
     auto c = uniformReels(5, {BAR, STAR, BLANK, BLANK, SEVEN}, {1, 1, 1, 1, 1});
-    c->lines = std::make_shared<ISlotMachineConfig::IntLists>(
+    c->record().payLines = std::make_shared<ISlotMachineConfig::IntLists>(
         ISlotMachineConfig::IntLists{{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {0, 0, 0, 0, 0}});
-    *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 5, 0, nullptr, true),
-                 rule({maskOf(SEVEN), maskOf(SEVEN)}, 50),  // never tried on a line the first rule paid
-                 rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 10),
-                 rule({maskOf(STAR), maskOf(STAR), maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 3, 0, nullptr,
-                      false, true)};
+    *c->record().payoutTable = {
+        rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 5, 0, nullptr, true),
+        rule({maskOf(SEVEN), maskOf(SEVEN)}, 50),  // never tried on a line the first rule paid
+        rule({maskOf(BAR), maskOf(BAR), maskOf(BAR)}, 10),
+        rule({maskOf(STAR), maskOf(STAR), maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 3, 0, nullptr, false,
+             true)};
     auto unit = make(c, Reels::Five, nullptr);
     auto hub = std::make_shared<SlotMachineSignals>();
     int announced = 0;
@@ -209,7 +212,7 @@ TEST(OutcomeLinePayTest, FiveReelsSumEveryPayLineAndNameTheJackpot) {
     }
     EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 3, 2}));
     EXPECT_EQ(lines[1].winFactor, 10);
-    EXPECT_EQ(lines[1].payline, (*c->rules)[2]);
+    EXPECT_EQ(lines[1].payline, (*c->record().payoutTable)[2]);
     EXPECT_EQ(*lines[3].paylinePositions, (std::vector<int32_t>{2, 2, 2, 2, 2}));
     EXPECT_EQ(lines[0].winningPositions, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(announced, 1);
@@ -227,14 +230,14 @@ TEST(OutcomeLinePayTest, FiveReelsSumEveryPayLineAndNameTheJackpot) {
 // pays unless the test adds one. Groups: [CHERRY], [BAR], [SEVEN]; combination c names group c.
 std::shared_ptr<SampleSlotConfig> nearMissDefinition() {
     auto c = uniformReels(3, {BLANK, CHERRY, BLANK, BAR, BLANK, SEVEN, BLANK}, {1, 1, 1, 1, 1, 1, 1});
-    c->weigh = true;
-    c->weighMax = 9;
-    c->weighLimit = 2;
-    c->groups = std::make_shared<ISlotMachineConfig::IntLists>(
+    c->record().weighStops = true;
+    c->record().weightMax = 9;
+    c->record().weightFactorLimit = 2;
+    c->record().weighStopsSymbols = std::make_shared<ISlotMachineConfig::IntLists>(
         ISlotMachineConfig::IntLists{{CHERRY}, {BAR}, {SEVEN}});
-    c->combos = std::make_shared<ISlotMachineConfig::IntLists>(
+    c->record().weighStopsSymbolCombos = std::make_shared<ISlotMachineConfig::IntLists>(
         ISlotMachineConfig::IntLists{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}});
-    c->comboWeights =
+    c->record().weights =
         std::make_shared<ISlotMachineConfig::Numbers>(ISlotMachineConfig::Numbers{300000, 200000, 100000});
     return c;
 }
@@ -294,7 +297,7 @@ TEST(OutcomeNearMissTest, ANearMissNeverMovesALockedReel) {
 
 TEST(OutcomeNearMissTest, APayingNearMissIsUndone) {
     auto c = nearMissDefinition();
-    *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 50)};
+    *c->record().payoutTable = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 50)};
     ScriptedRandom random;
     auto unit = make(c, Reels::Three, &random);
     unit->reelStops()->assign({0, 2, 4});
@@ -309,8 +312,9 @@ TEST(OutcomeNearMissTest, APayingNearMissIsUndone) {
 TEST(OutcomeNearMissTest, ForbiddenNeighboursRuleOutAStopButTheStripEndsDoNotWrap) {
     // Reel 0 shows its only CHERRY next to a SEVEN: no near miss at all. The stops are untouched.
     auto c = nearMissDefinition();
-    (*c->strips)[0] = {BLANK, SEVEN, CHERRY, BAR, BLANK, BLANK, BLANK};
-    c->forbidden = std::make_shared<ISlotMachineConfig::Ints>(ISlotMachineConfig::Ints{SEVEN});
+    (*c->record().reelLayouts)[0] = {BLANK, SEVEN, CHERRY, BAR, BLANK, BLANK, BLANK};
+    c->record().forbiddenWeighSymbols =
+        std::make_shared<ISlotMachineConfig::Ints>(ISlotMachineConfig::Ints{SEVEN});
     {
         ScriptedRandom random;
         auto unit = make(c, Reels::Three, &random);
@@ -324,7 +328,7 @@ TEST(OutcomeNearMissTest, ForbiddenNeighboursRuleOutAStopButTheStripEndsDoNotWra
     }
     // At the first position the neighbour beyond the start counts as allowed, even though the
     // strip's last position (its neighbour on the reel) is forbidden.
-    (*c->strips)[0] = {CHERRY, BLANK, BLANK, BAR, BLANK, BLANK, SEVEN};
+    (*c->record().reelLayouts)[0] = {CHERRY, BLANK, BLANK, BAR, BLANK, BLANK, SEVEN};
     ScriptedRandom random;
     auto unit = make(c, Reels::Three, &random);
     for (int i = 0; i < 3; ++i) {
@@ -364,14 +368,14 @@ public:
 
 TEST(OutcomeFeatureTest, FeaturesRewriteTheMatrixAddPayAndMayForbidTheNearMiss) {
     auto c = nearMissDefinition();
-    *c->rules = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 50)};
+    *c->record().payoutTable = {rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 50)};
     auto first = std::make_shared<ScriptedFeature>();
     auto second = std::make_shared<ScriptedFeature>();
     // The first feature hands on a matrix of its own, showing three sevens.
-    first->replacement =
-        std::make_shared<ReelMatrix>(std::make_shared<ReelMatrix::Stops>(3, 5), c->strips, 5, c->symbolMap);
+    first->replacement = std::make_shared<ReelMatrix>(std::make_shared<ReelMatrix::Stops>(3, 5),
+                                                      c->record().reelLayouts, 5, c->record().symbols);
     second->pay = 2.5;
-    c->featureList =
+    c->parts().features =
         std::make_shared<ISlotMachineConfig::Features>(ISlotMachineConfig::Features{first, second});
     ScriptedRandom random;
     auto unit = make(c, Reels::Three, &random);
@@ -399,31 +403,34 @@ TEST(OutcomeDefinitionTest, RefusesWhatItCannotEvaluateSafely) {
     const std::vector<Case> cases = {
         {"rule_too_long",
          [](SampleSlotConfig& c) {
-             c.rules->push_back(rule({1, 1, 1, 1}, 5));
+             c.record().payoutTable->push_back(rule({1, 1, 1, 1}, 5));
          },
          "pay rule 5 wants 4 symbols but a line has 3 cells"},
-        {"zero_weight_sum", [](SampleSlotConfig& c) { (*c.reelWeightLists)[1].assign(8, 0); },
+        {"zero_weight_sum", [](SampleSlotConfig& c) { (*c.record().reelWeights)[1].assign(8, 0); },
          "reel 1: its stop weights sum to 0"},
-        {"negative_weight", [](SampleSlotConfig& c) { (*c.reelWeightLists)[2][0] = -1; },
+        {"negative_weight", [](SampleSlotConfig& c) { (*c.record().reelWeights)[2][0] = -1; },
          "negative stop weight"},
-        {"weights_do_not_match_strip", [](SampleSlotConfig& c) { (*c.reelWeightLists)[0].pop_back(); },
+        {"weights_do_not_match_strip", [](SampleSlotConfig& c) { (*c.record().reelWeights)[0].pop_back(); },
          "reel 0 has 8 positions but 7 stop weights"},
-        {"unknown_symbol", [](SampleSlotConfig& c) { (*c.strips)[2][3] = 42; },
+        {"unknown_symbol", [](SampleSlotConfig& c) { (*c.record().reelLayouts)[2][3] = 42; },
          "reel 2 position 3 holds symbol id 42"},
-        {"missing_reel", [](SampleSlotConfig& c) { c.strips->pop_back(); }, "needs 3 reel strips"},
+        {"missing_reel", [](SampleSlotConfig& c) { c.record().reelLayouts->pop_back(); },
+         "needs 3 reel strips"},
         {"strip_too_long",
          [](SampleSlotConfig& c) {
-             (*c.strips)[0].assign(OutcomeCalculator::kMaxStripLength + 1, BAR);
-             (*c.reelWeightLists)[0].assign(OutcomeCalculator::kMaxStripLength + 1, 1);
+             (*c.record().reelLayouts)[0].assign(OutcomeCalculator::kMaxStripLength + 1, BAR);
+             (*c.record().reelWeights)[0].assign(OutcomeCalculator::kMaxStripLength + 1, 1);
          },
          "reel 0 has 10001 positions"},
         {"near_miss_group_missing",
          [](SampleSlotConfig& c) {
-             c.weigh = true;
-             c.groups = std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{BAR}});
-             c.combos =
+             c.record().weighStops = true;
+             c.record().weighStopsSymbols =
+                 std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{BAR}});
+             c.record().weighStopsSymbolCombos =
                  std::make_shared<ISlotMachineConfig::IntLists>(ISlotMachineConfig::IntLists{{0, 0, 1}});
-             c.comboWeights = std::make_shared<ISlotMachineConfig::Numbers>(ISlotMachineConfig::Numbers{1});
+             c.record().weights =
+                 std::make_shared<ISlotMachineConfig::Numbers>(ISlotMachineConfig::Numbers{1});
          },
          "names group 1"},
     };
@@ -436,17 +443,17 @@ TEST(OutcomeDefinitionTest, RefusesWhatItCannotEvaluateSafely) {
     }
     // At the bound itself a strip is fine.
     auto config = test::threeReelSample();
-    (*config->strips)[0].assign(OutcomeCalculator::kMaxStripLength, BAR);
-    (*config->reelWeightLists)[0].assign(OutcomeCalculator::kMaxStripLength, 1);
+    (*config->record().reelLayouts)[0].assign(OutcomeCalculator::kMaxStripLength, BAR);
+    (*config->record().reelWeights)[0].assign(OutcomeCalculator::kMaxStripLength, 1);
     EXPECT_TRUE(OutcomeCalculator::create(config, Reels::Three).ok());
     // Five reels: pay lines outside the three middle rows, or of the wrong length.
     auto five = test::fiveReelSample();
-    (*five->lines)[4][2] = 3;
+    (*five->record().payLines)[4][2] = 3;
     auto refused = OutcomeCalculator::create(five, Reels::Five);
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().find("pay line 4 names row 3"), std::string::npos) << refused.error();
     five = test::fiveReelSample();
-    (*five->lines)[0].pop_back();
+    (*five->record().payLines)[0].pop_back();
     EXPECT_FALSE(OutcomeCalculator::create(five, Reels::Five).ok());
 }
 
@@ -458,8 +465,8 @@ TEST(OutcomeDefinitionTest, RefusesWhatItCannotEvaluateSafely) {
 void expectFairReturn(const std::shared_ptr<SampleSlotConfig>& config, Reels reels) {
     auto unit = make(config, reels, nullptr);
     const std::size_t n = static_cast<std::size_t>(reels);
-    const ISlotMachineConfig::Strips& strips = *config->strips;
-    const ISlotMachineConfig::IntLists& weights = *config->reelWeightLists;
+    const ISlotMachineConfig::Strips& strips = *config->record().reelLayouts;
+    const ISlotMachineConfig::IntLists& weights = *config->record().reelWeights;
     std::size_t combinations = 1;
     for (const auto& strip : strips) {
         combinations *= strip.size();

@@ -17,12 +17,6 @@
 namespace velloran::test {
 namespace {
 
-class SymbolTypeConfig : public SampleSlotConfig {
-public:
-    std::string symbolType() const override { return type; }
-    std::string type;
-};
-
 struct FactoryCase {
     const char* symbolType;
     const char* type;
@@ -33,8 +27,8 @@ class ReelSymbolFactoryPick : public ReelArtTest, public ::testing::WithParamInt
 
 TEST_P(ReelSymbolFactoryPick, PicksTheSymbolsOwnTypeFirstAndGivesNullForUnknownClasses) {
     const FactoryCase c = GetParam();
-    SymbolTypeConfig config;
-    config.type = c.symbolType;
+    SampleSlotConfig config;
+    config.record().symbolType = c.symbolType;
     const bool mystery = std::string(c.type).find("Mystery") != std::string::npos;
     auto symbol = ReelSymbolFactory::createReelSymbol(
         sampleSymbol(mystery ? "mystery" : "seven", false, c.type),
