@@ -208,12 +208,13 @@ double jackpotFactor(const Json& block, const std::string& game) {
         return 0;
     }
     const Json& value = block["jackpotsV2"][game];
-    return value.is_number() ? value.get<double>()
+    return value.is_number()   ? value.get<double>()
            : value.is_string() ? std::atof(value.get<std::string>().c_str())
                                : 0;
 }
 
-Json claimJackpot(const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession& session) {
+Json claimJackpot(const SessionCall& call, Server& owner, GameServerState& shared,
+                  const PlayerSession& session) {
     Database& database = owner.database();
     const auto refusal = [&](const std::string& reason) {
         Json answer = refused(reason, balanceOf(database, call.playerId));
@@ -221,7 +222,8 @@ Json claimJackpot(const SessionCall& call, Server& owner, GameServerState& share
         return answer;
     };
     const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
-    if (!amount || *amount < 0 || !checks(call.content.value("option", Json()), *amount, session.sessionNumber)) {
+    if (!amount || *amount < 0 ||
+        !checks(call.content.value("option", Json()), *amount, session.sessionNumber)) {
         return refusal("check value does not match");
     }
     const double factor = jackpotFactor(shared.scriptedStateBlock(), textField(call.content, "game"));
@@ -235,9 +237,10 @@ Json claimJackpot(const SessionCall& call, Server& owner, GameServerState& share
         if (alreadyApplied(database, call.playerId, key)) {
             return pf::core::Status::success();
         }
-        return database.exec("INSERT INTO applied_reports (player_id, report_key, path, wager, win, applied_ms) "
-                             "VALUES (?, ?, ?, 0, 0, ?)",
-                             {call.playerId, key, call.path, serverNowMs()});
+        return database.exec(
+            "INSERT INTO applied_reports (player_id, report_key, path, wager, win, applied_ms) "
+            "VALUES (?, ?, ?, 0, 0, ?)",
+            {call.playerId, key, call.path, serverNowMs()});
     });
     if (!done) {
         return refusal(done.error());

@@ -244,8 +244,8 @@ std::shared_ptr<IFeature> jackpot(const Entry& e) {
         p.fontAlignment = js::getString(*font, "alignment");
     }
     p.countSpeed = e.read().number(e.value, "countSpeed", e.where, {0, JackpotFeature::MAX_COUNT_SECONDS});
-    p.animationTime = e.read().number(e.value, "animationTime", e.where,
-                                      {0, JackpotFeature::MAX_ANIMATION_SECONDS, true});
+    p.animationTime =
+        e.read().number(e.value, "animationTime", e.where, {0, JackpotFeature::MAX_ANIMATION_SECONDS, true});
     p.animationLayerName = e.requiredText("animationLayerName");
     p.paytableIndex = e.whole("paytableIndex");
     return std::make_shared<JackpotFeature>(std::move(p));

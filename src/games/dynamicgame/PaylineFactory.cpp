@@ -147,8 +147,8 @@ namespace {
 void checkMysteryWinArgs(const js::Value* features, const js::Value* args, DefinitionFaults& faults,
                          const std::string& where) {
     const bool named = features && std::any_of(features->begin(), features->end(), [](const js::Value& name) {
-        return name.is_string() && name.get<std::string>() == MysteryWin::NAME;
-    });
+                           return name.is_string() && name.get<std::string>() == MysteryWin::NAME;
+                       });
     if (!named) {
         return;
     }
@@ -169,8 +169,8 @@ void checkMysteryWinArgs(const js::Value* features, const js::Value* args, Defin
         return;
     }
     if (values.size() != weights.size()) {
-        faults.add(at + ": " + std::to_string(values.size()) + " values but " + std::to_string(weights.size()) +
-                   " weights");
+        faults.add(at + ": " + std::to_string(values.size()) + " values but " +
+                   std::to_string(weights.size()) + " weights");
     }
     if (values.empty() || values.size() > MysteryWin::MAX_VALUES) {
         faults.add(at + ": " + std::to_string(values.size()) + " values, allowed are 1 to " +

@@ -739,7 +739,8 @@ void OldSchoolStripReels<Base>::showWin(const std::string&, const std::vector<in
                 // no symbol twice.
                 if (const auto& symbol =
                         resultView_[static_cast<std::size_t>(p.x)][static_cast<std::size_t>(p.y)];
-                    symbol && std::find(scatterWins_.begin(), scatterWins_.end(), symbol) == scatterWins_.end()) {
+                    symbol &&
+                    std::find(scatterWins_.begin(), scatterWins_.end(), symbol) == scatterWins_.end()) {
                     scatterWins_.push_back(symbol);
                 }
             }
