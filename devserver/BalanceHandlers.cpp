@@ -201,6 +201,53 @@ pf::core::Status recordPayout(Database& database, const std::string& playerId, c
     return addToBalance(database, playerId, amount);
 }
 
+// The jackpot factor the scripted state block gives a game (decimal text, or a number); 0 when none.
+double jackpotFactor(const Json& block, const std::string& game) {
+    if (!block.is_object() || !block.contains("jackpotsV2") || !block["jackpotsV2"].is_object() ||
+        !block["jackpotsV2"].contains(game)) {
+        return 0;
+    }
+    const Json& value = block["jackpotsV2"][game];
+    return value.is_number()   ? value.get<double>()
+           : value.is_string() ? std::atof(value.get<std::string>().c_str())
+                               : 0;
+}
+
+Json claimJackpot(const SessionCall& call, Server& owner, GameServerState& shared,
+                  const PlayerSession& session) {
+    Database& database = owner.database();
+    const auto refusal = [&](const std::string& reason) {
+        Json answer = refused(reason, balanceOf(database, call.playerId));
+        answer["claimed"] = false;
+        return answer;
+    };
+    const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
+    if (!amount || *amount < 0 ||
+        !checks(call.content.value("option", Json()), *amount, session.sessionNumber)) {
+        return refusal("check value does not match");
+    }
+    const double factor = jackpotFactor(shared.scriptedStateBlock(), textField(call.content, "game"));
+    const std::vector<double> bets = numberList(shared.config(owner), "betLevels");
+    const double maxBet = bets.empty() ? 0 : *std::max_element(bets.begin(), bets.end());
+    if (!(factor > 0) || *amount > std::round(factor * maxBet)) {
+        return refusal("no jackpot owed");
+    }
+    const std::string key = "claimJackpot" + textField(call.content, "option");
+    const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+        if (alreadyApplied(database, call.playerId, key)) {
+            return pf::core::Status::success();
+        }
+        return database.exec(
+            "INSERT INTO applied_reports (player_id, report_key, path, wager, win, applied_ms) "
+            "VALUES (?, ?, ?, 0, 0, ?)",
+            {call.playerId, key, call.path, serverNowMs()});
+    });
+    if (!done) {
+        return refusal(done.error());
+    }
+    return Json{{"result", "OK"}, {"claimed", true}, {"qack", maskedText(*amount)}};
+}
+
 }  // namespace
 
 void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& state) {
@@ -418,39 +465,11 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
                        return Json{{"result", "OK"}, {"bonus", collected}, {"xfeed", maskedText(static_cast<double>(balance))}};
                    });
 
-    // A progressive jackpot: owed only for a game the state block gives a jackpot, up to its
-    // factor times the largest bet.
-    addBalanceCall(server, state, "claimJackpot",
-                   [](const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession& session) {
-                       Database& database = owner.database();
-                       const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
-                       if (!amount || *amount < 0 || !checks(call.content.value("option", Json()), *amount, session.sessionNumber)) {
-                           return refused("check value does not match", balanceOf(database, call.playerId));
-                       }
-                       const Json block = shared.scriptedStateBlock();
-                       const std::string game = textField(call.content, "game");
-                       double factor = 0;
-                       if (block.is_object() && block.contains("jackpotsV2") && block["jackpotsV2"].contains(game)) {
-                           const Json& value = block["jackpotsV2"][game];
-                           factor = value.is_number() ? value.get<double>()
-                                  : value.is_string() ? std::atof(value.get<std::string>().c_str()) : 0;
-                       }
-                       const std::vector<double> bets = numberList(shared.config(owner), "betLevels");
-                       const double maxBet = bets.empty() ? 0 : *std::max_element(bets.begin(), bets.end());
-                       if (!(factor > 0) || *amount > std::round(factor * maxBet)) {
-                           return refused("no jackpot owed", balanceOf(database, call.playerId));
-                       }
-                       const std::string key = "claimJackpot" + textField(call.content, "option");
-                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
-                           return alreadyApplied(database, call.playerId, key)
-                                      ? pf::core::Status::success()
-                                      : recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*amount));
-                       });
-                       if (!done) {
-                           return refused(done.error(), balanceOf(database, call.playerId));
-                       }
-                       return Json{{"result", "OK"}, {"qack", maskedText(*amount)}};
-                   });
+    // A progressive jackpot claim informs the server and credits nothing: the jackpot reaches the
+    // ledger as the win of the spin's own report. A claim is applied (recorded) once, and only for a
+    // game the state block gives a jackpot, up to its factor times the largest bet; a refusal is
+    // recorded in the answer, which the app does not act on.
+    addBalanceCall(server, state, "claimJackpot", claimJackpot);
 
     addBalanceCall(server, state, "rating", [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
         const Json& stars = call.content.value("rating", Json());

@@ -75,7 +75,7 @@ nlohmann::json defaultConfig(const Server& server) {
 
 void GameServerState::restoreDefaults() {
     configOverlay = nlohmann::json::object();
-    stateBlock = {{"keepAliveEnabled", true}};
+    stateBlock = {{"keepAliveEnabled", true}, {"jackpotsV2", {{SAMPLE_JACKPOT_GAME, SAMPLE_JACKPOT_FACTOR}}}};
     startingBalance = DEFAULT_STARTING_BALANCE;
     keepAliveCalls = 0;
     lastKeepAliveQuery = nullptr;

@@ -38,6 +38,9 @@ struct GameServerState {
     nlohmann::json scriptedStateBlock();
 
     static constexpr int64_t DEFAULT_STARTING_BALANCE = 50000;
+    // The default state block gives the sample jackpot game this factor (jackpot per coin of bet).
+    static constexpr const char* SAMPLE_JACKPOT_GAME = "dragon_vault";
+    static constexpr const char* SAMPLE_JACKPOT_FACTOR = "250.5";
     static constexpr int64_t HOURLY_BONUS_INTERVAL_MS = 3600000;
     static constexpr int64_t DAILY_PICK_INTERVAL_MS = 86400000;
 };

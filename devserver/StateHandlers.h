@@ -21,7 +21,8 @@ struct GameServerState;
 //   GET  /claimTournamentPrice ?playerId=&tournamentId=
 //
 // Every balance-changing call is checked: its check value must mask the amount plus the player's
-// current session number, a gift, bonus or prize must be owed and not yet claimed, and a spin
+// current session number, a gift, bonus or prize must be owed and not yet claimed (a jackpot claim
+// is recorded once and credits nothing: the spin's report carries the jackpot), and a spin
 // report (identified by its masked fields, which a retry sends again unchanged) is applied once:
 // a report seen before is answered again without changing the balance.
 //
@@ -29,7 +30,8 @@ struct GameServerState;
 //   POST /_control/gameConfig   {member: value, ...} laid over the default answer (null removes
 //                               a member); {} brings back the default -> {"config"}
 //   POST /_control/stateBlock   {"block": {...} or null}: the scripted state block (default
-//                               {"keepAliveEnabled": true}); null sends replies without "v2"
+//                               {"keepAliveEnabled": true, "jackpotsV2": {"dragon_vault":
+//                               "250.5"}}); null sends replies without "v2"
 //   GET  /_control/player       ?playerId= -> the record row and {"appliedReports",
 //                               "duplicateReports"}
 //   POST /_control/player       {"playerId", "balance", "xp", "level", "name", "lastBonusMs",

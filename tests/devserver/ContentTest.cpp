@@ -113,8 +113,8 @@ TEST(DevServerGeneratedContent, ListsTheSampleDownloadableGames) {
     for (const auto& game : answer["_games"]) {
         if (game.is_object()) versions[game["name"]] = game["versions"].back()["gameVersion"];
     }
-    EXPECT_EQ(versions,
-              (std::map<std::string, std::string>{{"coral_tide", "1.1"}, {"lantern_sevens", "1.0"}}));
+    EXPECT_EQ(versions, (std::map<std::string, std::string>{
+                            {"coral_tide", "1.1"}, {"dragon_vault", "1.0"}, {"lantern_sevens", "1.0"}}));
     // The first entry is the start game of a fresh install: a built-in title, before any download.
     EXPECT_EQ(answer["_games"][0], "osmultistep");
 }

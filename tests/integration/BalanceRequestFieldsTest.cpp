@@ -108,7 +108,7 @@ TEST_F(BalanceRequestFieldsTest, AmountsFromTwoToTheThirtyOneToTwoToTheFiftyOneT
     EXPECT_EQ(valueOf(lastContent("qBundle")["bundleId"]), std::ldexp(1, 33));
     EXPECT_EQ(valueOf(lastContent("qBundle")["option"]), std::ldexp(1, 33) + sessionNumber());
     EXPECT_EQ(valueOf(lastContent("claimJackpot")["bundleId"]), 3'999'999'999);
-    EXPECT_EQ(serverBalance(), std::ldexp(1, 33) + 3'999'999'999);
+    EXPECT_EQ(serverBalance(), std::ldexp(1, 33)) << "a claim informs the server and credits nothing";
 }
 
 TEST_F(BalanceRequestFieldsTest, AFreeSpinReportCarriesItsFieldsAndAGiftIdOnlyWhenGiven) {
@@ -190,7 +190,7 @@ TEST_F(BalanceRequestFieldsTest, AJackpotClaimGoesToTheCrossUpdateSignal) {
     EXPECT_EQ(content["jackpotVersion"], 2);
     EXPECT_EQ(reply["result"], "OK");
     EXPECT_EQ(valueOf(reply["qack"]), 25000);
-    EXPECT_EQ(serverBalance(), 50000 + 25000);
+    EXPECT_EQ(serverBalance(), 50000) << "the jackpot reaches the ledger through the spin's report";
 }
 
 // Rating and cross-link belong to the family but leave at once, even while the queue is locked.

@@ -4,6 +4,7 @@
 #include "OsMultiStepPages.h"
 #include "ParticlePages.h"
 #include "ReelArtPages.h"
+#include "SpinFeaturePages.h"
 #include "ThemePages.h"
 #include "TopBannerPages.h"
 
@@ -428,6 +429,8 @@ const std::vector<GalleryPage>& galleryPages() {
         {"downloaded_games",
          "the sample downloadable games from their definitions, reels inside their frames",
          downloadedGamesPage},
+        {"jackpot", "the progressive jackpot amount on the top banner and its win layers", jackpotPage},
+        {"mystery", "the mystery pointer swings and the mystery win's teaser", mysteryPage},
         {"light_animations", "rows of lights during light animations, each at five moments",
          lightAnimationsPage},
         {"sample_games", "the sample downloadable games' icons, logos and reel symbols", sampleGamesPage},

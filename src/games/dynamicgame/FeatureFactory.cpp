@@ -243,8 +243,9 @@ std::shared_ptr<IFeature> jackpot(const Entry& e) {
         p.fontColor = js::getUint32(*font, "color");
         p.fontAlignment = js::getString(*font, "alignment");
     }
-    p.countSpeed = e.required("countSpeed");
-    p.animationTime = e.required("animationTime");
+    p.countSpeed = e.read().number(e.value, "countSpeed", e.where, {0, JackpotFeature::MAX_COUNT_SECONDS});
+    p.animationTime =
+        e.read().number(e.value, "animationTime", e.where, {0, JackpotFeature::MAX_ANIMATION_SECONDS, true});
     p.animationLayerName = e.requiredText("animationLayerName");
     p.paytableIndex = e.whole("paytableIndex");
     return std::make_shared<JackpotFeature>(std::move(p));
@@ -259,6 +260,22 @@ std::shared_ptr<IFeature> mysteryMultiplier(const Entry& e) {
         e.faults.add(e.where + ": \"weights\" has " + std::to_string(p.weights.size()) +
                      " entries and \"multipliers\" " + std::to_string(p.multipliers.size()));
     }
+    // A multiplier below 1 would take from the line's win; a weight below 0 has no share.
+    for (int32_t m : p.multipliers) {
+        if (!e.read().within(m, {1, MysteryMultiplier::MAX_MULTIPLIER}, e.where + " \"multipliers\" entry")) {
+            break;
+        }
+    }
+    int64_t weightSum = 0;
+    for (int32_t w : p.weights) {
+        if (!e.read().within(w, {0, MysteryWin::MAX_WEIGHT}, e.where + " \"weights\" entry")) {
+            break;
+        }
+        weightSum += w;
+    }
+    if (!p.weights.empty() && weightSum == 0) {
+        e.faults.add(e.where + ": the \"weights\" add up to 0, so nothing can be drawn");
+    }
     p.validReels = e.wholes("validReels", true);
     p.validLines = e.wholes("validLines", true);
     if (const Value* lines = e.list("winLines", true)) {
@@ -270,7 +287,7 @@ std::shared_ptr<IFeature> mysteryMultiplier(const Entry& e) {
 }
 
 std::shared_ptr<IFeature> mysteryWin(const Entry&) {
-    return std::make_shared<MysteryWin>(MysteryWin::Params{});
+    return std::make_shared<MysteryWin>();
 }
 
 std::shared_ptr<IFeature> nudge(const Entry& e) {

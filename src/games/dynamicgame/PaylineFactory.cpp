@@ -1,5 +1,7 @@
 #include "games/dynamicgame/PaylineFactory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "games/common/paylines/MultipleWildMultiplierPayLine.h"
@@ -8,6 +10,7 @@
 #include "games/dynamicgame/DefinitionReading.h"
 #include "games/dynamicgame/StringSymbolDataMap.h"
 #include "games/dynamicgame/SymbolData.h"
+#include "games/features/MysteryWin.h"
 #include "platform/json/Fields.h"
 
 namespace velloran {
@@ -137,6 +140,64 @@ std::shared_ptr<IPayLine> PaylineFactory::createPayline(const std::string& kind,
         js::getBool(entry, "jackpot"), js::getBool(entry, "scatter"));
 }
 
+namespace {
+
+// A scatter rule that names "MysteryWin" carries the draw in its "featureArgs": [max, values,
+// weights, action, top-banner label, sound]. Anything the draw could not use safely is a fault.
+void checkMysteryWinArgs(const js::Value* features, const js::Value* args, DefinitionFaults& faults,
+                         const std::string& where) {
+    const bool named = features && std::any_of(features->begin(), features->end(), [](const js::Value& name) {
+                           return name.is_string() && name.get<std::string>() == MysteryWin::NAME;
+                       });
+    if (!named) {
+        return;
+    }
+    const std::string at = where + " \"featureArgs\"";
+    if (!args || args->size() < MysteryWin::ARG_COUNT) {
+        faults.add(at + ": a rule naming \"MysteryWin\" needs " + std::to_string(MysteryWin::ARG_COUNT) +
+                   " arguments (max, values, weights, action, label, sound), it has " +
+                   std::to_string(args ? args->size() : 0));
+        return;
+    }
+    DefinitionReading read(faults);
+    const js::Value& max = (*args)[MysteryWin::MAX];
+    read.within(max.is_number() ? max.get<double>() : std::nan(""), {0, 1.0e9}, at + " max");
+    const js::Value& values = (*args)[MysteryWin::VALUES];
+    const js::Value& weights = (*args)[MysteryWin::WEIGHTS];
+    if (!values.is_array() || !weights.is_array()) {
+        faults.add(at + ": the values and the weights must be lists");
+        return;
+    }
+    if (values.size() != weights.size()) {
+        faults.add(at + ": " + std::to_string(values.size()) + " values but " +
+                   std::to_string(weights.size()) + " weights");
+    }
+    if (values.empty() || values.size() > MysteryWin::MAX_VALUES) {
+        faults.add(at + ": " + std::to_string(values.size()) + " values, allowed are 1 to " +
+                   std::to_string(MysteryWin::MAX_VALUES));
+    }
+    const auto wholes = [&](const js::Value& list, double top, const char* what) {
+        for (const js::Value& v : list) {
+            const double n = v.is_number() ? v.get<double>() : std::nan("");
+            if (!read.within(n, {0, top}, at + " " + what) || std::trunc(n) != n) {
+                if (std::isfinite(n) && std::trunc(n) != n) {
+                    faults.add(at + ": " + what + " must be whole numbers");
+                }
+                return;
+            }
+        }
+    };
+    wholes(values, MysteryWin::MAX_VALUE, "values");
+    wholes(weights, MysteryWin::MAX_WEIGHT, "weights");
+    for (std::size_t i = MysteryWin::ACTION; i < MysteryWin::ARG_COUNT; ++i) {
+        if (!(*args)[i].is_string()) {
+            faults.add(at + ": argument " + std::to_string(i) + " (action, label, sound) must be a text");
+        }
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Scatter> PaylineFactory::createScatter(const js::Value& entry,
                                                        const StringSymbolDataMap& symbols,
                                                        DefinitionFaults& faults, const std::string& where) {
@@ -159,6 +220,7 @@ std::shared_ptr<Scatter> PaylineFactory::createScatter(const js::Value& entry,
     };
     auto features = copy("features");
     auto featureArgs = copy("featureArgs");
+    checkMysteryWinArgs(features.get(), featureArgs.get(), faults, where);
     return std::make_shared<Scatter>(std::move(masks), winFactor, js::getBool(entry, "respin"),
                                      std::move(ignore), std::move(features), std::move(featureArgs));
 }

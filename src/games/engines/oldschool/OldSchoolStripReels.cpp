@@ -735,8 +735,12 @@ void OldSchoolStripReels<Base>::showWin(const std::string&, const std::vector<in
         for (const ReelPosition& p : *scatterWinningPositions) {
             if (p.x >= 0 && static_cast<std::size_t>(p.x) < kReels && p.y >= 0 &&
                 p.y < ReelStrip::kWindowRows) {
+                // A second win display of the same spin (a feature's, then the machine's) adds
+                // no symbol twice.
                 if (const auto& symbol =
-                        resultView_[static_cast<std::size_t>(p.x)][static_cast<std::size_t>(p.y)]) {
+                        resultView_[static_cast<std::size_t>(p.x)][static_cast<std::size_t>(p.y)];
+                    symbol &&
+                    std::find(scatterWins_.begin(), scatterWins_.end(), symbol) == scatterWins_.end()) {
                     scatterWins_.push_back(symbol);
                 }
             }

@@ -26,7 +26,8 @@ struct SampleGame {
     const char* version;
     std::size_t reels;
 };
-constexpr SampleGame kSamples[] = {{"lantern_sevens", "1.0", 3}, {"coral_tide", "1.1", 5}};
+constexpr SampleGame kSamples[] = {
+    {"lantern_sevens", "1.0", 3}, {"dragon_vault", "1.0", 3}, {"coral_tide", "1.1", 5}};
 
 std::filesystem::path folderOf(const SampleGame& game) {
     return std::filesystem::path(VELLORAN_CONTENT_DIR) / "games" / game.id / game.version;
