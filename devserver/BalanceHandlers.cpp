@@ -201,6 +201,174 @@ pf::core::Status recordPayout(Database& database, const std::string& playerId, c
     return addToBalance(database, playerId, amount);
 }
 
+// "v2/crossUpdate": the reports of paid spins.
+Json crossUpdate(const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession&) {
+    return applySpinReports(call, owner, shared, true);
+}
+
+// "v2/freeSpin": the reports of free spins, which take no wager.
+Json freeSpin(const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession&) {
+    return applySpinReports(call, owner, shared, false);
+}
+
+// The hourly bonus: owed once an interval has passed since the last one.
+Json hourlyBonus(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
+    Database& database = owner.database();
+    const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
+    if (!amount || *amount < 0 ||
+        !checks(call.content.value("option", Json()), *amount, session.sessionNumber)) {
+        return refused("check value does not match", balanceOf(database, call.playerId));
+    }
+    std::string reason;
+    const std::string key = "qBundle" + textField(call.content, "option");
+    const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+        if (alreadyApplied(database, call.playerId, key)) {
+            return pf::core::Status::success();
+        }
+        auto rows =
+            database.query("SELECT last_bonus_ms FROM player_records WHERE player_id = ?", {call.playerId});
+        if (!rows || rows->empty() ||
+            serverNowMs() - rows->front()["last_bonus_ms"].get<int64_t>() <
+                GameServerState::HOURLY_BONUS_INTERVAL_MS) {
+            reason = "hourly bonus not owed yet";
+            return pf::core::Status::failure(reason);
+        }
+        if (auto stamped = database.exec("UPDATE player_records SET last_bonus_ms = ? WHERE player_id = ?",
+                                         {serverNowMs(), call.playerId});
+            !stamped) {
+            return stamped;
+        }
+        return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*amount));
+    });
+    const int64_t balance = balanceOf(database, call.playerId);
+    if (!done) {
+        return refused(reason.empty() ? done.error() : reason, balance);
+    }
+    return Json{{"result", "OK"},
+                {"xfeed", maskedText(static_cast<double>(balance))},
+                {"quack", maskedText(*amount)}};
+}
+
+// The daily diamond pick: owed once its time has come.
+Json pickResult(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
+    Database& database = owner.database();
+    const std::optional<double> winnings = maskedValue(call.content.value("seq", Json()));
+    if (!winnings || *winnings < 0 || !maskedValue(call.content.value("ctx", Json())) ||
+        !checks(call.content.value("ccap", Json()), *winnings, session.sessionNumber)) {
+        return refused("check value does not match", balanceOf(database, call.playerId));
+    }
+    std::string reason;
+    const std::string key = "pickResult" + textField(call.content, "ccap");
+    const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+        if (alreadyApplied(database, call.playerId, key)) {
+            return pf::core::Status::success();
+        }
+        auto rows =
+            database.query("SELECT next_pick_ms FROM player_records WHERE player_id = ?", {call.playerId});
+        if (!rows || rows->empty() || rows->front()["next_pick_ms"].get<int64_t>() > serverNowMs()) {
+            reason = "daily pick not owed yet";
+            return pf::core::Status::failure(reason);
+        }
+        if (auto stamped =
+                database.exec("UPDATE player_records SET next_pick_ms = ? WHERE player_id = ?",
+                              {serverNowMs() + GameServerState::DAILY_PICK_INTERVAL_MS, call.playerId});
+            !stamped) {
+            return stamped;
+        }
+        return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*winnings));
+    });
+    const int64_t balance = balanceOf(database, call.playerId);
+    if (!done) {
+        return refused(reason.empty() ? done.error() : reason, balance);
+    }
+    return Json{{"result", "OK"}, {"xbal", maskedText(static_cast<double>(balance))}};
+}
+
+// A level reached: the level must be the one the XP gives; each new level's bonus waits.
+Json updateLevel(const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession&) {
+    Database& database = owner.database();
+    const Json config = shared.config(owner);
+    const std::vector<double> thresholds = numberList(config, "xpLevels");
+    const std::vector<double> bonuses = numberList(config, "bonusAmounts");
+    const Json& levelField = call.content.value("currentLevel", Json());
+    const Json& xpField = call.content.value("xp", Json());
+    if (!levelField.is_number() || !xpField.is_number()) {
+        return refused("currentLevel and xp are required", balanceOf(database, call.playerId));
+    }
+    const double xp = xpField.get<double>();
+    const auto level = static_cast<int64_t>(levelField.get<double>());
+    int64_t earned = 0;
+    for (double threshold : thresholds) {
+        earned += threshold <= xp ? 1 : 0;
+    }
+    if (level != earned) {
+        return refused("the level does not match the XP", balanceOf(database, call.playerId));
+    }
+    const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+        auto rows = database.query("SELECT level FROM player_records WHERE player_id = ?", {call.playerId});
+        const int64_t stored = rows && !rows->empty() ? rows->front()["level"].get<int64_t>() : 1;
+        for (int64_t reached = stored + 1; reached <= level; ++reached) {
+            const auto index = static_cast<std::size_t>(reached - 1);
+            const int64_t amount = index < bonuses.size() ? static_cast<int64_t>(bonuses[index]) : 0;
+            if (auto owed = database.exec("INSERT OR IGNORE INTO level_bonuses (player_id, level, amount) "
+                                          "VALUES (?, ?, ?)",
+                                          {call.playerId, reached, amount});
+                !owed) {
+                return owed;
+            }
+        }
+        return database.exec(
+            "UPDATE player_records SET level = MAX(level, ?), xp = MAX(xp, ?) "
+            "WHERE player_id = ?",
+            {level, xp, call.playerId});
+    });
+    if (!done) {
+        return refused(done.error(), balanceOf(database, call.playerId));
+    }
+    auto pending = database.query(
+        "SELECT level, amount FROM level_bonuses WHERE player_id = ? AND "
+        "collected = 0 ORDER BY level",
+        {call.playerId});
+    return Json{{"result", "OK"}, {"levelUpBonus", pending ? Json(*pending) : Json::array()}};
+}
+
+// Collects every level-up bonus waiting; refused when none waits.
+Json collectLevelUpBonus(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
+    Database& database = owner.database();
+    Json collected = Json::array();
+    const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+        auto pending = database.query(
+            "SELECT level, amount FROM level_bonuses WHERE player_id = ? AND "
+            "collected = 0 ORDER BY level",
+            {call.playerId});
+        if (!pending) {
+            return pf::core::Status::failure(pending.error());
+        }
+        if (pending->empty()) {
+            return pf::core::Status::failure("no level-up bonus waits");
+        }
+        int64_t total = 0;
+        for (const Json& bonus : *pending) {
+            total += bonus["amount"].get<int64_t>();
+            collected.push_back(bonus);
+        }
+        if (auto marked = database.exec("UPDATE level_bonuses SET collected = 1 WHERE player_id = ? AND "
+                                        "collected = 0",
+                                        {call.playerId});
+            !marked) {
+            return marked;
+        }
+        return addToBalance(database, call.playerId, total);
+    });
+    const int64_t balance = balanceOf(database, call.playerId);
+    if (!done) {
+        Json answer = refused(done.error(), balance);
+        answer["bonus"] = Json::array();
+        return answer;
+    }
+    return Json{{"result", "OK"}, {"bonus", collected}, {"xfeed", maskedText(static_cast<double>(balance))}};
+}
+
 // The jackpot factor the scripted state block gives a game (decimal text, or a number); 0 when none.
 double jackpotFactor(const Json& block, const std::string& game) {
     if (!block.is_object() || !block.contains("jackpotsV2") || !block["jackpotsV2"].is_object() ||
@@ -213,6 +381,10 @@ double jackpotFactor(const Json& block, const std::string& game) {
                                : 0;
 }
 
+// A progressive jackpot claim informs the server and credits nothing: the jackpot reaches the
+// ledger as the win of the spin's own report. A claim is applied (recorded) once, and only for a
+// game the state block gives a jackpot, up to its factor times the largest bet; a refusal is
+// recorded in the answer, which the app does not act on.
 Json claimJackpot(const SessionCall& call, Server& owner, GameServerState& shared,
                   const PlayerSession& session) {
     Database& database = owner.database();
@@ -248,334 +420,206 @@ Json claimJackpot(const SessionCall& call, Server& owner, GameServerState& share
     return Json{{"result", "OK"}, {"claimed", true}, {"qack", maskedText(*amount)}};
 }
 
+// Gifts: a COINS gift pays its value, a FREESPINS gift grants its spins; each once.
+Json claimGift(const std::string& giftType, const SessionCall& call, Server& owner,
+               const PlayerSession& session) {
+    Database& database = owner.database();
+    const std::optional<double> balanceSent = maskedValue(call.content.value("seq", Json()));
+    if (!balanceSent || !checks(call.content.value("ccap", Json()), *balanceSent, session.sessionNumber)) {
+        return refused("check value does not match", balanceOf(database, call.playerId));
+    }
+    const std::string giftId = textField(call.content, "ctx");
+    Json gift;
+    std::string reason;
+    const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+        auto rows =
+            database.query("SELECT * FROM gifts WHERE id = ? AND player_id = ?", {giftId, call.playerId});
+        if (!rows || rows->empty()) {
+            reason = "no such gift";
+        } else if (rows->front()["type"] != giftType) {
+            reason = "gift is of another type";
+        } else if (rows->front()["status"] != "SUCCESS") {
+            reason = "gift already claimed";
+        }
+        if (!reason.empty()) {
+            return pf::core::Status::failure(reason);
+        }
+        gift = rows->front();
+        const int64_t value = gift["value"].get<int64_t>();
+        if (auto claimed = database.exec("UPDATE gifts SET status = 'CLAIMED', spins_left = ? WHERE id = ?",
+                                         {giftType == "FREESPINS" ? value : 0, giftId});
+            !claimed) {
+            return claimed;
+        }
+        return giftType == "COINS" ? addToBalance(database, call.playerId, value)
+                                   : pf::core::Status::success();
+    });
+    const int64_t balance = balanceOf(database, call.playerId);
+    if (!done) {
+        return refused(reason.empty() ? done.error() : reason, balance);
+    }
+    Json reward = {
+        {"id", giftId}, {"value", gift["value"]}, {"message", gift["message"]}, {"type", giftType}};
+    if (giftType == "FREESPINS") {
+        reward["game"] = gift["game"].is_string() ? Json::array({gift["game"]}) : Json::array();
+    }
+    return Json{{"result", "OK"}, {"xbal", maskedText(static_cast<double>(balance))}, {"reward", reward}};
+}
+
+// "claimReward": a COINS gift.
+Json claimReward(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
+    return claimGift("COINS", call, owner, session);
+}
+
+// "claimFreespins": a FREESPINS gift.
+Json claimFreespins(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
+    return claimGift("FREESPINS", call, owner, session);
+}
+
+// "rating": stores the player's stars, 1 to 5.
+Json rating(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
+    const Json& stars = call.content.value("rating", Json());
+    if (!stars.is_number_integer() || stars.get<int64_t>() < 1 || stars.get<int64_t>() > 5) {
+        return Json{{"result", "ERROR"}, {"error", "rating is 1 to 5"}};
+    }
+    if (auto stored = owner.database().exec("UPDATE player_records SET rating = ? WHERE player_id = ?",
+                                            {stars, call.playerId});
+        !stored) {
+        return Json{{"result", "ERROR"}, {"error", stored.error()}};
+    }
+    return Json{{"result", "OK"}};
+}
+
+// Cross-promotion payouts are not offered by this server: nothing is owed.
+Json crossLink(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
+    return refused("no cross-promotion payout owed", balanceOf(owner.database(), call.playerId));
+}
+
+// "claimTournamentPrice" (a plain GET): pays a prize the control endpoint put up, once.
+void claimTournamentPrice(Server& server, GameServerState& state, const httplib::Request& request,
+                          httplib::Response& response) {
+    const std::string playerId = request.has_param("playerId") ? request.get_param_value("playerId") : "";
+    const std::string tournamentId =
+        request.has_param("tournamentId") ? request.get_param_value("tournamentId") : "";
+    Database& database = server.database();
+    Json prize;
+    const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
+        auto rows = database.query(
+            "SELECT * FROM tournament_prizes WHERE player_id = ? AND tournament_id = ? AND claimed = 0",
+            {playerId, tournamentId});
+        if (!rows || rows->empty()) {
+            return pf::core::Status::failure("no prize owed");
+        }
+        prize = rows->front();
+        if (auto claimed = database.exec(
+                "UPDATE tournament_prizes SET claimed = 1 WHERE player_id = ? AND tournament_id = ?",
+                {playerId, tournamentId});
+            !claimed) {
+            return claimed;
+        }
+        return addToBalance(database, playerId, prize["price"].get<int64_t>());
+    });
+    Json answer;
+    if (!done) {
+        answer = {{"result", "OK"}, {"claimed", false}, {"status", "failed"}, {"tournamentId", tournamentId}};
+    } else {
+        answer = {{"result", "OK"},
+                  {"claimed", true},
+                  {"xfeed", maskedText(static_cast<double>(balanceOf(database, playerId)))},
+                  {"price", prize["price"]},
+                  {"track", prize["track"]},
+                  {"tournamentName", prize["name"]},
+                  {"tournamentId", tournamentId},
+                  {"color", prize["color"]},
+                  {"position", prize["position"]}};
+    }
+    sendJson(response, withStateBlock(std::move(answer), state, database, playerId));
+}
+
+// Control endpoint: puts up a gift for a player.
+void controlGifts(Server& server, const httplib::Request& request, httplib::Response& response) {
+    const Json gift = pf::json::parseOrDiscarded(request.body);
+    if (!gift.is_object() || !gift.contains("playerId") || !gift.contains("value") ||
+        (gift.value("type", "") != "COINS" && gift.value("type", "") != "FREESPINS")) {
+        sendJson(response, {{"error", "{playerId, type: COINS|FREESPINS, value} expected"}}, 400);
+        return;
+    }
+    if (auto wrong = wrongType(gift, {{"playerId", Expected::Text},
+                                      {"value", Expected::WholeNumber},
+                                      {"game", Expected::Text},
+                                      {"message", Expected::Text}})) {
+        sendJson(response, {{"error", *wrong}}, 400);
+        return;
+    }
+    const std::string id = "gift" + std::to_string(PlayerStore::drawSessionNumber());
+    if (auto stored = server.database().exec("INSERT INTO gifts (id, player_id, type, value, game, message, "
+                                             "status) VALUES (?, ?, ?, ?, ?, ?, 'SUCCESS')",
+                                             {id, gift["playerId"], gift["type"], gift["value"],
+                                              gift.value("game", Json()), gift.value("message", "")});
+        !stored) {
+        sendJson(response, {{"error", stored.error()}}, 400);
+        return;
+    }
+    sendJson(response, {{"id", id}});
+}
+
+// Control endpoint: puts up (or replaces) a tournament prize for a player.
+void controlTournamentPrizes(Server& server, const httplib::Request& request, httplib::Response& response) {
+    const Json prize = pf::json::parseOrDiscarded(request.body);
+    if (!prize.is_object() || !prize.contains("playerId") || !prize.contains("tournamentId") ||
+        !prize.contains("price")) {
+        sendJson(response, {{"error", "{playerId, tournamentId, price} expected"}}, 400);
+        return;
+    }
+    if (auto wrong = wrongType(prize, {{"playerId", Expected::Text},
+                                       {"tournamentId", Expected::Text},
+                                       {"price", Expected::WholeNumber},
+                                       {"track", Expected::Text},
+                                       {"name", Expected::Text},
+                                       {"color", Expected::Text},
+                                       {"position", Expected::WholeNumber}})) {
+        sendJson(response, {{"error", *wrong}}, 400);
+        return;
+    }
+    if (auto stored = server.database().exec(
+            "INSERT OR REPLACE INTO tournament_prizes (player_id, tournament_id, price, track, name, color, "
+            "position) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {prize["playerId"], prize["tournamentId"], prize["price"], prize.value("track", "low"),
+             prize.value("name", ""), prize.value("color", "#ffffff"), prize.value("position", 1)});
+        !stored) {
+        sendJson(response, {{"error", stored.error()}}, 400);
+        return;
+    }
+    sendJson(response, Json::object());
+}
+
 }  // namespace
 
 void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& state) {
-    for (const auto& [path, paid] : {std::pair<const char*, bool>{"v2/crossUpdate", true}, {"v2/freeSpin", false}}) {
-        const bool isPaid = paid;
-        addBalanceCall(server, state, path,
-                       [isPaid](const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession&) {
-                           return applySpinReports(call, owner, shared, isPaid);
-                       });
-    }
-
-    // The hourly bonus: owed once an interval has passed since the last one.
-    addBalanceCall(server, state, "qBundle",
-                   [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
-                       Database& database = owner.database();
-                       const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
-                       if (!amount || *amount < 0 || !checks(call.content.value("option", Json()), *amount, session.sessionNumber)) {
-                           return refused("check value does not match", balanceOf(database, call.playerId));
-                       }
-                       std::string reason;
-                       const std::string key = "qBundle" + textField(call.content, "option");
-                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
-                           if (alreadyApplied(database, call.playerId, key)) {
-                               return pf::core::Status::success();
-                           }
-                           auto rows = database.query("SELECT last_bonus_ms FROM player_records WHERE player_id = ?",
-                                                      {call.playerId});
-                           if (!rows || rows->empty() ||
-                               serverNowMs() - rows->front()["last_bonus_ms"].get<int64_t>() <
-                                   GameServerState::HOURLY_BONUS_INTERVAL_MS) {
-                               reason = "hourly bonus not owed yet";
-                               return pf::core::Status::failure(reason);
-                           }
-                           if (auto stamped = database.exec("UPDATE player_records SET last_bonus_ms = ? WHERE player_id = ?",
-                                                            {serverNowMs(), call.playerId});
-                               !stamped) {
-                               return stamped;
-                           }
-                           return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*amount));
-                       });
-                       const int64_t balance = balanceOf(database, call.playerId);
-                       if (!done) {
-                           return refused(reason.empty() ? done.error() : reason, balance);
-                       }
-                       return Json{{"result", "OK"},
-                                   {"xfeed", maskedText(static_cast<double>(balance))},
-                                   {"quack", maskedText(*amount)}};
-                   });
-
-    // The daily diamond pick: owed once its time has come.
-    addBalanceCall(server, state, "pickResult",
-                   [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
-                       Database& database = owner.database();
-                       const std::optional<double> winnings = maskedValue(call.content.value("seq", Json()));
-                       if (!winnings || *winnings < 0 || !maskedValue(call.content.value("ctx", Json())) ||
-                           !checks(call.content.value("ccap", Json()), *winnings, session.sessionNumber)) {
-                           return refused("check value does not match", balanceOf(database, call.playerId));
-                       }
-                       std::string reason;
-                       const std::string key = "pickResult" + textField(call.content, "ccap");
-                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
-                           if (alreadyApplied(database, call.playerId, key)) {
-                               return pf::core::Status::success();
-                           }
-                           auto rows = database.query("SELECT next_pick_ms FROM player_records WHERE player_id = ?",
-                                                      {call.playerId});
-                           if (!rows || rows->empty() || rows->front()["next_pick_ms"].get<int64_t>() > serverNowMs()) {
-                               reason = "daily pick not owed yet";
-                               return pf::core::Status::failure(reason);
-                           }
-                           if (auto stamped = database.exec("UPDATE player_records SET next_pick_ms = ? WHERE player_id = ?",
-                                                            {serverNowMs() + GameServerState::DAILY_PICK_INTERVAL_MS,
-                                                             call.playerId});
-                               !stamped) {
-                               return stamped;
-                           }
-                           return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*winnings));
-                       });
-                       const int64_t balance = balanceOf(database, call.playerId);
-                       if (!done) {
-                           return refused(reason.empty() ? done.error() : reason, balance);
-                       }
-                       return Json{{"result", "OK"}, {"xbal", maskedText(static_cast<double>(balance))}};
-                   });
-
-    // Gifts: a COINS gift pays its value, a FREESPINS gift grants its spins; each once.
-    for (const auto& [path, type] : {std::pair<const char*, const char*>{"claimReward", "COINS"}, {"claimFreespins", "FREESPINS"}}) {
-        const std::string giftType = type;
-        addBalanceCall(server, state, path,
-                       [giftType](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
-                           Database& database = owner.database();
-                           const std::optional<double> balanceSent = maskedValue(call.content.value("seq", Json()));
-                           if (!balanceSent || !checks(call.content.value("ccap", Json()), *balanceSent, session.sessionNumber)) {
-                               return refused("check value does not match", balanceOf(database, call.playerId));
-                           }
-                           const std::string giftId = textField(call.content, "ctx");
-                           Json gift;
-                           std::string reason;
-                           const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
-                               auto rows = database.query("SELECT * FROM gifts WHERE id = ? AND player_id = ?",
-                                                          {giftId, call.playerId});
-                               if (!rows || rows->empty()) {
-                                   reason = "no such gift";
-                               } else if (rows->front()["type"] != giftType) {
-                                   reason = "gift is of another type";
-                               } else if (rows->front()["status"] != "SUCCESS") {
-                                   reason = "gift already claimed";
-                               }
-                               if (!reason.empty()) {
-                                   return pf::core::Status::failure(reason);
-                               }
-                               gift = rows->front();
-                               const int64_t value = gift["value"].get<int64_t>();
-                               if (auto claimed = database.exec("UPDATE gifts SET status = 'CLAIMED', spins_left = ? WHERE id = ?",
-                                                                {giftType == "FREESPINS" ? value : 0, giftId});
-                                   !claimed) {
-                                   return claimed;
-                               }
-                               return giftType == "COINS" ? addToBalance(database, call.playerId, value)
-                                                          : pf::core::Status::success();
-                           });
-                           const int64_t balance = balanceOf(database, call.playerId);
-                           if (!done) {
-                               return refused(reason.empty() ? done.error() : reason, balance);
-                           }
-                           Json reward = {{"id", giftId}, {"value", gift["value"]}, {"message", gift["message"]}, {"type", giftType}};
-                           if (giftType == "FREESPINS") {
-                               reward["game"] = gift["game"].is_string() ? Json::array({gift["game"]}) : Json::array();
-                           }
-                           return Json{{"result", "OK"}, {"xbal", maskedText(static_cast<double>(balance))}, {"reward", reward}};
-                       });
-    }
-
-    // A level reached: the level must be the one the XP gives; each new level's bonus waits.
-    addBalanceCall(server, state, "updateLevel",
-                   [](const SessionCall& call, Server& owner, GameServerState& shared, const PlayerSession&) {
-                       Database& database = owner.database();
-                       const Json config = shared.config(owner);
-                       const std::vector<double> thresholds = numberList(config, "xpLevels");
-                       const std::vector<double> bonuses = numberList(config, "bonusAmounts");
-                       const Json& levelField = call.content.value("currentLevel", Json());
-                       const Json& xpField = call.content.value("xp", Json());
-                       if (!levelField.is_number() || !xpField.is_number()) {
-                           return refused("currentLevel and xp are required", balanceOf(database, call.playerId));
-                       }
-                       const double xp = xpField.get<double>();
-                       const auto level = static_cast<int64_t>(levelField.get<double>());
-                       int64_t earned = 0;
-                       for (double threshold : thresholds) {
-                           earned += threshold <= xp ? 1 : 0;
-                       }
-                       if (level != earned) {
-                           return refused("the level does not match the XP", balanceOf(database, call.playerId));
-                       }
-                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
-                           auto rows = database.query("SELECT level FROM player_records WHERE player_id = ?", {call.playerId});
-                           const int64_t stored = rows && !rows->empty() ? rows->front()["level"].get<int64_t>() : 1;
-                           for (int64_t reached = stored + 1; reached <= level; ++reached) {
-                               const auto index = static_cast<std::size_t>(reached - 1);
-                               const int64_t amount = index < bonuses.size() ? static_cast<int64_t>(bonuses[index]) : 0;
-                               if (auto owed = database.exec("INSERT OR IGNORE INTO level_bonuses (player_id, level, amount) "
-                                                             "VALUES (?, ?, ?)",
-                                                             {call.playerId, reached, amount});
-                                   !owed) {
-                                   return owed;
-                               }
-                           }
-                           return database.exec("UPDATE player_records SET level = MAX(level, ?), xp = MAX(xp, ?) "
-                                                "WHERE player_id = ?",
-                                                {level, xp, call.playerId});
-                       });
-                       if (!done) {
-                           return refused(done.error(), balanceOf(database, call.playerId));
-                       }
-                       auto pending = database.query("SELECT level, amount FROM level_bonuses WHERE player_id = ? AND "
-                                                     "collected = 0 ORDER BY level",
-                                                     {call.playerId});
-                       return Json{{"result", "OK"}, {"levelUpBonus", pending ? Json(*pending) : Json::array()}};
-                   });
-
-    // Collects every level-up bonus waiting; refused when none waits.
-    addBalanceCall(server, state, "collectLevelUpBonus",
-                   [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
-                       Database& database = owner.database();
-                       Json collected = Json::array();
-                       const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
-                           auto pending = database.query("SELECT level, amount FROM level_bonuses WHERE player_id = ? AND "
-                                                         "collected = 0 ORDER BY level",
-                                                         {call.playerId});
-                           if (!pending) {
-                               return pf::core::Status::failure(pending.error());
-                           }
-                           if (pending->empty()) {
-                               return pf::core::Status::failure("no level-up bonus waits");
-                           }
-                           int64_t total = 0;
-                           for (const Json& bonus : *pending) {
-                               total += bonus["amount"].get<int64_t>();
-                               collected.push_back(bonus);
-                           }
-                           if (auto marked = database.exec("UPDATE level_bonuses SET collected = 1 WHERE player_id = ? AND "
-                                                           "collected = 0",
-                                                           {call.playerId});
-                               !marked) {
-                               return marked;
-                           }
-                           return addToBalance(database, call.playerId, total);
-                       });
-                       const int64_t balance = balanceOf(database, call.playerId);
-                       if (!done) {
-                           Json answer = refused(done.error(), balance);
-                           answer["bonus"] = Json::array();
-                           return answer;
-                       }
-                       return Json{{"result", "OK"}, {"bonus", collected}, {"xfeed", maskedText(static_cast<double>(balance))}};
-                   });
-
-    // A progressive jackpot claim informs the server and credits nothing: the jackpot reaches the
-    // ledger as the win of the spin's own report. A claim is applied (recorded) once, and only for a
-    // game the state block gives a jackpot, up to its factor times the largest bet; a refusal is
-    // recorded in the answer, which the app does not act on.
+    addBalanceCall(server, state, "v2/crossUpdate", crossUpdate);
+    addBalanceCall(server, state, "v2/freeSpin", freeSpin);
+    addBalanceCall(server, state, "qBundle", hourlyBonus);
+    addBalanceCall(server, state, "pickResult", pickResult);
+    addBalanceCall(server, state, "claimReward", claimReward);
+    addBalanceCall(server, state, "claimFreespins", claimFreespins);
+    addBalanceCall(server, state, "updateLevel", updateLevel);
+    addBalanceCall(server, state, "collectLevelUpBonus", collectLevelUpBonus);
     addBalanceCall(server, state, "claimJackpot", claimJackpot);
-
-    addBalanceCall(server, state, "rating", [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
-        const Json& stars = call.content.value("rating", Json());
-        if (!stars.is_number_integer() || stars.get<int64_t>() < 1 || stars.get<int64_t>() > 5) {
-            return Json{{"result", "ERROR"}, {"error", "rating is 1 to 5"}};
-        }
-        if (auto stored = owner.database().exec("UPDATE player_records SET rating = ? WHERE player_id = ?", {stars, call.playerId});
-            !stored) {
-            return Json{{"result", "ERROR"}, {"error", stored.error()}};
-        }
-        return Json{{"result", "OK"}};
-    });
-
-    // Cross-promotion payouts are not offered by this server: nothing is owed.
-    addBalanceCall(server, state, "crossLink", [](const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
-        return refused("no cross-promotion payout owed", balanceOf(owner.database(), call.playerId));
-    });
-
-    server.addHandler(Method::Get, "/claimTournamentPrice", [&server, state](const httplib::Request& request, httplib::Response& response) {
-        const std::string playerId = request.has_param("playerId") ? request.get_param_value("playerId") : "";
-        const std::string tournamentId = request.has_param("tournamentId") ? request.get_param_value("tournamentId") : "";
-        Database& database = server.database();
-        Json prize;
-        const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
-            auto rows = database.query("SELECT * FROM tournament_prizes WHERE player_id = ? AND tournament_id = ? AND claimed = 0",
-                                       {playerId, tournamentId});
-            if (!rows || rows->empty()) {
-                return pf::core::Status::failure("no prize owed");
-            }
-            prize = rows->front();
-            if (auto claimed = database.exec("UPDATE tournament_prizes SET claimed = 1 WHERE player_id = ? AND tournament_id = ?",
-                                             {playerId, tournamentId});
-                !claimed) {
-                return claimed;
-            }
-            return addToBalance(database, playerId, prize["price"].get<int64_t>());
-        });
-        Json answer;
-        if (!done) {
-            answer = {{"result", "OK"}, {"claimed", false}, {"status", "failed"}, {"tournamentId", tournamentId}};
-        } else {
-            answer = {{"result", "OK"},
-                      {"claimed", true},
-                      {"xfeed", maskedText(static_cast<double>(balanceOf(database, playerId)))},
-                      {"price", prize["price"]},
-                      {"track", prize["track"]},
-                      {"tournamentName", prize["name"]},
-                      {"tournamentId", tournamentId},
-                      {"color", prize["color"]},
-                      {"position", prize["position"]}};
-        }
-        sendJson(response, withStateBlock(std::move(answer), *state, database, playerId));
-    });
-
-    server.addHandler(Method::Post, "/_control/gifts", [&server](const httplib::Request& request, httplib::Response& response) {
-        const Json gift = pf::json::parseOrDiscarded(request.body);
-        if (!gift.is_object() || !gift.contains("playerId") || !gift.contains("value") ||
-            (gift.value("type", "") != "COINS" && gift.value("type", "") != "FREESPINS")) {
-            sendJson(response, {{"error", "{playerId, type: COINS|FREESPINS, value} expected"}}, 400);
-            return;
-        }
-        if (auto wrong = wrongType(gift, {{"playerId", Expected::Text},
-                                          {"value", Expected::WholeNumber},
-                                          {"game", Expected::Text},
-                                          {"message", Expected::Text}})) {
-            sendJson(response, {{"error", *wrong}}, 400);
-            return;
-        }
-        const std::string id = "gift" + std::to_string(PlayerStore::drawSessionNumber());
-        if (auto stored = server.database().exec(
-                "INSERT INTO gifts (id, player_id, type, value, game, message, status) VALUES (?, ?, ?, ?, ?, ?, 'SUCCESS')",
-                {id, gift["playerId"], gift["type"], gift["value"], gift.value("game", Json()), gift.value("message", "")});
-            !stored) {
-            sendJson(response, {{"error", stored.error()}}, 400);
-            return;
-        }
-        sendJson(response, {{"id", id}});
-    });
-
-    server.addHandler(Method::Post, "/_control/tournamentPrizes", [&server](const httplib::Request& request, httplib::Response& response) {
-        const Json prize = pf::json::parseOrDiscarded(request.body);
-        if (!prize.is_object() || !prize.contains("playerId") || !prize.contains("tournamentId") || !prize.contains("price")) {
-            sendJson(response, {{"error", "{playerId, tournamentId, price} expected"}}, 400);
-            return;
-        }
-        if (auto wrong = wrongType(prize, {{"playerId", Expected::Text},
-                                           {"tournamentId", Expected::Text},
-                                           {"price", Expected::WholeNumber},
-                                           {"track", Expected::Text},
-                                           {"name", Expected::Text},
-                                           {"color", Expected::Text},
-                                           {"position", Expected::WholeNumber}})) {
-            sendJson(response, {{"error", *wrong}}, 400);
-            return;
-        }
-        if (auto stored = server.database().exec(
-                "INSERT OR REPLACE INTO tournament_prizes (player_id, tournament_id, price, track, name, color, position) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {prize["playerId"], prize["tournamentId"], prize["price"], prize.value("track", "low"),
-                 prize.value("name", ""), prize.value("color", "#ffffff"), prize.value("position", 1)});
-            !stored) {
-            sendJson(response, {{"error", stored.error()}}, 400);
-            return;
-        }
-        sendJson(response, Json::object());
-    });
+    addBalanceCall(server, state, "rating", rating);
+    addBalanceCall(server, state, "crossLink", crossLink);
+    server.addHandler(Method::Get, "/claimTournamentPrice",
+                      [&server, state](const httplib::Request& request, httplib::Response& response) {
+                          claimTournamentPrice(server, *state, request, response);
+                      });
+    server.addHandler(Method::Post, "/_control/gifts",
+                      [&server](const httplib::Request& request, httplib::Response& response) {
+                          controlGifts(server, request, response);
+                      });
+    server.addHandler(Method::Post, "/_control/tournamentPrizes",
+                      [&server](const httplib::Request& request, httplib::Response& response) {
+                          controlTournamentPrizes(server, request, response);
+                      });
 }
 
 }  // namespace velloran::devserver

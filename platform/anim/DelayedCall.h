@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/Connection.h"
+
 namespace pf::anim {
 
 namespace detail {
@@ -19,10 +21,14 @@ public:
     // True until a one-shot call has run, a repeated call has made its last call, or either
     // was cancelled.
     bool pending() const;
+    // The same call as a connection, for a ConnectionSet: disconnecting it cancels the call.
+    operator pf::core::Connection() const;  // NOLINT(google-explicit-constructor)
 
 private:
     friend class FrameClock;
+    friend struct detail::CallItem;
     explicit DelayedCall(std::weak_ptr<detail::CallItem> item) : item_(std::move(item)) {}
+    static void cancelItem(detail::CallItem& item);
     std::weak_ptr<detail::CallItem> item_;
 };
 

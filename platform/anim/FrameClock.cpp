@@ -11,7 +11,7 @@ namespace pf::anim {
 namespace detail {
 
 // One delayed, repeated or per-frame call. The clock's queue and the handles share it.
-struct CallItem {
+struct CallItem : pf::core::ConnectionBody {
     std::function<void()> fn;
     std::function<void(double)> perFrame;
     FrameClock* clock = nullptr;
@@ -33,6 +33,9 @@ struct CallItem {
         fn = nullptr;
         perFrame = nullptr;
     }
+
+    void disconnect() override { DelayedCall::cancelItem(*this); }
+    bool connected() const override { return !cancelled && !done && clock != nullptr; }
 };
 
 }  // namespace detail
@@ -52,26 +55,35 @@ double nonNegative(double seconds) {
 }  // namespace
 
 void DelayedCall::cancel() {
-    auto item = item_.lock();
-    if (!item || item->cancelled || item->done) {
+    if (auto item = item_.lock()) {
+        cancelItem(*item);
+    }
+}
+
+void DelayedCall::cancelItem(detail::CallItem& item) {
+    if (item.cancelled || item.done) {
         return;
     }
-    item->cancelled = true;
-    if (item->clock != nullptr) {
-        if (item->everyFrame) {
-            item->clock->noteCancelled();
-        } else if (item->inHeap) {
-            ++item->clock->cancelledInHeap_;
+    item.cancelled = true;
+    if (item.clock != nullptr) {
+        if (item.everyFrame) {
+            item.clock->noteCancelled();
+        } else if (item.inHeap) {
+            ++item.clock->cancelledInHeap_;
         }
     }
-    if (!item->running) {
-        item->release();
+    if (!item.running) {
+        item.release();
     }
 }
 
 bool DelayedCall::pending() const {
     auto item = item_.lock();
-    return item && !item->cancelled && !item->done && item->clock != nullptr;
+    return item && item->connected();
+}
+
+DelayedCall::operator pf::core::Connection() const {
+    return pf::core::Connection(std::weak_ptr<pf::core::ConnectionBody>(item_));
 }
 
 FrameClock::FrameClock() = default;

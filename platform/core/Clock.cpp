@@ -8,31 +8,43 @@
 namespace pf::core {
 
 namespace detail {
-struct ScheduledItem {
+struct ScheduledItem : ConnectionBody {
     std::function<void()> fn;
     Clock* clock = nullptr;
     LivenessToken clockAlive;
     bool done = false;
+
+    void disconnect() override { TimerHandle::cancelItem(*this); }
+    bool connected() const override { return !done && clockAlive; }
 };
 }  // namespace detail
 
 void TimerHandle::cancel() {
-    auto item = item_.lock();
-    if (!item || item->done) {
+    if (auto item = item_.lock()) {
+        cancelItem(*item);
+    }
+}
+
+void TimerHandle::cancelItem(detail::ScheduledItem& item) {
+    if (item.done) {
         return;
     }
-    item->done = true;
+    item.done = true;
     // Released after the item is marked, so that captures whose destruction cancels again find it done.
-    auto fn = std::move(item->fn);
-    item->fn = nullptr;
-    if (item->clockAlive) {
-        item->clock->noteCancelled();
+    auto fn = std::move(item.fn);
+    item.fn = nullptr;
+    if (item.clockAlive) {
+        item.clock->noteCancelled();
     }
 }
 
 bool TimerHandle::pending() const {
     auto item = item_.lock();
-    return item && !item->done && item->clockAlive;
+    return item && item->connected();
+}
+
+TimerHandle::operator Connection() const {
+    return Connection(std::weak_ptr<ConnectionBody>(item_));
 }
 
 Clock::Clock() = default;

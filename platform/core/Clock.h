@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Connection.h"
 #include "platform/core/LivenessGuard.h"
 
 namespace pf::core {
@@ -23,10 +24,14 @@ public:
     void cancel();
     // True until the call has run or been cancelled.
     bool pending() const;
+    // The same call as a connection, for a ConnectionSet: disconnecting it cancels the call.
+    operator Connection() const;  // NOLINT(google-explicit-constructor)
 
 private:
     friend class Clock;
+    friend struct detail::ScheduledItem;
     explicit TimerHandle(std::weak_ptr<detail::ScheduledItem> item) : item_(std::move(item)) {}
+    static void cancelItem(detail::ScheduledItem& item);
     std::weak_ptr<detail::ScheduledItem> item_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <vector>
 
@@ -57,7 +58,9 @@ private:
     Connection connection_;
 };
 
-// The connections of one component, cut together when the component is destroyed.
+// The connections of one component, cut together when the component is destroyed: its listeners,
+// and its delayed calls and timers too (their handles convert to a Connection, and cutting one
+// cancels it). Whatever a component keeps here cannot run once the set is cut.
 class ConnectionSet {
 public:
     ConnectionSet() = default;
@@ -70,6 +73,14 @@ public:
 
     void add(Connection connection);
     ConnectionSet& operator+=(Connection connection);
+    // Adds a handle that converts to a Connection (a delayed call, a timer) and returns it, for an
+    // owner that also cancels that one early: `blink_ = connections_.keep(clock.repeatCall(...))`.
+    template <class Handle>
+        requires std::convertible_to<const Handle&, Connection>
+    Handle keep(Handle handle) {
+        add(Connection(handle));
+        return handle;
+    }
     void disconnectAll();
     // Connections still held (some may have been cut elsewhere since).
     std::size_t size() const { return connections_.size(); }

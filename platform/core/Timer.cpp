@@ -48,11 +48,7 @@ void Timer::setRepeatCount(int repeatCount) {
 }
 
 void Timer::scheduleNext() {
-    pending_ = clock_.schedule(delayMs_, [this, alive = guard_.token()] {
-        if (alive) {
-            tick();
-        }
-    });
+    pending_ = clock_.schedule(delayMs_, [this] { tick(); });
 }
 
 void Timer::tick() {

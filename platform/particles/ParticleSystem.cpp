@@ -107,9 +107,7 @@ ParticleSystem::ParticleSystem(Token, ParticleConfig config, std::shared_ptr<dis
     updateFrameGeometry();
 }
 
-ParticleSystem::~ParticleSystem() {
-    clockCall_.cancel();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::updateFrameGeometry() {
     geometry_.clear();
@@ -310,9 +308,9 @@ void ParticleSystem::step(Particle& p, double dt) const {
 void ParticleSystem::addToClock(anim::FrameClock& clock) {
     clockCall_.cancel();
     std::weak_ptr<DisplayObject> weak = weak_from_this();
-    clockCall_ = clock.everyFrame([weak](double seconds) {
+    clockCall_ = calls_.keep(clock.everyFrame([weak](double seconds) {
         if (auto self = weak.lock()) static_cast<ParticleSystem&>(*self).advanceTime(seconds);
-    });
+    }));
 }
 
 void ParticleSystem::removeFromClock() {

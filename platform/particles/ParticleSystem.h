@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Result.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"
@@ -152,6 +153,7 @@ private:
     bool emitting_ = false;
     bool completionPending_ = false;
     anim::DelayedCall clockCall_;
+    core::ConnectionSet calls_;  // cancelled at destruction
 };
 
 }  // namespace pf::particles

@@ -11,10 +11,7 @@ namespace pf::skel {
 
 Factory::Factory(pf::anim::FrameClock& clock) : clock_(clock) {}
 
-Factory::~Factory() {
-    guard_.revoke();
-    for (auto& call : pending_) call.cancel();
-}
+Factory::~Factory() = default;
 
 std::shared_ptr<Factory> Factory::create() { return std::make_shared<Factory>(pf::anim::FrameClock::main()); }
 
@@ -38,15 +35,7 @@ pf::core::Status Factory::parse(std::span<const uint8_t> bytes) {
             status = pf::core::Status::failure(bundle.error());
         }
     }
-    pending_.erase(
-        std::remove_if(pending_.begin(), pending_.end(), [](const auto& c) { return !c.pending(); }),
-        pending_.end());
-    pending_.push_back(clock_.delayCall(
-        [this, alive = guard_.token(), status] {
-            if (!alive) return;
-            onComplete.dispatch(status);
-        },
-        0));
+    pending_ += clock_.delayCall([this, status] { onComplete.dispatch(status); }, 0);
     return status;
 }
 
@@ -87,8 +76,7 @@ std::shared_ptr<Armature> Factory::buildArmature(std::string_view name) const {
 void Factory::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    for (auto& call : pending_) call.cancel();
-    pending_.clear();
+    pending_.disconnectAll();
     for (auto& a : atlases_) a->dispose();
     atlases_.clear();
     skeletons_.clear();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/anim/DelayedCall.h"
-#include "platform/core/LivenessGuard.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Result.h"
 #include "platform/core/Signal.h"
 #include "platform/skel/SkeletonData.h"
@@ -75,8 +75,7 @@ private:
     bool disposed_ = false;
     std::vector<std::shared_ptr<SkeletonData>> skeletons_;
     std::vector<std::shared_ptr<TextureAtlas>> atlases_;
-    std::vector<pf::anim::DelayedCall> pending_;
-    pf::core::LivenessGuard guard_;
+    pf::core::ConnectionSet pending_;  // the completions not yet reported
 };
 
 }  // namespace pf::skel

@@ -15,7 +15,7 @@ Button::Button() : labelRenderer_(TextRenderer::create()) {
     });
 }
 
-Button::~Button() { longPressTimer_.cancel(); }
+Button::~Button() = default;
 
 void Button::initialize() {
     labelRenderer_->setTouchable(false);
@@ -143,11 +143,11 @@ void Button::onTouch(const display::TouchEvent& event) {
             if (isLongPressEnabled) {
                 std::weak_ptr<display::DisplayObject> weak = weak_from_this();
                 const auto ms = static_cast<int64_t>(std::llround(longPressDuration * 1000.0));
-                longPressTimer_ = pf::core::Clock::runtime().schedule(ms, [weak, this] {
+                longPressTimer_ = connections_.keep(pf::core::Clock::runtime().schedule(ms, [weak, this] {
                     if (weak.expired() || !pressed_ || state_ != ButtonState::Down) return;
                     longPressed_ = true;
                     onLongPress.dispatch();
-                });
+                }));
             }
             break;
         }

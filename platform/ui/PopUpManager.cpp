@@ -28,7 +28,6 @@ display::Stage* stageOf(display::DisplayObjectContainer* root) {
 PopUpManager::PopUpManager() = default;
 
 PopUpManager::~PopUpManager() {
-    guard_.revoke();
     for (auto& entry : entries_) entry->connections.disconnectAll();
 }
 
@@ -81,15 +80,11 @@ std::shared_ptr<display::DisplayObject> PopUpManager::addPopUp(std::shared_ptr<d
     Entry* raw = entry.get();
     entries_.push_back(std::move(entry));
 
-    const pf::core::LivenessToken alive = guard_.token();
     const display::DisplayObject* key = popUp.get();
-    raw->connections +=
-        popUp->addEventListener(display::events::kRemovedFromStage, [this, alive, key](pf::core::Event&) {
-            if (alive) left(key, false);
-        });
+    raw->connections += popUp->addEventListener(display::events::kRemovedFromStage,
+                                                [this, key](pf::core::Event&) { left(key, false); });
     if (auto* control = dynamic_cast<Control*>(popUp.get())) {
-        raw->connections += control->onResize.add([this, alive, key] {
-            if (!alive) return;
+        raw->connections += control->onResize.add([this, key] {
             if (const Entry* e = find(key); e != nullptr && e->centered) centerPopUp(*e->popUp);
         });
     }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/core/Connection.h"
-#include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -88,7 +87,6 @@ private:
     display::DisplayObjectContainer* root_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;
     pf::core::ScopedConnection frameConnection_;
-    pf::core::LivenessGuard guard_;
 };
 
 }  // namespace pf::ui

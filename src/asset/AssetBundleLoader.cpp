@@ -101,19 +101,13 @@ void AssetBundleLoader::loadFile(const std::string& key) {
         DebugConsole::getInstance().warn("AssetBundleLoader: stored " + path +
                                          " unreadable: " + stored.error());
     }
-    const pf::core::LivenessToken alive = alive_.token();
     // The URL is known only once the download is started; the handlers read it from the loader.
     const std::string url = loadUtil_->loadBinaryFileFromUrl(
-        [this, alive, key](UrlLoader& loader) {
-            if (alive) {
-                onFileDownloaded(loader.requestedUrl(), key, loader);
-            }
-        },
-        [this, alive, key](UrlLoader& loader, const LoaderError& error) {
-            if (alive) {
-                onFileFailed(loader.requestedUrl(), key, loader, error);
-            }
-        },
+        alive_.whileAlive(
+            [this, key](UrlLoader& loader) { onFileDownloaded(loader.requestedUrl(), key, loader); }),
+        alive_.whileAlive([this, key](UrlLoader& loader, const LoaderError& error) {
+            onFileFailed(loader.requestedUrl(), key, loader, error);
+        }),
         path);
     filesLoading_.emplace(url, key);
 }

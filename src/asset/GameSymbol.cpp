@@ -17,9 +17,7 @@ GameSymbol::GameSymbol(const std::shared_ptr<pf::skel::Factory>& factory, const 
                        std::shared_ptr<pf::display::DisplayObjectContainer> container)
     : Asset(factory, symbolName, std::move(container)) {}
 
-GameSymbol::~GameSymbol() {
-    childWait_.cancel();
-}
+GameSymbol::~GameSymbol() = default;
 
 void GameSymbol::add(double x, double y, const std::string& initialState) {
     Asset::add(x, y, initialState);
@@ -56,7 +54,7 @@ void GameSymbol::playChild(const std::string& state, const std::string& layerNam
     if (!armature_->getSlot(layerName_)) {
         return;
     }
-    childWait_ = pf::anim::FrameClock::main().everyFrame([this](double) { checkChild(); });
+    childWait_ = connections_.keep(pf::anim::FrameClock::main().everyFrame([this](double) { checkChild(); }));
 }
 
 void GameSymbol::checkChild() {

@@ -4,6 +4,7 @@
 
 #include "asset/Asset.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 
 namespace velloran {
 
@@ -45,6 +46,7 @@ private:
     int playTimes_ = 1;
     int grandChildPlayTimes_ = 1;
     pf::anim::DelayedCall childWait_;
+    pf::core::ConnectionSet connections_;
 };
 
 }  // namespace velloran

@@ -105,17 +105,13 @@ bool ActionLogger::checkReturnToForeground() {
 }
 
 void ActionLogger::expired() {
-    const pf::core::LivenessToken alive = guard_.token();
     AlertSpec spec{.title = "Paused",
                    .text = "Click to resume playing",
-                   .buttons = {AlertButton{"Resume", [this, alive] {
-                                               if (!alive) {
-                                                   return;
-                                               }
+                   .buttons = {AlertButton{"Resume", guard_.whileAlive([this] {
                                                pausedAlert_.reset();
                                                logAction("resume - button");
                                                SlotSignals::resume.dispatch();
-                                           }}}};
+                                           })}}};
     if (pausedAlert_) {
         pausedAlert_->close();
     }

@@ -14,16 +14,14 @@ CountDownCounter::CountDownCounter(std::shared_ptr<ITextLabel> label, pf::core::
                                    std::string suffix)
     : label_(std::move(label)), completed_(&completed), suffix_(std::move(suffix)) {}
 
-CountDownCounter::~CountDownCounter() {
-    repeat_.cancel();
-}
+CountDownCounter::~CountDownCounter() = default;
 
 void CountDownCounter::countDown(double amount, double duration) {
     repeat_.cancel();
     amount_ = amount;
     durationMs_ = duration;
     startTime_ = pf::core::Clock::runtime().nowMs();
-    repeat_ = pf::anim::FrameClock::main().repeatCall([this] { tick(); }, 0.05);
+    repeat_ = connections_.keep(pf::anim::FrameClock::main().repeatCall([this] { tick(); }, 0.05));
 }
 
 void CountDownCounter::dispose() {

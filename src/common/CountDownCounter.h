@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Signal.h"
 
 namespace velloran {
@@ -37,6 +38,7 @@ private:
     double durationMs_ = 0;
     int64_t startTime_ = 0;
     pf::anim::DelayedCall repeat_;
+    pf::core::ConnectionSet connections_;
 };
 
 }  // namespace velloran

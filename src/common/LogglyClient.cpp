@@ -107,11 +107,12 @@ void LogglyClient::send(const std::string& action, const pf::json::Value& payloa
         request.url = DeploymentSettings::current().logServiceUrl() + "/inputs/" + token_ + "/tag/" + tag_;
         request.body = event.dump(-1, ' ', false, pf::json::Value::error_handler_t::replace);
 
-        auto report = [alive = guard_.token(), callback](const LogglyOutcome& outcome) {
-            if (alive && callback) {
-                callback(outcome);
-            }
-        };
+        const std::function<void(const LogglyOutcome&)> report =
+            guard_.whileAlive([callback](const LogglyOutcome& outcome) {
+                if (callback) {
+                    callback(outcome);
+                }
+            });
         pf::net::HttpCallbacks callbacks;
         callbacks.onStatus = [report](int status) {
             if (status != 200) {

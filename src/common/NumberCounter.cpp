@@ -64,12 +64,11 @@ void NumberCounter::reset() {
         return;
     }
     pendingReset_.cancel();
-    pendingReset_ = pf::anim::FrameClock::main().delayCall([this] { doReset(); }, (minShowTime_ - shownFor) / 1000);
+    pendingReset_ = deferred_.keep(
+        pf::anim::FrameClock::main().delayCall([this] { doReset(); }, (minShowTime_ - shownFor) / 1000));
 }
 
 void NumberCounter::destroy() {
-    repeat_.cancel();
-    pendingReset_.cancel();
     deferred_.disconnectAll();
     animating_ = false;
     display_ = nullptr;
@@ -82,7 +81,7 @@ void NumberCounter::startCount(double from, double to, double duration) {
     durationMs_ = duration * 1000;
     startTime_ = now();
     animating_ = true;
-    repeat_ = pf::anim::FrameClock::main().repeatCall([this] { tick(); }, kRefreshSeconds);
+    repeat_ = deferred_.keep(pf::anim::FrameClock::main().repeatCall([this] { tick(); }, kRefreshSeconds));
 }
 
 void NumberCounter::tick() {

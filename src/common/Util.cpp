@@ -160,17 +160,12 @@ double Util::semanticVersionToNumber(std::string_view version) {
     }
 }
 
-pf::core::Result<std::string> Util::decryptData(std::string& bytes, std::string_view keyHex) {
+pf::core::Result<std::string> Util::decryptData(std::string_view bytes, std::string_view keyHex) {
     pf::core::Result<std::string> key = pf::codec::Des::keyFromHex(keyHex);
     if (!key.ok()) {
         return pf::core::Result<std::string>::failure(key.error());
     }
-    pf::core::Result<std::string> plain = pf::codec::Des::decryptEcb(key.value(), bytes);
-    if (!plain.ok()) {
-        return plain;
-    }
-    bytes = plain.value();
-    return plain;
+    return pf::codec::Des::decryptEcb(key.value(), bytes);
 }
 
 std::string Util::getFontStyle(const std::string& fontName, double size, double colour,

@@ -45,9 +45,9 @@ public:
     // makes the result NaN. Only versions with the same number of parts compare meaningfully.
     static double semanticVersionToNumber(std::string_view version);
 
-    // Deciphers `bytes` in place (DES-ECB, PKCS#5) under the key given as 16 hexadecimal digits
-    // and returns them as text. Fails, leaving `bytes` as they were, on a bad key or bad padding.
-    static pf::core::Result<std::string> decryptData(std::string& bytes, std::string_view keyHex);
+    // Deciphers `bytes` (DES-ECB, PKCS#5) under the key given as 16 hexadecimal digits and returns
+    // the plain text. Fails on a bad key or bad padding.
+    static pf::core::Result<std::string> decryptData(std::string_view bytes, std::string_view keyHex);
 
     // The style name of an ad-hoc text style: font, size, decimal colour, alignment and scale
     // written one after another; the style is registered with the theme the first time.

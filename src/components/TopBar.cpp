@@ -52,7 +52,6 @@ TopBar::TopBar(std::shared_ptr<AssetBundleLoader> bundleLoader, double fixedScal
 TopBar::~TopBar() {
     connections_.disconnectAll();
     spinConnections_.disconnectAll();
-    pendingRestore_.cancel();
     connectTrigger_.disconnect();
     if (tournamentWidget_) tournamentWidget_->dispose();
 }
@@ -74,8 +73,8 @@ void TopBar::setSlotMachineConfig(const std::shared_ptr<ISlotMachineConfig>& con
     spinConnections_ += SlotSignals::postSpin.add([this] { restore(); });
     if (topBarAlphaSettings_->dimsAtStartup()) {
         dim();
-        pendingRestore_ =
-            FrameClockUtil::delayCall([this] { restore(); }, topBarAlphaSettings_->hideDurationStartup());
+        pendingRestore_ = connections_.keep(
+            FrameClockUtil::delayCall([this] { restore(); }, topBarAlphaSettings_->hideDurationStartup()));
     }
 }
 

@@ -245,11 +245,11 @@ void ErrorHandler::showNow(const AlertSpec& spec, const AlertSlot& slot) {
 
 void ErrorHandler::showNative() {
     pf::runtime::Runtime::instance().nativeAlert("No internet connection", "Click retry to reconnect",
-                                                 {"Retry"}, [alive = guard_.token(), this](int button) {
-                                                     if (button == 0 && alive) {
+                                                 {"Retry"}, guard_.whileAlive([this](int button) {
+                                                     if (button == 0) {
                                                          retry();
                                                      }
-                                                 });
+                                                 }));
 }
 
 }  // namespace velloran

@@ -1,6 +1,7 @@
 #include "keepAlive/KeepAlive.h"
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "common/ClientConfig.h"
@@ -91,11 +92,7 @@ void KeepAlive::send(bool force) {
     }
     restartTimer(period_);
     waiting_ = true;
-    auto done = [this, alive = guard_.token()] {
-        if (alive) {
-            waiting_ = false;
-        }
-    };
+    const std::function<void()> done = guard_.whileAlive([this] { waiting_ = false; });
     RequestLoader::GET(
         address_, [done](const pf::json::Value&) { done(); }, false, ErrorIds::NR_KEEP_ALIVE,
         {{"playerId", ClientConfig::player->getId()}}, {}, done);

@@ -75,21 +75,14 @@ GameLoader::GameLoader(Definition definition) : def_(std::move(definition)) {
     def_.loadingOverlay->addChild(iconContainer_);
     def_.loadingOverlay->setVisible(false);
 
-    const pf::core::LivenessToken alive = guard_.token();
-    connections_ += SlotSignals::componentLoaded.add([this, alive](const std::string& name) {
-        if (alive) onComponentLoaded(name);
-    });
-    connections_ += SlotSignals::nextGame.add([this, alive] {
-        if (alive) swipe(-1, -SizeConfig::STAGE_WIDTH, "nextGame");
-    });
-    connections_ += SlotSignals::previousGame.add([this, alive] {
-        if (alive) swipe(1, SizeConfig::STAGE_WIDTH, "previousGame");
-    });
-    connections_ += SlotSignals::switchGame.add([this, alive](const std::string& id) {
-        if (alive) onSwitchGame(id);
-    });
-    connections_ += SlotSignals::preloadGame.add([this, alive](const std::shared_ptr<GameData>& game) {
-        if (!alive || !game) return;
+    connections_ +=
+        SlotSignals::componentLoaded.add([this](const std::string& name) { onComponentLoaded(name); });
+    connections_ += SlotSignals::nextGame.add([this] { swipe(-1, -SizeConfig::STAGE_WIDTH, "nextGame"); });
+    connections_ +=
+        SlotSignals::previousGame.add([this] { swipe(1, SizeConfig::STAGE_WIDTH, "previousGame"); });
+    connections_ += SlotSignals::switchGame.add([this](const std::string& id) { onSwitchGame(id); });
+    connections_ += SlotSignals::preloadGame.add([this](const std::shared_ptr<GameData>& game) {
+        if (!game) return;
         if (def_.preloadGame) {
             def_.preloadGame(game);
         } else {
@@ -97,26 +90,17 @@ GameLoader::GameLoader(Definition definition) : def_(std::move(definition)) {
                                              game->name());
         }
     });
-    connections_ +=
-        SlotSignals::preloadGameComplete.add([this, alive](const std::shared_ptr<GameData>& game) {
-            if (!alive || !game) return;
-            std::vector<std::shared_ptr<GameData>>& stored = def_.gameConfig->loadedGames;
-            if (std::find(stored.begin(), stored.end(), game) == stored.end()) {
-                stored.push_back(game);
-            }
-        });
-    connections_ += SlotSignals::unloadCurrentGame.add([this, alive] {
-        if (alive) unloadCurrentGame();
+    connections_ += SlotSignals::preloadGameComplete.add([this](const std::shared_ptr<GameData>& game) {
+        if (!game) return;
+        std::vector<std::shared_ptr<GameData>>& stored = def_.gameConfig->loadedGames;
+        if (std::find(stored.begin(), stored.end(), game) == stored.end()) {
+            stored.push_back(game);
+        }
     });
-    connections_ += SlotSignals::loadCurrentGame.add([this, alive] {
-        if (alive) loadCurrentGame();
-    });
-    connections_ += SlotSignals::resume.add([this, alive] {
-        if (alive) gameSequenceId_ = 1;
-    });
-    connections_ += Signals::disposeGameIcons.add([this, alive] {
-        if (alive) disposeGameIcons();
-    });
+    connections_ += SlotSignals::unloadCurrentGame.add([this] { unloadCurrentGame(); });
+    connections_ += SlotSignals::loadCurrentGame.add([this] { loadCurrentGame(); });
+    connections_ += SlotSignals::resume.add([this] { gameSequenceId_ = 1; });
+    connections_ += Signals::disposeGameIcons.add([this] { disposeGameIcons(); });
 }
 
 GameLoader::~GameLoader() {
@@ -125,7 +109,6 @@ GameLoader::~GameLoader() {
     readyConnections_.disconnectAll();
     gameLoadedConnection_.disconnect();
     reloadConnection_.disconnect();
-    delayedLoad_.cancel();
     pf::anim::FrameClock& clock = pf::anim::FrameClock::main();
     if (slideTween_) clock.remove(slideTween_);
     if (overlayFade_) clock.remove(overlayFade_);
@@ -198,10 +181,7 @@ void GameLoader::start() {
 void GameLoader::firstStart() {
     started_ = true;
     startPhase_ = true;
-    const pf::core::LivenessToken alive = guard_.token();
-    gameLoadedConnection_ = SlotSignals::gameLoaded.add([this, alive](const std::string& id) {
-        if (alive) onGameLoaded(id);
-    });
+    gameLoadedConnection_ = SlotSignals::gameLoaded.add([this](const std::string& id) { onGameLoaded(id); });
 
     const std::optional<std::string> linked = def_.gameConfig->startGame;
     if (linked && !entryOf(def_.gameConfig->loadedGames, *linked)) {
@@ -260,10 +240,8 @@ void GameLoader::restart() {
         SlotSignals::slotMachineConfigLoaded.dispatch(built->game->getConfig());
         return;
     }
-    const pf::core::LivenessToken alive = guard_.token();
     reloadConnection_.disconnect();
-    reloadConnection_ = SlotSignals::gameLoaded.addOnce([this, alive](const std::string& id) {
-        if (!alive) return;
+    reloadConnection_ = SlotSignals::gameLoaded.addOnce([this](const std::string& id) {
         UpstartSignals::minimalLoaderComplete.dispatch();
         if (BuiltGame* built = findBuilt(id)) {
             SlotSignals::slotMachineConfigLoaded.dispatch(built->game->getConfig());
@@ -329,10 +307,8 @@ void GameLoader::recordComponent(const std::string& name) {
 }
 
 void GameLoader::gameReady(const std::string& id) {
-    const pf::core::LivenessToken alive = guard_.token();
     // A game that finished loading in the background is shown when the app returns.
-    readyConnections_ += pf::runtime::Runtime::instance().runWhenActive([this, alive, id] {
-        if (!alive) return;
+    readyConnections_ += pf::runtime::Runtime::instance().runWhenActive([this, id] {
         BuiltGame* built = findBuilt(id);
         if (!built) return;
         const std::shared_ptr<ISlotMachine> game = built->game;
@@ -396,19 +372,17 @@ void GameLoader::swipe(int32_t step, double overlayStartX, const char* eventName
     currentGame_ = target;
     addLoadImage(target);
     def_.loadingOverlay->setX(overlayStartX);
-    const pf::core::LivenessToken alive = guard_.token();
     slideTween_ = FrameClockUtil::tween(
         def_.loadingOverlay, kSlideSeconds,
-        {{"x", 0}, {"transition", "linear"}, {"onComplete", [this, alive] {
-                                                  if (!alive) return;
+        {{"x", 0}, {"transition", "linear"}, {"onComplete", guard_.whileAlive([this] {
                                                   const std::optional<std::string> oldId = loadedGame_;
                                                   const std::optional<std::string> newId = currentGame_;
-                                                  delayedLoad_ = FrameClockUtil::delayCall(
-                                                      [this, alive, oldId, newId] {
-                                                          if (alive && newId) addNewGame(oldId, *newId);
+                                                  delayedLoad_ = connections_.keep(FrameClockUtil::delayCall(
+                                                      [this, oldId, newId] {
+                                                          if (newId) addNewGame(oldId, *newId);
                                                       },
-                                                      kBuildDelaySeconds);
-                                              }}});
+                                                      kBuildDelaySeconds));
+                                              })}});
     sendSwitchEvent(eventName, from, target);
 }
 
@@ -514,11 +488,10 @@ void GameLoader::addLoadImage(const std::string& id) {
             GameIconAssets::GAME_ICON_ASSET_NAME, GameIconAssets::GameIconAsset)},
         SizeConfig::UI_SCALE_FACTOR, iconLoadedSignal_,
         StringFileAssetDataMapFactory::createIconAssetDataMap(entries));
-    const pf::core::LivenessToken alive = guard_.token();
     const std::weak_ptr<AssetBundleLoader> loader = iconLoader_;
-    connections_ += iconLoadedSignal_.addOnce([this, alive, loader] {
+    connections_ += iconLoadedSignal_.addOnce([this, loader] {
         // Only the load of the current loader: one replaced meanwhile reports to nobody.
-        if (alive && loader.lock() == iconLoader_) iconLoaded();
+        if (loader.lock() == iconLoader_) iconLoaded();
     });
 
     if (overlayFade_) {
@@ -568,15 +541,13 @@ void GameLoader::hideOverlay() {
 void GameLoader::fadeOverlayOut() {
     pf::anim::FrameClock& clock = pf::anim::FrameClock::main();
     if (overlayFade_) clock.remove(overlayFade_);
-    const pf::core::LivenessToken alive = guard_.token();
     overlayFade_ = FrameClockUtil::tween(
         def_.loadingOverlay, kFadeSeconds,
-        {{"alpha", 0}, {"transition", "linear"}, {"onComplete", [this, alive] {
-                                                      if (!alive) return;
+        {{"alpha", 0}, {"transition", "linear"}, {"onComplete", guard_.whileAlive([this] {
                                                       overlayFade_.reset();
                                                       hideOverlay();
                                                       Signals::disposeGameIcons.dispatch();
-                                                  }}});
+                                                  })}});
 }
 
 // --- unload and load, icons ------------------------------------------------------------------

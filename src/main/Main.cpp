@@ -80,36 +80,24 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
 
     player = std::make_shared<Player>();
 
-    const pf::core::LivenessToken alive = guard_.token();
-    constructorConnections_ += SlotSignals::reload.add([this, alive] {
-        if (alive) reloadApplication();
-    });
-    constructorConnections_ += SlotSignals::stopApplication.add([this, alive] {
-        if (alive) stopped_ = true;
-    });
-    constructorConnections_ += SlotSignals::connectedWithFacebook.add([this, alive](const std::string&) {
-        if (alive) reloadApplication();
-    });
+    constructorConnections_ += SlotSignals::reload.add([this] { reloadApplication(); });
+    constructorConnections_ += SlotSignals::stopApplication.add([this] { stopped_ = true; });
+    constructorConnections_ +=
+        SlotSignals::connectedWithFacebook.add([this](const std::string&) { reloadApplication(); });
     constructorConnections_ +=
         SlotSignals::autoSpinStarted.add([] { pf::runtime::Runtime::instance().setKeepAwake(true); });
     constructorConnections_ +=
         SlotSignals::autoSpinStopped.add([] { pf::runtime::Runtime::instance().setKeepAwake(false); });
     constructorConnections_ += SlotSignals::inactive.add([] { SlotSignals::disableGameButtons.dispatch(); });
-    constructorConnections_ += SlotSignals::resume.add([this, alive] {
-        if (alive) onResume();
-    });
-    constructorConnections_ += SlotSignals::slotMachineConfigLoaded.add(
-        [this, alive](const std::shared_ptr<ISlotMachineConfig>& config) {
-            if (!alive) return;
+    constructorConnections_ += SlotSignals::resume.add([this] { onResume(); });
+    constructorConnections_ +=
+        SlotSignals::slotMachineConfigLoaded.add([this](const std::shared_ptr<ISlotMachineConfig>& config) {
             slotMachineConfig_ = config;
             if (ui) ui->setSlotMachineConfig(config);
         });
-    constructorConnections_ += SignalingPopUpManager::addedPopUp.add([this, alive] {
-        if (alive) onPopUpAdded();
-    });
-    constructorConnections_ += SignalingPopUpManager::removedPopUp.add([this, alive](int32_t remaining) {
-        if (alive) onPopUpRemoved(remaining);
-    });
+    constructorConnections_ += SignalingPopUpManager::addedPopUp.add([this] { onPopUpAdded(); });
+    constructorConnections_ +=
+        SignalingPopUpManager::removedPopUp.add([this](int32_t remaining) { onPopUpRemoved(remaining); });
 
     errorHandler_ = ErrorHandler::getInstance();
     // Every fatal alert ends with the environment's name, also after a reload has reset the
@@ -121,22 +109,13 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
     environmentConfigRequest_ =
         std::make_shared<EnvironmentConfigRequest>(DeploymentSettings::current().environmentServerUrl());
     constructorConnections_ += environmentConfigRequest_->completed.add(
-        [this, alive](const std::shared_ptr<EnvironmentConfig>& environment) {
-            if (alive) environmentLoaded(environment);
-        });
+        [this](const std::shared_ptr<EnvironmentConfig>& environment) { environmentLoaded(environment); });
     environmentConfigRequest_->load();
     console.debug("Main: environment requested");
 }
 
 Main::~Main() {
     guard_.revoke();
-    upstart_.reset();
-    // The published record is this run's player: it goes with its owner, before the statics that
-    // its destruction still talks to (the log redactor).
-    if (ClientConfig::player == player) {
-        ClientConfig::player.reset();
-    }
-    unpauseAutoSpinDelayCall_.cancel();
     resumeConnection_.disconnect();
     playerDataConnection_.disconnect();
     constructorConnections_.disconnectAll();
@@ -146,6 +125,12 @@ Main::~Main() {
     initAllConnections_.disconnectAll();
     delayedResultReplay_.disconnect();
     delayedFreespinReplay_.disconnect();
+    upstart_.reset();
+    // The published record is this run's player: it goes with its owner, before the statics that
+    // its destruction still talks to (the log redactor).
+    if (ClientConfig::player == player) {
+        ClientConfig::player.reset();
+    }
     // The animation clock is shared by the run: it does not stay stopped by a controller that is gone.
     if (paused_) pf::skel::WorldClock::main().setPaused(false);
 }
@@ -193,13 +178,9 @@ void Main::init() {
     console.debug("OS: " + capabilities.os);
     console.debug("Device: " + deviceUtils_->getDevice().value_or("null"));
 
-    const pf::core::LivenessToken alive = guard_.token();
-    pf::ext::SocialNetwork::instance().init(
-        GameConfig::getInstance().appId.value_or(""),
-        [this, alive] {
-            if (alive) initFacebook();
-        },
-        ClientConfig::serverUrl + "/");
+    pf::ext::SocialNetwork::instance().init(GameConfig::getInstance().appId.value_or(""),
+                                            guard_.whileAlive([this] { initFacebook(); }),
+                                            ClientConfig::serverUrl + "/");
 
     soundManager_ = std::make_unique<SoundManager>();
     UpstartSignals::mainInitComplete.dispatch();
@@ -274,7 +255,6 @@ void Main::initUI() {
 }
 
 void Main::initAll() {
-    const pf::core::LivenessToken alive = guard_.token();
     if (ui) ui->init(slotMachineConfig_);
     // The level is worked out afresh from the record's XP at every start and reload: the keeper
     // would otherwise add the record's XP to what it holds, and report the sum to the server.
@@ -285,14 +265,10 @@ void Main::initAll() {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }
     addBalanceListeners();
-    initAllConnections_ += SlotSignals::logout.add([this, alive] {
-        if (alive) onLogout();
-    });
-    initAllConnections_ += SlotSignals::updatePromoCode.add([this, alive](const std::string& code) {
-        if (alive) updatePromoCode(code);
-    });
-    initAllConnections_ += SlotSignals::appActivated.add([this, alive] {
-        if (!alive) return;
+    initAllConnections_ += SlotSignals::logout.add([this] { onLogout(); });
+    initAllConnections_ +=
+        SlotSignals::updatePromoCode.add([this](const std::string& code) { updatePromoCode(code); });
+    initAllConnections_ += SlotSignals::appActivated.add([this] {
         DebugConsole::getInstance().debug("onAppActivated");
         if (appLoadComplete_) GameConfig::getInstance().updateValues();
     });

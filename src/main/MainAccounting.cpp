@@ -113,71 +113,55 @@ int32_t Main::gameSequenceId() const {
 void Main::initAccounting() {
     crossUpdate_ = std::make_unique<CrossUpdateRequest>();
     freeSpinRequest_ = std::make_unique<FreeSpinRequest>();
-    const pf::core::LivenessToken alive = guard_.token();
-    constructorConnections_ += UpdateBalanceRequest::settled.add([this, alive] {
-        if (alive) rereadBalanceWhenSettled();
-    });
-    constructorConnections_ += UpdateBalanceRequest::endedWhileHeld.add([this, alive] {
-        if (alive) rereadBalanceWhenSettled();
-    });
+    constructorConnections_ += UpdateBalanceRequest::settled.add([this] { rereadBalanceWhenSettled(); });
     constructorConnections_ +=
-        SlotSignals::tournamentPriceClaimed.add([this, alive](const std::shared_ptr<TournamentPrice>& prize) {
-            if (alive && prize) onTournamentPriceClaimed(prize);
+        UpdateBalanceRequest::endedWhileHeld.add([this] { rereadBalanceWhenSettled(); });
+    constructorConnections_ +=
+        SlotSignals::tournamentPriceClaimed.add([this](const std::shared_ptr<TournamentPrice>& prize) {
+            if (prize) onTournamentPriceClaimed(prize);
         });
 }
 
 void Main::addPaymentListeners() {
-    const pf::core::LivenessToken alive = guard_.token();
     paymentConnections_ += SlotSignals::paymentPerformed.add([](double price, const std::string& currency) {
         EventTracker::trackPurchaseSignal.dispatch(price, currency, GameConfig::getInstance().newPlayer);
     });
     paymentConnections_ +=
-        SlotSignals::paymentDone.add([this, alive](const std::shared_ptr<PurchaseResponse>& response) {
-            if (alive && response) onPaymentVerified(response, false);
+        SlotSignals::paymentDone.add([this](const std::shared_ptr<PurchaseResponse>& response) {
+            if (response) onPaymentVerified(response, false);
         });
     paymentConnections_ +=
-        SlotSignals::paymentRestored.add([this, alive](const std::shared_ptr<PurchaseResponse>& response) {
-            if (alive && response) onPaymentVerified(response, true);
+        SlotSignals::paymentRestored.add([this](const std::shared_ptr<PurchaseResponse>& response) {
+            if (response) onPaymentVerified(response, true);
         });
     paymentConnections_ += SlotSignals::paymentFailed.add(
         [](const std::string& reason) { EventTracker::trackFailedPurchaseSignal.dispatch(reason); });
 }
 
 void Main::addBalanceListeners() {
-    const pf::core::LivenessToken alive = guard_.token();
     initAllConnections_ +=
         SlotSignals::updateCurrentBalance.add([](const std::shared_ptr<ProtectedNumber>& balance) {
             if (balance) Balance::currentBalance() = balance;
         });
+    initAllConnections_ += SlotSignals::hourlyBonusCollected.add(
+        [this](const pf::json::Value& answer) { onHourlyBonusCollected(answer); });
     initAllConnections_ +=
-        SlotSignals::hourlyBonusCollected.add([this, alive](const pf::json::Value& answer) {
-            if (alive) onHourlyBonusCollected(answer);
-        });
-    initAllConnections_ += SlotSignals::pickResult.add([this, alive](const pf::json::Value& answer) {
-        if (alive) onPickResult(answer);
-    });
-    initAllConnections_ += SlotSignals::levelUp.add([this, alive](double level, double bonus) {
-        if (!alive) return;
+        SlotSignals::pickResult.add([this](const pf::json::Value& answer) { onPickResult(answer); });
+    initAllConnections_ += SlotSignals::levelUp.add([this](double level, double bonus) {
         logglyClient->send("levelUp", pf::json::Value{{"balance", currentBalance()},
                                                       {"level", level},
                                                       {"bonus", bonus},
                                                       {"game", GameConfig::getInstance().getCurrentGame()}});
     });
-    initAllConnections_ += SlotSignals::pause.add([this, alive] {
-        if (alive) setPaused(true);
-    });
-    initAllConnections_ += SlotSignals::unpause.add([this, alive] {
-        if (!alive) return;
+    initAllConnections_ += SlotSignals::pause.add([this] { setPaused(true); });
+    initAllConnections_ += SlotSignals::unpause.add([this] {
         setPaused(false);
         SlotSignals::updateBalance.dispatch(currentBalance(), BalanceUpdateCause::UNPAUSE);
     });
-    initAllConnections_ += SlotSignals::resetSem.add([this, alive] {
-        if (alive) spinSemaphore_ = 0;
-    });
+    initAllConnections_ += SlotSignals::resetSem.add([this] { spinSemaphore_ = 0; });
     if (freeSpinRequest_) {
-        initAllConnections_ += freeSpinRequest_->completed.add([this, alive](const pf::json::Value& answer) {
-            if (alive) onSpinAnswer(answer, false);
-        });
+        initAllConnections_ += freeSpinRequest_->completed.add(
+            [this](const pf::json::Value& answer) { onSpinAnswer(answer, false); });
     }
 }
 
@@ -185,22 +169,18 @@ void Main::addSpinListeners() {
     // Once per record: a record applied again (after a forced social login) must not account a
     // spin twice.
     spinConnections_.disconnectAll();
-    const pf::core::LivenessToken alive = guard_.token();
     spinConnections_ +=
-        SlotSignals::gameResult.add([this, alive](const std::string& game, double winFactor, double wager) {
-            if (alive) onGameResult(game, winFactor, wager);
+        SlotSignals::gameResult.add([this](const std::string& game, double winFactor, double wager) {
+            onGameResult(game, winFactor, wager);
         });
-    spinConnections_ += SlotSignals::freeSpin.add([this, alive](const std::string& game, double winFactor,
-                                                                double wager, int32_t count, int32_t total,
-                                                                const std::optional<std::string>& giftId) {
-        if (alive) onFreeSpin(game, winFactor, wager, count, total, giftId);
+    spinConnections_ += SlotSignals::freeSpin.add([this](const std::string& game, double winFactor,
+                                                         double wager, int32_t count, int32_t total,
+                                                         const std::optional<std::string>& giftId) {
+        onFreeSpin(game, winFactor, wager, count, total, giftId);
     });
-    spinConnections_ += SlotSignals::crossUpdate.add([this, alive](const pf::json::Value& answer) {
-        if (alive) onSpinAnswer(answer, true);
-    });
-    spinConnections_ += SlotSignals::postSpin.add([this, alive] {
-        if (alive) onPostSpin();
-    });
+    spinConnections_ +=
+        SlotSignals::crossUpdate.add([this](const pf::json::Value& answer) { onSpinAnswer(answer, true); });
+    spinConnections_ += SlotSignals::postSpin.add([this] { onPostSpin(); });
 }
 
 void Main::announceSemaphore(int32_t value) {
@@ -224,9 +204,13 @@ void Main::onGameResult(const std::string& game, double winFactor, double wager)
     wager_ = std::make_shared<ProtectedNumber>(wager);
     SlotSignals::updateBalance.dispatch(currentBalance(), BalanceUpdateCause::GAME_RESULT);
     // The report reads the balance now: after the wager, before the win.
-    crossUpdate_->exec(*Balance::currentBalance(), wager, amounts.reportedWin, amounts.reportedFactor,
-                       player->sessionID(), nullptr, GameConfig::getInstance().getCurrentGame(),
-                       gameSequenceId());
+    crossUpdate_->exec(*Balance::currentBalance(), {.wager = wager,
+                                                    .winAmount = amounts.reportedWin,
+                                                    .winFactor = amounts.reportedFactor,
+                                                    .sessionID = player->sessionID(),
+                                                    .stops = nullptr,
+                                                    .game = GameConfig::getInstance().getCurrentGame(),
+                                                    .gameSequence = static_cast<double>(gameSequenceId())});
     Balance::currentBalance()->add(amounts.reportedWin);
 
     double xp = wager;
@@ -263,9 +247,14 @@ void Main::onFreeSpin(const std::string& game, double winFactor, double wager, i
                                        {"balance", currentBalance()},
                                        {"level", LevelController::getInstance().geCurrentLevel()}});
     if (freeSpinRequest_) {
-        freeSpinRequest_->exec(*Balance::currentBalance(), wager, amounts.reportedWin, amounts.reportedFactor,
-                               player->sessionID(), GameConfig::getInstance().getCurrentGame(),
-                               gameSequenceId(), giftId);
+        freeSpinRequest_->exec(*Balance::currentBalance(),
+                               {.wager = wager,
+                                .winAmount = amounts.reportedWin,
+                                .winFactor = amounts.reportedFactor,
+                                .sessionID = player->sessionID(),
+                                .game = GameConfig::getInstance().getCurrentGame(),
+                                .gameSequence = static_cast<double>(gameSequenceId()),
+                                .rewardId = giftId});
     }
     Balance::currentBalance()->add(amounts.reportedWin);
 }
@@ -291,9 +280,7 @@ void Main::onSpinAnswer(const pf::json::Value& answer, bool paid) {
         held.push_back(answer);
         pf::core::Connection& replay = paid ? delayedResultReplay_ : delayedFreespinReplay_;
         if (!replay.connected()) {
-            replay = SlotSignals::postSpin.add([this, alive = guard_.token(), paid] {
-                if (alive) replayHeldAnswers(paid);
-            });
+            replay = SlotSignals::postSpin.add([this, paid] { replayHeldAnswers(paid); });
         }
         return;
     }

@@ -60,12 +60,12 @@ std::string Main::guestId() const {
 void Main::initFacebook() {
     DebugConsole::getInstance().debug("initFacebook");
     startTime_ = nowMs();
-    const pf::core::LivenessToken alive = guard_.token();
-    SocialNetwork::instance().fetchDeferredAppLink([this, alive](const std::optional<std::string>& url) {
-        if (!alive || !url) return;
-        DebugConsole::getInstance().debug("onDeferredFromStore: " + *url);
-        logglyClient->send("onDeferredFromStore", pf::json::Value{{"url", *url}});
-    });
+    SocialNetwork::instance().fetchDeferredAppLink(
+        guard_.whileAlive([this](const std::optional<std::string>& url) {
+            if (!url) return;
+            DebugConsole::getInstance().debug("onDeferredFromStore: " + *url);
+            logglyClient->send("onDeferredFromStore", pf::json::Value{{"url", *url}});
+        }));
     UpstartSignals::initFacebookComplete.dispatch();
 }
 
@@ -88,10 +88,9 @@ void Main::login() {
         return;
     }
     social.logout();
-    const pf::core::LivenessToken alive = guard_.token();
-    social.login({"email"}, [this, alive](const SocialNetwork::LoginResult& result) {
-        if (alive) facebookLoginAnswer(result);
-    });
+    social.login({"email"}, guard_.whileAlive([this](const SocialNetwork::LoginResult& result) {
+        facebookLoginAnswer(result);
+    }));
 }
 
 void Main::loginAsGuest() {
@@ -104,10 +103,8 @@ void Main::loginAsGuest() {
 
 void Main::facebookLoginAnswer(const SocialNetwork::LoginResult& result) {
     if (stopped_) return;
-    const pf::core::LivenessToken alive = guard_.token();
     getTokenForBusiness(
-        [this, alive, result](const std::string& token) {
-            if (!alive) return;
+        guard_.whileAlive([this, result](const std::string& token) {
             ClientConfig::guest = false;
             SlotSignals::showLoader.dispatch();
             const double time = loadTime();
@@ -123,18 +120,14 @@ void Main::facebookLoginAnswer(const SocialNetwork::LoginResult& result) {
                 pf::json::Value{
                     {"loadTime", time}, {"error", result.error}, {"userCancelled", result.userCancelled}});
             facebookLoginFailed(result.error);
-        },
-        [this, alive](const std::string& answer) {
-            if (alive) facebookLoginFailed(answer);
-        });
+        }),
+        guard_.whileAlive([this](const std::string& answer) { facebookLoginFailed(answer); }));
 }
 
 void Main::facebookLoginFailed(const std::string& errorText) {
     DebugConsole::getInstance().error("Failed logging in to Facebook");
-    const pf::core::LivenessToken alive = guard_.token();
-    errorHandler_->handleError(true, false, ErrorIds::LOGIN_FB, "", 0, 0, "", errorText, [this, alive] {
-        if (alive) initFacebook();
-    });
+    errorHandler_->handleError(true, false, ErrorIds::LOGIN_FB, "", 0, 0, "", errorText,
+                               guard_.whileAlive([this] { initFacebook(); }));
 }
 
 void Main::getTokenForBusiness(std::function<void(const std::string& token)> resolved,
@@ -164,11 +157,8 @@ void Main::playerIdKnown(const std::string& id, std::optional<std::string> token
 void Main::loadPlayer() {
     if (stopped_) return;
     logglyClient->send("configLoaded");
-    const pf::core::LivenessToken alive = guard_.token();
     // One listener however often the record is asked for (a forced social login asks again).
-    playerDataConnection_ = SlotSignals::playerData.add([this, alive] {
-        if (alive) playerDataLoaded();
-    });
+    playerDataConnection_ = SlotSignals::playerData.add([this] { playerDataLoaded(); });
     auto textOrNull = [](const std::optional<std::string>& text) {
         return text ? pf::json::Value(*text) : pf::json::Value(nullptr);
     };
@@ -278,16 +268,13 @@ void Main::onPopUpAdded() {
 void Main::onPopUpRemoved(int32_t remaining) {
     if (remaining > 0) return;
     unpauseAutoSpinDelayCall_.cancel();
-    unpauseAutoSpinDelayCall_ =
-        FrameClockUtil::delayCall([] { SlotSignals::unpauseAutoSpin.dispatch(); }, 0.25);
+    unpauseAutoSpinDelayCall_ = constructorConnections_.keep(
+        FrameClockUtil::delayCall([] { SlotSignals::unpauseAutoSpin.dispatch(); }, 0.25));
 }
 
 void Main::onResume() {
-    const pf::core::LivenessToken alive = guard_.token();
     resumeConnection_.disconnect();
-    resumeConnection_ = SlotSignals::sessionData.addOnce([alive] {
-        if (alive) SlotSignals::enableGameButtons.dispatch();
-    });
+    resumeConnection_ = SlotSignals::sessionData.addOnce([] { SlotSignals::enableGameButtons.dispatch(); });
     if (!appLoadComplete_) {
         // A start or reload under way: no balance call of this session is out yet.
         player->updateSession();

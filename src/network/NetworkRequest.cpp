@@ -40,7 +40,6 @@ NetworkRequest::NetworkRequest(bool usePost, std::string url, pf::json::Value ur
       retryTimes_(retryTimes) {}
 
 NetworkRequest::~NetworkRequest() {
-    timer_.cancel();
     transfer_.cancel();
 }
 
@@ -144,11 +143,11 @@ void NetworkRequest::load() {
 
     if (timeout_ > 0) {
         std::weak_ptr<NetworkRequest> weak = weak_from_this();
-        timer_ = pf::core::Clock::runtime().schedule(timeout_, [weak, attempt] {
+        timer_ = calls_.keep(pf::core::Clock::runtime().schedule(timeout_, [weak, attempt] {
             if (auto self = weak.lock(); self && self->attempt_ == attempt) {
                 self->fail(NetworkError(true, "timer", -1, -1));
             }
-        });
+        }));
     }
 
     // The transfer holds the call until it delivers; every outcome checks that it still belongs

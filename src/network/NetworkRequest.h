@@ -7,6 +7,7 @@
 #include "common/JsonValue.h"
 #include "network/NetworkError.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Signal.h"
 #include "platform/net/HttpTypes.h"
 #include "platform/net/RequestHandle.h"
@@ -96,6 +97,7 @@ private:
     uint64_t attempt_ = 0;  // identifies the current attempt; outcomes of older ones are ignored
     pf::net::RequestHandle transfer_;
     pf::core::TimerHandle timer_;
+    pf::core::ConnectionSet calls_;  // cancelled at destruction
 
     inline static std::shared_ptr<ILogglyClient> loggly_;
 };

@@ -69,7 +69,6 @@ ParticleAnimation::ParticleAnimation(Token, std::shared_ptr<pf::particles::Parti
     : particleSystem_(std::move(system)) {}
 
 ParticleAnimation::~ParticleAnimation() {
-    scheduledStop_.cancel();
     takeOff();
 }
 
@@ -90,7 +89,7 @@ void ParticleAnimation::start(const std::shared_ptr<pf::display::DisplayObjectCo
         container->addChild(particleSystem_);
     }
     particleSystem_->addToClock(pf::anim::FrameClock::main());
-    scheduledStop_ = FrameClockUtil::delayCall([this] { stop(); }, duration);
+    scheduledStop_ = calls_.keep(FrameClockUtil::delayCall([this] { stop(); }, duration));
 }
 
 void ParticleAnimation::stop() {

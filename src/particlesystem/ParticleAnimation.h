@@ -81,6 +81,7 @@ private:
     std::weak_ptr<pf::display::DisplayObjectContainer> container_;
     pf::core::ScopedConnection completion_;
     pf::anim::DelayedCall scheduledStop_;
+    pf::core::ConnectionSet calls_;
 };
 
 }  // namespace velloran

@@ -46,9 +46,14 @@ TEST_F(BalanceQueueRecoveryTest, AnUnreadableSessionNumberEndsTheCallInItsErrorP
     // Given as the argument, it is read before the queue is touched: the caller hears the range
     // error and nothing is issued.
     std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance();
-    EXPECT_THROW(
-        reports->exec(*balance, 100, 0, 0, std::string(UNREADABLE_SESSION), nullptr, "noble_hues", 1),
-        std::range_error);
+    EXPECT_THROW(reports->exec(*balance, {.wager = 100,
+                                          .winAmount = 0,
+                                          .winFactor = 0,
+                                          .sessionID = std::string(UNREADABLE_SESSION),
+                                          .stops = nullptr,
+                                          .game = "noble_hues",
+                                          .gameSequence = 1}),
+                 std::range_error);
     EXPECT_TRUE(UpdateBalanceRequest::ready());
     EXPECT_TRUE(UpdateBalanceRequest::queue().empty());
 
@@ -61,7 +66,13 @@ TEST_F(BalanceQueueRecoveryTest, AnUnreadableSessionNumberEndsTheCallInItsErrorP
     EXPECT_TRUE(log->has("WARN", "3014")) << log->all();
 
     // A fatal one does the same and puts up the error alert, whose OK sends it again.
-    EXPECT_NO_THROW(reports->exec(*balance, 100, 0, 0, good, nullptr, "noble_hues", 1));
+    EXPECT_NO_THROW(reports->exec(*balance, {.wager = 100,
+                                             .winAmount = 0,
+                                             .winFactor = 0,
+                                             .sessionID = good,
+                                             .stops = nullptr,
+                                             .game = "noble_hues",
+                                             .gameSequence = 1}));
     EXPECT_TRUE(UpdateBalanceRequest::ready());
     EXPECT_TRUE(log->has("ERROR", "FATAL error: 3004")) << log->all();
     ASSERT_EQ(alerts->open().size(), 1u);

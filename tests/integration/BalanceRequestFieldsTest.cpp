@@ -69,16 +69,26 @@ TEST_F(BalanceRequestFieldsTest, AmountsFromTwoToTheThirtyOneToTwoToTheFiftyOneT
     for (const Report& report : paid) {
         std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance();
         balance->subtract(report.wager);
-        reports->exec(*balance, report.wager, report.win, report.factorHundredths, player->sessionID(),
-                      nullptr, "noble_hues", ++gameSequence);
+        reports->exec(*balance, {.wager = report.wager,
+                                 .winAmount = report.win,
+                                 .winFactor = report.factorHundredths,
+                                 .sessionID = player->sessionID(),
+                                 .stops = nullptr,
+                                 .game = "noble_hues",
+                                 .gameSequence = static_cast<double>(++gameSequence)});
         balance->add(std::trunc(report.win));
         expected += std::trunc(report.win) - report.wager;
     }
     // A free spin that lifts the balance to the very top of the range.
     FreeSpinRequest freeSpins;
     const double topWin = std::ldexp(1, 51) - expected;
-    freeSpins.exec(*Balance::currentBalance(), 500, topWin, 100, player->sessionID(), "noble_hues",
-                   ++gameSequence);
+    freeSpins.exec(*Balance::currentBalance(), {.wager = 500,
+                                                .winAmount = topWin,
+                                                .winFactor = 100,
+                                                .sessionID = player->sessionID(),
+                                                .game = "noble_hues",
+                                                .gameSequence = static_cast<double>(++gameSequence),
+                                                .rewardId = std::nullopt});
     ASSERT_TRUE(waitFor([&] { return crossUpdates == 1 && UpdateBalanceRequest::ready(); })) << log->all();
     ASSERT_TRUE(
         waitFor([&] { return UpdateBalanceRequest::ready() && UpdateBalanceRequest::queue().empty(); }));
@@ -126,9 +136,21 @@ TEST_F(BalanceRequestFieldsTest, AFreeSpinReportCarriesItsFieldsAndAGiftIdOnlyWh
     std::vector<json> replies;
     freeSpins.completed.add([&](const json& reply) { replies.push_back(reply); });
     const ProtectedNumber balance(50000);
-    freeSpins.exec(balance, 200, 450, 225, player->sessionID(), "noble_hues", 7);
+    freeSpins.exec(balance, {.wager = 200,
+                             .winAmount = 450,
+                             .winFactor = 225,
+                             .sessionID = player->sessionID(),
+                             .game = "noble_hues",
+                             .gameSequence = 7,
+                             .rewardId = std::nullopt});
     ASSERT_TRUE(waitFor([&] { return replies.size() == 1; })) << log->all();
-    freeSpins.exec(balance, 200, 0, 0, player->sessionID(), "noble_hues", 8, gift);
+    freeSpins.exec(balance, {.wager = 200,
+                             .winAmount = 0,
+                             .winFactor = 0,
+                             .sessionID = player->sessionID(),
+                             .game = "noble_hues",
+                             .gameSequence = 8,
+                             .rewardId = gift});
     ASSERT_TRUE(waitFor([&] { return replies.size() == 2; })) << log->all();
 
     const std::vector<json> calls = sessionCalls("v2/freeSpin");

@@ -86,8 +86,13 @@ void StateServicesTest::spin(double wager, double winFactor) {
     std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance();
     balance->subtract(wager);
     const double win = std::trunc(std::round(wager * factor * 100) / 100);
-    reports->exec(*balance, wager, win, std::trunc(factor * 100), player->sessionID(), nullptr, "noble_hues",
-                          ++gameSequence);
+    reports->exec(*balance, {.wager = wager,
+                             .winAmount = win,
+                             .winFactor = std::trunc(factor * 100),
+                             .sessionID = player->sessionID(),
+                             .stops = nullptr,
+                             .game = "noble_hues",
+                             .gameSequence = static_cast<double>(++gameSequence)});
     balance->add(win);
 }
 

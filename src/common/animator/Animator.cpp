@@ -15,7 +15,6 @@ Animator::Animator(LightSet displayObjects, std::string resourceName)
 }
 
 Animator::~Animator() {
-    endAnimation_.cancel();
     stopRuns();
 }
 
@@ -38,7 +37,7 @@ void Animator::runRound() {
         offset += animation->getTotalDuration();
     }
     // Scheduled after every change of the round, so at equal times the changes come first.
-    endAnimation_ = FrameClockUtil::delayCall([this] { onRoundEnd(); }, offset);
+    endAnimation_ = calls_.keep(FrameClockUtil::delayCall([this] { onRoundEnd(); }, offset));
 }
 
 void Animator::onRoundEnd() {

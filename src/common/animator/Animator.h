@@ -7,6 +7,7 @@
 #include "common/animator/AnimationMap.h"
 #include "common/animator/Light.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 #include "platform/core/LivenessGuard.h"
 #include "platform/core/Signal.h"
 
@@ -63,6 +64,7 @@ private:
     int rounds_ = 0;
     int currentRound_ = 0;
     pf::anim::DelayedCall endAnimation_;
+    pf::core::ConnectionSet calls_;
     std::vector<std::shared_ptr<AnimationRun>> runs_;
     pf::core::LivenessGuard guard_;
 };

@@ -62,7 +62,6 @@ BottomBar::BottomBar(IMain& main, std::shared_ptr<AssetBundleLoader> bundleLoade
 }
 
 BottomBar::~BottomBar() {
-    spinLock_.cancel();
     listeners_.disconnectAll();
     betListListeners_.disconnectAll();
     if (winContainer_) winContainer_->destroy();
@@ -289,13 +288,13 @@ void BottomBar::onPostSpin() {
         setUtilityButtons(true);
         spinButtonEnabled_ = false;
         spinLock_.cancel();
-        spinLock_ = FrameClockUtil::delayCall(
+        spinLock_ = listeners_.keep(FrameClockUtil::delayCall(
             [this] {
                 DebugConsole::getInstance().debug("enableSpinButton");
                 spinButtonEnabled_ = true;
                 updateSpinState();
             },
-            SPIN_LOCK_SECONDS);
+            SPIN_LOCK_SECONDS));
     }
     updateSpinState();
 }

@@ -53,9 +53,7 @@ CollectButtonHandler::CollectButtonHandler(std::shared_ptr<ThemedButton> button)
     });
 }
 
-CollectButtonHandler::~CollectButtonHandler() {
-    blink_.cancel();
-}
+CollectButtonHandler::~CollectButtonHandler() = default;
 
 void CollectButtonHandler::redrawWhenActive() {
     // One pending redraw is enough: it reads the flags when it runs.
@@ -66,7 +64,7 @@ void CollectButtonHandler::redrawWhenActive() {
 void CollectButtonHandler::redraw() {
     blink_.cancel();
     if (hourlyBonus_ || dailyBonus_ || levelUpBonus_) {
-        blink_ = FrameClockUtil::repeatCall([this] { toggleLook(); }, BLINK_INTERVAL);
+        blink_ = connections_.keep(FrameClockUtil::repeatCall([this] { toggleLook(); }, BLINK_INTERVAL));
     } else {
         rest();
     }

@@ -52,7 +52,6 @@ MessageBar::MessageBar(double width) : width_(width), fixedScale_(width / REF_WI
 
 MessageBar::~MessageBar() {
     connections_.disconnectAll();
-    hideTimer_.cancel();
     if (slide_) {
         pf::anim::FrameClock::main().remove(slide_);
     }
@@ -74,7 +73,7 @@ void MessageBar::show(const std::string& text, bool keepMessage, double hideInSe
     if (!(hideInSeconds > 0)) {
         hideInSeconds = DEFAULT_SECONDS;
     }
-    hideTimer_ = FrameClockUtil::delayCall([this] { hide(); }, hideInSeconds);
+    hideTimer_ = connections_.keep(FrameClockUtil::delayCall([this] { hide(); }, hideInSeconds));
 }
 
 void MessageBar::update(const std::string& text) {
@@ -121,7 +120,6 @@ void MessageBar::slideTo(double y) {
 
 void MessageBar::destroy() {
     connections_.disconnectAll();
-    hideTimer_.cancel();
     if (slide_) {
         pf::anim::FrameClock::main().remove(slide_);
         slide_.reset();

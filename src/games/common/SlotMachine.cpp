@@ -54,9 +54,7 @@ SlotMachine::SlotMachine(std::shared_ptr<ISlotMachineConfig> machineConfig)
       reelStops(std::make_shared<std::vector<int32_t>>(3, 0)),
       slotMachineSignals(std::make_shared<SlotMachineSignals>()) {}
 
-SlotMachine::~SlotMachine() {
-    spinCompletelyDoneCall.cancel();
-}
+SlotMachine::~SlotMachine() = default;
 
 std::shared_ptr<pf::display::DisplayObject> SlotMachine::getDisplayObject() {
     return shared_from_this();

@@ -126,6 +126,8 @@ protected:
     std::shared_ptr<const ISlotMachineConfig::Features> features;
     std::shared_ptr<ISlotMachineConfig> config;
     pf::anim::DelayedCall spinCompletelyDoneCall;
+    // The delayed calls of the machine and its engines, cancelled at destruction.
+    pf::core::ConnectionSet calls;
     int32_t spinSemaphore = 0;
     bool topBannerLoaded = false;
     bool reelsLoaded = false;

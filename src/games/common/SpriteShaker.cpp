@@ -9,9 +9,7 @@ namespace velloran {
 
 SpriteShaker::SpriteShaker(std::shared_ptr<pf::display::DisplayObject> sprite) : sprite_(std::move(sprite)) {}
 
-SpriteShaker::~SpriteShaker() {
-    shakeRepeater_.cancel();
-}
+SpriteShaker::~SpriteShaker() = default;
 
 void SpriteShaker::startShake(int count, bool vertical, bool horizontal, int offset) {
     stopShake();
@@ -26,7 +24,7 @@ void SpriteShaker::startShake(int count, bool vertical, bool horizontal, int off
     offset_ = offset;
     // One tick per move and one that puts the sprite back.
     const int ticks = shakeCount_ > 0 ? shakeCount_ + 1 : 1;
-    shakeRepeater_ = FrameClockUtil::repeatCall([this] { tick(); }, INTERVAL, ticks);
+    shakeRepeater_ = calls_.keep(FrameClockUtil::repeatCall([this] { tick(); }, INTERVAL, ticks));
 }
 
 void SpriteShaker::stopShake() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 
 namespace pf::display {
 class DisplayObject;
@@ -53,6 +54,7 @@ private:
     double origX_ = 0;
     double origY_ = 0;
     pf::anim::DelayedCall shakeRepeater_;
+    pf::core::ConnectionSet calls_;  // cancelled at destruction
 };
 
 }  // namespace velloran

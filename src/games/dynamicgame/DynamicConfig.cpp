@@ -185,11 +185,12 @@ void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
             faults_.add("the game-definition key is not Base64: " + keyHex.error());
             return refuse();
         }
-        const auto plain = Util::decryptData(text, keyHex.value());
+        auto plain = Util::decryptData(text, keyHex.value());
         if (!plain.ok()) {
             faults_.add("the definition cannot be deciphered: " + plain.error());
             return refuse();
         }
+        text = std::move(plain.value());
     }
     auto parsed = js::parse(text);
     if (!parsed.ok()) {

@@ -12,16 +12,12 @@ CrossLink::CrossLink() = default;
 
 void CrossLink::exec(double winAmount, const std::optional<std::string>& sessionID) {
     const double win = whole(winAmount);
-    RequestLoader::POST_withSession("crossLink",
-                                    [this, alive = guard_.token()](const Reply& reply) {
-                                        if (alive) {
-                                            completed.dispatch(reply);
-                                        }
-                                    },
-                                    false, ErrorIds::SNR_CROSS_LINK,
-                                    {{"partition", masked(win)},
-                                     {"ccap", masked(win + sessionNumber(sessionID))},
-                                     {"playerId", myPlayerId()}});
+    RequestLoader::POST_withSession(
+        "crossLink", guard_.whileAlive([this](const Reply& reply) { completed.dispatch(reply); }), false,
+        ErrorIds::SNR_CROSS_LINK,
+        {{"partition", masked(win)},
+         {"ccap", masked(win + sessionNumber(sessionID))},
+         {"playerId", myPlayerId()}});
 }
 
 }  // namespace velloran

@@ -7,20 +7,18 @@
 
 namespace velloran {
 
-void CrossUpdateRequest::exec(const ProtectedNumber& balance, double wager, double winAmount,
-                              double winFactor, const std::optional<std::string>& sessionID,
-                              pf::json::Value stops, const std::string& game, double gameSequence) {
-    const double sessionNumberValue = sessionNumber(sessionID);
+void CrossUpdateRequest::exec(const ProtectedNumber& balance, Report report) {
+    const double sessionNumberValue = sessionNumber(report.sessionID);
     pf::json::Value fields = {
         {"seq", balance.get()},
-        {"idle", masked(whole(wager))},
-        {"partition", masked(whole(winAmount))},
-        {"xcom", masked(whole(winFactor))},
+        {"idle", masked(whole(report.wager))},
+        {"partition", masked(whole(report.winAmount))},
+        {"xcom", masked(whole(report.winFactor))},
         {"ccap", masked(balance.getValue() + sessionNumberValue)},
-        {"stops", std::move(stops)},
+        {"stops", std::move(report.stops)},
         {"qnode", masked(0)},
-        {"gseq", pf::json::toInt32(gameSequence)},
-        {"game", game},
+        {"gseq", pf::json::toInt32(report.gameSequence)},
+        {"game", report.game},
         {"counter", counter_},
         {"playerId", myPlayerId()},
         {"jackpotVersion", 2},

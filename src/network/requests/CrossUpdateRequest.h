@@ -14,11 +14,20 @@ class ProtectedNumber;
 // to it, fatal (SNR_CROSS_UPDATE). The reply goes to SlotSignals::crossUpdate.
 class CrossUpdateRequest : public UpdateBalanceRequest {
 public:
-    // `balance`: the balance after the wager was taken; `winFactor`: in hundredths. Whole-number
-    // arguments are cut toward zero. `counter` of the report is the number of earlier exec runs.
-    void exec(const ProtectedNumber& balance, double wager, double winAmount, double winFactor,
-              const std::optional<std::string>& sessionID, pf::json::Value stops, const std::string& game,
-              double gameSequence);
+    // One paid spin. The amounts and the factor are sent as whole numbers, cut toward zero.
+    struct Report {
+        double wager = 0;
+        double winAmount = 0;
+        double winFactor = 0;  // in hundredths: a factor of 1.15 is 115
+        std::optional<std::string> sessionID;
+        pf::json::Value stops;
+        std::string game;
+        double gameSequence = 0;
+    };
+
+    // `balance`: the balance after the wager was taken. `counter` of the report is the number of
+    // earlier exec runs.
+    void exec(const ProtectedNumber& balance, Report report);
 
     int32_t counter() const { return counter_; }
 

@@ -8,30 +8,23 @@ namespace velloran {
 
 FreeSpinRequest::FreeSpinRequest() = default;
 
-void FreeSpinRequest::exec(const ProtectedNumber& balance, double wager, double winAmount, double winFactor,
-                           const std::optional<std::string>& sessionID, const std::string& game,
-                           double gameSequence, const std::optional<std::string>& rewardId) {
+void FreeSpinRequest::exec(const ProtectedNumber& balance, const Report& report) {
     pf::json::Value fields = {
         {"seq", balance.get()},
-        {"idle", masked(whole(wager))},
-        {"partition", masked(whole(winAmount))},
-        {"xcom", masked(whole(winFactor))},
-        {"ccap", masked(balance.getValue() + sessionNumber(sessionID))},
-        {"game", game},
-        {"gseq", pf::json::toInt32(gameSequence)},
+        {"idle", masked(whole(report.wager))},
+        {"partition", masked(whole(report.winAmount))},
+        {"xcom", masked(whole(report.winFactor))},
+        {"ccap", masked(balance.getValue() + sessionNumber(report.sessionID))},
+        {"game", report.game},
+        {"gseq", pf::json::toInt32(report.gameSequence)},
         {"playerId", publishedPlayerId()},
     };
-    if (rewardId) {
-        fields["rewardId"] = *rewardId;
+    if (report.rewardId) {
+        fields["rewardId"] = *report.rewardId;
     }
-    POST_withSession(
-        "v2/freeSpin",
-        [this, alive = guard_.token()](const Reply& reply) {
-            if (alive) {
-                completed.dispatch(reply);
-            }
-        },
-        true, ErrorIds::SNR_FREESPIN, std::move(fields));
+    POST_withSession("v2/freeSpin",
+                     guard_.whileAlive([this](const Reply& reply) { completed.dispatch(reply); }), true,
+                     ErrorIds::SNR_FREESPIN, std::move(fields));
 }
 
 }  // namespace velloran

@@ -18,10 +18,18 @@ class FreeSpinRequest : public UpdateBalanceRequest {
 public:
     FreeSpinRequest();
 
-    // `winFactor` in hundredths; `rewardId`: the free-spin gift that paid, sent only when given.
-    void exec(const ProtectedNumber& balance, double wager, double winAmount, double winFactor,
-              const std::optional<std::string>& sessionID, const std::string& game, double gameSequence,
-              const std::optional<std::string>& rewardId = std::nullopt);
+    // One free spin. The amounts and the factor are sent as whole numbers, cut toward zero.
+    struct Report {
+        double wager = 0;
+        double winAmount = 0;
+        double winFactor = 0;  // in hundredths: a factor of 1.15 is 115
+        std::optional<std::string> sessionID;
+        std::string game;
+        double gameSequence = 0;
+        std::optional<std::string> rewardId;  // the free-spin gift that paid, sent only when given
+    };
+
+    void exec(const ProtectedNumber& balance, const Report& report);
 
     pf::core::Signal<const pf::json::Value&> completed;
 

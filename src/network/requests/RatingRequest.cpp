@@ -12,13 +12,8 @@ RatingRequest::RatingRequest() = default;
 
 void RatingRequest::exec(double stars, const std::string& context) {
     RequestLoader::POST_withSession(
-        "rating",
-        [this, alive = guard_.token()](const Reply&) {
-            if (alive) {
-                completed.dispatch();
-            }
-        },
-        true, ErrorIds::NR_RATING,
+        "rating", guard_.whileAlive([this](const Reply&) { completed.dispatch(); }), true,
+        ErrorIds::NR_RATING,
         {{"rating", pf::json::toInt32(stars)}, {"context", context}, {"playerId", myPlayerId()}});
 }
 

@@ -261,6 +261,47 @@ TEST(FrameClockCalls, CancelReleasesTheCallbackAndManyCancelledCallsDoNotPileUp)
     EXPECT_EQ(clock.numPendingCalls(), 0u);
 }
 
+// A component holds its delayed, repeated and per-frame calls in its connection set; destroying
+// the component (here a small owner whose calls write to its own members) cancels them, a cleared
+// set cancels them at once, and a set moved to another owner keeps them running.
+TEST(FrameClockCalls, AConnectionSetCancelsTheCallsItHoldsWhenItsOwnerGoes) {
+    struct Owner {
+        explicit Owner(FrameClock& clock) {
+            calls += clock.delayCall([this] { log.push_back("once"); }, 0.1);
+            calls += clock.repeatCall([this] { log.push_back("repeat"); }, 0.1);
+            calls += clock.everyFrame([this](double) { log.push_back("frame"); });
+        }
+        Log log;
+        pf::core::ConnectionSet calls;
+    };
+    FrameClock clock;
+    auto owner = std::make_unique<Owner>(clock);
+    EXPECT_EQ(clock.numPendingCalls(), 3u);
+    clock.advanceTime(0.1);
+    EXPECT_EQ(owner->log, (Log{"once", "repeat", "frame"}));
+    owner.reset();
+    EXPECT_EQ(clock.numPendingCalls(), 0u);
+    clock.advanceTime(0.1);  // nothing reaches the destroyed owner (the sanitizer build checks)
+
+    Owner cleared(clock);
+    cleared.calls.disconnectAll();
+    EXPECT_EQ(clock.numPendingCalls(), 0u);
+
+    Log ran;
+    pf::core::ConnectionSet kept;
+    DelayedCall early;
+    {
+        pf::core::ConnectionSet first;
+        first += clock.delayCall([&] { ran.push_back("moved"); }, 0.1);
+        early = first.keep(clock.delayCall([&] { ran.push_back("early"); }, 0.1));
+        kept = std::move(first);
+    }
+    early.cancel();
+    clock.advanceTime(0.1);
+    EXPECT_EQ(ran, (Log{"moved"}));
+    EXPECT_EQ(cleared.log, Log{});
+}
+
 TEST(FrameClockCalls, PausedClockKeepsItsTimeAndItsCalls) {
     FrameClock clock;
     int calls = 0;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Signal.h"
 
 namespace pf::core {
@@ -119,6 +120,52 @@ TEST(ConnectionSet, HoldsConnectionsOfSignalsAlreadyGone) {
         set += signal.add([] {});
     }
     set.disconnectAll();
+}
+
+// A component keeps its timers in the same set as its listeners: whatever holds the set last
+// cancels them, once, and a moved-from or replaced set cancels nothing it gave away.
+TEST(ConnectionSet, CancelsTheTimersItHoldsWhereverTheSetEndsUp) {
+    ManualClock clock;
+    int fired = 0;
+    auto count = [&] { ++fired; };
+    auto destination = std::make_unique<ConnectionSet>();
+    TimerHandle kept;
+    {
+        ConnectionSet set;
+        set += clock.schedule(10, count);
+        kept = set.keep(clock.schedule(10, count));
+        EXPECT_TRUE(kept.pending()) << "keep hands back the handle it took";
+        *destination = std::move(set);
+    }
+    EXPECT_EQ(clock.pendingCount(), 2u) << "the moved-from set cut nothing";
+
+    ConnectionSet replaced;
+    replaced += clock.schedule(10, count);
+    replaced = std::move(*destination);  // cancels its own timer, takes the two
+    EXPECT_EQ(clock.pendingCount(), 2u);
+
+    ConnectionSet cleared;
+    cleared += clock.schedule(10, count);
+    cleared.disconnectAll();
+    cleared += clock.schedule(10, count);  // usable again after disconnectAll
+    EXPECT_EQ(clock.pendingCount(), 3u);
+
+    kept.cancel();  // an early cancel by the owner; the set's cut later does nothing to it
+    EXPECT_EQ(clock.pendingCount(), 2u);
+    clock.advance(5);
+    {
+        ConnectionSet moved = std::move(replaced);
+        (void)moved;
+    }
+    clock.advance(5);
+    EXPECT_EQ(fired, 1) << "only the timer of the live set ran";
+    EXPECT_EQ(clock.pendingCount(), 0u);
+
+    ConnectionSet afterRun;
+    afterRun += clock.schedule(0, count);
+    clock.advance(1);
+    afterRun.disconnectAll();  // the timer ran already: cutting it is harmless
+    EXPECT_EQ(fired, 2);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(UtilTest, VersionsFoldIntoComparableNumbers) {
     EXPECT_GT(Util::semanticVersionToNumber("1.33.0"), Util::semanticVersionToNumber("1.9.9"));
 }
 
-TEST_F(UtilTest, DecryptDataRoundTripsInPlaceAndRefusesBadPaddingOrKeys) {
+TEST_F(UtilTest, DecryptDataReturnsThePlainTextAndRefusesBadPaddingOrKeys) {
     const std::string keyHex = "0123456789ABCDEF";
     const std::string plain = R"({"gameId":"emberrush","reels":5,"name":"Émber"})";
     auto key = pf::codec::Des::keyFromHex(keyHex);
@@ -83,7 +83,7 @@ TEST_F(UtilTest, DecryptDataRoundTripsInPlaceAndRefusesBadPaddingOrKeys) {
     auto text = Util::decryptData(buffer, keyHex);
     ASSERT_TRUE(text.ok()) << text.error();
     EXPECT_EQ(text.value(), plain);
-    EXPECT_EQ(buffer, plain) << "deciphered in place";
+    EXPECT_EQ(buffer, cipher.value()) << "the argument is left as it was";
 
     std::string wrongKey = cipher.value();
     EXPECT_FALSE(Util::decryptData(wrongKey, "FEDCBA9876543210").ok());

@@ -17,9 +17,7 @@ MultiplePaylines::MultiplePaylines(std::shared_ptr<Asset> asset, SlotMachineSign
         [this](std::shared_ptr<WinningPaylineList> lines) { lines_ = std::move(lines); });
 }
 
-MultiplePaylines::~MultiplePaylines() {
-    repeat_.cancel();
-}
+MultiplePaylines::~MultiplePaylines() = default;
 
 std::shared_ptr<pf::skel::Slot> MultiplePaylines::lineSlot(int32_t index) const {
     const auto armature = asset_ ? asset_->getArmature() : nullptr;
@@ -58,7 +56,7 @@ void MultiplePaylines::win() {
     repeat_.cancel();
     switchWinLine();
     if (lines_ && lines_->size() > 1) {
-        repeat_ = FrameClockUtil::repeatCall([this] { switchWinLine(); }, kSwitchSeconds);
+        repeat_ = calls_.keep(FrameClockUtil::repeatCall([this] { switchWinLine(); }, kSwitchSeconds));
     }
 }
 

@@ -48,6 +48,7 @@ private:
     std::shared_ptr<WinningPaylineList> lines_;
     std::size_t index_ = 0;
     pf::anim::DelayedCall repeat_;
+    pf::core::ConnectionSet calls_;  // cancelled at destruction
     pf::core::ConnectionSet connections_;
 };
 

@@ -8,9 +8,7 @@
 
 namespace velloran {
 
-ReelsBorderBase::~ReelsBorderBase() {
-    blink_.cancel();
-}
+ReelsBorderBase::~ReelsBorderBase() = default;
 
 void ReelsBorderBase::setupFilters(double darkenAmount, double brightenAmount, double scale) {
     darkenFilter = std::make_shared<pf::display::ColorMatrixFilter>();
@@ -48,8 +46,8 @@ void ReelsBorderBase::win(double interval, double winAmountTime) {
     if (count % 2 != 0) {
         --count;
     }
-    blink_ = pf::anim::FrameClock::main().repeatCall(
-        [this] { setFilter(filter() == brightnessFilter ? nullptr : brightnessFilter); }, interval, count);
+    blink_ = calls_.keep(pf::anim::FrameClock::main().repeatCall(
+        [this] { setFilter(filter() == brightnessFilter ? nullptr : brightnessFilter); }, interval, count));
 }
 
 void ReelsBorderBase::destroy() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 #include "platform/display/Sprite.h"
 
 namespace pf::display {
@@ -43,6 +44,7 @@ protected:
 
 private:
     pf::anim::DelayedCall blink_;
+    pf::core::ConnectionSet calls_;  // cancelled at destruction
 };
 
 }  // namespace velloran

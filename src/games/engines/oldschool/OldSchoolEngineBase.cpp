@@ -31,10 +31,7 @@ OldSchoolEngineBase::OldSchoolEngineBase(std::shared_ptr<ISlotMachineConfig> mac
     }
 }
 
-OldSchoolEngineBase::~OldSchoolEngineBase() {
-    postSpinWait_.cancel();
-    danceCall_.cancel();
-}
+OldSchoolEngineBase::~OldSchoolEngineBase() = default;
 
 void OldSchoolEngineBase::show() {
     SlotMachine::show();
@@ -124,7 +121,7 @@ void OldSchoolEngineBase::postSpinActions() {
             wait += feature->postSpinActions();
         }
     }
-    postSpinWait_ = pf::anim::FrameClock::main().delayCall([this] { showWinDisplay(); }, wait);
+    postSpinWait_ = calls_.keep(pf::anim::FrameClock::main().delayCall([this] { showWinDisplay(); }, wait));
 }
 
 void OldSchoolEngineBase::showWinDisplay() {
@@ -193,10 +190,11 @@ void OldSchoolEngineBase::startWinDance(const WinAction& action) {
             reels->startReelDance(dance.distance, dance.duration);
         }
         danceStarted_ = true;
-        danceCall_ = pf::anim::FrameClock::main().delayCall([this] { endDance(); }, winAmountTime);
+        danceCall_ =
+            calls_.keep(pf::anim::FrameClock::main().delayCall([this] { endDance(); }, winAmountTime));
     };
     if (dance.delay > 0) {
-        danceCall_ = pf::anim::FrameClock::main().delayCall(start, dance.delay);
+        danceCall_ = calls_.keep(pf::anim::FrameClock::main().delayCall(start, dance.delay));
     } else {
         start();
     }
@@ -210,8 +208,8 @@ void OldSchoolEngineBase::startJackpotDance() {
         reels->startReelDance(config->reelDanceDistance(), config->reelDanceDuration());
         danceStarted_ = true;
     }
-    danceCall_ =
-        pf::anim::FrameClock::main().delayCall([this] { endDance(); }, getWinAction()->winAmountTime());
+    danceCall_ = calls_.keep(
+        pf::anim::FrameClock::main().delayCall([this] { endDance(); }, getWinAction()->winAmountTime()));
 }
 
 void OldSchoolEngineBase::endDance() {
@@ -231,7 +229,7 @@ double OldSchoolEngineBase::winCompleteDelay(const WinAction& action) const {
 void OldSchoolEngineBase::scheduleSpinCompletelyDone(double seconds) {
     spinCompletelyDoneCall.cancel();
     spinCompletelyDoneCall =
-        pf::anim::FrameClock::main().delayCall([this] { spinCompletelyDone(); }, seconds);
+        calls.keep(pf::anim::FrameClock::main().delayCall([this] { spinCompletelyDone(); }, seconds));
 }
 
 }  // namespace velloran

@@ -4,6 +4,7 @@
 
 #include "games/common/SlotMachine.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 
 namespace velloran {
 
@@ -48,6 +49,7 @@ private:
 
     pf::anim::DelayedCall postSpinWait_;
     pf::anim::DelayedCall danceCall_;
+    pf::core::ConnectionSet calls_;  // cancelled at destruction
     bool danceStarted_ = false;
 };
 

@@ -97,7 +97,6 @@ OldSchoolStripReels<Base>::OldSchoolStripReels(std::shared_ptr<ISlotMachineConfi
 template <class Base>
 OldSchoolStripReels<Base>::~OldSchoolStripReels() {
     stopWinSteps();
-    reelsIdleDelayCall_.cancel();
 }
 
 template <class Base>
@@ -689,8 +688,8 @@ void OldSchoolStripReels<Base>::idle() {
         return;
     }
     reelsIdleDelayCall_.cancel();
-    reelsIdleDelayCall_ = pf::anim::FrameClock::main().delayCall(
-        [this] { idleReelDance_->start(idleData_->distance, idleData_->duration); }, idleData_->delay);
+    reelsIdleDelayCall_ = calls_.keep(pf::anim::FrameClock::main().delayCall(
+        [this] { idleReelDance_->start(idleData_->distance, idleData_->duration); }, idleData_->delay));
 }
 
 template <class Base>
@@ -710,13 +709,13 @@ void OldSchoolStripReels<Base>::showWin(const std::string&, const std::vector<in
                                         const std::string& winAction) {
     pf::anim::FrameClock& clock = pf::anim::FrameClock::main();
     winStep_.cancel();
-    winStep_ = clock.everyFrame([this](double) {
+    winStep_ = calls_.keep(clock.everyFrame([this](double) {
         for (const auto& symbol : reelWinSymbols_) {
             if (symbol) {
                 symbol->checkWin();
             }
         }
-    });
+    }));
     for (int32_t r : winningPositions) {
         if (r >= 0 && static_cast<std::size_t>(r) < kReels && reelWinSymbols_[static_cast<std::size_t>(r)]) {
             reelWinSymbols_[static_cast<std::size_t>(r)]->win(winAction);
@@ -747,11 +746,11 @@ void OldSchoolStripReels<Base>::showWin(const std::string&, const std::vector<in
         }
         if (!scatterWinningPositions->empty()) {
             scatterStep_.cancel();
-            scatterStep_ = clock.everyFrame([this](double) {
+            scatterStep_ = calls_.keep(clock.everyFrame([this](double) {
                 for (const auto& symbol : scatterWins_) {
                     symbol->checkWin();
                 }
-            });
+            }));
         }
     }
     for (const auto& symbol : scatterWins_) {

@@ -151,6 +151,7 @@ private:
     pf::anim::DelayedCall reelsIdleDelayCall_;
     pf::anim::DelayedCall winStep_;
     pf::anim::DelayedCall scatterStep_;
+    pf::core::ConnectionSet calls_;  // the delayed and per-frame calls, cancelled at destruction
     pf::core::ConnectionSet hubConnections_;
     pf::core::ScopedConnection loaderConnection_;
     std::shared_ptr<WinningPaylineList> winningPayLines_;

@@ -30,9 +30,7 @@ MysterySymbol::MysterySymbol(std::shared_ptr<Asset> asset, Symbol symbol, ReelSy
     showCovered();
 }
 
-MysterySymbol::~MysterySymbol() {
-    revealRepeater_.cancel();
-}
+MysterySymbol::~MysterySymbol() = default;
 
 void MysterySymbol::showCovered() {
     revealIndex_ = 1;
@@ -59,7 +57,8 @@ void MysterySymbol::win(const std::string& action) {
     // A hit pulse still running would reset the symbol when it ends and so cut the reveal short.
     stopAnimation();
     if (revelTimeStep_ > 0) {
-        revealRepeater_ = FrameClockUtil::repeatCall([this] { animateReveal(); }, revelTimeStep_);
+        revealRepeater_ =
+            revealCalls_.keep(FrameClockUtil::repeatCall([this] { animateReveal(); }, revelTimeStep_));
     } else {
         // Without a reveal time there is nothing to step through: the picture is uncovered at once.
         while (revealIndex_ < revealLayers_.size()) {

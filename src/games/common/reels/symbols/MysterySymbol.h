@@ -34,6 +34,7 @@ private:
     std::size_t revealIndex_ = 1;
     std::string winAction_;
     pf::anim::DelayedCall revealRepeater_;
+    pf::core::ConnectionSet revealCalls_;  // cancelled at destruction
 };
 
 }  // namespace velloran

@@ -93,9 +93,6 @@ SimpleReelSymbol::SimpleReelSymbol(std::shared_ptr<Asset> asset, Symbol symbol, 
 }
 
 SimpleReelSymbol::~SimpleReelSymbol() {
-    tickTockRepeat_.cancel();
-    winLayersEnd_.cancel();
-    actionLayersEnd_.cancel();
     if (pulseUp_) {
         pulseUp_->setOnComplete(nullptr);
         pf::anim::FrameClock::main().remove(pulseUp_);
@@ -180,8 +177,8 @@ void SimpleReelSymbol::win(const std::string& action) {
         if (!key.empty() && showTimedLayers(key)) {
             timed = true;
             winLayersEnd_.cancel();
-            winLayersEnd_ = FrameClockUtil::delayCall([this, key] { hideWinningLayers(key); },
-                                                      settings_.layersShowTime->get(key));
+            winLayersEnd_ = calls_.keep(FrameClockUtil::delayCall([this, key] { hideWinningLayers(key); },
+                                                                  settings_.layersShowTime->get(key)));
         }
     }
     if (!timed) {
@@ -287,7 +284,7 @@ void SimpleReelSymbol::startTickTock() {
 void SimpleReelSymbol::startBlink() {
     const double interval = arg(4);
     if (interval > 0) {
-        tickTockRepeat_ = FrameClockUtil::repeatCall([this] { tickTock(); }, interval);
+        tickTockRepeat_ = calls_.keep(FrameClockUtil::repeatCall([this] { tickTock(); }, interval));
     }
     playAnimation("ticktock_" + symbol_.name);
 }
@@ -373,8 +370,8 @@ void SimpleReelSymbol::animate(const std::string& action, bool doReset, bool sto
     if (settings_.layersShowTime && settings_.layersShowTime->containsKey(action) &&
         showTimedLayers(action)) {
         actionLayersEnd_.cancel();
-        actionLayersEnd_ =
-            FrameClockUtil::delayCall([this] { resetVisibilities(); }, settings_.layersShowTime->get(action));
+        actionLayersEnd_ = calls_.keep(FrameClockUtil::delayCall([this] { resetVisibilities(); },
+                                                                 settings_.layersShowTime->get(action)));
     }
     playAnimation(action + "_" + symbol_.name);
     playTimeLineAnimation(action);

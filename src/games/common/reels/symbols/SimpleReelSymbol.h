@@ -10,6 +10,7 @@
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/symbols/IReelSymbol.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 
 namespace pf::anim {
 class Tween;
@@ -117,6 +118,7 @@ private:
     pf::anim::DelayedCall tickTockRepeat_;
     pf::anim::DelayedCall winLayersEnd_;
     pf::anim::DelayedCall actionLayersEnd_;
+    pf::core::ConnectionSet calls_;  // cancelled at destruction
     std::shared_ptr<pf::anim::Tween> pulseUp_;
     std::shared_ptr<pf::anim::Tween> pulseDown_;
 };

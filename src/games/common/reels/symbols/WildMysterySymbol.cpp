@@ -143,7 +143,8 @@ void WildMysterySymbol::startAnticipation() {
     if (auto pointer = at(pointers_, 0)) {
         pointer->display()->setRotation(0);
     }
-    wingRepeat_ = FrameClockUtil::repeatCall([this] { animateWings(false); }, kAnticipationStepSeconds);
+    wingRepeat_ = wingCalls_.keep(
+        FrameClockUtil::repeatCall([this] { animateWings(false); }, kAnticipationStepSeconds));
 }
 
 void WildMysterySymbol::animateMystery(int multiplier,
@@ -184,7 +185,8 @@ void WildMysterySymbol::startWingAnimation(int multiplier, const std::string& ac
                                                 {.properties = {{"rotation", angle * kRadiansPerDegree}}});
         pf::anim::FrameClock::main().add(pointerTween_);
     }
-    wingRepeat_ = FrameClockUtil::repeatCall([this] { animateWings(true); }, kWingStepSeconds);
+    wingRepeat_ =
+        wingCalls_.keep(FrameClockUtil::repeatCall([this] { animateWings(true); }, kWingStepSeconds));
 }
 
 void WildMysterySymbol::animateWings(bool stopOnComplete) {

@@ -69,6 +69,7 @@ private:
     int wingIndex_ = 0;
     bool wingsUp_ = true;
     pf::anim::DelayedCall wingRepeat_;
+    pf::core::ConnectionSet wingCalls_;  // cancelled at destruction
     std::shared_ptr<pf::anim::Tween> pointerTween_;
 };
 

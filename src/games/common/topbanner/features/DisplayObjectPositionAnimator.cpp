@@ -11,9 +11,7 @@ namespace velloran {
 DisplayObjectPositionAnimator::DisplayObjectPositionAnimator(Definition definition)
     : definition_(std::move(definition)) {}
 
-DisplayObjectPositionAnimator::~DisplayObjectPositionAnimator() {
-    cancelCalls();
-}
+DisplayObjectPositionAnimator::~DisplayObjectPositionAnimator() = default;
 
 void DisplayObjectPositionAnimator::build(
     AssetBundleLoader& loader, const AssetDataMap& assets,
@@ -33,7 +31,8 @@ void DisplayObjectPositionAnimator::start(const std::string& label) {
         return;
     }
     if (definition_.startDelay > 0) {
-        startDelayCall_ = FrameClockUtil::delayCall([this] { showAndSchedule(); }, definition_.startDelay);
+        startDelayCall_ =
+            calls_.keep(FrameClockUtil::delayCall([this] { showAndSchedule(); }, definition_.startDelay));
     } else {
         showAndSchedule();
     }
@@ -41,7 +40,7 @@ void DisplayObjectPositionAnimator::start(const std::string& label) {
 
 void DisplayObjectPositionAnimator::showAndSchedule() {
     showCurrent();
-    stepCall_ = FrameClockUtil::delayCall([this] { nextStep(); }, definition_.switchDuration);
+    stepCall_ = calls_.keep(FrameClockUtil::delayCall([this] { nextStep(); }, definition_.switchDuration));
 }
 
 void DisplayObjectPositionAnimator::showCurrent() {
@@ -69,7 +68,7 @@ void DisplayObjectPositionAnimator::showCurrent() {
 void DisplayObjectPositionAnimator::nextStep() {
     if (definition_.hideDuration > 0) {
         asset_->remove();
-        stepCall_ = FrameClockUtil::delayCall([this] { switchSet(); }, definition_.hideDuration);
+        stepCall_ = calls_.keep(FrameClockUtil::delayCall([this] { switchSet(); }, definition_.hideDuration));
     } else {
         switchSet();
     }
@@ -88,7 +87,8 @@ void DisplayObjectPositionAnimator::switchSet() {
     }
     index_ = 0;
     if (definition_.delay > 0) {
-        passDelayCall_ = FrameClockUtil::delayCall([this] { showAndSchedule(); }, definition_.delay);
+        passDelayCall_ =
+            calls_.keep(FrameClockUtil::delayCall([this] { showAndSchedule(); }, definition_.delay));
     } else {
         showAndSchedule();
     }

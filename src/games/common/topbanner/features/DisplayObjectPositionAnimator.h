@@ -8,6 +8,7 @@
 
 #include "games/common/topbanner/features/BaseFeature.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 #include "platform/json/Json.h"
 
 namespace velloran {
@@ -67,6 +68,7 @@ private:
     pf::anim::DelayedCall startDelayCall_;
     pf::anim::DelayedCall passDelayCall_;
     pf::anim::DelayedCall stepCall_;
+    pf::core::ConnectionSet calls_;  // cancelled at destruction
 };
 
 }  // namespace velloran

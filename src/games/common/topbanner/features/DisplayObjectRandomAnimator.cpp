@@ -22,10 +22,7 @@ int32_t roundHalfUp(double value) {
 DisplayObjectRandomAnimator::DisplayObjectRandomAnimator(Definition definition)
     : BaseFeature(definition.positions), definition_(std::move(definition)) {}
 
-DisplayObjectRandomAnimator::~DisplayObjectRandomAnimator() {
-    positionsCall_.cancel();
-    scalesCall_.cancel();
-}
+DisplayObjectRandomAnimator::~DisplayObjectRandomAnimator() = default;
 
 void DisplayObjectRandomAnimator::build(
     AssetBundleLoader& loader, const AssetDataMap& assets,
@@ -40,8 +37,10 @@ void DisplayObjectRandomAnimator::start(const std::string& label) {
         return;
     }
     stop();
-    positionsCall_ = FrameClockUtil::repeatCall([this] { place(); }, definition_.switchPositionsDuration);
-    scalesCall_ = FrameClockUtil::repeatCall([this] { scaleCopies(); }, definition_.switchScalesDuration);
+    positionsCall_ =
+        calls_.keep(FrameClockUtil::repeatCall([this] { place(); }, definition_.switchPositionsDuration));
+    scalesCall_ =
+        calls_.keep(FrameClockUtil::repeatCall([this] { scaleCopies(); }, definition_.switchScalesDuration));
 }
 
 void DisplayObjectRandomAnimator::place() {

@@ -8,6 +8,7 @@
 
 #include "games/common/topbanner/features/BaseFeature.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/core/Connection.h"
 
 namespace velloran {
 
@@ -57,6 +58,7 @@ private:
     std::vector<std::shared_ptr<Asset>> copies_;
     pf::anim::DelayedCall positionsCall_;
     pf::anim::DelayedCall scalesCall_;
+    pf::core::ConnectionSet calls_;  // cancelled at destruction
 };
 
 }  // namespace velloran
