@@ -22,6 +22,8 @@
 #include "common/UpstartSignal.h"
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundManager.h"
+#include "common/SizeConfig.h"
+#include "components/GaffControls.h"
 #include "components/MainClickArea.h"
 #include "components/loadscreen/Loader.h"
 #include "components/ui/UI.h"
@@ -268,9 +270,20 @@ void Main::initUI() {
     addChild(clickArea_);
     addChild(overlayContainer_);
     addChild(payTableContainer_);
+    addGaffControls();
     ParticleHandler::getInstance().create();
     initAccounting();
     UpstartSignals::initUIComplete.dispatch();
+}
+
+// The developer bar, in development and staging environments only, lies over the pay table.
+void Main::addGaffControls() {
+    if (!environmentConfig_ || !GaffControls::isWanted(environmentConfig_->getEnvironment())) return;
+    if (!gaffControls_) {
+        gaffControls_ = GaffControls::create([this] { return gameLoader_ ? gameLoader_->game() : nullptr; });
+        gaffControls_->setY(SizeConfig::STAGE_HEIGHT - 100 * SizeConfig::UI_SCALE_FACTOR);
+    }
+    addChild(gaffControls_);
 }
 
 void Main::initAll() {
