@@ -156,7 +156,8 @@ std::vector<Grant> boundedGrants(const Entry& e, int32_t max) {
 
 std::shared_ptr<IFeature> respin(const Entry& e) {
     RespinFeature::Params p;
-    p.delay = boundedSeconds(e, "delay", e.number("delay", RespinFeature::DEFAULT_DELAY), RespinFeature::MAX_DELAY);
+    p.delay =
+        boundedSeconds(e, "delay", e.number("delay", RespinFeature::DEFAULT_DELAY), RespinFeature::MAX_DELAY);
     p.shake = js::isNumber(e.value, "shake") ? e.whole("shake") : RespinFeature::DEFAULT_SHAKE;
     p.tickTock = e.flag("tickTock");
     if (const Value* colors = e.read().object(e.value, "textColors", e.where, false)) {
