@@ -30,6 +30,8 @@ class ThemedPickerList;
 class GaffControls : public pf::display::Sprite {
 public:
     static constexpr std::size_t kPickers = 5;
+    // The bar's height in reference units (times the UI scale).
+    static constexpr double kHeight = 100;
 
     using ShownGame = std::function<std::shared_ptr<ISlotMachine>()>;
 

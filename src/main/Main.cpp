@@ -25,6 +25,7 @@
 #include "common/sound/SoundManager.h"
 #include "components/GaffControls.h"
 #include "components/MainClickArea.h"
+#include "components/bottombar/BottomBar.h"
 #include "components/loadscreen/Loader.h"
 #include "components/ui/UI.h"
 #include "config/DeploymentSettings.h"
@@ -276,12 +277,16 @@ void Main::initUI() {
     UpstartSignals::initUIComplete.dispatch();
 }
 
-// The developer bar, in development and staging environments only, lies over the pay table.
+// The developer bar, in development and staging environments only, lies over the pay table. It
+// stands just above the bottom bar: over it, its pickers of five reels would cover PAY TABLE, and
+// the pay table could then be closed only by a spin.
 void Main::addGaffControls() {
     if (!environmentConfig_ || !GaffControls::isWanted(environmentConfig_->getEnvironment())) return;
     if (!gaffControls_) {
         gaffControls_ = GaffControls::create([this] { return gameLoader_ ? gameLoader_->game() : nullptr; });
-        gaffControls_->setY(SizeConfig::STAGE_HEIGHT - 100 * SizeConfig::UI_SCALE_FACTOR);
+        gaffControls_->setY(SizeConfig::STAGE_HEIGHT -
+                            (GaffControls::kHeight + BottomBar::BACKGROUND_HEIGHT) *
+                                SizeConfig::UI_SCALE_FACTOR);
     }
     addChild(gaffControls_);
 }
