@@ -238,8 +238,9 @@ TEST(PayTableEndToEndTest, ThePayTableOpensAndClosesOverTheBuiltInTitleAndBothSa
 // ---- The developer bar forces spin features ----
 
 // The developer bar's buttons on the 1024 x 768 screen: "Clear", then one picker per reel, each
-// 150 wide, in a row 5 in from the left edge and 673 down.
-constexpr double kGaffY = 723;
+// 150 by 100, in a row 5 in from the left edge just above the bottom bar (104 high).
+constexpr double kGaffTop = 768 - 104 - 100 + 5;
+constexpr double kGaffY = kGaffTop + 50;
 double gaffX(int button) {  // 0: "Clear", 1 + r: reel r's picker
     return 5 + 150 * button + 75;
 }
@@ -263,10 +264,10 @@ std::optional<double> pickFirstPosition(WindowedApp& app, int reel, std::optiona
         return false;
     };
     // Where the item stands on the reference screen; the scan finds it should the layout move.
-    constexpr double kSecondItemY = 318;
+    constexpr double kSecondItemY = kGaffTop - 355;
     if (!knownY) knownY = kSecondItemY;
     if (tapAt(*knownY)) return knownY;
-    for (double y = 290; y < 660; y += 14) {
+    for (double y = kGaffTop - 385; y < kGaffTop - 10; y += 14) {
         if (tapAt(y)) {
             std::cout << "strip position 0 of reel " << reel + 1 << " found at y " << y << '\n';
             return y;
@@ -283,7 +284,8 @@ struct ForcedLeg {
     std::vector<int> reels;
     std::size_t freeSpins;  // free spins it reports at least
     bool chains;            // the combination grants again on every spin until "Clear"
-    const char* artefact;   // the screen while the feature holds the machine
+    const char* shown;      // the log line once the feature shows itself on the reels
+    const char* artefact;   // the screen then
 };
 
 // Taps PAY TABLE, then "Clear" on the bar, until the bar reports the reels cleared; between
@@ -314,12 +316,14 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
          .reels = {0, 1, 2},  // seven, bar, coin: pays 3 and grants a respin
          .freeSpins = 1,
          .chains = true,
+         .shown = "respin announced",
          .artefact = "spin_features_respin.png"},
         {.name = "free spins",
          .game = "coral_tide",
          .reels = {0},  // a pearl on reel 1: three free spins
          .freeSpins = 3,
          .chains = false,
+         .shown = "free spins: reel 1 animates",
          .artefact = "spin_features_freespins.png"},
     };
     TempDir home;

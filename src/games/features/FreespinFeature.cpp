@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/DebugConsole.h"
 #include "common/FrameClockUtil.h"
 #include "common/SlotSignals.h"
 #include "games/common/ISlotMachineSoundPlayer.h"
@@ -88,6 +89,7 @@ bool FreespinFeature::spinCompletelyDone() {
     delayedAnimation_.cancel();
     delayedAnimation_ = FrameClockUtil::delayCall(
         [this, reel] {
+            DebugConsole::getInstance().debug("free spins: reel " + std::to_string(reel + 1) + " animates");
             if (soundPlayer_) {
                 soundPlayer_->playSound("freespin");
             }

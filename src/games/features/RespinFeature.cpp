@@ -1,5 +1,6 @@
 #include "games/features/RespinFeature.h"
 
+#include "common/DebugConsole.h"
 #include "common/FrameClockUtil.h"
 #include "common/SlotSignals.h"
 #include "games/common/ISlotMachineSoundPlayer.h"
@@ -94,6 +95,7 @@ bool RespinFeature::spinCompletelyDone() {
         hub()->shakeReels.dispatch(params_.shake);
     }
     animateRespinSymbols();
+    DebugConsole::getInstance().debug("respin announced");
     delayedRespin_.cancel();
     delayedRespin_ = FrameClockUtil::delayCall(
         [] {
