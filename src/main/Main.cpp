@@ -18,11 +18,14 @@
 #include "common/LogglyClient.h"
 #include "common/ProtectedNumber.h"
 #include "common/SignalingPopUpManager.h"
+#include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundManager.h"
+#include "components/GaffControls.h"
 #include "components/MainClickArea.h"
+#include "components/bottombar/BottomBar.h"
 #include "components/loadscreen/Loader.h"
 #include "components/ui/UI.h"
 #include "config/DeploymentSettings.h"
@@ -249,9 +252,24 @@ void Main::initUI() {
     addChild(clickArea_);
     addChild(overlayContainer_);
     addChild(payTableContainer_);
+    addGaffControls();
     ParticleHandler::getInstance().create();
     initAccounting();
     UpstartSignals::initUIComplete.dispatch();
+}
+
+// The developer bar, in development and staging environments only, lies over the pay table. It
+// stands just above the bottom bar: over it, its pickers of five reels would cover PAY TABLE, and
+// the pay table could then be closed only by a spin.
+void Main::addGaffControls() {
+    if (!environmentConfig_ || !GaffControls::isWanted(environmentConfig_->getEnvironment())) return;
+    if (!gaffControls_) {
+        gaffControls_ = GaffControls::create([this] { return gameLoader_ ? gameLoader_->game() : nullptr; });
+        gaffControls_->setY(SizeConfig::STAGE_HEIGHT -
+                            (GaffControls::kHeight + BottomBar::BACKGROUND_HEIGHT) *
+                                SizeConfig::UI_SCALE_FACTOR);
+    }
+    addChild(gaffControls_);
 }
 
 void Main::initAll() {

@@ -27,6 +27,7 @@ class GameLoader;
 class ISlotMachineConfig;
 class Loader;
 class LogglyClient;
+class GaffControls;
 class MainClickArea;
 class Player;
 class ProtectedNumber;
@@ -127,6 +128,7 @@ private:
     void environmentLoaded(const std::shared_ptr<EnvironmentConfig>& environment);
     void init();
     void applyEnvironmentNames();
+    void addGaffControls();
 
     void loginAsGuest();
     void facebookLoginAnswer(const pf::ext::SocialNetwork::LoginResult& result);
@@ -184,6 +186,7 @@ private:
     std::shared_ptr<Loader> loader_;
     std::unique_ptr<GameLoader> gameLoader_;
     std::shared_ptr<MainClickArea> clickArea_;
+    std::shared_ptr<GaffControls> gaffControls_;
 
     double startTime_ = 0;
     bool reload_ = false;
@@ -205,7 +208,7 @@ private:
     pf::core::Connection delayedFreespinReplay_;
     bool balanceRereadPending_ = false;
     bool balanceRereadOnItsWay_ = false;
-    bool sessionRefreshPending_ = false;  // a resume waits to read the player record
+    bool sessionRefreshPending_ = false;     // a resume waits to read the player record
     bool announceBalanceAfterSpin_ = false;  // a re-read came while the reels turned
     pf::core::LivenessGuard rereadGuard_;    // renewed by a reload, which drops a re-read on its way
 

@@ -235,5 +235,174 @@ TEST(PayTableEndToEndTest, ThePayTableOpensAndClosesOverTheBuiltInTitleAndBothSa
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
 
+// ---- The developer bar forces spin features ----
+
+// The developer bar's buttons on the 1024 x 768 screen: "Clear", then one picker per reel, each
+// 150 by 100, in a row 5 in from the left edge just above the bottom bar (104 high).
+constexpr double kGaffTop = 768 - 104 - 100 + 5;
+constexpr double kGaffY = kGaffTop + 50;
+double gaffX(int button) {  // 0: "Clear", 1 + r: reel r's picker
+    return 5 + 150 * button + 75;
+}
+
+// Opens reel `reel`'s picker and taps its second item (strip position 0, after "None"): the list
+// opens above the picker, so taps go down it from near its top in steps shorter than an item until
+// the bar reports the reel forced to position 0. Returns the height it was found at, so that the
+// other pickers, laid out alike, are tapped there at once (`knownY`).
+std::optional<double> pickFirstPosition(WindowedApp& app, int reel, std::optional<double> knownY) {
+    const std::string forced = "gaff reel " + std::to_string(reel + 1) + " stops at 0";
+    const std::size_t before = occurrences(app.log(), forced);
+    const auto tapAt = [&](double y) {
+        app.click(gaffX(1 + reel), kGaffY);
+        std::this_thread::sleep_for(300ms);  // the list's pop-up opens on the next frames
+        app.click(gaffX(1 + reel), y);
+        const auto deadline = std::chrono::steady_clock::now() + 700ms;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (occurrences(app.log(), forced) > before) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    };
+    // Where the item stands on the reference screen; the scan finds it should the layout move.
+    constexpr double kSecondItemY = kGaffTop - 355;
+    if (!knownY) knownY = kSecondItemY;
+    if (tapAt(*knownY)) return knownY;
+    for (double y = kGaffTop - 385; y < kGaffTop - 10; y += 14) {
+        if (tapAt(y)) {
+            std::cout << "strip position 0 of reel " << reel + 1 << " found at y " << y << '\n';
+            return y;
+        }
+    }
+    return std::nullopt;
+}
+
+// One forced combination: the game it is played on, the reels forced to strip position 0 (the
+// others keep their draw), and what the run must show for it.
+struct ForcedLeg {
+    const char* name;
+    const char* game;
+    std::vector<int> reels;
+    std::size_t freeSpins;  // free spins it reports at least
+    bool chains;            // the combination grants again on every spin until "Clear"
+    const char* shown;      // the log line once the feature shows itself on the reels
+    const char* artefact;   // the screen then
+};
+
+// Taps PAY TABLE, then "Clear" on the bar, until the bar reports the reels cleared; between
+// the spins of a chain the machine takes the pay table down again, so it may take a few rounds.
+bool clearForcedStops(WindowedApp& app) {
+    const std::size_t before = occurrences(app.log(), "gaff reels cleared");
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!tapPayTable(app)) return false;
+        app.click(gaffX(0), kGaffY);
+        const auto deadline = std::chrono::steady_clock::now() + 1500ms;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (occurrences(app.log(), "gaff reels cleared") > before) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    return false;
+}
+
+// On the stored sample games, the developer bar forces a respin combination (three reels), then a
+// free-spin trigger (five reels); each plays out on screen, and afterwards every spin is reported
+// once and the app's balance is the server's ledger. Legs are rows of a table, so further forced
+// combinations are added as rows.
+TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLedgerAgrees) {
+    if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
+    const std::vector<ForcedLeg> legs = {
+        {.name = "respin",
+         .game = "lantern_sevens",
+         .reels = {0, 1, 2},  // seven, bar, coin: pays 3 and grants a respin
+         .freeSpins = 1,
+         .chains = true,
+         .shown = "respin announced",
+         .artefact = "spin_features_respin.png"},
+        {.name = "free spins",
+         .game = "coral_tide",
+         .reels = {0},  // a pearl on reel 1: three free spins
+         .freeSpins = 3,
+         .chains = false,
+         .shown = "free spins: reel 1 animates",
+         .artefact = "spin_features_freespins.png"},
+    };
+    TempDir home;
+    DevServer server({.contentDir = DevServer::generatedContentDir()});
+    const fs::path data = home.path() / "appdata";
+    storeSampleGame(data, "lantern_sevens");
+    storeSampleGame(data, "coral_tide");
+    putFirstInTheCatalogue(server, "lantern_sevens");
+    constexpr int64_t kStartingBalance = 50000;
+    server.control("player", {{"startingBalance", kStartingBalance}});
+
+    WindowedApp app(
+        {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
+        home);
+    ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+    std::string shown = "lantern_sevens";
+
+    for (const ForcedLeg& leg : legs) {
+        SCOPED_TRACE(leg.name);
+        // A swipe to the right over the reels goes on to the next game.
+        for (int swipe = 0; swipe < 3 && shown != leg.game; ++swipe) {
+            const std::size_t switched = eventsOf(server, "nextGame").size();
+            app.drag(300, 365, 760, 365);
+            const auto switches = waitForEvents(server, "nextGame", switched + 1, kStep, &app);
+            ASSERT_EQ(switches.size(), switched + 1) << "the swipe switched no game:\n" << app.log();
+            shown = latestEvent(switches)["data"].value("to", "");
+            ASSERT_TRUE(app.waitForLog("loadTime " + shown, kStart)) << shown << " was not shown:\n"
+                                                                     << app.log();
+        }
+        ASSERT_EQ(shown, leg.game);
+
+        ASSERT_TRUE(tapPayTable(app)) << "PAY TABLE took no tap:\n" << app.log();
+        ASSERT_TRUE(app.waitForLog("gaff controls shown for " + shown, kStep)) << app.log();
+        std::optional<double> itemY;
+        for (int reel : leg.reels) {
+            itemY = pickFirstPosition(app, reel, itemY);
+            ASSERT_TRUE(itemY) << "reel " << reel + 1 << " was not forced:\n" << app.log();
+        }
+
+        const std::size_t freeBefore = eventsOf(server, "freeSpin").size();
+        const std::size_t heldBefore = app.logCount("spinCompletelyDone: a feature goes on");
+        // A tap on the reels beside the pay table spins, and the spin takes the table down.
+        app.click(150, kReelsY);
+        ASSERT_TRUE(app.waitForLogCount("spinCompletelyDone: a feature goes on", heldBefore + 1, kSpin))
+            << "the feature did not take the game on:\n"
+            << app.log();
+        const fs::path shot = freshArtefact(leg.artefact);
+        ASSERT_TRUE(app.screenshot(shot));
+        std::cout << leg.name << " on screen: " << shot.string() << '\n';
+
+        const auto free = waitForEvents(server, "freeSpin", freeBefore + leg.freeSpins, kSpin * 2, &app);
+        ASSERT_GE(free.size(), freeBefore + leg.freeSpins) << app.log();
+        if (leg.chains) {
+            ASSERT_TRUE(clearForcedStops(app)) << "the bar did not clear:\n" << app.log();
+        }
+        // The run ends by itself once nothing is granted any more.
+        const std::size_t idleBefore = app.logCount("spinCompletelyDone: idle");
+        ASSERT_TRUE(app.waitForLogCount("spinCompletelyDone: idle", idleBefore + 1, kSpin * 4)) << app.log();
+        if (occurrences(app.log(), "paytable shown") > occurrences(app.log(), "paytable closed")) {
+            ASSERT_TRUE(tapPayTable(app));
+        }
+        if (!leg.chains) {
+            ASSERT_TRUE(clearForcedStops(app)) << "the bar did not clear:\n" << app.log();
+        }
+        // On five reels the bar covers PAY TABLE; the last leg leaves the table open.
+        if (&leg != &legs.back() &&
+            occurrences(app.log(), "paytable shown") > occurrences(app.log(), "paytable closed")) {
+            ASSERT_TRUE(tapPayTable(app));
+        }
+    }
+
+    // Every spin is reported once: a paid report or a free one for each spin that ended.
+    const auto ends = eventsOf(server, "postSpin");
+    const std::size_t paid = eventsOf(server, "spin").size();
+    const std::size_t free = eventsOf(server, "freeSpin").size();
+    EXPECT_EQ(paid + free, ends.size());
+    expectLedgerAgrees(server, ends, paid + free, kStartingBalance, kSpin);
+    EXPECT_EQ(app.quit(), 0) << app.log();
+}
+
 }  // namespace
 }  // namespace velloran::test

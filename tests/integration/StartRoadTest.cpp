@@ -121,7 +121,6 @@ protected:
                 {"playerLoaded", UpstartSignals::playerLoaded.numListeners()},
                 {"done", UpstartSignals::done.numListeners()}};
     }
-
 };
 
 TEST_F(StartRoadTest, ANewGuestLogsInWithTheDeviceAndGetsAFreshRecord) {
@@ -255,8 +254,9 @@ TEST_F(StartRoadTest, ThreeReloadsRunTheLoginAgainAndNothingElseTwice) {
     EXPECT_EQ(lines("loginAsGuest()"), 4u) << "one login per load";
     EXPECT_EQ(server->control("playerCalls")["calls"], 4) << "one player record per load";
     EXPECT_EQ(lines("Main.initAll - Done"), 4u);
-    // The game layer, the screen hub, the touch area, the loading overlay and the pay tables.
-    EXPECT_EQ(main->numChildren(), 5) << "the screen's layers are made once";
+    // The game layer, the screen hub, the touch area, the loading overlay, the pay tables and, in
+    // the stand-in server's development environment, the developer bar over them.
+    EXPECT_EQ(main->numChildren(), 6) << "the screen's layers are made once";
     EXPECT_TRUE(main->isReload());
 
     ASSERT_TRUE(waitForRemoteEvents("reloadInitialLoaderComplete", 3));

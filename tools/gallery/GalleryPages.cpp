@@ -4,6 +4,7 @@
 #include "OsMultiStepPages.h"
 #include "ParticlePages.h"
 #include "ReelArtPages.h"
+#include "RespinFreespinNudgePages.h"
 #include "SpinFeaturePages.h"
 #include "ThemePages.h"
 #include "TopBannerPages.h"
@@ -426,6 +427,9 @@ const std::vector<GalleryPage>& galleryPages() {
         {"three_reels", "the three-reel engine at rest, mid-spin and showing a win", threeReelsPage},
         {"five_reels", "the five-reel engine at rest, mid-spin and showing a win", fiveReelsPage},
         {"win_lights", "the five-reel sample with its win lights on a winning line", winLightsPage},
+        {"respin", "a respin announced on the three-reel sample", respinPage},
+        {"free_spins", "free spins counting down on the five-reel sample", freespinPage},
+        {"nudge", "reels of the three-reel sample nudged, before and after", nudgePage},
         {"downloaded_games",
          "the sample downloadable games from their definitions, reels inside their frames",
          downloadedGamesPage},

@@ -135,10 +135,30 @@ std::shared_ptr<IFeature> bigWin(const Entry& e) {
         e.whole("megaWinThreshold", BigWinFeature::DEFAULT_MEGA_WIN_THRESHOLD));
 }
 
+// A timing of a spin feature, in seconds: refused below 0 and past `max` (no real game comes near).
+double boundedSeconds(const Entry& e, const char* key, double seconds, double max) {
+    e.read().within(seconds, {.min = 0, .max = max}, e.where + ": \"" + key + "\"");
+    return seconds;
+}
+
+// The rounds of the symbols of a free-spin or reel-lock entry: at least 1, at most `max`.
+template <class Grant>
+std::vector<Grant> boundedGrants(const Entry& e, int32_t max) {
+    std::vector<Grant> grants = e.grants<Grant>();
+    for (const Grant& g : grants) {
+        if (g.rounds < 1 || g.rounds > max) {
+            e.faults.add(e.where + ": a \"symbols\" entry has " + std::to_string(g.rounds) +
+                         " rounds, allowed are 1 to " + std::to_string(max));
+        }
+    }
+    return grants;
+}
+
 std::shared_ptr<IFeature> respin(const Entry& e) {
     RespinFeature::Params p;
-    p.delay = e.number("delay", 1.2);
-    p.shake = js::isNumber(e.value, "shake") ? e.whole("shake") : 0;
+    p.delay =
+        boundedSeconds(e, "delay", e.number("delay", RespinFeature::DEFAULT_DELAY), RespinFeature::MAX_DELAY);
+    p.shake = js::isNumber(e.value, "shake") ? e.whole("shake") : RespinFeature::DEFAULT_SHAKE;
     p.tickTock = e.flag("tickTock");
     if (const Value* colors = e.read().object(e.value, "textColors", e.where, false)) {
         p.hasTextColors = true;
@@ -153,15 +173,20 @@ std::shared_ptr<IFeature> respin(const Entry& e) {
 
 std::shared_ptr<IFeature> freespin(const Entry& e) {
     FreespinFeature::Params p;
-    p.symbols = e.grants<FreespinFeature::Params::Grant>();
-    p.spinDelay = e.required("spinDelay");
-    p.animateDelay = e.required("animateDelay");
+    p.symbols = boundedGrants<FreespinFeature::Params::Grant>(e, FreespinFeature::MAX_ROUNDS);
+    // Required: without them a run would have no pace (a missing one is refused, not taken as 0).
+    const auto delay = [&e](const char* key) {
+        const double seconds = e.required(key);
+        return std::isnan(seconds) ? 0 : boundedSeconds(e, key, seconds, FreespinFeature::MAX_DELAY);
+    };
+    p.spinDelay = delay("spinDelay");
+    p.animateDelay = delay("animateDelay");
     return std::make_shared<FreespinFeature>(std::move(p), e.sharedReport());
 }
 
 std::shared_ptr<IFeature> reelLock(const Entry& e) {
     ReelLock::Params p;
-    p.symbols = e.grants<ReelLock::Params::Grant>();
+    p.symbols = boundedGrants<ReelLock::Params::Grant>(e, ReelLock::MAX_ROUNDS);
     return std::make_shared<ReelLock>(std::move(p));
 }
 
@@ -294,12 +319,15 @@ std::shared_ptr<IFeature> nudge(const Entry& e) {
     NudgeFeature::Params p;
     p.topNudges = e.symbolsOf(e.list("topNudges"), " topNudges", false);
     p.bottomNudges = e.symbolsOf(e.list("bottomNudges"), " bottomNudges", false);
-    p.nudgeDuration = e.number("nudgeDuration", 0);
-    p.nudgeDelay = e.number("nudgeDelay", 0);
-    p.startDelay = e.number("startDelay", 0);
-    p.endDelay = e.number("endDelay", 0);
-    p.animationStartDelay = e.number("animationStartDelay", 0);
-    p.animationDelay = e.number("animationDelay", 0);
+    const auto timing = [&e](const char* key) {
+        return boundedSeconds(e, key, e.number(key, 0), NudgeFeature::MAX_SECONDS);
+    };
+    p.nudgeDuration = timing("nudgeDuration");
+    p.nudgeDelay = timing("nudgeDelay");
+    p.startDelay = timing("startDelay");
+    p.endDelay = timing("endDelay");
+    p.animationStartDelay = timing("animationStartDelay");
+    p.animationDelay = timing("animationDelay");
     p.playSoundOnAnimation = e.flag("playSoundOnAnimation");
     p.playSoundOnNudge = e.flag("playSoundOnNudge", true);
     return std::make_shared<NudgeFeature>(std::move(p));

@@ -34,6 +34,10 @@ public:
     // Builds every cell again from the stops list it holds (after that list changed in place).
     void rebuild();
     std::size_t reelCount() const { return cells_.size(); }
+    // The number of positions of reel k's strip; 0 for a reel the matrix lacks.
+    int32_t stripLength(std::size_t reel) const {
+        return reel < resolved_.size() ? static_cast<int32_t>(resolved_[reel].size()) : 0;
+    }
     int32_t rowCount() const { return rowCount_; }
     void destroy();
 

@@ -192,6 +192,55 @@ TEST_F(FeatureFactoryTest, WhatAPlugInCannotRunOnIsAFault) {
     }
 }
 
+TEST_F(FeatureFactoryTest, SpinFeatureTimingsAndRoundsAreBoundedAtTheirEdges) {
+    struct Case {
+        std::string entry;
+        std::string fault;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {R"({"type": "RespinFeature", "delay": 60})", ""},
+        {R"({"type": "RespinFeature", "delay": 60.001})", "\"delay\" is 60.001; allowed are 0 to 60"},
+        {R"({"type": "RespinFeature", "delay": -0.1})", "\"delay\" is -0.1"},
+        {R"({"type": "RespinFeature", "delay": 0})", ""},
+        {R"({"type": "FreespinFeature", "spinDelay": 60, "animateDelay": 0})", ""},
+        {R"({"type": "FreespinFeature", "spinDelay": 61, "animateDelay": 1})", "\"spinDelay\" is 61"},
+        {R"({"type": "FreespinFeature", "spinDelay": 1, "animateDelay": -1})", "\"animateDelay\" is -1"},
+        {R"({"type": "FreespinFeature", "spinDelay": 1})", "\"animateDelay\" is missing"},
+        {R"({"type": "FreespinFeature", "symbols": [{"symbol": "BELL", "rounds": 1000}], "spinDelay": 1,
+             "animateDelay": 1})",
+         ""},
+        {R"({"type": "FreespinFeature", "symbols": [{"symbol": "BELL", "rounds": 1001}], "spinDelay": 1,
+             "animateDelay": 1})",
+         "has 1001 rounds, allowed are 1 to 1000"},
+        {R"({"type": "FreespinFeature", "symbols": [{"symbol": "BELL"}], "spinDelay": 1, "animateDelay": 1})",
+         "has 0 rounds"},
+        {R"({"type": "ReelLock", "symbols": [{"symbol": "STAR", "rounds": 1}]})", ""},
+        {R"({"type": "ReelLock", "symbols": [{"symbol": "STAR", "rounds": 0}]})", "has 0 rounds"},
+        {R"({"type": "ReelLock", "symbols": [{"symbol": "STAR", "rounds": -2}]})", "has -2 rounds"},
+        {R"({"type": "NudgeFeature", "nudgeDuration": 10, "nudgeDelay": 10, "startDelay": 10, "endDelay": 10,
+             "animationStartDelay": 10, "animationDelay": 10})",
+         ""},
+        {R"({"type": "NudgeFeature", "nudgeDuration": 10.5})",
+         "\"nudgeDuration\" is 10.5; allowed are 0 to 10"},
+        {R"({"type": "NudgeFeature", "nudgeDelay": -1})", "\"nudgeDelay\" is -1"},
+        {R"({"type": "NudgeFeature", "startDelay": 11})", "\"startDelay\" is 11"},
+        {R"({"type": "NudgeFeature", "endDelay": 1e9})", "\"endDelay\" is 1000000000"},
+        {R"({"type": "NudgeFeature", "animationStartDelay": 12})", "\"animationStartDelay\" is 12"},
+        {R"({"type": "NudgeFeature", "animationDelay": -0.5})", "\"animationDelay\" is -0.5"},
+        {R"({"type": "NudgeFeature", "topNudges": ["PLUM"]})", "names symbol \"PLUM\""},
+    };
+    for (const Case& c : cases) {
+        DefinitionFaults found;
+        const Value features = Value::array({Value::parse(c.entry)});
+        FeatureFactory::createFeatures(&features, symbols, resources, found);
+        if (c.fault.empty()) {
+            EXPECT_TRUE(found.empty()) << c.entry << ": " << found.summary();
+        } else {
+            EXPECT_NE(found.summary().find(c.fault), std::string::npos) << c.entry << ": " << found.summary();
+        }
+    }
+}
+
 TEST_F(FeatureFactoryTest, PlugInsThatMayTakeOverTheReportShareOne) {
     const auto features = make(R"([{"type": "FreespinFeature", "spinDelay": 1, "animateDelay": 1},
                                    {"type": "RespinFeature"}])");

@@ -239,5 +239,78 @@ TEST_F(DownloadedSampleTest, ASpinStartClosesTheOpenPayTableAndTheNextPressOpens
     EXPECT_TRUE(table->isArtReady());
 }
 
+// ---- Spin features ----
+
+// Every spin feature the samples list is reached by some stops of their own strips and plays
+// through the engine: the lantern's three coins grant a respin, a lantern on the centre locks its
+// reel, a knot next to the centre nudges; the coral's pearl on reel 1 gives three free spins.
+TEST_F(DownloadedSampleTest, EverySpinFeatureTheSamplesListPlaysThroughTheirEngines) {
+    struct Case {
+        const char* name;
+        Sample sample;
+        std::vector<std::vector<int32_t>> script;  // forced stops per spin; -1 frees a reel
+        int paid;
+        int free;
+        std::vector<std::string> seen;  // what the log must hold
+    };
+    const std::vector<int32_t> drawn3(3, -1);
+    const std::vector<Case> cases = {
+        {"three coins grant a respin",
+         kLantern,
+         {{4, 6, 0}, drawn3},
+         1,
+         1,
+         {"message RESPIN", "sound respin", "animate respin 0"}},
+        {"a lantern locks its reel", kLantern, {{6, 1, 1}, drawn3}, 2, 0, {"lock 0", "unlock 0"}},
+        {"a knot below the centre nudges up", kLantern, {{7, 1, 1}}, 1, 0, {"move 0 to 8", "sound nudge"}},
+        {"a pearl on reel 1 gives three free spins",
+         kCoral,
+         {{0, 0, 0, 0, 0}},
+         1,
+         3,
+         {"sound freespin", "animate freespin 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(startSample(c.sample));
+        std::size_t next = 0;
+        int free = 0;
+        results = 0;
+        log.entries.clear();
+        pf::core::ConnectionSet heard;
+        SlotMachineSignals& machineHub = *engine->signals();
+        heard += SlotSignals::preSpin.add([&] {
+            if (next < c.script.size()) {
+                force(c.script[next++]);
+            }
+        });
+        heard += SlotSignals::freeSpin.add([&](const std::string&, double, double, int32_t, int32_t,
+                                               const std::optional<std::string>&) { ++free; });
+        heard += SlotSignals::showMessage.add(
+            [&](const std::string& text, bool, double) { log.add("message " + text); });
+        heard += machineHub.animateSymbol.add([&](const std::string& action, int32_t reel, int32_t) {
+            log.add("animate " + action + " " + std::to_string(reel));
+        });
+        heard += machineHub.lockReel.add([&](int32_t reel) { log.add("lock " + std::to_string(reel)); });
+        heard += machineHub.unlockReel.add([&](int32_t reel) { log.add("unlock " + std::to_string(reel)); });
+        heard += machineHub.moveReel.add([&](int32_t reel, int32_t stop, double) {
+            log.add("move " + std::to_string(reel) + " to " + std::to_string(stop));
+        });
+        for (int spin = 0; spin < c.paid; ++spin) {
+            press();
+            advance(spin + 1 == c.paid ? 12 : 5);
+        }
+        EXPECT_EQ(results, c.paid);
+        EXPECT_EQ(free, c.free);
+        for (const std::string& what : c.seen) {
+            EXPECT_TRUE(log.has(what)) << what;
+        }
+        heard.disconnectAll();
+        engine->destroy();
+        engine.reset();
+        loaded = false;
+    }
+}
+
 }  // namespace
 }  // namespace velloran::test
