@@ -1,6 +1,7 @@
 #include "GalleryPages.h"
 
 #include "EnginePages.h"
+#include "HandBuiltPages.h"
 #include "OsMultiStepPages.h"
 #include "ParticlePages.h"
 #include "ReelArtPages.h"
@@ -452,6 +453,7 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : osMultiStepPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : handBuiltPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : bottomBarPages()) joined.push_back(std::move(page));
         return joined;

@@ -12,6 +12,12 @@ DoubleWildAnyPayLine::DoubleWildAnyPayLine(int32_t symbol, int32_t count, int32_
 
 LineResult DoubleWildAnyPayLine::evaluateLine(std::span<const int32_t> line) const {
     LineResult result;
+    evaluateLine(line, result);
+    return result;
+}
+
+void DoubleWildAnyPayLine::evaluateLine(std::span<const int32_t> line, LineResult& result) const {
+    result.reset();
     int32_t matches = 0;
     int32_t wilds = 0;
     const std::size_t n = std::min<std::size_t>(3, line.size());
@@ -30,11 +36,10 @@ LineResult DoubleWildAnyPayLine::evaluateLine(std::span<const int32_t> line) con
     // The count is exact: a count-1 rule does not pay when two positions qualify.
     if (matches < 1 || matches + wilds != count_) {
         result.winningPositions.clear();
-        return result;
+        return;
     }
     result.detailed = true;
     result.winFactor = wilds > 0 && symbol_ != wildSymbol_ ? winFactor_ * 2 * wilds : winFactor_;
-    return result;
 }
 
 }  // namespace velloran

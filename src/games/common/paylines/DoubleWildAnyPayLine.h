@@ -16,8 +16,13 @@ public:
 
     // {winFactor, winningPositions} on a win, else {winFactor 0}. Only the first three indices count.
     LineResult evaluateLine(std::span<const int32_t> line) const;
+    // The same into a result that is reset first and keeps its storage: a title that tries its
+    // rules in turn allocates nothing once the result is warm.
+    void evaluateLine(std::span<const int32_t> line, LineResult& result) const;
     double winFactor() const { return winFactor_; }
     int32_t numSymbols() const { return count_; }
+    // The mask of the symbols that count as a match (a win needs at least one of them).
+    int32_t symbol() const { return symbol_; }
 
 private:
     int32_t symbol_;
