@@ -71,6 +71,10 @@ GameButton::~GameButton() {
     connections_.disconnectAll();
 }
 
+pf::display::Rectangle GameButton::getBounds(const pf::display::DisplayObject* targetSpace) const {
+    return hitArea_->getBounds(targetSpace);
+}
+
 bool GameButton::needsDownload() const {
     return def_.game && def_.game->type() == GameData::DOWNLOADABLE && !def_.game->isCurrentVersionLoaded();
 }

@@ -79,6 +79,10 @@ public:
     // Destroys the icon and download picture (before their loader goes).
     void destroyAssets();
 
+    // The tile's own area: the download picture that juts out over its corner takes no room, so
+    // that every tile of a row lays out alike.
+    pf::display::Rectangle getBounds(const pf::display::DisplayObject* targetSpace) const override;
+
     const std::string& game() const { return id_; }
     bool needsDownload() const;
     bool isDownloading() const { return downloading_; }

@@ -9,6 +9,7 @@
 #include "asset/AssetBundleLoaders.h"
 #include "asset/GameIconAssets.h"
 #include "asset/StringFileAssetDataMap.h"
+#include "common/DebugConsole.h"
 #include "common/GameConfig.h"
 #include "common/GameData.h"
 #include "common/Signals.h"
@@ -143,6 +144,8 @@ void GameSelector::init() {
         tile->addIcon();
     }
     iconsCreated_ = true;
+    DebugConsole::getInstance().debug("GameSelector: " + std::to_string(gameButtons_.size()) +
+                                      " games shown");
     if (busyAnimation.stopAndRemove) busyAnimation.stopAndRemove();
 }
 

@@ -52,7 +52,7 @@ protected:
 TEST_F(SelectorTest, EightGamesMakeRowsOfThreeThreeAndTwoEachCentredOnTheLongSide) {
     catalogue({builtIn("osmultistep"), builtIn("noble_hues"), builtIn("grey_jasper"),
                builtIn("violet_garnets"), builtIn("osbigsix"), builtIn("ember_rush"),
-               builtIn("os_velloran_2x"), builtIn("prism")});
+               builtIn("os_velloran_2x"), downloadable("coral_tide")});
     auto selector = openSelector();
     ASSERT_TRUE(pf::ui::PopUpManager::getInstance().isPopUp(selector.get()));
     EXPECT_EQ(bundleLoaders->getGameIcons(), selector->iconLoader())
@@ -71,6 +71,11 @@ TEST_F(SelectorTest, EightGamesMakeRowsOfThreeThreeAndTwoEachCentredOnTheLongSid
         EXPECT_NEAR(group->getChildAt(0)->x(), std::max(0.0, (longSide - rowWidth) / 2), 1) << "centred";
     }
     EXPECT_EQ(perRow, (std::vector<int>{3, 3, 2}));
+    // The download picture over a tile's corner takes no room in its row.
+    ASSERT_TRUE(tile(*selector, "coral_tide")->downloadPicture());
+    for (const auto& [id, button] : selector->gameButtons()) {
+        EXPECT_DOUBLE_EQ(button->width(), GameButton::TOTAL_WIDTH * s) << id;
+    }
     EXPECT_TRUE(tile(*selector, "noble_hues")->hasIcon()) << "a built-in game shows its stored thumbnail";
     selector->close();
 }
