@@ -173,6 +173,8 @@ void GameButton::onTouch(pf::core::Event& event) {
 void GameButton::onProgress(double progress) {
     setTouchable(false);
     downloading_ = true;
+    // Also for a download started elsewhere (the download dialog).
+    if (downloadIcon_ && downloadIcon_->sprite()) downloadIcon_->sprite()->removeFromParent();
     if (overlay_) overlay_->setScaleY(s_ * (1 - progress));
 }
 

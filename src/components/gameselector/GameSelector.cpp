@@ -97,6 +97,8 @@ void GameSelector::init() {
     scrollArea_->setName("gameSelectorScroll");
     scrollArea_->setSize(SizeConfig::STAGE_WIDTH, kScrollHeightShare * stageHeight);
     scrollArea_->setY(kScrollTopShare * stageHeight);
+    // Laid out, the grid moves with the scroll position.
+    scrollArea_->setLayout(std::make_shared<pf::ui::VerticalLayout>());
     connections_ += scrollArea_->onScrollStart.add(guard_.whileAlive([this] { onScrollStart(); }));
     connections_ += scrollArea_->onScrollEnd.add(guard_.whileAlive([this] { onScrollEnd(); }));
 

@@ -77,6 +77,13 @@ TEST_F(SelectorTest, EightGamesMakeRowsOfThreeThreeAndTwoEachCentredOnTheLongSid
         EXPECT_DOUBLE_EQ(button->width(), GameButton::TOTAL_WIDTH * s) << id;
     }
     EXPECT_TRUE(tile(*selector, "noble_hues")->hasIcon()) << "a built-in game shows its stored thumbnail";
+    // The grid moves with the scroll position.
+    const double top = tile(*selector, "osmultistep")->localToGlobal({0, 0}).y;
+    ASSERT_GT(selector->scrollArea()->maxVerticalScrollPosition(), 0);
+    selector->scrollArea()->setVerticalScrollPosition(selector->scrollArea()->maxVerticalScrollPosition());
+    frame();
+    EXPECT_NEAR(tile(*selector, "osmultistep")->localToGlobal({0, 0}).y,
+                top - selector->scrollArea()->maxVerticalScrollPosition(), 1);
     selector->close();
 }
 
