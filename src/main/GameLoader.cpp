@@ -14,10 +14,10 @@
 #include "common/Components.h"
 #include "common/DebugConsole.h"
 #include "common/FrameClockUtil.h"
-#include "common/GameFolders.h"
-#include "common/IFileUtil.h"
 #include "common/GameConfig.h"
 #include "common/GameData.h"
+#include "common/GameFolders.h"
+#include "common/IFileUtil.h"
 #include "common/InstanceManager.h"
 #include "common/Signals.h"
 #include "common/SizeConfig.h"
@@ -318,14 +318,17 @@ void GameLoader::forgetStoredGame(const std::string& id) {
     for (const std::shared_ptr<GameData>& entry : stored) {
         if (entry && entry->name() == id) entry->setLoadedVersion(std::nullopt);
     }
-    std::erase_if(stored, [&id](const std::shared_ptr<GameData>& entry) { return entry && entry->name() == id; });
-    if (std::shared_ptr<GameData> entry = def_.gameConfig->getGameData(id)) entry->setLoadedVersion(std::nullopt);
+    std::erase_if(stored,
+                  [&id](const std::shared_ptr<GameData>& entry) { return entry && entry->name() == id; });
+    if (std::shared_ptr<GameData> entry = def_.gameConfig->getGameData(id))
+        entry->setLoadedVersion(std::nullopt);
 
     const std::shared_ptr<IFileUtil> files = InstanceManager::fileUtil();
     if (!files) return;
     if (pf::core::Result<std::string> folder = GameFolders::gameFolder(id); folder) {
         if (pf::core::Status removed = files->removeLoadedFolder(folder.value()); !removed) {
-            DebugConsole::getInstance().warn("GameLoader: " + folder.value() + " not removed: " + removed.error());
+            DebugConsole::getInstance().warn("GameLoader: " + folder.value() +
+                                             " not removed: " + removed.error());
         }
     }
     if (pf::core::Status forgotten = StoredGames::forget(*files, id); !forgotten) {

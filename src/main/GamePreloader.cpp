@@ -242,8 +242,9 @@ void GamePreloader::onAsset(UrlLoader& loader, Kind kind, const std::string& url
     if (loadedAssets_ == totalAssets_) {
         return complete();
     }
-    DebugConsole::getInstance().debug("GamePreloader: " + gameData_->name() + " " + std::to_string(loadedAssets_) +
-                                      " of " + std::to_string(totalAssets_) + " assets stored");
+    DebugConsole::getInstance().debug("GamePreloader: " + gameData_->name() + " " +
+                                      std::to_string(loadedAssets_) + " of " + std::to_string(totalAssets_) +
+                                      " assets stored");
     SlotSignals::preloadProgress.dispatch(
         gameData_, DEFINITION_PROGRESS + static_cast<double>(loadedAssets_) /
                                              static_cast<double>(totalAssets_) * ASSETS_PROGRESS);

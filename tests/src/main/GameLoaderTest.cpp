@@ -11,10 +11,10 @@
 #include "common/InstanceManager.h"
 #include "common/SizeConfig.h"
 #include "common/loader/LoadUtil.h"
-#include "platform/core/Clock.h"
 #include "components/MainClickArea.h"
 #include "error/AlertPresenter.h"
 #include "error/ErrorHandler.h"
+#include "platform/core/Clock.h"
 #include "platform/gesture/GestureManager.h"
 #include "player/Player.h"
 #include "tests/src/main/GameLoaderTestSupport.h"
@@ -444,9 +444,11 @@ protected:
         if (IsSkipped()) return;
         pf::core::Clock::setRuntime(runtimeClock);
         FileUtil& files = *FileUtil::getInstance();
-        ASSERT_TRUE(files.saveBinaryFile("dynamic_resources/games/coral_tide/config.bin", "not a definition"));
-        ASSERT_TRUE(files.saveTextFile("games.json", R"({"coral_tide":{"type":"downloadable","version":"1.1"},)"
-                                                     R"("lantern_sevens":{"type":"downloadable","version":"1.0"}})"));
+        ASSERT_TRUE(
+            files.saveBinaryFile("dynamic_resources/games/coral_tide/config.bin", "not a definition"));
+        ASSERT_TRUE(files.saveTextFile("games.json",
+                                       R"({"coral_tide":{"type":"downloadable","version":"1.1"},)"
+                                       R"("lantern_sevens":{"type":"downloadable","version":"1.0"}})"));
         catalogue({broken, builtIn("noble_hues"), builtIn("grey_jasper")});
     }
 
