@@ -57,7 +57,8 @@ struct ReadCase {
     std::function<void(DynamicConfig&)> check;
 };
 
-class DefinitionReadTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<ReadCase> {};
+class DefinitionReadTest : public ::velloran::test::ProcessStateTest,
+                           public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(DefinitionReadTest, ReadsTheDefinitionAsItIsWritten) {
     const ReadCase& c = GetParam();
@@ -297,7 +298,8 @@ struct RefusalCase {
     std::string fault;
 };
 
-class DefinitionRefusalTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<RefusalCase> {};
+class DefinitionRefusalTest : public ::velloran::test::ProcessStateTest,
+                              public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(DefinitionRefusalTest, RefusesTheDefinitionNamingTheFault) {
     const RefusalCase& c = GetParam();
@@ -521,7 +523,8 @@ struct BoundCase {
     std::string fault;
 };
 
-class DefinitionBoundTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<BoundCase> {};
+class DefinitionBoundTest : public ::velloran::test::ProcessStateTest,
+                            public ::testing::WithParamInterface<BoundCase> {};
 
 TEST_P(DefinitionBoundTest, TheBoundIsAllowedAndPastItIsRefused) {
     const BoundCase& c = GetParam();
