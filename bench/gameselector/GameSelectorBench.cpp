@@ -1,4 +1,4 @@
-// The game selector over the whole catalogue (the eight built-in ids and the two downloadable
+// The game selector over the whole catalogue (the eight built-in ids and the three downloadable
 // samples, every icon stored as the app keeps it) on the offscreen stage, with the app's theme
 // and UI bundle:
 // - the time from CHANGE SLOT to the first frame of the open grid (the selector made and shown,
@@ -77,8 +77,8 @@ public:
             config.games.push_back(
                 std::make_shared<velloran::GameData>(id, velloran::GameData::PRELOADED, "1.0", "1.0"));
         }
-        for (const auto& [id, version] :
-             {std::pair{"coral_tide", "1.1"}, std::pair{"lantern_sevens", "1.0"}}) {
+        for (const auto& [id, version] : {std::pair{"coral_tide", "1.1"}, std::pair{"dragon_vault", "1.0"},
+                                          std::pair{"lantern_sevens", "1.0"}}) {
             const fs::path icon = fs::path("games") / id / version / "icon.jpg";
             fs::create_directories((storage_ / icon).parent_path());
             fs::copy_file(fs::path(VELLORAN_CONTENT_DIR) / icon, storage_ / icon,
