@@ -16,6 +16,8 @@
 #include "common/FrameClockUtil.h"
 #include "common/GameConfig.h"
 #include "common/GameData.h"
+#include "common/GameFolders.h"
+#include "common/IFileUtil.h"
 #include "common/InstanceManager.h"
 #include "common/Signals.h"
 #include "common/SizeConfig.h"
@@ -29,6 +31,7 @@
 #include "games/common/SlotMachine.h"
 #include "games/dynamicgame/DynamicGame.h"
 #include "games/dynamicgame/GameFileLoadUtil.h"
+#include "main/StoredGames.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/core/Clock.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -180,13 +183,17 @@ void GameLoader::start() {
 
 void GameLoader::firstStart() {
     started_ = true;
-    startPhase_ = true;
     gameLoadedConnection_ = SlotSignals::gameLoaded.add([this](const std::string& id) { onGameLoaded(id); });
 
     const std::optional<std::string> linked = def_.gameConfig->startGame;
     if (linked && !entryOf(def_.gameConfig->loadedGames, *linked)) {
         notLoadedStartGame_ = def_.gameConfig->getGameData(*linked);
     }
+    buildStartGame();
+}
+
+void GameLoader::buildStartGame() {
+    startPhase_ = true;
     const std::optional<std::string> startId = chooseStartGame();
     if (!startId) {
         noPlayableGame();
@@ -229,6 +236,23 @@ void GameLoader::noPlayableGame() {
 }
 
 void GameLoader::restart() {
+    dropFailedGames();
+    if (!barrierComplete_ && startId_ && !isPlayable(*startId_)) {
+        // The start game could not be loaded and nothing replaced it yet.
+        recoverFromFailedGame(*startId_);
+        return;
+    }
+    if (const std::string shown = def_.gameConfig->getCurrentGame();
+        barrierComplete_ && !shown.empty() && !isPlayable(shown)) {
+        const std::optional<std::string> next = chooseStartGame();
+        if (!next) {
+            noPlayableGame();
+            return;
+        }
+        currentGame_ = next;
+        loadedGame_ = next;
+        SlotSignals::updateCurrentGame.dispatch(*next);
+    }
     const std::string current = def_.gameConfig->getCurrentGame();
     if (current.empty() || !barrierComplete_) {
         // The first game has not been shown yet: its own report ends the start as before.
@@ -254,14 +278,100 @@ std::shared_ptr<ISlotMachine> GameLoader::buildGame(const std::string& id) {
     if (GameConfig::GAME_CLASSES().containsKey(id)) {
         return GameConfig::GAME_CLASSES().get(id)();
     }
-    return std::make_shared<DynamicGame>(DynamicGame::Setup{
+    auto files = std::make_shared<GameFileLoadUtil>();
+    // The file loader shows its own alert for a file it cannot have; a refusal has none yet.
+    auto alertShown = std::make_shared<bool>(false);
+    connections_ += files->failed.add([alertShown](int) { *alertShown = true; });
+    auto game = std::make_shared<DynamicGame>(DynamicGame::Setup{
         .gameData = entryOf(def_.gameConfig->loadedGames, id),
-        .gameLoadUtil = std::make_shared<GameFileLoadUtil>(),
+        .gameLoadUtil = files,
         .configFileName = def_.gameConfig->configFileName(),
         .useEncryption = def_.gameConfig->useEncryption,
         .configKey = def_.gameConfig->configKey,
         .engines = {},
     });
+    // A game of stored files may have failed inside its constructor already.
+    connections_ += game->loadFailed.add([this, id, alertShown] { onGameLoadFailed(id, *alertShown); });
+    if (game->hasLoadFailed()) {
+        onGameLoadFailed(id, *alertShown);
+    }
+    return game;
+}
+
+// --- a stored game that cannot be loaded -----------------------------------------------------
+
+void GameLoader::onGameLoadFailed(const std::string& id, bool alertShown) {
+    DebugConsole::getInstance().error("GameLoader: " + id + " cannot be loaded; its stored copy is dropped");
+    forgetStoredGame(id);
+    if (!alertShown) {
+        std::shared_ptr<IErrorHandler> handler = InstanceManager::errorHandler();
+        if (!handler) handler = ErrorHandler::getInstance();
+        handler->handleError(true, false, ErrorIds::GAME_INIT_LOAD_CONFIG, "gameDefinition", -1, -1, "",
+                             "game " + id + ": the stored definition cannot be played", nullptr);
+    }
+    // The caller may be inside the build of that game: the replacement comes on the next turn.
+    pf::core::Clock::runtime().schedule(0, guard_.whileAlive([this, id] { recoverFromFailedGame(id); }));
+}
+
+void GameLoader::forgetStoredGame(const std::string& id) {
+    std::vector<std::shared_ptr<GameData>>& stored = def_.gameConfig->loadedGames;
+    for (const std::shared_ptr<GameData>& entry : stored) {
+        if (entry && entry->name() == id) entry->setLoadedVersion(std::nullopt);
+    }
+    std::erase_if(stored,
+                  [&id](const std::shared_ptr<GameData>& entry) { return entry && entry->name() == id; });
+    if (std::shared_ptr<GameData> entry = def_.gameConfig->getGameData(id))
+        entry->setLoadedVersion(std::nullopt);
+
+    const std::shared_ptr<IFileUtil> files = InstanceManager::fileUtil();
+    if (!files) return;
+    if (pf::core::Result<std::string> folder = GameFolders::gameFolder(id); folder) {
+        if (pf::core::Status removed = files->removeLoadedFolder(folder.value()); !removed) {
+            DebugConsole::getInstance().warn("GameLoader: " + folder.value() +
+                                             " not removed: " + removed.error());
+        }
+    }
+    if (pf::core::Status forgotten = StoredGames::forget(*files, id); !forgotten) {
+        DebugConsole::getInstance().warn("GameLoader: " + id + " stays in " + StoredGames::FILE_NAME + ": " +
+                                         forgotten.error());
+    }
+}
+
+void GameLoader::recoverFromFailedGame(const std::string& id) {
+    if (startPhase_ && !barrierComplete_ && startId_ && *startId_ == id) {
+        dropFailedGames();
+        std::erase(minimalComponents_, id);
+        startId_.reset();
+        currentGame_.reset();
+        loadedGame_.reset();
+        buildStartGame();
+        return;
+    }
+    if (!barrierComplete_ || !loadedGame_ || *loadedGame_ != id) {
+        dropFailedGames();
+        return;  // not the game being switched to: nothing waits for it
+    }
+    dropFailedGames();
+    building_ = false;
+    const std::optional<std::string> next = chooseStartGame();
+    if (!next) {
+        noPlayableGame();
+        return;
+    }
+    switchGame(*next);
+}
+
+void GameLoader::dropFailedGames() {
+    std::vector<std::shared_ptr<ISlotMachine>> failed;
+    std::erase_if(builtGames_, [&failed](const BuiltGame& built) {
+        const auto dynamic = std::dynamic_pointer_cast<DynamicGame>(built.game);
+        if (!dynamic || !dynamic->hasLoadFailed()) return false;
+        failed.push_back(built.game);
+        return true;
+    });
+    for (const std::shared_ptr<ISlotMachine>& game : failed) {
+        game->destroy();
+    }
 }
 
 // --- the barrier and ready reports ----------------------------------------------------------

@@ -53,6 +53,13 @@ class SoundManager;
 // Made once by the main controller and kept for the whole run (a reload does not make it again).
 // It creates and destroys the built games, owns the overlay's contents and its icon loader; the
 // game layer, the overlay and the pay-table container belong to the main controller.
+//
+// A stored downloaded game whose files cannot be had or whose definition is refused (its
+// DynamicGame reports loadFailed) stops counting as stored: it leaves the playable games, its
+// folder and its "games.json" entry are removed (the selector offers its download again), the
+// player sees the fatal game-loading alert (6001 to 6003, with RELOAD), and on the next turn the
+// loader builds another playable game in its place, as the start game or as the game switched to
+// (or reports NO_PLAYABLE_GAME when none is left). A reload afterwards starts from that game.
 class GameLoader {
 public:
     // The main controller's objects, in the order it hands them over.
@@ -118,7 +125,15 @@ private:
     };
 
     void firstStart();
+    // Chooses the start game, builds it and gives it to the barrier.
+    void buildStartGame();
     void restart();
+    // A stored game whose files or definition cannot be had: see the class comment.
+    void onGameLoadFailed(const std::string& id, bool alertShown);
+    void forgetStoredGame(const std::string& id);
+    void recoverFromFailedGame(const std::string& id);
+    // Destroys the built games whose load failed.
+    void dropFailedGames();
     std::optional<std::string> chooseStartGame();
     bool isPlayable(const std::string& id) const;
     std::shared_ptr<ISlotMachine> buildGame(const std::string& id);

@@ -26,14 +26,19 @@
 #include "components/GaffControls.h"
 #include "components/MainClickArea.h"
 #include "components/bottombar/BottomBar.h"
+#include "components/gameselector/GameSelector.h"
+#include "components/gameselector/LoadGameDialog.h"
 #include "components/loadscreen/Loader.h"
+#include "components/loadscreen/LoaderAssets.h"
 #include "components/ui/UI.h"
+#include "components/ui/UIDialogOpeners.h"
 #include "config/DeploymentSettings.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
 #include "games/BuiltInGames.h"
 #include "level/LevelController.h"
+#include "main/GameDownloads.h"
 #include "main/GameLoader.h"
 #include "main/LoggedCapabilities.h"
 #include "network/NetworkRequest.h"
@@ -229,6 +234,8 @@ void Main::initUI() {
     DebugConsole::getInstance().debug("initUI");
     overlayContainer_ = std::make_shared<pf::display::Sprite>();
     overlayContainer_->setName("overlayContainer");
+    gameDownloads_ = std::make_unique<GameDownloads>();
+    GameDownloads* downloads = gameDownloads_.get();
     // The loader first: the screen hub reports "UI" from its constructor.
     gameLoader_ = std::make_unique<GameLoader>(GameLoader::Definition{
         .bundleLoaders = bundleLoaders,
@@ -240,8 +247,15 @@ void Main::initUI() {
         .startGame = Upstart::startGame,
         .rewardHandler = nullptr,
         .soundManager = soundManager_.get(),
-        .preloadGame = nullptr,
+        .preloadGame = [downloads](const std::shared_ptr<GameData>& game) { downloads->start(game); },
     });
+    GameSelector::busyAnimation = {.addAndPlayCentered = &LoaderAssets::addAndPlayCentered,
+                                   .stopAndRemove = &LoaderAssets::stopAndRemove};
+    // A launch link to a game that is not stored offers its download.
+    UIDialogOpeners::table().loadGame = [](const std::shared_ptr<AssetBundleLoaders>& loaders,
+                                           const std::shared_ptr<GameData>& game) {
+        LoadGameDialog::open(loaders, game);
+    };
     ui = std::make_shared<UI>(*this, environmentConfig_);
     GameLoader* loader = gameLoader_.get();
     // Every spin report carries the loader's count of games shown.

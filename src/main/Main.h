@@ -23,6 +23,7 @@ class EnvironmentConfig;
 class EnvironmentConfigRequest;
 class ErrorHandler;
 class FreeSpinRequest;
+class GameDownloads;
 class GameLoader;
 class ISlotMachineConfig;
 class Loader;
@@ -184,6 +185,7 @@ private:
     std::shared_ptr<pf::display::Sprite> payTableContainer_;
     std::shared_ptr<pf::display::Sprite> overlayContainer_;
     std::shared_ptr<Loader> loader_;
+    std::unique_ptr<GameDownloads> gameDownloads_;
     std::unique_ptr<GameLoader> gameLoader_;
     std::shared_ptr<MainClickArea> clickArea_;
     std::shared_ptr<GaffControls> gaffControls_;

@@ -14,6 +14,7 @@
 #include "common/sound/SoundPlayer.h"
 #include "components/TopBar.h"
 #include "components/bottombar/BottomBar.h"
+#include "components/gameselector/GameSelector.h"
 #include "components/ui/UIDialogOpeners.h"
 #include "games/common/MessageBar.h"
 #include "platform/runtime/Runtime.h"
@@ -94,6 +95,10 @@ void UI::init(const std::shared_ptr<ISlotMachineConfig>& slotMachineConfig) {
     topBar_ = std::make_shared<TopBar>(bundleLoader_, fixedScale_, environmentConfig_);
     topBar_->populate(slotMachineConfig);
     bottomBar_ = std::make_shared<BottomBar>(main_, bundleLoader_, fixedScale_, uiAssets_);
+    bottomBar_->setGameSelectorOpener(
+        [](std::shared_ptr<AssetBundleLoaders> bundleLoaders, std::shared_ptr<AssetFactory> assets) {
+            GameSelector::open(std::move(bundleLoaders), std::move(assets));
+        });
     messageBar_ = MessageBar::create(SizeConfig::getLongSide());
 
     // Bottom to top: the bottom bar, the top bar, the message bar over both. Each places itself.

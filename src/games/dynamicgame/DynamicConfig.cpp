@@ -206,12 +206,23 @@ void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
     const Value& d = *json_;
     DefinitionReading read(faults_);
     // Asset urls become paths below the game's folder: each must stay inside it.
-    auto checkUrl = [this](const std::string& url, const std::string& where) {
+    // A url must name a file of its own: not a folder, and not the definition file, which the
+    // game's download and its loader would otherwise overwrite with the asset.
+    auto checkUrl = [this](const Value& entry, const std::string& url, const std::string& where) {
         if (url.empty()) {
+            if (const Value* member = js::find(entry, "url"); member && member->is_string()) {
+                faults_.add(where + ": \"url\" is empty");
+            }
+            return;
+        }
+        if (url.back() == '/') {
+            faults_.add(where + ": \"url\" " + inQuotes(url) + " names a folder");
             return;
         }
         if (const auto confined = pf::io::Storage::confine(url); !confined.ok()) {
             faults_.add(where + ": \"url\" is refused: " + confined.error());
+        } else if (confined.value() == setup_.configFileName) {
+            faults_.add(where + ": \"url\" " + inQuotes(url) + " names the definition file");
         }
     };
 
@@ -234,7 +245,7 @@ void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
     if (graphics) {
         for (std::size_t i = 0; i < graphics->size(); ++i) {
             const std::string where = "graphics asset " + std::to_string(i);
-            checkUrl(read.text((*graphics)[i], "url", where), where);
+            checkUrl((*graphics)[i], read.text((*graphics)[i], "url", where), where);
             read.text((*graphics)[i], "name", where);
             const std::string type = read.text((*graphics)[i], "type", where);
             if (!type.empty() && !knownGraphicType(type)) {
@@ -246,7 +257,7 @@ void DynamicConfig::parse(const IGameLoadUtil::Bytes& bytes) {
     }
     if (sounds) {
         for (std::size_t i = 0; i < sounds->size(); ++i) {
-            checkUrl(read.text((*sounds)[i], "url", "sound asset " + std::to_string(i)),
+            checkUrl((*sounds)[i], read.text((*sounds)[i], "url", "sound asset " + std::to_string(i)),
                      "sound asset " + std::to_string(i));
             read.text((*sounds)[i], "name", "sound asset " + std::to_string(i));
         }

@@ -30,10 +30,12 @@ IGameLoadUtil::Bytes bytesOf(const std::string& data) {
     return std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end());
 }
 
+}  // namespace
+
 // A graphics file is a bundle that reads whole, every page decoded. It is read at the scale its
 // pages are stored at, so that no page is resampled, and what the reading makes is released at
 // once: the game's views parse the bundle again for themselves.
-pf::core::Status readsAsBundle(const IGameLoadUtil::Bytes& bytes) {
+pf::core::Status GameFileLoadUtil::readsAsBundle(const Bytes& bytes) {
     const std::span<const uint8_t> data(*bytes);
     auto container = pf::skel::BundleContainer::decode(data);
     if (!container.ok()) {
@@ -57,8 +59,6 @@ pf::core::Status readsAsBundle(const IGameLoadUtil::Bytes& bytes) {
     }
     return {};
 }
-
-}  // namespace
 
 GameFileLoadUtil::GameFileLoadUtil()
     : GameFileLoadUtil(Services{InstanceManager::fileUtil(), InstanceManager::loadUtil(),

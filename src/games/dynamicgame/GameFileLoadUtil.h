@@ -7,6 +7,7 @@
 
 #include "games/dynamicgame/IGameLoadUtil.h"
 #include "platform/core/LivenessGuard.h"
+#include "platform/core/Result.h"
 #include "platform/core/Signal.h"
 
 namespace velloran {
@@ -57,6 +58,10 @@ public:
 
     // Once, with the error id, when a file cannot be had.
     pf::core::Signal<int> failed;
+
+    // Whether a graphics file is a bundle that reads whole, every page decoded; the game download
+    // holds what it fetches to the same test.
+    static pf::core::Status readsAsBundle(const Bytes& bytes);
 
 private:
     enum class FileKind { definition, graphics, sound };

@@ -14,6 +14,7 @@
 #include "components/MainClickArea.h"
 #include "error/AlertPresenter.h"
 #include "error/ErrorHandler.h"
+#include "platform/core/Clock.h"
 #include "platform/gesture/GestureManager.h"
 #include "player/Player.h"
 #include "tests/src/main/GameLoaderTestSupport.h"
@@ -431,6 +432,77 @@ TEST_F(GameLoaderTest, DisposingIconsReleasesTheSharedIconLoaderAndADownloadedGa
     SlotSignals::preloadGameComplete.dispatch(downloaded);
     EXPECT_EQ(loader->playableGames(),
               (std::vector<std::string>{"noble_hues", "grey_jasper", "violet_garnets", "coral_tide"}));
+}
+
+// A stored downloaded game that cannot be played (here its stored definition does not read) stops
+// counting as stored: the fatal 6001 alert, its files and its "games.json" entry gone, and
+// another game fills its place, as the start game or as the game switched to.
+class BrokenStoredGameTest : public GameLoaderTest {
+protected:
+    void SetUp() override {
+        GameLoaderTest::SetUp();
+        if (IsSkipped()) return;
+        pf::core::Clock::setRuntime(runtimeClock);
+        FileUtil& files = *FileUtil::getInstance();
+        ASSERT_TRUE(
+            files.saveBinaryFile("dynamic_resources/games/coral_tide/config.bin", "not a definition"));
+        ASSERT_TRUE(files.saveTextFile("games.json",
+                                       R"({"coral_tide":{"type":"downloadable","version":"1.1"},)"
+                                       R"("lantern_sevens":{"type":"downloadable","version":"1.0"}})"));
+        catalogue({broken, builtIn("noble_hues"), builtIn("grey_jasper")});
+    }
+
+    void expectForgotten() {
+        EXPECT_FALSE(broken->isCurrentVersionLoaded());
+        EXPECT_EQ(loader->playableGames(), (std::vector<std::string>{"noble_hues", "grey_jasper"}));
+        EXPECT_FALSE(FileUtil::getInstance()->exists("dynamic_resources/games/coral_tide"));
+        EXPECT_EQ(FileUtil::getInstance()->readTextFile("games.json").value(),
+                  R"({"lantern_sevens":{"type":"downloadable","version":"1.0"}})");
+        ASSERT_FALSE(errors->reports.empty());
+        EXPECT_TRUE(errors->reports.back().fatal);
+        EXPECT_EQ(errors->reports.back().errorId, 6001);
+        EXPECT_FALSE(errors->reports.back().retry);
+    }
+
+    std::shared_ptr<pf::core::ManualClock> runtimeClock = std::make_shared<pf::core::ManualClock>();
+    std::shared_ptr<GameData> broken = downloadable("coral_tide", "1.1", true);
+};
+
+TEST_F(BrokenStoredGameTest, AsTheStartGameItGivesWayToTheNextPlayableGame) {
+    makeLoader(std::string("coral_tide"));
+    loader->start();
+    SlotSignals::componentLoaded.dispatch(Components::UI);
+    SlotSignals::componentLoaded.dispatch(Components::PARTICLES);
+    EXPECT_EQ(minimalLoaderCompletes, 0);
+    expectForgotten();
+
+    runtimeClock->fireDue();
+    EXPECT_EQ(loader->currentGame(), std::optional<std::string>("noble_hues"));
+    ready("noble_hues");
+    EXPECT_EQ(minimalLoaderCompletes, 1);
+    EXPECT_EQ(layer(), std::vector<std::string>{"title noble_hues"});
+    EXPECT_EQ(loader->builtGameIds(), std::vector<std::string>{"noble_hues"});
+}
+
+TEST_F(BrokenStoredGameTest, AsTheGameSwitchedToItGivesWayAndTheOverlayGoes) {
+    makeLoader(std::string("grey_jasper"));
+    startAndShow();
+    SlotSignals::switchGame.dispatch("coral_tide");
+    expectForgotten();
+    EXPECT_TRUE(loader->isSwitchPending());
+
+    // Back to the game the player came from (the linked start game here).
+    runtimeClock->fireDue();
+    EXPECT_EQ(loader->currentGame(), std::optional<std::string>("grey_jasper"));
+    ready("grey_jasper");
+    advance(1.1);
+    EXPECT_EQ(layer(), std::vector<std::string>{"title grey_jasper"});
+    EXPECT_FALSE(loader->isSwitchPending());
+    EXPECT_FALSE(overlay->visible());
+
+    // A reload afterwards starts from the game on screen.
+    loader->start();
+    EXPECT_EQ(loader->currentGame(), std::optional<std::string>("grey_jasper"));
 }
 
 }  // namespace

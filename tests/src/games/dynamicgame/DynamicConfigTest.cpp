@@ -57,7 +57,8 @@ struct ReadCase {
     std::function<void(DynamicConfig&)> check;
 };
 
-class DefinitionReadTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<ReadCase> {};
+class DefinitionReadTest : public ::velloran::test::ProcessStateTest,
+                           public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(DefinitionReadTest, ReadsTheDefinitionAsItIsWritten) {
     const ReadCase& c = GetParam();
@@ -297,7 +298,8 @@ struct RefusalCase {
     std::string fault;
 };
 
-class DefinitionRefusalTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<RefusalCase> {};
+class DefinitionRefusalTest : public ::velloran::test::ProcessStateTest,
+                              public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(DefinitionRefusalTest, RefusesTheDefinitionNamingTheFault) {
     const RefusalCase& c = GetParam();
@@ -338,6 +340,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "sound asset 1: \"url\" is refused"},
         RefusalCase{"absolute_url", [](Value& d) { d["graphicsAssets"][0]["url"] = "/etc/passwd"; },
                     "graphics asset 0: \"url\" is refused"},
+        RefusalCase{"empty_url", [](Value& d) { d["soundAssets"][0]["url"] = ""; },
+                    "sound asset 0: \"url\" is empty"},
+        RefusalCase{"url_naming_a_folder", [](Value& d) { d["graphicsAssets"][1]["url"] = "art/"; },
+                    "graphics asset 1: \"url\" \"art/\" names a folder"},
+        RefusalCase{"url_naming_the_definition", [](Value& d) { d["graphicsAssets"][0]["url"] = "config.json"; },
+                    "graphics asset 0: \"url\" \"config.json\" names the definition file"},
         RefusalCase{"unknown_symbol_in_a_rule",
                     [](Value& d) { d["payoutTable"]["lines"][0]["symbols"][1][0] = "CHERRY"; },
                     "pay rule 0 position 1 names symbol \"CHERRY\""},
@@ -515,7 +523,8 @@ struct BoundCase {
     std::string fault;
 };
 
-class DefinitionBoundTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<BoundCase> {};
+class DefinitionBoundTest : public ::velloran::test::ProcessStateTest,
+                            public ::testing::WithParamInterface<BoundCase> {};
 
 TEST_P(DefinitionBoundTest, TheBoundIsAllowedAndPastItIsRefused) {
     const BoundCase& c = GetParam();
