@@ -21,6 +21,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> configFile;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> deviceId;  // the desktop guest's device id for this run
+    // The social-network stand-in's account: a login succeeds as this user id (development runs).
+    std::optional<std::string> socialLogin;
     bool headless = false;
     int width = 1024;  // stage size in pixels
     int height = 768;
