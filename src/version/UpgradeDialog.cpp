@@ -4,7 +4,6 @@
 
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
-#include "events/PlayerEvent.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Layout.h"
 #include "theme/ButtonStyles.h"
@@ -19,6 +18,7 @@ UpgradeDialog::UpgradeDialog(bool forceUpgrade, const PlayerEvent& event, std::s
     : DialogBase(!forceUpgrade, true),
       forceUpgrade_(forceUpgrade),
       serverUrl_(std::move(serverUrl)),
+      event_(event),
       pictureFailed_(std::move(pictureFailed)),
       label_(ThemedLabel::create()),
       button_(ThemedButton::create()) {
@@ -51,11 +51,17 @@ UpgradeDialog::UpgradeDialog(bool forceUpgrade, const PlayerEvent& event, std::s
     button_->setSize(283 * fixedScale, 86 * fixedScale);
     trigger_ = button_->onTriggered.add(guard().whileAlive([this] { upgrade(); }));
     addChild(button_);
-
-    setBackgroundFromEvent(event, PICTURE_KEY);
 }
 
 void UpgradeDialog::show() {
+    if (isShowing() || isDestroyed()) return;
+    if (!pictureRequested_) {
+        // The picture is asked for here, not in the constructor: a picture at hand shows the
+        // dialog at once, which needs the dialog's owner.
+        pictureRequested_ = true;
+        setBackgroundFromEvent(event_, PICTURE_KEY);
+        if (isShowing() || isDestroyed()) return;
+    }
     // The picture was asked for and is gone again: it could not be loaded. The dialog without it
     // is not put on screen; the version check decides what the player gets instead.
     if (!backgroundOverrideInProgress() && !eventGraphicsLoader()) {

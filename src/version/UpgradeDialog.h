@@ -5,11 +5,11 @@
 #include <string>
 
 #include "components/DialogBase.h"
+#include "events/PlayerEvent.h"
 #include "platform/core/Connection.h"
 
 namespace velloran {
 
-class PlayerEvent;
 class ThemedButton;
 class ThemedLabel;
 
@@ -18,8 +18,9 @@ class ThemedLabel;
 // quits the app. Forced (an obsolete build): no way to close it. Optional: a close button and a
 // tap on the overlay close it, and closing dispatches SlotSignals::versionUpgradeDialogClosed.
 //
-// It is put on screen only once the picture has loaded; when it cannot be loaded it is never
-// shown and `pictureFailed` runs instead. Made and kept by VersionCheck.
+// show() asks for the picture; the dialog is put on screen only once it has loaded; when it
+// cannot be loaded it is never shown and `pictureFailed` runs instead. Made and kept by
+// VersionCheck.
 class UpgradeDialog : public DialogBase {
 public:
     static constexpr const char* PICTURE_KEY = "upgrade_dialog_v2";
@@ -46,6 +47,8 @@ private:
 
     bool forceUpgrade_;
     std::string serverUrl_;
+    PlayerEvent event_;
+    bool pictureRequested_ = false;
     std::function<void()> pictureFailed_;
     std::shared_ptr<ThemedLabel> label_;
     std::shared_ptr<ThemedButton> button_;
