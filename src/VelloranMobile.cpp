@@ -143,8 +143,11 @@ void VelloranMobile::onInvoke(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return;
     const std::string& url = arguments.front();
     EventTracker::branchUrl = url.size() <= DeepLinkParser::MAX_URL_LENGTH ? std::optional<std::string>(url) : std::nullopt;
-    DebugConsole::getInstance().debug("launched with a link of " + std::to_string(url.size()) + " characters");
-    Upstart::setStartParameters(DeepLinkParser::parse(url).toStartParameters());
+    const DeepLinkParams params = DeepLinkParser::parse(url);
+    DebugConsole::getInstance().debug("launch link: reward " + params.reward.value_or("none") + ", game " +
+                                      params.game.value_or("none") + ", promoCode " +
+                                      params.promoCode.value_or("none"));
+    Upstart::setStartParameters(params.toStartParameters());
 }
 
 void VelloranMobile::onUncaughtError(const pf::core::UncaughtError& error) {

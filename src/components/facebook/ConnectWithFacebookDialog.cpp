@@ -108,6 +108,8 @@ void ConnectWithFacebookDialog::show() {
     const std::shared_ptr<Player>& player = ClientConfig::player;
     const double bonus = getConnectWithFacebookBonus(player ? player->userCategory : NAN);
     GameConfig::getInstance().connectedWithFacebookBonus = bonus;
+    DebugConsole::getInstance().debug("ConnectWithFacebookDialog: bonus " +
+                                      std::to_string(static_cast<long long>(bonus)));
     setDescription(descriptionFor(bonus));
     ActionDialogBase::show();
 }

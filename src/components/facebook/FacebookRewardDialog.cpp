@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ActionLogger.h"
+#include "common/DebugConsole.h"
 #include "common/GameConfig.h"
 #include "common/UpstartSignal.h"
 #include "theme/StyleNames.h"
@@ -15,7 +16,10 @@ FacebookRewardDialog::FacebookRewardDialog() : ActionDialogBase(false, TITLE, PI
     setName("FacebookRewardDialog");
     button_->styleNameList().add(StyleNames::GREEN_BUTTON_STYLE);
     const double bonus = GameConfig::getInstance().connectedWithFacebookBonus;
-    setDescription(std::to_string(static_cast<long long>(std::isnan(bonus) ? 0 : bonus)) + " COINS");
+    const std::string coins =
+        std::to_string(static_cast<long long>(std::isnan(bonus) ? 0 : bonus)) + " COINS";
+    DebugConsole::getInstance().debug("FacebookRewardDialog: " + coins);
+    setDescription(coins);
     trigger_ = button_->onTriggered.add(guard().whileAlive([this] {
         ActionLogger::instance().logAction("collect facebook bonus");
         closeDialog();
