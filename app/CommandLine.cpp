@@ -118,10 +118,12 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
             }
             options.deviceId = v;
         } else if (name == "--social-login") {
-            const bool valid = value(v) && !v.empty() && v.size() <= 64 &&
-                               v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
-                                   std::string::npos;
-            if (!valid) return R::failure("option '--social-login' needs 1 to 64 letters, digits, '_' or '-'");
+            const bool valid =
+                value(v) && !v.empty() && v.size() <= 64 &&
+                v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+                    std::string::npos;
+            if (!valid)
+                return R::failure("option '--social-login' needs 1 to 64 letters, digits, '_' or '-'");
             options.socialLogin = v;
         } else if (name == "--size") {
             if (!value(v)) return R::failure("option '--size' needs WIDTHxHEIGHT");

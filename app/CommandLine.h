@@ -28,7 +28,7 @@ struct AppOptions {
     int height = 768;
     std::optional<double> quitAfterSeconds;
     std::optional<std::filesystem::path> screenshot;  // written when the run ends
-    std::optional<std::string> quitAtSignal;   // a boot signal's name: the run ends at its first dispatch
+    std::optional<std::string> quitAtSignal;  // a boot signal's name: the run ends at its first dispatch
     // Seeds the app's random source, so that a test run draws the same reel stops every time.
     std::optional<uint64_t> seed;
     std::vector<std::string> launchArguments;  // positional arguments, handed to the app as its invocation

@@ -105,9 +105,10 @@ int main(int argc, char** argv) {
     }
     installDeviceUtils(options);
     if (options.socialLogin) {
-        pf::ext::SocialNetwork::setInstance(std::make_shared<pf::ext::DesktopSocialNetwork>(
-            pf::ext::DesktopSocialNetwork::StandInAccount{
-                .userId = *options.socialLogin, .tokenKey = velloran::DeploymentSettings::current().socialTokenKey()}));
+        pf::ext::SocialNetwork::setInstance(
+            std::make_shared<pf::ext::DesktopSocialNetwork>(pf::ext::DesktopSocialNetwork::StandInAccount{
+                .userId = *options.socialLogin,
+                .tokenKey = velloran::DeploymentSettings::current().socialTokenKey()}));
     }
     if (options.seed) {
         // Before anything draws: the whole run, reel stops included, then repeats itself.

@@ -105,7 +105,8 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                           }
                           nlohmann::json reply = recordReply(record.value(), session.value());
                           addMergedAccount(database, externalId, reply);
-                          sendJson(response, withStateBlock(std::move(reply), *state, database, session->playerId));
+                          sendJson(response,
+                                   withStateBlock(std::move(reply), *state, database, session->playerId));
                       });
 
     server.addHandler(Method::Get, "/keepAlive",
@@ -192,10 +193,13 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
             sendJson(response, {{"error", record.error()}}, 500);
             return;
         }
-        const std::pair<const char*, const char*> columns[] = {{"balance", "balance"},   {"xp", "xp"},
-                                                               {"level", "level"},       {"name", "name"},
+        const std::pair<const char*, const char*> columns[] = {{"balance", "balance"},
+                                                               {"xp", "xp"},
+                                                               {"level", "level"},
+                                                               {"name", "name"},
                                                                {"lastBonusMs", "last_bonus_ms"},
-                                                               {"nextPickMs", "next_pick_ms"}, {"sessions", "sessions"}};
+                                                               {"nextPickMs", "next_pick_ms"},
+                                                               {"sessions", "sessions"}};
         for (const auto& [key, column] : columns) {
             if (change.contains(key)) {
                 if (auto set = database.exec(std::string("UPDATE player_records SET ") + column + " = ? WHERE player_id = ?",

@@ -29,7 +29,7 @@ struct ServerOptions {
     std::filesystem::path contentDir{};
     std::filesystem::path dbFile{};
     std::filesystem::path logFile{};
-    int parentPid = 0;      // 0: the server outlives whoever started it
+    int parentPid = 0;  // 0: the server outlives whoever started it
     int requestDeadlineMs = 5000;
     std::string socialTokenKey = kDevSocialTokenKey;
     bool showHelp = false;  // --help was given: nothing else is read

@@ -42,14 +42,16 @@ VelloranMobile::VelloranMobile(Definition definition) : definition_(std::move(de
     // From then on, in-app alerts are the UI kit's, on the pop-up layer over the game and in the
     // theme's alert style once the theme is up.
     if (definition_.stage) AlertPresenter::install(std::make_shared<UiAlertPresenter>());
-    notificationHandler_ = std::make_unique<NotificationHandler>(DeploymentSettings::current().pushSenderId());
+    notificationHandler_ =
+        std::make_unique<NotificationHandler>(DeploymentSettings::current().pushSenderId());
     if (definition_.stage && definition_.makeMain) {
         main_ = definition_.makeMain();
         if (main_) definition_.stage->addChildAt(main_, 0);
     }
     connections_ += runtime.activate.add([this] { onActivate(); });
     connections_ += runtime.deactivate.add([this] { onDeactivate(); });
-    connections_ += runtime.invoke.add([this](const std::vector<std::string>& arguments) { onInvoke(arguments); });
+    connections_ +=
+        runtime.invoke.add([this](const std::vector<std::string>& arguments) { onInvoke(arguments); });
     exitingListener_ = runtime.exiting.add([this](pf::runtime::ExitingEvent& event) {
         if (ClientConfig::player) return;
         // Before the first player record (or during a reload): the exit waits until the remote
@@ -142,7 +144,8 @@ void VelloranMobile::onDeactivate() {
 void VelloranMobile::onInvoke(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return;
     const std::string& url = arguments.front();
-    EventTracker::branchUrl = url.size() <= DeepLinkParser::MAX_URL_LENGTH ? std::optional<std::string>(url) : std::nullopt;
+    EventTracker::branchUrl =
+        url.size() <= DeepLinkParser::MAX_URL_LENGTH ? std::optional<std::string>(url) : std::nullopt;
     const DeepLinkParams params = DeepLinkParser::parse(url);
     DebugConsole::getInstance().debug("launch link: reward " + params.reward.value_or("none") + ", game " +
                                       params.game.value_or("none") + ", promoCode " +

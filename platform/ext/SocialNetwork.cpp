@@ -54,7 +54,8 @@ void DesktopSocialNetwork::fetchDeferredAppLink(LinkFunction answer) {
     if (answer) answer(std::nullopt);
 }
 
-void DesktopSocialNetwork::graphRequest(const std::string& path, const std::map<std::string, std::string>& parameters,
+void DesktopSocialNetwork::graphRequest(const std::string& path,
+                                        const std::map<std::string, std::string>& parameters,
                                         GraphFunction answer, GraphErrorFunction failed) {
     const auto fields = parameters.find("fields");
     if (!account_ || !loggedIn_ || path != "/me" || fields == parameters.end() ||

@@ -33,10 +33,10 @@ constexpr const char* kPlainTextKeys[] = {"deepLinkDomain", "pushSenderId"};
 // The attribution service's event tokens, by the names the tracker gives its events.
 constexpr const char* kEventTokenKeys[] = {"PURCHASE_STARTED", "PURCHASE",           "PURCHASE_CANCELLED",
                                            "PURCHASE_FAILED",  "PURCHASE_FAILED_VL", "VL_SESSION"};
-constexpr const char* kKnownKeys[] = {"environmentServerUrl", "serverUrls",      "logServiceUrl",
-                                      "logCustomerToken",     "attributionAppToken", "socialAppIds",
-                                      "gameDefinitionKey",    "socialTokenKey",  "deepLinkKey",
-                                      "deepLinkTestKey",      "deepLinkDomain",  "pushSenderId",
+constexpr const char* kKnownKeys[] = {"environmentServerUrl",  "serverUrls",          "logServiceUrl",
+                                      "logCustomerToken",      "attributionAppToken", "socialAppIds",
+                                      "gameDefinitionKey",     "socialTokenKey",      "deepLinkKey",
+                                      "deepLinkTestKey",       "deepLinkDomain",      "pushSenderId",
                                       "attributionEventTokens"};
 
 Json defaultsJson() {
@@ -122,7 +122,8 @@ Status validate(const Json& overlay) {
             if (!contains(kEventTokenKeys, name)) {
                 return Status::failure("\"attributionEventTokens\" has the unknown member \"" + name + "\"");
             }
-            if (!token.is_string()) return Status::failure("\"attributionEventTokens." + name + "\" must be a text");
+            if (!token.is_string())
+                return Status::failure("\"attributionEventTokens." + name + "\" must be a text");
         }
     }
     if (overlay.contains("serverUrls")) {

@@ -7,8 +7,8 @@
 
 #include "common/HubSignal.h"
 #include "platform/core/Connection.h"
-#include "platform/ext/Attribution.h"
 #include "platform/core/LivenessGuard.h"
+#include "platform/ext/Attribution.h"
 
 namespace velloran {
 
