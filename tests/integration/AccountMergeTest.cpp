@@ -278,6 +278,39 @@ TEST_F(AccountMergeTest, AnInterruptedConnectResumesAtTheNextStartAndMergesBefor
     EXPECT_EQ(controller.cancelTimerStarts(), 1);
 }
 
+// A refused merge at start: the alert's "Facebook" logs in as the social account and "Guest"
+// logs out and stays the guest; neither sends the switch call nor moves coins.
+TEST_F(AccountMergeTest, ARefusedMergeAtStartOffersGuestOrFacebookAndSendsNoSwitch) {
+    launchToDone();
+    const std::string guest = VelloranUtils::getInstance()->getGuestId();
+    struct Choice {
+        const char* button;
+        std::string loggedInAs;
+        int logouts;
+    } choices[] = {
+        {.button = "Facebook", .loggedInAs = kSocialId, .logouts = 0},
+        {.button = "Guest", .loggedInAs = guest, .logouts = 1},
+    };
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.button);
+        UserPreferences::getInstance().mergeAccounts(true);
+        freshProcessState();
+        scriptSocialLogin(kSocialId, DesktopSocialNetwork::businessToken("forged", kSocialId));
+        alerts->shown.clear();
+        main = std::make_shared<Main>();
+        ASSERT_TRUE(run([&] { return !alerts->shown.empty(); })) << stalled() << log->all();
+        EXPECT_EQ(alerts->labels(0), (std::vector<std::string>{"Guest", "Facebook"}));
+        EXPECT_FALSE(UpstartSignals::loginComplete.isDispatched());
+        alerts->press(0, choice.button);
+        ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); }))
+            << stalled() << log->all();
+        EXPECT_EQ(main->player->extId(), std::optional<std::string>(choice.loggedInAs));
+        EXPECT_EQ(social->logoutCalls, choice.logouts);
+    }
+    EXPECT_TRUE(server->control("switchedAccounts").at("switches").empty());
+    EXPECT_TRUE(merges().empty());
+}
+
 TEST_F(AccountMergeTest, AResumedLoginThatNeverAnswersLetsTheStartGoOnAsAGuestAfterTenSeconds) {
     launchToDone();
     UserPreferences::getInstance().mergeAccounts(true);
