@@ -8,6 +8,7 @@
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
 #include "common/GameConfig.h"
+#include "common/LogRedactor.h"
 #include "common/SlotSignals.h"
 #include "error/ErrorIds.h"
 #include "network/RequestLoader.h"
@@ -120,6 +121,8 @@ void NotificationHandler::onPlayerData() {
 
 void NotificationHandler::onToken(const std::string& token) {
     if (token.empty() || token.size() > MAX_PAYLOAD_LENGTH) return;
+    // The push token is the device's address for the push service: no log shows it.
+    LogRedactor::addSecret(token);
     RequestLoader::POST(
         ClientConfig::serverUrl + "/updateNotificationToken",
         [](const pf::json::Value&) {

@@ -167,6 +167,8 @@ TEST_F(NotificationHandlerTest, EachTokenGrantedIsUploadedForThePlayerAndTheDevi
     EXPECT_EQ(tokens[0]["deviceId"], VelloranUtils::getInstance()->getDeviceId().value_or("?"));
     ASSERT_TRUE(pumpUntil(
         [&] { return log->all().find("/updateNotificationToken call finished.") != std::string::npos; }));
+    // The token is the device's push address: no log line shows it.
+    EXPECT_EQ(log->all().find("push-token-1"), std::string::npos) << log->all();
 }
 
 }  // namespace
