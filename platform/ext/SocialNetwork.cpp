@@ -63,8 +63,13 @@ void DesktopSocialNetwork::graphRequest(const std::string& path,
         if (failed) failed(NOT_AVAILABLE);
         return;
     }
-    // The id is the stand-in's own text of letters, digits, "-" and "_" (checked by the app's
-    // command line), so it needs no escaping here.
+    // The answer is written by hand: an id of anything but letters, digits, "-" and "_" (which
+    // the app's command line never gives) is refused rather than escaped.
+    if (loggedIn_->userId.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos) {
+        if (failed) failed("the stand-in account's id holds characters it does not answer with");
+        return;
+    }
     if (answer) {
         answer("{\"id\":\"" + loggedIn_->userId + "\",\"token_for_business\":\"" +
                businessToken(account_->tokenKey, loggedIn_->userId) + "\"}");
