@@ -81,7 +81,7 @@ NotificationHandler::Pairs NotificationHandler::readCategory(const std::string& 
 
 NotificationHandler::NotificationHandler(std::string senderId) : senderId_(std::move(senderId)) {
     PushNotifications& push = PushNotifications::instance();
-    connections_ += SlotSignals::playerData.add(guard_.whileAlive([this] { onPlayerData(); }));
+    connections_ += SlotSignals::playerData.add([this] { onPlayerData(); });
     connections_ +=
         SlotSignals::appActivated.add([] { PushNotifications::instance().setIsInForeground(true); });
     connections_ +=
@@ -94,14 +94,12 @@ NotificationHandler::NotificationHandler(std::string senderId) : senderId_(std::
         });
     connections_ += SlotSignals::cancelNotification.add(
         [](int32_t id) { PushNotifications::instance().cancelLocalNotification(id); });
-    connections_ +=
-        push.tokenGranted.add(guard_.whileAlive([this](const std::string& token) { onToken(token); }));
-    const auto launch =
-        guard_.whileAlive([this](const std::string& payload) { onLaunchNotification(payload); });
+    connections_ += push.tokenGranted.add([this](const std::string& token) { onToken(token); });
+    const auto launch = [this](const std::string& payload) { onLaunchNotification(payload); };
     connections_ += push.startedFromNotification.add(launch);
     connections_ += push.broughtToForeground.add(launch);
     connections_ += push.receivedInForeground.add(
-        guard_.whileAlive([this](const std::string& payload) { onForegroundNotification(payload); }));
+        [this](const std::string& payload) { onForegroundNotification(payload); });
     push.checkStartNotification();
 }
 

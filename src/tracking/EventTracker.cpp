@@ -66,22 +66,22 @@ void EventTracker::startAttribution(const EnvironmentConfig& environment) {
     sdk.setLogLevel(environment.getAdjustLogLevel());
     sdk.start();
     attributionStarted_ = true;
-    connections_ += trackPurchaseSignal.add(
-        guard_.whileAlive([this](double price, const std::string& currency, bool newPlayer) {
+    connections_ +=
+        trackPurchaseSignal.add([this](double price, const std::string& currency, bool newPlayer) {
             std::ostringstream line;
             line << "trackPurchase " << price << " " << currency << " newPlayer " << flag(newPlayer);
             DebugConsole::getInstance().debug(line.str());
             track("PURCHASE_STARTED");
-        }));
-    connections_ += trackPurchaseCompletedSignal.add(guard_.whileAlive(
+        });
+    connections_ += trackPurchaseCompletedSignal.add(
         [this](double price, const std::string& currency, bool, const std::shared_ptr<PurchaseResponse>&) {
             track("PURCHASE", [&](pf::ext::AttributionEvent& event) { event.setRevenue(price, currency); });
-        }));
-    connections_ += trackFailedPurchaseSignal.add(guard_.whileAlive([this](const std::string& reason) {
+        });
+    connections_ += trackFailedPurchaseSignal.add([this](const std::string& reason) {
         const std::string event = failedPurchaseEvent(reason);
         if (!event.empty()) track(event);
-    }));
-    connections_ += updatePromoCodeSignal.add(guard_.whileAlive([this] {
+    });
+    connections_ += updatePromoCodeSignal.add([this] {
         const std::shared_ptr<Player>& player = ClientConfig::player;
         const std::string playerId = player ? player->getId() : "";
         const std::string guest = flag(ClientConfig::guest);
@@ -95,7 +95,7 @@ void EventTracker::startAttribution(const EnvironmentConfig& environment) {
         LogglyClient::getInstance()->send("updatePromoCode", pf::json::Value{{"playerId", playerId},
                                                                              {"guest", ClientConfig::guest},
                                                                              {"newPlayer", newPlayer}});
-    }));
+    });
 }
 
 void EventTracker::startDeepLinks(const EnvironmentConfig& environment) {
@@ -104,8 +104,7 @@ void EventTracker::startDeepLinks(const EnvironmentConfig& environment) {
     connections_ += sdk.sessionFailed.add([](const std::string& error) {
         DebugConsole::getInstance().debug("deep-link session failed: " + error);
     });
-    connections_ += sdk.sessionStarted.add(
-        guard_.whileAlive([this](const std::string& params) { onSessionStarted(params); }));
+    connections_ += sdk.sessionStarted.add([this](const std::string& params) { onSessionStarted(params); });
     connections_ += sdk.logLine.add([](const std::string& line) { DebugConsole::getInstance().debug(line); });
     const std::string& domain = DeploymentSettings::current().deepLinkDomain();
     if (branchUrl && !domain.empty() && branchUrl->find(domain) != std::string::npos) {
@@ -132,7 +131,7 @@ void EventTracker::onSessionStarted(const std::string& params) {
     if (UpstartSignals::playerLoaded.isDispatched()) {
         setIdentity();
     } else {
-        connections_ += UpstartSignals::playerLoaded.addOnce(guard_.whileAlive([this] { setIdentity(); }));
+        connections_ += UpstartSignals::playerLoaded.addOnce([this] { setIdentity(); });
     }
 }
 

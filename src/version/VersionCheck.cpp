@@ -50,7 +50,7 @@ std::shared_ptr<PlayerEvent> eventFrom(const pf::json::Value& object) {
 }  // namespace
 
 VersionCheck::VersionCheck(Definition definition) : definition_(std::move(definition)) {
-    connections_ += SlotSignals::versionUpgradeDialogClosed.add(guard_.whileAlive([this] { complete(); }));
+    connections_ += SlotSignals::versionUpgradeDialogClosed.add([this] { complete(); });
 }
 
 VersionCheck::~VersionCheck() {

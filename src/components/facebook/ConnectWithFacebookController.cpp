@@ -52,7 +52,7 @@ bool ConnectWithFacebookController::checkIfMergeAccountIsOngoing() {
     if (pf::runtime::Runtime::instance().isActive()) {
         startCancelTimer();
     } else {
-        activation_ = SlotSignals::appActivated.addOnce(guard_.whileAlive([this] { startCancelTimer(); }));
+        activation_ = SlotSignals::appActivated.addOnce([this] { startCancelTimer(); });
     }
     social.login({"email"}, guard_.whileAlive(
                                 [this](const SocialNetwork::LoginResult& result) { onLoginAnswer(result); }));
@@ -64,7 +64,7 @@ void ConnectWithFacebookController::startCancelTimer() {
     if (cancelTimer_) return;
     ++cancelTimerStarts_;
     cancelTimer_ = std::make_unique<pf::core::Timer>(CANCEL_DELAY_MS, 1);
-    connections_ += cancelTimer_->onTimer.add(guard_.whileAlive([this] { onCancelled(); }));
+    connections_ += cancelTimer_->onTimer.add([this] { onCancelled(); });
     cancelTimer_->start();
 }
 
@@ -102,10 +102,9 @@ void ConnectWithFacebookController::mergeAccounts() {
         }
         const std::string facebookId = profile->userId;
         auto request = std::make_shared<MergeAccountsRequest>(ClientConfig::serverUrl);
-        connections_ +=
-            request->completed.add(guard_.whileAlive([this, facebookId](const pf::json::Value& answer) {
-                onMergeAnswer(facebookId, MergeAccountsRequest::isMerged(answer));
-            }));
+        connections_ += request->completed.add([this, facebookId](const pf::json::Value& answer) {
+            onMergeAnswer(facebookId, MergeAccountsRequest::isMerged(answer));
+        });
         request->load(facebookId, guestId_, token, guard_.whileAlive([this, facebookId](const NetworkError&) {
             onMergeAnswer(facebookId, false);
         }));
