@@ -117,6 +117,14 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
                                   " letters, digits, '.', '_' or '-'");
             }
             options.deviceId = v;
+        } else if (name == "--social-login") {
+            const bool valid =
+                value(v) && !v.empty() && v.size() <= 64 &&
+                v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+                    std::string::npos;
+            if (!valid)
+                return R::failure("option '--social-login' needs 1 to 64 letters, digits, '_' or '-'");
+            options.socialLogin = v;
         } else if (name == "--size") {
             if (!value(v)) return R::failure("option '--size' needs WIDTHxHEIGHT");
             if (!parseSize(v, options.width, options.height)) {
@@ -163,6 +171,7 @@ std::string usageText() {
            "  --config FILE        deployment settings (else $VELLORAN_CONFIG, else\n"
            "                       $XDG_CONFIG_HOME/velloran/settings.json, else loopback defaults)\n"
            "  --data-dir DIR       the app's private storage folder (else $XDG_DATA_HOME/velloran)\n"
+           "  --social-login ID    the social network's login succeeds as user ID (a stand-in account)\n"
            "  --device-id ID       play as the guest of this device id instead of this install's\n"
            "  --headless           draw offscreen, without a window\n"
            "  --size WxH           stage size in pixels (default 1024x768)\n"

@@ -21,12 +21,14 @@ struct AppOptions {
     std::optional<std::filesystem::path> configFile;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> deviceId;  // the desktop guest's device id for this run
+    // The social-network stand-in's account: a login succeeds as this user id (development runs).
+    std::optional<std::string> socialLogin;
     bool headless = false;
     int width = 1024;  // stage size in pixels
     int height = 768;
     std::optional<double> quitAfterSeconds;
     std::optional<std::filesystem::path> screenshot;  // written when the run ends
-    std::optional<std::string> quitAtSignal;   // a boot signal's name: the run ends at its first dispatch
+    std::optional<std::string> quitAtSignal;  // a boot signal's name: the run ends at its first dispatch
     // Seeds the app's random source, so that a test run draws the same reel stops every time.
     std::optional<uint64_t> seed;
     std::vector<std::string> launchArguments;  // positional arguments, handed to the app as its invocation

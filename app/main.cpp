@@ -17,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "platform/ext/DesktopDeviceUtils.h"
 #include "platform/ext/ExtensionContext.h"
+#include "platform/ext/SocialNetwork.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Runtime.h"
 
@@ -103,6 +104,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     installDeviceUtils(options);
+    if (options.socialLogin) {
+        pf::ext::SocialNetwork::setInstance(
+            std::make_shared<pf::ext::DesktopSocialNetwork>(pf::ext::DesktopSocialNetwork::StandInAccount{
+                .userId = *options.socialLogin,
+                .tokenKey = velloran::DeploymentSettings::current().socialTokenKey()}));
+    }
     if (options.seed) {
         // Before anything draws: the whole run, reel stops included, then repeats itself.
         pf::core::Random::setInstance(std::make_shared<pf::core::Random>(*options.seed));

@@ -32,6 +32,15 @@ const std::vector<Migration>& schemaMigrations() {
         {4,
          "CREATE TABLE promo_codes (player_id TEXT NOT NULL, code TEXT NOT NULL, received_ms INTEGER NOT "
          "NULL);"},
+        // Guests merged into a social-network account (each once, with the coins moved), the
+        // switches to a social account after a failed merge, and the push tokens uploaded.
+        {5,
+         "CREATE TABLE merged_accounts (guest_external_id TEXT PRIMARY KEY, facebook_id TEXT NOT NULL, "
+         "moved INTEGER NOT NULL, merged_ms INTEGER NOT NULL);"
+         "CREATE TABLE switched_accounts (guest_external_id TEXT NOT NULL, facebook_id TEXT NOT NULL, "
+         "received_ms INTEGER NOT NULL);"
+         "CREATE TABLE notification_tokens (player_id TEXT NOT NULL, token_id TEXT NOT NULL, "
+         "device_id TEXT NOT NULL, received_ms INTEGER NOT NULL);"},
     };
     return migrations;
 }

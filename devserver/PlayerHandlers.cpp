@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "devserver/AccountHandlers.h"
 #include "devserver/ControlInput.h"
 #include "devserver/GameServerState.h"
 #include "devserver/PlayerStore.h"
@@ -102,8 +103,10 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                               sendJson(response, {{"result", "ERROR"}, {"error", record.error()}}, 500);
                               return;
                           }
-                          sendJson(response, withStateBlock(recordReply(record.value(), session.value()),
-                                                            *state, database, session->playerId));
+                          nlohmann::json reply = recordReply(record.value(), session.value());
+                          addMergedAccount(database, externalId, reply);
+                          sendJson(response,
+                                   withStateBlock(std::move(reply), *state, database, session->playerId));
                       });
 
     server.addHandler(Method::Get, "/keepAlive",
@@ -167,7 +170,8 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                                             {"level", Expected::WholeNumber},
                                             {"name", Expected::Text},
                                             {"lastBonusMs", Expected::WholeNumber},
-                                            {"nextPickMs", Expected::WholeNumber}})) {
+                                            {"nextPickMs", Expected::WholeNumber},
+                                            {"sessions", Expected::WholeNumber}})) {
             sendJson(response, {{"error", *wrong}}, 400);
             return;
         }
@@ -189,10 +193,13 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
             sendJson(response, {{"error", record.error()}}, 500);
             return;
         }
-        const std::pair<const char*, const char*> columns[] = {{"balance", "balance"},   {"xp", "xp"},
-                                                               {"level", "level"},       {"name", "name"},
+        const std::pair<const char*, const char*> columns[] = {{"balance", "balance"},
+                                                               {"xp", "xp"},
+                                                               {"level", "level"},
+                                                               {"name", "name"},
                                                                {"lastBonusMs", "last_bonus_ms"},
-                                                               {"nextPickMs", "next_pick_ms"}};
+                                                               {"nextPickMs", "next_pick_ms"},
+                                                               {"sessions", "sessions"}};
         for (const auto& [key, column] : columns) {
             if (change.contains(key)) {
                 if (auto set = database.exec(std::string("UPDATE player_records SET ") + column + " = ? WHERE player_id = ?",
@@ -222,6 +229,7 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
 void addStateHandlers(Server& server) {
     auto state = std::make_shared<GameServerState>();
     addConfigAndPlayerHandlers(server, state);
+    addAccountHandlers(server, state);
     addBalanceHandlers(server, state);
 }
 

@@ -6,7 +6,7 @@ namespace velloran::devserver {
 
 const char* serverUsage() {
     return "usage: velloran-devserver [--port N] [--content DIR] [--db FILE] [--log-file FILE] [--parent-pid "
-           "P] [--request-deadline-ms N]\n";
+           "P] [--request-deadline-ms N] [--social-token-key KEY]\n";
 }
 
 pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string>& args) {
@@ -34,6 +34,9 @@ pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string
             options.dbFile = value;
         } else if (name == "--log-file") {
             options.logFile = value;
+        } else if (name == "--social-token-key") {
+            if (value.empty()) return R::failure("--social-token-key needs a key");
+            options.socialTokenKey = value;
         } else if (name == "--parent-pid") {
             int pid = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), pid);

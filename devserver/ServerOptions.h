@@ -17,14 +17,21 @@ namespace velloran::devserver {
 //   --request-deadline-ms N
 //                    the time a request has to arrive whole, its headers and then its body
 //                    (1 to 600000; 5000 when absent)
+//   --social-token-key KEY
+//                    the development key under which the desktop's social-network stand-in
+//                    signs business tokens (config/dev.json's "socialTokenKey" when absent)
 //   --help           print the usage and exit
+// The development dummy of config/dev.json: no secret, only what makes a stand-in token checkable.
+inline constexpr const char* kDevSocialTokenKey = "dev-social-token-key-0000000000";
+
 struct ServerOptions {
     int port = 0;
     std::filesystem::path contentDir{};
     std::filesystem::path dbFile{};
     std::filesystem::path logFile{};
-    int parentPid = 0;      // 0: the server outlives whoever started it
+    int parentPid = 0;  // 0: the server outlives whoever started it
     int requestDeadlineMs = 5000;
+    std::string socialTokenKey = kDevSocialTokenKey;
     bool showHelp = false;  // --help was given: nothing else is read
 };
 

@@ -91,6 +91,11 @@ void addStartHandlers(Server& server) {
                               sendJson(response, {{"error", "an object expected"}}, 400);
                               return;
                           }
+                          if (overlay.contains("event") && !overlay["event"].is_object() &&
+                              !overlay["event"].is_null()) {
+                              sendJson(response, {{"error", "event must be an object or null"}}, 400);
+                              return;
+                          }
                           if (auto wrong =
                                   wrongType(overlay, {{"result", Expected::Text, true},
                                                       {"minMobileClientVersion", Expected::Text, true},

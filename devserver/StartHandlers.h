@@ -18,7 +18,8 @@ class Server;
 //
 // Control routes (tests):
 //   POST /_control/versionCheck  {member: value, ...} laid over the default answer (null removes
-//                                a member); {} brings back the default -> {"answer"}
+//                                a member; "event" takes a promotion event object); {} brings
+//                                back the default -> {"answer"}
 //   GET  /_control/promoCodes    ?playerId= -> {"codes": [...]} in the order they arrived
 // A server reset restores the default version answer; the database keeps the codes.
 void addStartHandlers(Server& server);

@@ -6,6 +6,7 @@
 
 #include "asset/EmbeddedAsset.h"
 #include "asset/PictureDecoder.h"
+#include "boot/Upstart.h"
 #include "common/ActionLogger.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
@@ -14,15 +15,19 @@
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
 #include "components/loadscreen/Loader.h"
+#include "config/DeploymentSettings.h"
 #include "error/AlertPresenter.h"
 #include "error/ErrorHandler.h"
 #include "error/UiAlertPresenter.h"
+#include "notification/NotificationHandler.h"
 #include "platform/core/Clock.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
 #include "platform/runtime/Runtime.h"
 #include "player/Player.h"
+#include "tracking/DeepLinkParser.h"
+#include "tracking/EventTracker.h"
 
 namespace velloran {
 
@@ -37,12 +42,16 @@ VelloranMobile::VelloranMobile(Definition definition) : definition_(std::move(de
     // From then on, in-app alerts are the UI kit's, on the pop-up layer over the game and in the
     // theme's alert style once the theme is up.
     if (definition_.stage) AlertPresenter::install(std::make_shared<UiAlertPresenter>());
+    notificationHandler_ =
+        std::make_unique<NotificationHandler>(DeploymentSettings::current().pushSenderId());
     if (definition_.stage && definition_.makeMain) {
         main_ = definition_.makeMain();
         if (main_) definition_.stage->addChildAt(main_, 0);
     }
     connections_ += runtime.activate.add([this] { onActivate(); });
     connections_ += runtime.deactivate.add([this] { onDeactivate(); });
+    connections_ +=
+        runtime.invoke.add([this](const std::vector<std::string>& arguments) { onInvoke(arguments); });
     exitingListener_ = runtime.exiting.add([this](pf::runtime::ExitingEvent& event) {
         if (ClientConfig::player) return;
         // Before the first player record (or during a reload): the exit waits until the remote
@@ -59,6 +68,7 @@ VelloranMobile::VelloranMobile(Definition definition) : definition_(std::move(de
 
 VelloranMobile::~VelloranMobile() {
     connections_.disconnectAll();
+    notificationHandler_.reset();
     ErrorHandler::getInstance()->setLoadScreenSource(nullptr);
     if (definition_.stage) AlertPresenter::install(nullptr);
     removeStartPicture();
@@ -129,6 +139,18 @@ void VelloranMobile::onActivate() {
 void VelloranMobile::onDeactivate() {
     SlotSignals::muteAllSounds.dispatch();
     SlotSignals::appDeactivated.dispatch();
+}
+
+void VelloranMobile::onInvoke(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return;
+    const std::string& url = arguments.front();
+    EventTracker::branchUrl =
+        url.size() <= DeepLinkParser::MAX_URL_LENGTH ? std::optional<std::string>(url) : std::nullopt;
+    const DeepLinkParams params = DeepLinkParser::parse(url);
+    DebugConsole::getInstance().debug("launch link: reward " + params.reward.value_or("none") + ", game " +
+                                      params.game.value_or("none") + ", promoCode " +
+                                      params.promoCode.value_or("none"));
+    Upstart::setStartParameters(params.toStartParameters());
 }
 
 void VelloranMobile::onUncaughtError(const pf::core::UncaughtError& error) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/Connection.h"
 
@@ -18,6 +20,8 @@ class Texture;
 
 namespace velloran {
 
+class NotificationHandler;
+
 // The root of the app: it measures the screen once into SizeConfig and then lives only as the
 // receiver of the application's lifecycle events, which it turns into app-wide signals: sounds
 // muted in the background, the 15-minute inactivity rule applied on return to the foreground, an
@@ -29,6 +33,10 @@ namespace velloran {
 // controller's root object, made by the given maker, under it. With a stage, it installs the UI
 // kit's alert presenter for the run, so that the error funnel's alerts stand on the stage's pop-up
 // layer over the game (native alerts stand in while the start picture is up).
+//
+// It also makes the push-notification handler before the main controller, so that a notification
+// that started the app is read in time to choose the start game, and reads the first launch
+// argument as a link (a gift, a game, a promotion code for the start).
 //
 // One per run, made by the desktop app before the main controller and kept until the end.
 class VelloranMobile {
@@ -74,10 +82,12 @@ private:
     void showStartPicture(double downscale);
     void onActivate();
     void onDeactivate();
+    void onInvoke(const std::vector<std::string>& arguments);
     void onUncaughtError(const pf::core::UncaughtError& error);
 
     Definition definition_;
     std::shared_ptr<pf::display::DisplayObject> main_;
+    std::unique_ptr<NotificationHandler> notificationHandler_;
     pf::core::ConnectionSet connections_;
     pf::core::Connection exitingListener_;
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/codec/Hmac.h"
+
 namespace pf::ext {
 
 namespace {
@@ -29,17 +31,49 @@ void DesktopSocialNetwork::init(const std::string&, ReadyFunction ready, const s
     if (ready) ready();
 }
 
+std::string DesktopSocialNetwork::businessToken(const std::string& tokenKey, const std::string& userId) {
+    return "dev1." + pf::codec::Hmac::sha256Hex(tokenKey, "token_for_business:" + userId);
+}
+
+std::optional<SocialNetwork::AccessToken> DesktopSocialNetwork::accessToken() const {
+    if (!loggedIn_) return std::nullopt;
+    return AccessToken{.grantedPermissions = std::vector<std::string>{"email"},
+                       .declinedPermissions = std::vector<std::string>{}};
+}
+
 void DesktopSocialNetwork::login(const std::vector<std::string>&, LoginFunction answer) {
-    if (answer) answer({.success = false, .userCancelled = false, .error = NOT_AVAILABLE});
+    if (!account_) {
+        if (answer) answer({.success = false, .userCancelled = false, .error = NOT_AVAILABLE});
+        return;
+    }
+    loggedIn_ = Profile{.userId = account_->userId};
+    if (answer) answer({.success = true, .userCancelled = false, .error = ""});
 }
 
 void DesktopSocialNetwork::fetchDeferredAppLink(LinkFunction answer) {
     if (answer) answer(std::nullopt);
 }
 
-void DesktopSocialNetwork::graphRequest(const std::string&, const std::map<std::string, std::string>&,
-                                        GraphFunction, GraphErrorFunction failed) {
-    if (failed) failed(NOT_AVAILABLE);
+void DesktopSocialNetwork::graphRequest(const std::string& path,
+                                        const std::map<std::string, std::string>& parameters,
+                                        GraphFunction answer, GraphErrorFunction failed) {
+    const auto fields = parameters.find("fields");
+    if (!account_ || !loggedIn_ || path != "/me" || fields == parameters.end() ||
+        fields->second != "token_for_business") {
+        if (failed) failed(NOT_AVAILABLE);
+        return;
+    }
+    // The answer is written by hand: an id of anything but letters, digits, "-" and "_" (which
+    // the app's command line never gives) is refused rather than escaped.
+    if (loggedIn_->userId.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos) {
+        if (failed) failed("the stand-in account's id holds characters it does not answer with");
+        return;
+    }
+    if (answer) {
+        answer("{\"id\":\"" + loggedIn_->userId + "\",\"token_for_business\":\"" +
+               businessToken(account_->tokenKey, loggedIn_->userId) + "\"}");
+    }
 }
 
 void FakeSocialNetwork::init(const std::string& id, ReadyFunction ready, const std::string& url) {

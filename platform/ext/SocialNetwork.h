@@ -57,19 +57,40 @@ public:
 
 // The desktop build has no social network: init answers at once with nobody logged in, there is
 // no deferred link, and a login or a graph request fails.
+//
+// A development build may give it a stand-in account instead (the app's --social-login): a login
+// then succeeds as that user, granting "email", and the graph's "/me" answers the user id and a
+// business token signed under the deployment's development key (businessToken()), which the
+// stand-in server checks before it merges a guest into that account.
 class DesktopSocialNetwork : public SocialNetwork {
 public:
     static constexpr const char* NOT_AVAILABLE = "the social network is not available on the desktop";
 
+    struct StandInAccount {
+        std::string userId;
+        std::string tokenKey;
+    };
+
+    DesktopSocialNetwork() = default;
+    explicit DesktopSocialNetwork(StandInAccount account) : account_(std::move(account)) {}
+
+    // The business token the stand-in issues for a user: "dev1." and the HMAC-SHA256 (hex) of
+    // "token_for_business:" + userId under the key.
+    static std::string businessToken(const std::string& tokenKey, const std::string& userId);
+
     void setLogging(bool) override {}
     void init(const std::string& appId, ReadyFunction ready, const std::string& serverUrl) override;
-    std::optional<Profile> profile() const override { return std::nullopt; }
-    std::optional<AccessToken> accessToken() const override { return std::nullopt; }
+    std::optional<Profile> profile() const override { return loggedIn_; }
+    std::optional<AccessToken> accessToken() const override;
     void login(const std::vector<std::string>& readPermissions, LoginFunction answer) override;
-    void logout() override {}
+    void logout() override { loggedIn_.reset(); }
     void fetchDeferredAppLink(LinkFunction answer) override;
     void graphRequest(const std::string& path, const std::map<std::string, std::string>& parameters,
                       GraphFunction answer, GraphErrorFunction failed) override;
+
+private:
+    std::optional<StandInAccount> account_;
+    std::optional<Profile> loggedIn_;
 };
 
 // Scriptable stand-in for tests. init answers at once unless holdInit is set (then

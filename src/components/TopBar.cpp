@@ -27,6 +27,8 @@ constexpr double TOURNAMENT_Y = 97;
 constexpr double CONNECT_WIDTH = 200;
 constexpr double CONNECT_HEIGHT = 54;
 constexpr double CONNECT_MARGIN = 14;
+// The connect button's skin is plain: the label says what it does.
+constexpr const char* CONNECT_LABEL = "f  CONNECT";
 
 }  // namespace
 
@@ -99,6 +101,7 @@ void TopBar::buildConnectButton() {
     connectButton_ = ThemedButton::create();
     connectButton_->setName("connectButton");
     connectButton_->styleNameList().add(StyleNames::FB_CONNECT_BUTTON_MAIN);
+    connectButton_->setLabel(CONNECT_LABEL);
     connectButton_->setWidth(CONNECT_WIDTH * fixedScale_);
     connectButton_->setHeight(CONNECT_HEIGHT * fixedScale_);
     connectButton_->validate();

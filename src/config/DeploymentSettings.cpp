@@ -27,10 +27,17 @@ constexpr ServerEnvironment kEnvironments[] = {ServerEnvironment::Prod, ServerEn
                                                ServerEnvironment::Dev, ServerEnvironment::Local,
                                                ServerEnvironment::Review};
 constexpr const char* kSocialKeys[] = {"production", "development", "review"};
-constexpr const char* kSecretKeys[] = {"logCustomerToken", "attributionAppToken", "gameDefinitionKey"};
-constexpr const char* kKnownKeys[] = {"environmentServerUrl", "serverUrls",          "logServiceUrl",
-                                      "logCustomerToken",     "attributionAppToken", "socialAppIds",
-                                      "gameDefinitionKey"};
+constexpr const char* kSecretKeys[] = {"logCustomerToken", "attributionAppToken", "gameDefinitionKey",
+                                       "socialTokenKey",   "deepLinkKey",         "deepLinkTestKey"};
+constexpr const char* kPlainTextKeys[] = {"deepLinkDomain", "pushSenderId"};
+// The attribution service's event tokens, by the names the tracker gives its events.
+constexpr const char* kEventTokenKeys[] = {"PURCHASE_STARTED", "PURCHASE",           "PURCHASE_CANCELLED",
+                                           "PURCHASE_FAILED",  "PURCHASE_FAILED_VL", "VL_SESSION"};
+constexpr const char* kKnownKeys[] = {"environmentServerUrl",  "serverUrls",          "logServiceUrl",
+                                      "logCustomerToken",      "attributionAppToken", "socialAppIds",
+                                      "gameDefinitionKey",     "socialTokenKey",      "deepLinkKey",
+                                      "deepLinkTestKey",       "deepLinkDomain",      "pushSenderId",
+                                      "attributionEventTokens"};
 
 Json defaultsJson() {
     Json servers = Json::object();
@@ -42,7 +49,19 @@ Json defaultsJson() {
                 {"logCustomerToken", ""},
                 {"attributionAppToken", ""},
                 {"socialAppIds", {{"production", ""}, {"development", ""}, {"review", ""}}},
-                {"gameDefinitionKey", ""}};
+                {"gameDefinitionKey", ""},
+                {"socialTokenKey", ""},
+                {"deepLinkKey", ""},
+                {"deepLinkTestKey", ""},
+                {"deepLinkDomain", ""},
+                {"pushSenderId", ""},
+                {"attributionEventTokens",
+                 {{"PURCHASE_STARTED", ""},
+                  {"PURCHASE", ""},
+                  {"PURCHASE_CANCELLED", ""},
+                  {"PURCHASE_FAILED", ""},
+                  {"PURCHASE_FAILED_VL", ""},
+                  {"VL_SESSION", ""}}}};
 }
 
 bool contains(std::initializer_list<const char*> list, const std::string& key) {
@@ -89,6 +108,22 @@ Status validate(const Json& overlay) {
     for (const char* key : kSecretKeys) {
         if (overlay.contains(key) && !overlay.at(key).is_string()) {
             return Status::failure(std::string("\"") + key + "\" must be a text");
+        }
+    }
+    for (const char* key : kPlainTextKeys) {
+        if (overlay.contains(key) && !overlay.at(key).is_string()) {
+            return Status::failure(std::string("\"") + key + "\" must be a text");
+        }
+    }
+    if (overlay.contains("attributionEventTokens")) {
+        const Json& tokens = overlay.at("attributionEventTokens");
+        if (!tokens.is_object()) return Status::failure("\"attributionEventTokens\" must be an object");
+        for (const auto& [name, token] : tokens.items()) {
+            if (!contains(kEventTokenKeys, name)) {
+                return Status::failure("\"attributionEventTokens\" has the unknown member \"" + name + "\"");
+            }
+            if (!token.is_string())
+                return Status::failure("\"attributionEventTokens." + name + "\" must be a text");
         }
     }
     if (overlay.contains("serverUrls")) {
@@ -202,6 +237,15 @@ Status DeploymentSettings::apply(const Json& overlay) {
     for (int i = 0; i < 3; ++i)
         socialAppIds_[i] = raw_.at("socialAppIds").at(kSocialKeys[i]).get<std::string>();
     gameDefinitionKey_ = raw_.at("gameDefinitionKey").get<std::string>();
+    socialTokenKey_ = raw_.at("socialTokenKey").get<std::string>();
+    deepLinkKey_ = raw_.at("deepLinkKey").get<std::string>();
+    deepLinkTestKey_ = raw_.at("deepLinkTestKey").get<std::string>();
+    deepLinkDomain_ = raw_.at("deepLinkDomain").get<std::string>();
+    pushSenderId_ = raw_.at("pushSenderId").get<std::string>();
+    attributionEventTokens_.clear();
+    for (const auto& [name, token] : raw_.at("attributionEventTokens").items()) {
+        attributionEventTokens_[name] = token.get<std::string>();
+    }
     return Status::success();
 }
 
@@ -294,7 +338,11 @@ void DeploymentSettings::setCurrent(DeploymentSettings settings) {
 Json DeploymentSettings::redacted() const {
     Json out = raw_;
     for (auto& [key, value] : out.items()) {
-        if (contains(kSecretKeys, key)) {
+        if (key == "attributionEventTokens") {
+            for (auto& token : value) {
+                if (!(token.is_string() && token.get<std::string>().empty())) token = kRedacted;
+            }
+        } else if (contains(kSecretKeys, key)) {
             if (!(value.is_string() && value.get<std::string>().empty())) value = kRedacted;
         } else if (!contains(kKnownKeys, key)) {
             redactAll(value);

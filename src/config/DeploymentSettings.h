@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,21 @@ public:
     // One id serves both production clusters, one development and local, one review.
     const std::string& socialAppId(ServerEnvironment environment) const;
     const std::string& gameDefinitionKey() const { return gameDefinitionKey_; }
+    // The key under which the desktop's social-network stand-in signs the business tokens it
+    // issues (the stand-in server checks them with the same key); development builds only.
+    const std::string& socialTokenKey() const { return socialTokenKey_; }
+    // The deep-link service: its live and test keys, and the domain of its links.
+    const std::string& deepLinkKey() const { return deepLinkKey_; }
+    const std::string& deepLinkTestKey() const { return deepLinkTestKey_; }
+    const std::string& deepLinkDomain() const { return deepLinkDomain_; }
+    // The push service's sender id (the project number of the app's push configuration).
+    const std::string& pushSenderId() const { return pushSenderId_; }
+    // The attribution service's token of one event ("PURCHASE_STARTED", "PURCHASE",
+    // "PURCHASE_CANCELLED", "PURCHASE_FAILED", "PURCHASE_FAILED_VL", "VL_SESSION"); empty when unset.
+    std::string attributionEventToken(const std::string& event) const {
+        const auto found = attributionEventTokens_.find(event);
+        return found == attributionEventTokens_.end() ? std::string() : found->second;
+    }
 
     // The file the settings came from, or "built-in defaults".
     const std::string& origin() const { return origin_; }
@@ -80,6 +96,12 @@ private:
     std::string attributionAppToken_;
     std::string socialAppIds_[3];  // production, development, review
     std::string gameDefinitionKey_;
+    std::string socialTokenKey_;
+    std::string deepLinkKey_;
+    std::string deepLinkTestKey_;
+    std::string deepLinkDomain_;
+    std::string pushSenderId_;
+    std::map<std::string, std::string> attributionEventTokens_;
 };
 
 }  // namespace velloran

@@ -25,6 +25,9 @@ public:
     double levelBoostMultiplier = std::numeric_limits<double>::quiet_NaN();
     // When the event ends, in server time (ms since the epoch); unset when it names none.
     std::optional<double> endTime;
+    // The upgrade dialog's texts for an optional and for a forced upgrade, when the event has them.
+    std::optional<std::string> upgradeDescription;
+    std::optional<std::string> upgradeDescriptionForce;
 
     bool hasResource(const std::string& file) const;
     bool hasFeature(const std::string& feature) const;

@@ -28,6 +28,9 @@
 #include "components/bottombar/BottomBar.h"
 #include "components/gameselector/GameSelector.h"
 #include "components/gameselector/LoadGameDialog.h"
+#include "components/facebook/ConnectWithFacebookDialog.h"
+#include "components/facebook/FacebookRewardDialog.h"
+#include "components/facebook/LoginWithFacebookDialog.h"
 #include "components/loadscreen/Loader.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "components/ui/UI.h"
@@ -51,6 +54,8 @@
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "theme/VelloranTheme.h"
+#include "tracking/EventTracker.h"
+#include "version/VersionCheck.h"
 #include "version/VersionConfig.h"
 
 namespace velloran {
@@ -134,6 +139,11 @@ Main::~Main() {
     delayedResultReplay_.disconnect();
     delayedFreespinReplay_.disconnect();
     upstart_.reset();
+    versionCheck_.reset();
+    eventTracker_.reset();
+    // The openers of this controller's dialogs go with it.
+    UIDialogOpeners::table().connectWithFacebook = nullptr;
+    UIDialogOpeners::table().facebookReward = nullptr;
     // The published record is this run's player: it goes with its owner, before the statics that
     // its destruction still talks to (the log redactor).
     if (ClientConfig::player == player) {
@@ -174,8 +184,12 @@ void Main::init() {
                        environmentConfig_->getLogglyEnvironment());
     logglyClient->send("appStart", LoggedCapabilities::toJson());
 
-    // The version check is a later addition of its own; until then the start goes on at once.
-    UpstartSignals::versionCheckComplete.dispatch();
+    versionCheck_ = std::make_unique<VersionCheck>(VersionCheck::Definition{
+        .buildNumber = VersionConfig::getInstance()->getBuildNumber(),
+        .minServerVersion = MIN_SERVER_VERSION,
+        .serverUrl = ClientConfig::serverUrl,
+    });
+    versionCheck_->load();
 
     gameContainer_ = std::make_shared<pf::display::Sprite>();
     gameContainer_->setName("gameContainer");
@@ -198,15 +212,22 @@ void Main::createLoader() {
     loader_ = Loader::createOn(*this);
 }
 
-void Main::initEventTracker() {}
+void Main::initEventTracker() {
+    if (!eventTracker_ && environmentConfig_) {
+        eventTracker_ = std::make_unique<EventTracker>(*environmentConfig_, GameConfig::getInstance());
+    }
+}
 
 void Main::setBundleLoaders(std::shared_ptr<AssetBundleLoaders> loaders) {
     bundleLoaders = std::move(loaders);
 }
 
-// The version check's dialog, the screen hub's dialogs and the economy controllers come with
-// their own parts of the app; until then these steps have nothing to do.
-void Main::showUpgradeDialog() {}
+void Main::showUpgradeDialog() {
+    if (versionCheck_) versionCheck_->showUpgradeDialog();
+}
+
+// The economy controllers come with their own parts of the app; until then these steps have
+// nothing to do.
 
 void Main::startGameLoader() {
     if (gameLoader_) gameLoader_->start();
@@ -257,6 +278,19 @@ void Main::initUI() {
         LoadGameDialog::open(loaders, game);
     };
     ui = std::make_shared<UI>(*this, environmentConfig_);
+    UIDialogOpeners& openers = UIDialogOpeners::table();
+    if (!openers.connectWithFacebook) {
+        openers.connectWithFacebook = guard_.whileAlive([this] {
+            connectDialog_ = std::make_shared<ConnectWithFacebookDialog>();
+            connectDialog_->show();
+        });
+    }
+    if (!openers.facebookReward) {
+        openers.facebookReward = guard_.whileAlive([this] {
+            rewardDialog_ = std::make_shared<FacebookRewardDialog>();
+            rewardDialog_->show();
+        });
+    }
     GameLoader* loader = gameLoader_.get();
     // Every spin report carries the loader's count of games shown.
     setGameSequenceSource([loader] { return loader->getGameSequenceId(); });
@@ -308,6 +342,8 @@ void Main::initAll() {
     if (player && !std::isnan(player->xp)) {
         SlotSignals::updateXP.dispatch(player->xp);
     }
+    GameConfig::getInstance().connectedWithFacebookBonus =
+        ConnectWithFacebookDialog::getConnectWithFacebookBonus(player ? player->userCategory : NAN);
     logglyClient->send(reload_ ? "reloadInitialLoaderComplete" : "initialLoaderComplete",
                        pf::json::Value{{"loadTime", loadTime()}});
     addChildAt(gameContainer_, 0);

@@ -18,9 +18,13 @@
 namespace velloran {
 
 class ClientConfig;
+class ConnectWithFacebookDialog;
+class FacebookRewardDialog;
+class LoginWithFacebookDialog;
 class CrossUpdateRequest;
 class EnvironmentConfig;
 class EnvironmentConfigRequest;
+class EventTracker;
 class ErrorHandler;
 class FreeSpinRequest;
 class GameDownloads;
@@ -38,6 +42,7 @@ class TournamentPrice;
 class UI;
 class Upstart;
 class VelloranUtils;
+class VersionCheck;
 
 // The application's controller and the root of the display list. It sets up logging, asks the
 // production server which environment this build uses, loads the server configuration, builds the
@@ -96,6 +101,11 @@ public:
     // The screen hub; made by initUI.
     std::shared_ptr<UI> ui;
 
+    // The social-network dialogs last opened; null until then.
+    const std::shared_ptr<ConnectWithFacebookDialog>& connectDialog() const { return connectDialog_; }
+    const std::shared_ptr<FacebookRewardDialog>& rewardDialog() const { return rewardDialog_; }
+    const std::shared_ptr<LoginWithFacebookDialog>& loginDialog() const { return loginDialog_; }
+
     bool isReload() const { return reload_; }
     bool isStopped() const { return stopped_; }
     bool isAppLoadComplete() const { return appLoadComplete_; }
@@ -104,6 +114,8 @@ public:
     const std::shared_ptr<pf::display::Sprite>& payTableContainer() const { return payTableContainer_; }
     // The boot graph; null until the environment is known.
     Upstart* upstart() const { return upstart_.get(); }
+    // The version check; null until the environment is known.
+    VersionCheck* versionCheck() const { return versionCheck_.get(); }
     // The game loader; null until the screen is built.
     GameLoader* gameLoader() const { return gameLoader_.get(); }
     const std::shared_ptr<pf::display::Sprite>& overlayContainer() const { return overlayContainer_; }
@@ -136,6 +148,8 @@ private:
     void facebookLoginFailed(const std::string& errorText);
     void playerIdKnown(const std::string& id, std::optional<std::string> token);
     void playerDataLoaded();
+    // The forced social login of a record that belongs to a social-network account.
+    void showLoginWithFacebookDialog();
     void updatePromoCode(const std::string& code);
 
     void onLogout();
@@ -180,6 +194,13 @@ private:
     std::shared_ptr<ISlotMachineConfig> slotMachineConfig_;
     std::shared_ptr<VelloranUtils> deviceUtils_;
     std::unique_ptr<Upstart> upstart_;
+    std::unique_ptr<VersionCheck> versionCheck_;
+    std::unique_ptr<EventTracker> eventTracker_;
+    // The social-network dialogs last opened: each is held until it is on the pop-up layer and
+    // afterwards until the next one of its kind replaces it.
+    std::shared_ptr<ConnectWithFacebookDialog> connectDialog_;
+    std::shared_ptr<FacebookRewardDialog> rewardDialog_;
+    std::shared_ptr<LoginWithFacebookDialog> loginDialog_;
 
     std::shared_ptr<pf::display::Sprite> gameContainer_;
     std::shared_ptr<pf::display::Sprite> payTableContainer_;

@@ -15,6 +15,7 @@
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
+#include "components/facebook/LoginWithFacebookDialog.h"
 #include "components/loadscreen/Loader.h"
 #include "components/ui/UI.h"
 #include "environmentconfig/EnvironmentConfig.h"
@@ -25,8 +26,10 @@
 #include "network/RequestLoader.h"
 #include "network/requests/UpdateBalanceRequest.h"
 #include "platform/core/Clock.h"
+#include "platform/runtime/Runtime.h"
 #include "player/Balance.h"
 #include "player/Player.h"
+#include "tracking/DeepLinkParser.h"
 #include "tracking/EventTracker.h"
 
 namespace velloran {
@@ -65,6 +68,7 @@ void Main::initFacebook() {
             if (!url) return;
             DebugConsole::getInstance().debug("onDeferredFromStore: " + *url);
             logglyClient->send("onDeferredFromStore", pf::json::Value{{"url", *url}});
+            Upstart::setStartParameters(DeepLinkParser::parse(*url).toStartParameters());
         }));
     UpstartSignals::initFacebookComplete.dispatch();
 }
@@ -171,9 +175,10 @@ void Main::loadPlayer() {
 void Main::playerDataLoaded() {
     if (stopped_) return;
     if (player->isFacebookLoginRequired(SocialNetwork::instance().profile().has_value())) {
-        // The forced social login comes with the account merge; until it exists the record stays
-        // unapplied and the start waits here.
+        // The record stays unapplied: the player logs in to the social network, and that login
+        // asks for the social account's record instead.
         DebugConsole::getInstance().warn("the player record belongs to a social-network account");
+        showLoginWithFacebookDialog();
         return;
     }
     logglyClient->send("playerData", player->recordForLog());
@@ -188,6 +193,18 @@ void Main::playerDataLoaded() {
     addSpinListeners();
     EventTracker::updatePromoCodeSignal.dispatch();
     UpstartSignals::playerLoaded.dispatch();
+}
+
+void Main::showLoginWithFacebookDialog() {
+    playerConnections_ += pf::runtime::Runtime::instance().runWhenActive([this] {
+        if (loginDialog_) return;
+        loginDialog_ = LoginWithFacebookDialog::open(
+            guard_.whileAlive([this](const SocialNetwork::LoginResult& result) {
+                if (loginDialog_) loginDialog_->close();
+                loginDialog_.reset();
+                facebookLoginAnswer(result);
+            }));
+    });
 }
 
 void Main::updatePromoCode(const std::string& code) {

@@ -182,7 +182,9 @@ void VelloranTheme::initButtonStyles() {
           ThemeAssets::BLUE_ROUND_BUTTON_DOWN, StyleNames::BOLD_32_0xE0F6FF, StyleNames::BOLD_30_0xB3C4CC);
     round(StyleNames::FB_CONNECT_BUTTON, ThemeAssets::FB_CONNECT_BUTTON, ThemeAssets::FB_CONNECT_BUTTON_DOWN,
           nullptr, nullptr);
-    round(StyleNames::FB_CONNECT_BUTTON_MAIN, ThemeAssets::FB_CONNECT_BUTTON_MAIN, nullptr, nullptr, nullptr);
+    // The top bar's connect button: a plain skin under the label the top bar gives it.
+    round(StyleNames::FB_CONNECT_BUTTON_MAIN, ThemeAssets::FB_CONNECT_BUTTON_MAIN, nullptr,
+          StyleNames::BOLD_24_FIXED_WHITE_CENTER, nullptr);
 
     // Buttons of a button group, plain or toggles.
     const auto groupButton = [this, s](Button& button) {

@@ -444,4 +444,55 @@ std::filesystem::path freshArtefact(const std::string& name) {
     return file;
 }
 
+// Stores a generated sample game in `dataDir` as a finished download leaves it: the definition
+// file and every asset it lists in "dynamic_resources/games/<id>/", and the game's entry added to
+// "games.json". Returns the stored version.
+namespace {
+namespace fs = std::filesystem;
+}  // namespace
+
+std::string storeSampleGame(const std::filesystem::path& dataDir, const std::string& game) {
+    const fs::path versions = DevServer::generatedContentDir() / "games" / game;
+    fs::path source;
+    for (const auto& entry : fs::directory_iterator(versions)) {
+        if (fs::exists(entry.path() / "config.bin")) source = entry.path();
+    }
+    if (source.empty())
+        throw std::runtime_error("no generated version of " + game + " in " + versions.string());
+    const fs::path folder = dataDir / "dynamic_resources" / "games" / game;
+    fs::create_directories(folder);
+    fs::copy_file(source / "config.bin", folder / "config.bin");
+    // The plain copy beside the definition lists what the download fetches.
+    const nlohmann::json definition = nlohmann::json::parse(std::ifstream(source / "config.json"));
+    for (const char* list : {"graphicsAssets", "soundAssets"}) {
+        for (const nlohmann::json& asset : definition.at(list)) {
+            const fs::path url = asset.at("url").get<std::string>();
+            fs::create_directories((folder / url).parent_path());
+            fs::copy_file(source / url, folder / url);
+        }
+    }
+    const std::string version = source.filename().string();
+    // Games stored earlier stay in the record.
+    nlohmann::json stored = nlohmann::json::object();
+    if (fs::exists(dataDir / "games.json"))
+        stored = nlohmann::json::parse(std::ifstream(dataDir / "games.json"));
+    stored[game] = {{"type", "downloadable"}, {"version", version}};
+    std::ofstream(dataDir / "games.json") << stored.dump();
+    return version;
+}
+
+// The catalogue of the stand-in server with `game` moved to its head: the first playable game of
+// the catalogue is the start game of a fresh guest.
+void putFirstInTheCatalogue(DevServer& server, const std::string& game) {
+    nlohmann::json games = server.control("gameConfig", nlohmann::json::object())["config"]["_games"];
+    const auto entry = std::find_if(games.begin(), games.end(), [&](const nlohmann::json& g) {
+        return g.is_object() ? g.value("name", "") == game : g == game;
+    });
+    if (entry == games.end()) throw std::runtime_error(game + " is not in the catalogue: " + games.dump());
+    nlohmann::json first = *entry;
+    games.erase(entry);
+    games.insert(games.begin(), first);
+    server.control("gameConfig", {{"_games", games}});
+}
+
 }  // namespace velloran::test

@@ -148,4 +148,12 @@ std::vector<nlohmann::json> inSendingOrder(std::vector<nlohmann::json> events);
 // file of that name from an earlier run is removed first, as it is no proof of this one.
 std::filesystem::path freshArtefact(const std::string& name);
 
+// Stores a generated sample game in `dataDir` as a finished download leaves it: the definition
+// file and every asset it lists in "dynamic_resources/games/<id>/", and the game's entry added to
+// "games.json". Returns the stored version.
+std::string storeSampleGame(const std::filesystem::path& dataDir, const std::string& game);
+// The catalogue of the stand-in server with `game` moved to its head: the first playable game of
+// the catalogue is the start game of a fresh guest.
+void putFirstInTheCatalogue(DevServer& server, const std::string& game);
+
 }  // namespace velloran::test

@@ -450,6 +450,7 @@ const std::vector<GalleryPage>& galleryPages() {
         std::vector<GalleryPage> joined = pages;
         for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
         for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : outsidePages()) joined.push_back(std::move(page));
         for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : osMultiStepPages()) joined.push_back(std::move(page));

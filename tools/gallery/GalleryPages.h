@@ -44,6 +44,8 @@ const std::vector<GalleryPage>& galleryPages();
 
 // The pages of the dialogs and the balance display (DialogPages.cpp).
 std::vector<GalleryPage> dialogPages();
+// The social-network and version-check dialogs (OutsidePages.cpp).
+std::vector<GalleryPage> outsidePages();
 // The pages of the application shell (ShellPages.cpp).
 std::vector<GalleryPage> shellPages();
 

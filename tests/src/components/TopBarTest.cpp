@@ -375,6 +375,8 @@ TEST_F(TopBarTest, ConnectButtonAndTournamentWidgetFollowTheLoginAndTheSwitch) {
     ASSERT_NE(button, nullptr);
     EXPECT_DOUBLE_EQ(button->x(), SizeConfig::STAGE_WIDTH - 200 - 14);
     EXPECT_DOUBLE_EQ(button->y(), 14);
+    // Its skin is plain: the label says what it does.
+    EXPECT_NE(button->label().find("CONNECT"), std::string::npos);
     button->onTriggered.dispatch();
     EXPECT_EQ(connects, 1);
 
