@@ -32,6 +32,9 @@ const std::vector<Migration>& schemaMigrations() {
         {4,
          "CREATE TABLE promo_codes (player_id TEXT NOT NULL, code TEXT NOT NULL, received_ms INTEGER NOT "
          "NULL);"},
+        // The moment a rating was asked in ("startup", "gameSelector", "purchase", "diamondPick"),
+        // stored with the rating.
+        {5, "ALTER TABLE player_records ADD COLUMN rating_context TEXT;"},
     };
     return migrations;
 }

@@ -6,6 +6,7 @@
 #include "ane/velloranutils/VelloranUtils.h"
 #include "ane/velloranutils/VelloranUtilsLogEvent.h"
 #include "asset/AssetBundleLoaders.h"
+#include "asset/UIAssetsFactory.h"
 #include "boot/Upstart.h"
 #include "common/ActionLogger.h"
 #include "common/BalanceUpdateCause.h"
@@ -25,7 +26,11 @@
 #include "common/sound/SoundManager.h"
 #include "components/GaffControls.h"
 #include "components/MainClickArea.h"
+#include "components/bigwin/BigWinWidget.h"
 #include "components/bottombar/BottomBar.h"
+#include "components/dialogs/DialogOpeners.h"
+#include "components/dialogs/RatingController.h"
+#include "components/dialogs/RatingDialog.h"
 #include "components/loadscreen/Loader.h"
 #include "components/ui/UI.h"
 #include "config/DeploymentSettings.h"
@@ -254,6 +259,18 @@ void Main::initUI() {
     addChild(payTableContainer_);
     addGaffControls();
     ParticleHandler::getInstance().create();
+    installDialogOpeners();
+    ratingController_ = std::make_unique<RatingController>();
+    constructorConnections_ += SlotSignals::askForRating.add([](const std::string& context) {
+        if (const std::shared_ptr<AssetFactory> assets = DialogsAssetFactory::getInstance()) {
+            std::make_shared<RatingDialog>(*assets, context)->show();
+        }
+    });
+    constructorConnections_ += SlotSignals::rated.add([](int32_t rating) {
+        if (const std::shared_ptr<AssetFactory> assets = DialogsAssetFactory::getInstance()) {
+            std::make_shared<FeedbackDialog>(*assets, rating)->show();
+        }
+    });
     initAccounting();
     UpstartSignals::initUIComplete.dispatch();
 }
@@ -304,6 +321,15 @@ void Main::initAll() {
     appLoadComplete_ = true;
     DebugConsole::getInstance().debug("Main.initAll - Done");
     if (soundManager_) soundManager_->dispatchIfMuted();
+    if (!bigWinWidget_) {
+        // One celebration of each kind for the whole run, big first: they hear their triggers from now on.
+        bigWinWidget_ = std::make_shared<BigWinWidget>(SizeConfig::UI_SCALE_FACTOR);
+        bigWinWidget_->create(BigWinWidget::BIG_WIN);
+        addChild(bigWinWidget_);
+        megaWinWidget_ = std::make_shared<BigWinWidget>(SizeConfig::UI_SCALE_FACTOR);
+        megaWinWidget_->create(BigWinWidget::MEGA_WIN);
+        addChild(megaWinWidget_);
+    }
     UpstartSignals::done.dispatch();
     GameConfig::getInstance().connectedWithFacebook = false;
 }

@@ -75,4 +75,8 @@ void setUpTheme(std::vector<std::shared_ptr<void>>& keep);
 // The pages of the bottom bar (BottomBarPages.cpp).
 std::vector<GalleryPage> bottomBarPages();
 
+// The pages of the celebrations, the welcome and rating dialogs and the settings and profile tabs
+// (CelebrationPages.cpp).
+std::vector<GalleryPage> celebrationPages();
+
 }  // namespace velloran::gallery
