@@ -322,13 +322,12 @@ void Main::initAll() {
     DebugConsole::getInstance().debug("Main.initAll - Done");
     if (soundManager_) soundManager_->dispatchIfMuted();
     if (!bigWinWidget_) {
-        // One celebration of each kind for the whole run, big first: they hear their triggers from now on.
+        // One celebration of each kind for the whole run, big first: they hear their triggers from
+        // now on. Idle, a widget draws nothing; a celebration shows it among the pop-ups.
         bigWinWidget_ = std::make_shared<BigWinWidget>(SizeConfig::UI_SCALE_FACTOR);
         bigWinWidget_->create(BigWinWidget::BIG_WIN);
-        addChild(bigWinWidget_);
         megaWinWidget_ = std::make_shared<BigWinWidget>(SizeConfig::UI_SCALE_FACTOR);
         megaWinWidget_->create(BigWinWidget::MEGA_WIN);
-        addChild(megaWinWidget_);
     }
     UpstartSignals::done.dispatch();
     GameConfig::getInstance().connectedWithFacebook = false;

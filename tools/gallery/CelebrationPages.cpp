@@ -82,7 +82,8 @@ void welcomePage(pf::display::Stage& stage, Keep& keep, bool collected) {
     installPlayer(keep, false);
     backdrop(stage);
     caption(stage, "Welcome dialog",
-            collected ? "2 s after COLLECT: the bonus counted out, the coins in" : "a first session: 4,000 coins to collect");
+            collected ? "2 s after COLLECT: the bonus counted out, the coins in"
+                      : "a first session: 4,000 coins to collect");
     auto dialog = std::make_shared<WelcomeDialog>();
     keep.push_back(dialog);
     dialog->init();
@@ -119,7 +120,8 @@ void ratingPage(pf::display::Stage& stage, Keep& keep, bool feedback) {
     // A touch that ended on the fourth star, as a player's would.
     stage.advanceTime(1.0 / 60);
     const auto& star = dialog->starButtons()[3];
-    const pf::display::Point middle = star->localToGlobal({star->actualWidth() / 2, star->actualHeight() / 2});
+    const pf::display::Point middle =
+        star->localToGlobal({star->actualWidth() / 2, star->actualHeight() / 2});
     stage.tap(middle.x, middle.y);
     dialog->validate();
 }
@@ -143,7 +145,8 @@ void profilePage(pf::display::Stage& stage, Keep& keep, bool social) {
     ClientConfig::diamondPromotions = {{"pick", 50, 7}, {"pick", 20, 5}, {"pick", 1, 3}};
     ClientConfig::coinPromotions = {{"coin", 30, 1.2}, {"coin", 1, 1}};
     backdrop(stage);
-    caption(stage, "Profile tab", social ? "a social player: name and Logout" : "a guest: the guest picture, no Logout");
+    caption(stage, "Profile tab",
+            social ? "a social player: name and Logout" : "a guest: the guest picture, no Logout");
     pf::core::ScopedConnection answer = SlotSignals::syncNextLevelBonus.add(
         [] { SlotSignals::updateNextLevelBonus.dispatch(25, 52000, 0.62, 1860, 3000, 54000); });
     auto dialog = std::make_shared<UserDialog>(nullptr);
@@ -168,19 +171,28 @@ std::vector<GalleryPage> celebrationPages() {
         }
     }
     pages.push_back({"welcome_dialog", "the welcome dialog before COLLECT",
-                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { welcomePage(stage, keep, false); }});
-    pages.push_back({"welcome_dialog_collected", "the welcome dialog 2 s after COLLECT",
-                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { welcomePage(stage, keep, true); }});
-    pages.push_back({"rating_dialog", "the rating dialog with four stars chosen",
-                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { ratingPage(stage, keep, false); }});
-    pages.push_back({"feedback_dialog", "the feedback dialog after a rating of 3",
-                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { ratingPage(stage, keep, true); }});
-    pages.push_back({"settings_tab", "the settings tab",
-                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { settingsPage(stage, keep); }});
+                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+                         welcomePage(stage, keep, false);
+                     }});
+    pages.push_back(
+        {"welcome_dialog_collected", "the welcome dialog 2 s after COLLECT",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { welcomePage(stage, keep, true); }});
+    pages.push_back(
+        {"rating_dialog", "the rating dialog with four stars chosen",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { ratingPage(stage, keep, false); }});
+    pages.push_back(
+        {"feedback_dialog", "the feedback dialog after a rating of 3",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { ratingPage(stage, keep, true); }});
+    pages.push_back(
+        {"settings_tab", "the settings tab",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { settingsPage(stage, keep); }});
     pages.push_back({"profile_guest", "the profile tab of a guest",
-                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { profilePage(stage, keep, false); }});
-    pages.push_back({"profile_social", "the profile tab of a social player",
-                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { profilePage(stage, keep, true); }});
+                     [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
+                         profilePage(stage, keep, false);
+                     }});
+    pages.push_back(
+        {"profile_social", "the profile tab of a social player",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { profilePage(stage, keep, true); }});
     return pages;
 }
 

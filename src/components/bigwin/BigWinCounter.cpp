@@ -20,11 +20,13 @@ const std::vector<std::string>& BigWinCounter::slots() {
     return names;
 }
 
-BigWinCounter::BigWinCounter(double centerX, double scaleFactor) : centerX_(centerX), scaleFactor_(scaleFactor) {
+BigWinCounter::BigWinCounter(double centerX, double scaleFactor)
+    : centerX_(centerX), scaleFactor_(scaleFactor) {
     setName("bigWinCounter");
     parsedSignal_.addOnce([this] { onParsed(); });
     loader_ = std::make_shared<AssetBundleLoader>(
-        std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(DIGITS_ASSET_NAME, DigitsAsset)},
+        std::vector<std::shared_ptr<AssetBundle>>{
+            std::make_shared<AssetBundle>(DIGITS_ASSET_NAME, DigitsAsset)},
         scaleFactor_, parsedSignal_);
     loader_->loadAssets();
 }

@@ -22,10 +22,10 @@ bool multiply(pugi::xml_attribute attribute, double scale) {
     return true;
 }
 
-
 }  // namespace
 
-R BigWinParticleConfig::scaled(std::string_view xml, double scale, std::optional<Point> sourcePositionVariance) {
+R BigWinParticleConfig::scaled(std::string_view xml, double scale,
+                               std::optional<Point> sourcePositionVariance) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
     if (!parsed) {

@@ -20,9 +20,9 @@ struct BigWinParticleConfig {
     };
 
     // The elements whose `value` attribute is scaled; "gravity" has its `y` scaled.
-    static constexpr const char* SCALED_VALUES[] = {"startParticleSize", "startParticleSizeVariance",
-                                                    "finishParticleSize", "FinishParticleSizeVariance",
-                                                    "speedVariance",     "speed",
+    static constexpr const char* SCALED_VALUES[] = {"startParticleSize",      "startParticleSizeVariance",
+                                                    "finishParticleSize",     "FinishParticleSizeVariance",
+                                                    "speedVariance",          "speed",
                                                     "tangentialAccelVariance"};
 
     // The document with the listed attributes multiplied by `scale`; `sourcePositionVariance`, when

@@ -9,7 +9,8 @@
 
 namespace velloran {
 
-BigWinSoundPlayer::BigWinSoundPlayer() : bigWin_(loadEmbeddedSound(BIG_WIN)), megaWin_(loadEmbeddedSound(MEGA_WIN)) {
+BigWinSoundPlayer::BigWinSoundPlayer()
+    : bigWin_(loadEmbeddedSound(BIG_WIN)), megaWin_(loadEmbeddedSound(MEGA_WIN)) {
     // A new SoundUtil starts unmuted; the stored preference holds from the first celebration on.
     if (!UserPreferences::getInstance().soundEnabled()) {
         soundUtil_.muteSoundEffects();

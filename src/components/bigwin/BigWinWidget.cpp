@@ -123,7 +123,8 @@ void BigWinWidget::create(const std::string& type) {
 
 std::shared_ptr<ParticleAnimation> BigWinWidget::makeEffect(const char* bundle, const char* atlasName,
                                                             const std::string& frames, int last,
-                                                            const EmbeddedAsset& config, bool starVariance) const {
+                                                            const EmbeddedAsset& config,
+                                                            bool starVariance) const {
     auto fail = [&](const std::string& why) -> std::shared_ptr<ParticleAnimation> {
         DebugConsole::getInstance().error("BigWinWidget: no effect " + config.relativePath() + ": " + why);
         return nullptr;
@@ -168,24 +169,25 @@ void BigWinWidget::startBigWin(double amount) {
 
     removeTween(fadeTween_);
     bigWinSprite_->setAlpha(1);
-    bigWinTween_ = clock.tween(bigWinSprite_, 1,
-                               {.properties = {{"scaleX", maxScaleY_}, {"scaleY", maxScaleY_}},
-                                .transition = "easeOutBounce",
-                                .onComplete =
-                                    [this] {
-                                        scaleBounceTween_ = pf::anim::FrameClock::main().tween(
-                                            bigWinSprite_, 1,
-                                            {.properties = {{"scaleX", bounceScaleY_}, {"scaleY", bounceScaleY_}},
-                                             .transition = "linear",
-                                             .delay = 0.3,
-                                             .repeatCount = 0,
-                                             .reverse = true});
-                                    }});
+    bigWinTween_ =
+        clock.tween(bigWinSprite_, 1,
+                    {.properties = {{"scaleX", maxScaleY_}, {"scaleY", maxScaleY_}},
+                     .transition = "easeOutBounce",
+                     .onComplete = [this] {
+                         DebugConsole::getInstance().debug("BigWinWidget: " + type_ + " bounced in");
+                         scaleBounceTween_ = pf::anim::FrameClock::main().tween(
+                             bigWinSprite_, 1,
+                             {.properties = {{"scaleX", bounceScaleY_}, {"scaleY", bounceScaleY_}},
+                              .transition = "linear",
+                              .delay = 0.3,
+                              .repeatCount = 0,
+                              .reverse = true});
+                     }});
 
     bigWinCounter_->setScaleX(0);
     bigWinCounter_->setScaleY(0);
-    counterScaleTween_ = clock.tween(bigWinCounter_, 1,
-                                     {.properties = {{"scaleX", 1}, {"scaleY", 1}}, .transition = "easeOutBounce"});
+    counterScaleTween_ = clock.tween(
+        bigWinCounter_, 1, {.properties = {{"scaleX", 1}, {"scaleY", 1}}, .transition = "easeOutBounce"});
 
     showers_ = FrameClockUtil::delayCall([this] { startShowers(); }, 0);
     end_ = FrameClockUtil::delayCall([this] { endSteps(); }, d);
@@ -224,9 +226,8 @@ void BigWinWidget::endSteps() {
     removeTween(scaleBounceTween_);
     removeTween(bigWinTween_);
     fadeTween_ = pf::anim::FrameClock::main().tween(
-        bigWinSprite_, FADE_SECONDS, {.properties = {{"alpha", 0}}, .transition = "easeIn", .onComplete = [this] {
-                                          faded();
-                                      }});
+        bigWinSprite_, FADE_SECONDS,
+        {.properties = {{"alpha", 0}}, .transition = "easeIn", .onComplete = [this] { faded(); }});
     bigWinCounter_->reset();
 }
 

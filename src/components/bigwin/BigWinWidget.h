@@ -84,8 +84,9 @@ public:
 
 private:
     void onBundlesParsed();
-    std::shared_ptr<ParticleAnimation> makeEffect(const char* bundle, const char* atlas, const std::string& frames,
-                                                  int last, const EmbeddedAsset& config,
+    std::shared_ptr<ParticleAnimation> makeEffect(const char* bundle, const char* atlas,
+                                                  const std::string& frames, int last,
+                                                  const EmbeddedAsset& config,
                                                   bool starVariance = false) const;
     void startShowers();
     void endSteps();

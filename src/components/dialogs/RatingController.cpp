@@ -21,6 +21,8 @@ RatingController::RatingController() {
     });
 }
 
-RatingController::~RatingController() { connections_.disconnectAll(); }
+RatingController::~RatingController() {
+    connections_.disconnectAll();
+}
 
 }  // namespace velloran

@@ -133,10 +133,13 @@ RatingDialog::RatingDialog(AssetFactory& dialogAssets, std::string context, Send
     neverButton_->setLabel("DON'T SHOW AGAIN");
     addRawChild(neverButton_);
 
-    handlers_ += addEventListener(pf::display::events::kTouch, [this](pf::core::Event& event) { onDialogTouch(event); });
+    handlers_ += addEventListener(pf::display::events::kTouch,
+                                  [this](pf::core::Event& event) { onDialogTouch(event); });
 }
 
-RatingDialog::~RatingDialog() { handlers_.disconnectAll(); }
+RatingDialog::~RatingDialog() {
+    handlers_.disconnectAll();
+}
 
 void RatingDialog::draw() {
     RatingPopupDialog::draw();
@@ -238,7 +241,8 @@ FeedbackDialog::FeedbackDialog(AssetFactory& dialogAssets, int32_t rating) : rat
         ActionLogger::instance().logAction("feedback dialog - yes");
         const int32_t stars = rating_;
         closeDialog();
-        const std::string link = linkFor(stars, currentPlatform(), ClientConfig::player ? ClientConfig::player->getId() : "");
+        const std::string link =
+            linkFor(stars, currentPlatform(), ClientConfig::player ? ClientConfig::player->getId() : "");
         if (!link.empty()) SupportLinks::open(link);
     });
     row->addChild(noButton_);
@@ -246,7 +250,9 @@ FeedbackDialog::FeedbackDialog(AssetFactory& dialogAssets, int32_t rating) : rat
     addChild(row);
 }
 
-FeedbackDialog::~FeedbackDialog() { handlers_.disconnectAll(); }
+FeedbackDialog::~FeedbackDialog() {
+    handlers_.disconnectAll();
+}
 
 void FeedbackDialog::destroy() {
     handlers_.disconnectAll();

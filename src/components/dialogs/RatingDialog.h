@@ -55,7 +55,9 @@ public:
     const std::string& context() const { return context_; }
     int selectedStarIndex() const { return selectedStarIndex_; }
     // The star toggles, left to right, and whether each shows lit.
-    const std::array<std::shared_ptr<pf::ui::ToggleButton>, STARS>& starButtons() const { return starButtons_; }
+    const std::array<std::shared_ptr<pf::ui::ToggleButton>, STARS>& starButtons() const {
+        return starButtons_;
+    }
     bool starLit(int index) const;
     const pf::ui::ToggleGroup& toggleGroup() const { return toggleGroup_; }
     const std::shared_ptr<ThemedButton>& submitButton() const { return submitButton_; }

@@ -26,7 +26,9 @@ public:
     const std::shared_ptr<pf::ui::Check>& musicCheck() const { return musicCheck_; }
     const std::shared_ptr<pf::ui::Check>& winAnimationCheck() const { return winAnimationCheck_; }
     const std::shared_ptr<pf::ui::Check>& ratingCheck() const { return ratingCheck_; }
-    const std::shared_ptr<pf::ui::Check>& stopAutospinOnJackpotCheck() const { return stopAutospinOnJackpotCheck_; }
+    const std::shared_ptr<pf::ui::Check>& stopAutospinOnJackpotCheck() const {
+        return stopAutospinOnJackpotCheck_;
+    }
     const std::shared_ptr<pf::ui::Check>& stopInactivityTimerOnAutospinCheck() const {
         return stopInactivityTimerOnAutospinCheck_;
     }

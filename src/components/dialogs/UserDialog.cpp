@@ -67,8 +67,10 @@ void place(const std::shared_ptr<pf::display::DisplayObject>& object, double x, 
 UserDialog::TierLines UserDialog::diamondTier(const std::vector<Promotion>& promotions, double level) {
     const std::ptrdiff_t at = applyingEntry(promotions, level);
     if (at < 0) {
-        return {"No Baseline", promotions.empty() ? "" : "Next: " + wholeText(promotions.back().value) +
-                                                             " picks at Level " + wholeText(promotions.back().level)};
+        return {"No Baseline", promotions.empty()
+                                   ? ""
+                                   : "Next: " + wholeText(promotions.back().value) + " picks at Level " +
+                                         wholeText(promotions.back().level)};
     }
     const Promotion& current = promotions[static_cast<std::size_t>(at)];
     TierLines lines{wholeText(current.value) + " Picks", "Maximum Diamond Baseline"};
@@ -82,8 +84,9 @@ UserDialog::TierLines UserDialog::diamondTier(const std::vector<Promotion>& prom
 UserDialog::TierLines UserDialog::coinTier(const std::vector<Promotion>& promotions, double level) {
     const std::ptrdiff_t at = applyingEntry(promotions, level);
     if (at < 0) {
-        return {"0%", promotions.empty() ? "" : "Next: " + percentOf(promotions.back().value) + "% at Level " +
-                                                    wholeText(promotions.back().level)};
+        return {"0%", promotions.empty() ? ""
+                                         : "Next: " + percentOf(promotions.back().value) + "% at Level " +
+                                               wholeText(promotions.back().level)};
     }
     const Promotion& current = promotions[static_cast<std::size_t>(at)];
     TierLines lines{percentOf(current.value) + "%", "Maximum Coin Discount"};
@@ -112,7 +115,8 @@ std::shared_ptr<pf::display::Sprite> UserDialog::makeFrame(const char* name, dou
     auto frame = pf::display::Sprite::create();
     frame->setName(name);
     if (const auto assets = UIAssetsFactory::getInstance()) {
-        if (auto background = assets->getScale9Asset("export/popup_frame", kFrameWidth * fixedScale, height * fixedScale)) {
+        if (auto background =
+                assets->getScale9Asset("export/popup_frame", kFrameWidth * fixedScale, height * fixedScale)) {
             frame->addChild(background);
         }
     }
@@ -361,7 +365,8 @@ void UserDialog::onNextLevelBonus(int32_t level, double amount, double progress,
     } else {
         nextLevelField_->text(std::to_string(static_cast<int64_t>(level) + 1));
         nextBonusField_->text(NumberFormatUtil::toPlainText(amount) + " Coins");
-        levelProgressField_->text(NumberFormatUtil::toPlainText(xp) + "/" + NumberFormatUtil::toPlainText(nextXp));
+        levelProgressField_->text(NumberFormatUtil::toPlainText(xp) + "/" +
+                                  NumberFormatUtil::toPlainText(nextXp));
     }
     const TierLines diamonds = diamondTier(ClientConfig::diamondPromotions, level);
     diamondBaseLineField_->text(diamonds.current);
@@ -390,15 +395,16 @@ void UserDialog::showMusicButton(bool on) {
 void UserDialog::onContact() {
     ActionLogger::instance().logAction("contact support - profile");
     const std::shared_ptr<Player>& player = ClientConfig::player;
-    SupportLinks::open(SupportLinks::mailLink(SupportLinks::SUPPORT_ADDRESS,
-                                              "I have a question (my id:" + (player ? player->getId() : "") + ")"));
+    SupportLinks::open(SupportLinks::mailLink(
+        SupportLinks::SUPPORT_ADDRESS, "I have a question (my id:" + (player ? player->getId() : "") + ")"));
 }
 
 void UserDialog::onLogout() {
     ActionLogger::instance().logAction("logout");
     SlotSignals::stopAutoSpin.dispatch();
-    alert_ = pf::ui::Alert::show("Click YES to logout or CANCEL to continue playing", "Do you want to logout?",
-                                 {pf::ui::AlertButton{"CANCEL", {}}, pf::ui::AlertButton{"YES", {}}});
+    alert_ =
+        pf::ui::Alert::show("Click YES to logout or CANCEL to continue playing", "Do you want to logout?",
+                            {pf::ui::AlertButton{"CANCEL", {}}, pf::ui::AlertButton{"YES", {}}});
     alert_->setName("logoutAlert");
     buttonHandlers_ += alert_->onClose.add(guard().whileAlive([this](int index) { onLogoutAnswer(index); }));
 }
@@ -426,8 +432,8 @@ void UserDialog::destroy() {
     }
     // A social player's picture belongs to the picture cache: out before the rest is disposed.
     if (picture_ && picture_->name() == "userPic") picture_->removeFromParent();
-    for (const auto& button : {contactButton_, muteSoundButton_, unmuteSoundButton_, muteMusicButton_,
-                               unmuteMusicButton_}) {
+    for (const auto& button :
+         {contactButton_, muteSoundButton_, unmuteSoundButton_, muteMusicButton_, unmuteMusicButton_}) {
         // The buttons not in the row are disposed here; those in it go with the dialog.
         if (button && button->parent() == nullptr) button->dispose();
     }

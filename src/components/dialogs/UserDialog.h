@@ -60,7 +60,9 @@ public:
     const std::shared_ptr<AlignableLabel>& levelProgressField() const { return levelProgressField_; }
     const std::shared_ptr<Scale9Asset>& progressBar() const { return progressBar_; }
     const std::shared_ptr<AlignableLabel>& diamondBaseLineField() const { return diamondBaseLineField_; }
-    const std::shared_ptr<AlignableLabel>& nextDiamondBaseLineField() const { return nextDiamondBaseLineField_; }
+    const std::shared_ptr<AlignableLabel>& nextDiamondBaseLineField() const {
+        return nextDiamondBaseLineField_;
+    }
     const std::shared_ptr<AlignableLabel>& coinDiscountField() const { return coinDiscountField_; }
     const std::shared_ptr<AlignableLabel>& nextCoinDiscountField() const { return nextCoinDiscountField_; }
     const std::shared_ptr<AlignableLabel>& versionField() const { return versionField_; }

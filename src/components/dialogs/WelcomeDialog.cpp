@@ -92,7 +92,8 @@ void WelcomeDialog::init() {
     options.scale = s;
     options.listenToSignals = false;
     options.announceToTopBar = false;
-    balanceContainer_ = BalanceContainerFactory::getInstance().createBalanceContainerWithCurrentBalance(options);
+    balanceContainer_ =
+        BalanceContainerFactory::getInstance().createBalanceContainerWithCurrentBalance(options);
     balanceContainer_->setName("welcomeBalance");
     balanceContainer_->balance(0);
     balanceContainer_->setX(315 * s);
@@ -116,6 +117,7 @@ void WelcomeDialog::show() {
         shared_from_this(), true, false,
         [overlay]() -> std::shared_ptr<pf::display::DisplayObject> { return overlay; });
     if (balanceContainer_) balanceContainer_->balance(0);
+    DebugConsole::getInstance().debug("WelcomeDialog: shown");
 }
 
 void WelcomeDialog::setValueCallback(double value) {
@@ -139,7 +141,9 @@ void WelcomeDialog::onCollect() {
 void WelcomeDialog::hide() {
     hideTween_ = pf::anim::FrameClock::main().tween(
         std::static_pointer_cast<pf::core::PropertyTarget>(shared_from_this()), SHRINK_SECONDS,
-        {.properties = {{"scaleX", 0}, {"scaleY", 0}}, .transition = "linear", .onComplete = [this] { close(); }});
+        {.properties = {{"scaleX", 0}, {"scaleY", 0}}, .transition = "linear", .onComplete = [this] {
+             close();
+         }});
 }
 
 void WelcomeDialog::close() {

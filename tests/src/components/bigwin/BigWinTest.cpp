@@ -34,7 +34,8 @@ protected:
     std::shared_ptr<BigWinWidget> widget(const char* type) {
         auto made = std::make_shared<BigWinWidget>(1.0);
         made->create(type);
-        for (int i = 0; i < 30 && !(made->bigWinCoinShower() && made->bigWinCounter()->parsed()); ++i) passFrames();
+        for (int i = 0; i < 30 && !(made->bigWinCoinShower() && made->bigWinCounter()->parsed()); ++i)
+            passFrames();
         EXPECT_NE(made->bigWinCoinShower(), nullptr);
         EXPECT_NE(made->starExplosion(), nullptr);
         EXPECT_NE(made->diamondShower(), nullptr);
@@ -53,7 +54,8 @@ protected:
             }
             char digit = '?';
             for (std::size_t i = 0; i < BigWinCounter::slots().size(); ++i) {
-                if (display->getSlot(BigWinCounter::slots()[i])->visible()) digit = static_cast<char>('0' + i);
+                if (display->getSlot(BigWinCounter::slots()[i])->visible())
+                    digit = static_cast<char>('0' + i);
             }
             text += digit;
         }
@@ -118,8 +120,8 @@ TEST_F(BigWinTest, ACountAskedForBeforeTheDigitsArriveStartsWithItsFullDurationO
 
 struct Timeline {
     const char* type;
-    double d;         // seconds until the fade
-    bool diamonds;    // a diamond shower from 2 s to d
+    double d;       // seconds until the fade
+    bool diamonds;  // a diamond shower from 2 s to d
 };
 
 class BigWinTimelineTest : public BigWinTest, public ::testing::WithParamInterface<Timeline> {};
@@ -128,9 +130,9 @@ TEST_P(BigWinTimelineTest, BouncesInPulsesCountsFadesAndLeavesOnTime) {
     const Timeline& t = GetParam();
     auto w = widget(t.type);
     auto& trigger = std::string(t.type) == BigWinWidget::MEGA_WIN ? SlotSignals::megaWinTrigger
-                                                                   : SlotSignals::bigWinTrigger;
+                                                                  : SlotSignals::bigWinTrigger;
     auto& other = std::string(t.type) == BigWinWidget::MEGA_WIN ? SlotSignals::bigWinTrigger
-                                                                 : SlotSignals::megaWinTrigger;
+                                                                : SlotSignals::megaWinTrigger;
     other.dispatch(1000);
     EXPECT_FALSE(w->celebrating()) << "each widget hears its own trigger only";
 
@@ -180,7 +182,8 @@ TEST_P(BigWinTimelineTest, BouncesInPulsesCountsFadesAndLeavesOnTime) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BigWinTimelineTest,
                          ::testing::Values(Timeline{.type = BigWinWidget::BIG_WIN, .d = 6, .diamonds = false},
-                                           Timeline{.type = BigWinWidget::MEGA_WIN, .d = 8, .diamonds = true}),
+                                           Timeline{
+                                               .type = BigWinWidget::MEGA_WIN, .d = 8, .diamonds = true}),
                          [](const ::testing::TestParamInfo<Timeline>& kind) {
                              return std::string(kind.param.type) == BigWinWidget::MEGA_WIN ? "Mega" : "Big";
                          });

@@ -71,7 +71,10 @@ TEST(UserDialogTiersTest, TheCoinColumnShowsRoundedPercentages) {
     } rows[] = {
         {.tiers = coins, .level = 10, .current = "0%", .next = "Next: 20% at Level 30"},
         {.tiers = coins, .level = 30, .current = "20%", .next = "Maximum Coin Discount"},
-        {.tiers = {{"coin", 40, 1.335}, {"coin", 5, 1.0449}}, .level = 6, .current = "4%", .next = "Next: 34% at Level 40"},
+        {.tiers = {{"coin", 40, 1.335}, {"coin", 5, 1.0449}},
+         .level = 6,
+         .current = "4%",
+         .next = "Next: 34% at Level 40"},
         {.tiers = {{"coin", 5, 1.5}}, .level = 2, .current = "0%", .next = "Next: 50% at Level 5"},
         {.tiers = {}, .level = 2, .current = "0%", .next = ""},
     };
@@ -90,8 +93,15 @@ protected:
         if (IsSkipped()) return;
         ClientConfig::player = std::make_shared<Player>();
         ClientConfig::player->id = "p7";
-        // The tabbed dialogs fit the small test stage at this scale.
-        SizeConfig::DIALOG_SCALE_FACTOR = SizeConfig::UI_SCALE_FACTOR = 0.4;
+        // The tabbed dialogs at scale 1 on a stage of the reference size.
+        pf::ui::PopUpManager::resetForTests();
+        popUps.reset();
+        stage->dispose();
+        stage = std::make_shared<pf::display::Stage>(1024, 768, 0xFFFFFF);
+        stage->setDrawableSize(OffscreenGl::kWidth, OffscreenGl::kHeight);
+        SizeConfig::setStageSize(1024, 768);
+        SizeConfig::DIALOG_SCALE_FACTOR = SizeConfig::UI_SCALE_FACTOR = 1;
+        popUps = SignalingKitPopUpManager::install(stage.get());
         installDialogOpeners();
         Balance::currentBalance()->set(123456);
         social = std::make_shared<pf::ext::FakeSocialNetwork>();
@@ -160,8 +170,8 @@ TEST_F(TabDialogsTest, EachSettingsCheckStoresLogsAndAnnouncesItsChange) {
         {"winAnimationCheck", "Enable win animtion for tournaments",
          [](const UserPreferences& p) { return p.showTournamentWinAnimation(); }, true, false,
          "settings - enable tournament win animation false", ""},
-        {"ratingCheck", "Disable rating prompt", [](const UserPreferences& p) { return p.askForRating(); }, false,
-         false, "settings - enable rating prompt false", ""},
+        {"ratingCheck", "Disable rating prompt", [](const UserPreferences& p) { return p.askForRating(); },
+         false, false, "settings - enable rating prompt false", ""},
         {"stopAutospinOnJackpotCheck", "Stop auto spin on jackpot win",
          [](const UserPreferences& p) { return p.stopAutospinOnJackpot(); }, true, false,
          "settings - stop auto spin on jeckpot false", ""},
@@ -178,8 +188,9 @@ TEST_F(TabDialogsTest, EachSettingsCheckStoresLogsAndAnnouncesItsChange) {
     for (const auto& child : dialog->children()) {
         if (!child->name().empty()) order.push_back(child->name());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"soundCheck", "musicCheck", "winAnimationCheck", "ratingCheck",
-                                               "stopAutospinOnJackpotCheck", "stopInactivityTimerOnAutospinCheck"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"soundCheck", "musicCheck", "winAnimationCheck", "ratingCheck",
+                                        "stopAutospinOnJackpotCheck", "stopInactivityTimerOnAutospinCheck"}));
     for (const CheckRow& row : rows) {
         SCOPED_TRACE(row.name);
         auto check = find<pf::ui::ToggleButton>(row.name);
@@ -214,7 +225,8 @@ TEST_F(TabDialogsTest, AGuestsProfileShowsTheRecordTheLevelAndTheTiers) {
     EXPECT_EQ(dialog->picture()->name(), "guestPicture");
     EXPECT_EQ(dialog->playerIdField()->text(), ClientConfig::player->getId());
     EXPECT_EQ(dialog->coinsField()->text(), "123,456");
-    EXPECT_EQ(rowNames(*dialog), (std::vector<std::string>{"contactButton", "muteSoundButton", "muteMusicButton"}))
+    EXPECT_EQ(rowNames(*dialog),
+              (std::vector<std::string>{"contactButton", "muteSoundButton", "muteMusicButton"}))
         << "no Logout without a social login";
     EXPECT_EQ(dialog->levelField()->text(), "25");
     EXPECT_EQ(dialog->nextLevelField()->text(), "26");
@@ -256,7 +268,8 @@ TEST_F(TabDialogsTest, TheSoundAndMusicButtonsSwapOnlyOnTheMuteSignals) {
     EXPECT_FALSE(UserPreferences::getInstance().soundEnabled()) << "stored by the sound manager";
 
     SlotSignals::muteSound.dispatch();
-    EXPECT_EQ(rowNames(*dialog), (std::vector<std::string>{"contactButton", "unmuteSoundButton", "muteMusicButton"}))
+    EXPECT_EQ(rowNames(*dialog),
+              (std::vector<std::string>{"contactButton", "unmuteSoundButton", "muteMusicButton"}))
         << "a matching signal changes nothing";
     SlotSignals::unmuteSound.dispatch();
     EXPECT_EQ(rowNames(*dialog)[1], "muteSoundButton") << "whoever sends it";

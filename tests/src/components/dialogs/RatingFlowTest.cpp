@@ -58,15 +58,17 @@ protected:
         if (IsSkipped()) return;
         ClientConfig::player = std::make_shared<Player>();
         ClientConfig::player->id = "p7";
-        auto loaded =
-            startLoader({std::make_shared<AssetBundle>(DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, 1.0)}, 1.0);
+        auto loaded = startLoader(
+            {std::make_shared<AssetBundle>(DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, 1.0)}, 1.0);
         dialogAssets = DialogsAssetFactory::create(loaded.loader, DialogAssets::ASSET_NAME);
         ClientConfig::player->numberOfSessions = 3;
         ClientConfig::player->hasRated = false;
-        connections += SlotSignals::askForRating.add([this](const std::string& context) { asked.push_back(context); });
+        connections +=
+            SlotSignals::askForRating.add([this](const std::string& context) { asked.push_back(context); });
         connections += SlotSignals::rated.add([this](int32_t stars) { rated.push_back(stars); });
         connections += UpstartSignals::showSplashComplete.add([this] { ++splashCompletes; });
-        pf::runtime::Runtime::instance().setUrlHandler([this](const std::string& url) { opened.push_back(url); });
+        pf::runtime::Runtime::instance().setUrlHandler(
+            [this](const std::string& url) { opened.push_back(url); });
     }
     void TearDown() override {
         pf::runtime::Runtime::instance().setUrlHandler({});
@@ -76,9 +78,9 @@ protected:
     }
 
     std::shared_ptr<RatingDialog> open(const std::string& context) {
-        auto dialog = std::make_shared<RatingDialog>(*dialogAssets, context, [this](int32_t stars, const std::string& c) {
-            sent.emplace_back(stars, c);
-        });
+        auto dialog = std::make_shared<RatingDialog>(
+            *dialogAssets, context,
+            [this](int32_t stars, const std::string& c) { sent.emplace_back(stars, c); });
         dialog->show();
         frame();
         return dialog;
@@ -183,10 +185,14 @@ TEST_F(RatingFlowTest, TheFeedbackDialogOpensTheStorePageOrASupportMail) {
         {.rating = 4, .platform = P::Android, .link = "market://details?id=com.velloran.slots"},
         {.rating = 5, .platform = P::IOS, .link = "itms-apps://itunes.apple.com/app/id1000000000"},
         {.rating = 4, .platform = P::Other, .link = ""},
-        {.rating = 3, .platform = P::Android,
-         .link = "mailto:support@velloran.invalid?subject=Feedback%20%28my%20id%3Ap7%2C%20rating%3A%20%203%29"},
-        {.rating = 1, .platform = P::Other,
-         .link = "mailto:support@velloran.invalid?subject=Feedback%20%28my%20id%3Ap7%2C%20rating%3A%20%201%29"},
+        {.rating = 3,
+         .platform = P::Android,
+         .link =
+             "mailto:support@velloran.invalid?subject=Feedback%20%28my%20id%3Ap7%2C%20rating%3A%20%203%29"},
+        {.rating = 1,
+         .platform = P::Other,
+         .link =
+             "mailto:support@velloran.invalid?subject=Feedback%20%28my%20id%3Ap7%2C%20rating%3A%20%201%29"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.link);
@@ -208,7 +214,8 @@ TEST_F(RatingFlowTest, TheFeedbackDialogOpensTheStorePageOrASupportMail) {
     no->show();
     tap("noButton");
     EXPECT_FALSE(showing(*no));
-    EXPECT_EQ(actions(), (std::vector<std::string>{"feedback dialog - yes", "feedback dialog - yes", "feedback dialog - no"}));
+    EXPECT_EQ(actions(), (std::vector<std::string>{"feedback dialog - yes", "feedback dialog - yes",
+                                                   "feedback dialog - no"}));
     EXPECT_EQ(opened.size(), 1u);
 }
 

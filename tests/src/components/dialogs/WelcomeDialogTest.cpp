@@ -32,7 +32,8 @@ protected:
         if (IsSkipped()) return;
         ClientConfig::player = std::make_shared<Player>();
         ClientConfig::player->id = "p7";
-        BalanceContainerFactory::getInstance().init(uiFactory, SoundPlayer::getInstance(), UIAssets::NUMBER_FIELD);
+        BalanceContainerFactory::getInstance().init(uiFactory, SoundPlayer::getInstance(),
+                                                    UIAssets::NUMBER_FIELD);
         Balance::currentBalance()->set(73500);
         connections += SlotSignals::setTopBarBalance.add([this](double) { ++topBarBalances; });
         connections += UpstartSignals::welcomeScreenShown.add([this] {
@@ -78,8 +79,12 @@ TEST_F(WelcomeDialogTest, CollectCountsTheBonusOutAndTheCoinsInThenTheDialogShri
     EXPECT_TRUE(pf::ui::PopUpManager::getInstance().isPopUp(dialog.get())) << "waits until 3 s after the tap";
     EXPECT_EQ(shownSignals, 0);
 
-    run(1100);
-    EXPECT_FALSE(pf::ui::PopUpManager::getInstance().isPopUp(dialog.get())) << "gone 3.1 s after the tap";
+    run(1080);
+    EXPECT_TRUE(pf::ui::PopUpManager::getInstance().isPopUp(dialog.get())) << "shrinking";
+    EXPECT_LT(dialog->scaleX(), 1);
+    run(40);
+    EXPECT_FALSE(pf::ui::PopUpManager::getInstance().isPopUp(dialog.get()))
+        << "gone 3.1 s after the tap (one frame)";
     EXPECT_TRUE(dialog->isClosed());
     EXPECT_EQ(shownSignals, 1);
     EXPECT_FALSE(stillAPopUp) << "dispatched after the pop-up was removed";
@@ -131,7 +136,8 @@ TEST_F(WelcomeDialogTest, TheContentCentreStandsTwentySevenUnitsBelowTheStageCen
     open();
     const pf::display::Rectangle box = dialog->getBounds(stage.get());
     EXPECT_NEAR(box.x + box.width / 2, SizeConfig::STAGE_WIDTH / 2.0, 0.5);
-    EXPECT_NEAR(box.y + box.height / 2, SizeConfig::STAGE_HEIGHT / 2.0 + 27 * SizeConfig::UI_SCALE_FACTOR, 0.5);
+    EXPECT_NEAR(box.y + box.height / 2, SizeConfig::STAGE_HEIGHT / 2.0 + 27 * SizeConfig::UI_SCALE_FACTOR,
+                0.5);
 }
 
 }  // namespace
