@@ -66,8 +66,8 @@ bool isNavigableUrl(const std::string& url) {
         if (rest >= url.size() || url[rest] == '/') return false;  // no host
     } else if (startsWithNoCase(url, "mailto:")) {
         // A mail to one address (its subject and body percent-encoded after "?").
-        const std::string address = url.substr(7, url.find('?') == std::string::npos ? std::string::npos
-                                                                                      : url.find('?') - 7);
+        const std::string address =
+            url.substr(7, url.find('?') == std::string::npos ? std::string::npos : url.find('?') - 7);
         const std::size_t at = address.find('@');
         if (at == std::string::npos || at == 0 || at + 1 == address.size()) return false;
     } else {

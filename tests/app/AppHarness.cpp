@@ -381,7 +381,8 @@ void collectWelcomeBonus(WindowedApp& app, std::chrono::milliseconds timeout) {
         app.waitForLog("collect welcome bonus", std::chrono::seconds(2));
     }
     ASSERT_TRUE(app.waitForLog("\"welcomeScreenShown dispatched\"", timeout))
-        << "the welcome dialog did not close:\n" << app.log();
+        << "the welcome dialog did not close:\n"
+        << app.log();
 }
 
 void expectLedgerAgrees(DevServer& server, const std::vector<nlohmann::json>& ends, std::size_t reports,

@@ -132,12 +132,12 @@ TEST_F(WelcomeDialogTest, TheOverlayOnlyBlocksTouches) {
     EXPECT_EQ(shownSignals, 0);
 }
 
-TEST_F(WelcomeDialogTest, TheContentCentreStandsTwentySevenUnitsBelowTheStageCentre) {
+TEST_F(WelcomeDialogTest, AtUiScaleTwoTheContentCentreStandsFiftyFourPixelsBelowTheStageCentre) {
+    SizeConfig::UI_SCALE_FACTOR = 2;
     open();
     const pf::display::Rectangle box = dialog->getBounds(stage.get());
     EXPECT_NEAR(box.x + box.width / 2, SizeConfig::STAGE_WIDTH / 2.0, 0.5);
-    EXPECT_NEAR(box.y + box.height / 2, SizeConfig::STAGE_HEIGHT / 2.0 + 27 * SizeConfig::UI_SCALE_FACTOR,
-                0.5);
+    EXPECT_NEAR(box.y + box.height / 2, SizeConfig::STAGE_HEIGHT / 2.0 + 54, 0.5);
 }
 
 }  // namespace
