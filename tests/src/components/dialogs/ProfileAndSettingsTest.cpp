@@ -255,6 +255,17 @@ TEST_F(TabDialogsTest, AGuestsProfileShowsTheRecordTheLevelAndTheTiers) {
 
     SlotSignals::updateBalance.dispatch(777, "spin");
     EXPECT_EQ(dialog->coinsField()->text(), "777");
+
+    // Contact support: a mail whose subject carries the player's id, percent-encoded, handed to the
+    // runtime's URL navigation.
+    std::vector<std::string> opened;
+    pf::runtime::Runtime::instance().setUrlHandler([&](const std::string& url) { opened.push_back(url); });
+    tap("contactButton");
+    EXPECT_EQ(opened,
+              std::vector<std::string>{
+                  "mailto:support@velloran.invalid?subject=I%20have%20a%20question%20%28my%20id%3Ap7%29"});
+    EXPECT_EQ(actions().back(), "contact support - profile");
+    pf::runtime::Runtime::instance().setUrlHandler({});
 }
 
 TEST_F(TabDialogsTest, TheSoundAndMusicButtonsSwapOnlyOnTheMuteSignals) {
