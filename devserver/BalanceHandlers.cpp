@@ -476,14 +476,19 @@ Json claimFreespins(const SessionCall& call, Server& owner, GameServerState&, co
     return claimGift("FREESPINS", call, owner, session);
 }
 
-// "rating": stores the player's stars, 1 to 5.
+// "rating": stores the player's stars, 1 to 5, with the moment they were asked in (the context).
 Json rating(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
     const Json& stars = call.content.value("rating", Json());
     if (!stars.is_number_integer() || stars.get<int64_t>() < 1 || stars.get<int64_t>() > 5) {
         return Json{{"result", "ERROR"}, {"error", "rating is 1 to 5"}};
     }
-    if (auto stored = owner.database().exec("UPDATE player_records SET rating = ? WHERE player_id = ?",
-                                            {stars, call.playerId});
+    const Json& context = call.content.value("context", Json());
+    if (!context.is_string() || context.get<std::string>().size() > 64) {
+        return Json{{"result", "ERROR"}, {"error", "context is a text of at most 64 characters"}};
+    }
+    if (auto stored = owner.database().exec(
+            "UPDATE player_records SET rating = ?, rating_context = ? WHERE player_id = ?",
+            {stars, context, call.playerId});
         !stored) {
         return Json{{"result", "ERROR"}, {"error", stored.error()}};
     }

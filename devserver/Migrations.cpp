@@ -41,6 +41,9 @@ const std::vector<Migration>& schemaMigrations() {
          "received_ms INTEGER NOT NULL);"
          "CREATE TABLE notification_tokens (player_id TEXT NOT NULL, token_id TEXT NOT NULL, "
          "device_id TEXT NOT NULL, received_ms INTEGER NOT NULL);"},
+        // The moment a rating was asked in ("startup", "gameSelector", "purchase", "diamondPick"),
+        // stored with the rating.
+        {6, "ALTER TABLE player_records ADD COLUMN rating_context TEXT;"},
     };
     return migrations;
 }

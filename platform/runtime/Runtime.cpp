@@ -60,12 +60,19 @@ bool isNavigableUrl(const std::string& url) {
     std::size_t rest = 0;
     if (startsWithNoCase(url, "https://")) {
         rest = 8;
+        if (rest >= url.size() || url[rest] == '/') return false;  // no host
     } else if (startsWithNoCase(url, "http://")) {
         rest = 7;
+        if (rest >= url.size() || url[rest] == '/') return false;  // no host
+    } else if (startsWithNoCase(url, "mailto:")) {
+        // A mail to one address (its subject and body percent-encoded after "?").
+        const std::string address =
+            url.substr(7, url.find('?') == std::string::npos ? std::string::npos : url.find('?') - 7);
+        const std::size_t at = address.find('@');
+        if (at == std::string::npos || at == 0 || at + 1 == address.size()) return false;
     } else {
         return false;
     }
-    if (rest >= url.size() || url[rest] == '/') return false;  // no host
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f) return false;
@@ -247,7 +254,7 @@ void Runtime::setAlertHandler(AlertHandler handler) {
 
 bool Runtime::navigateToURL(const std::string& url) {
     if (!isNavigableUrl(url)) {
-        log("navigateToURL refused (only http and https URLs are opened): " + urlForLog(url));
+        log("navigateToURL refused (only http, https and mailto URLs are opened): " + urlForLog(url));
         return false;
     }
     log("navigateToURL " + urlForLog(url));

@@ -95,10 +95,11 @@ public:
     // Replaces how alerts are shown; an empty handler restores the default.
     void setAlertHandler(AlertHandler handler);
 
-    // Opens an http or https URL in the user's browser: logged, then handed to the URL handler (by
-    // default xdg-open, run directly and never through a shell, when a window is attached; else
-    // nothing more). Other schemes and URLs with blanks or control characters are refused and
-    // only logged. True when the URL was accepted.
+    // Opens an http or https URL in the user's browser, or a mailto URL of one address in the mail
+    // program: logged (without its query), then handed to the URL handler (by default xdg-open, run
+    // directly and never through a shell, when a window is attached; else nothing more). Other
+    // schemes and URLs with blanks or control characters are refused and only logged. True when
+    // the URL was accepted.
     bool navigateToURL(const std::string& url);
     // Replaces what is done with accepted URLs; an empty handler restores the default.
     void setUrlHandler(UrlHandler handler);

@@ -6,6 +6,7 @@
 #include "ane/velloranutils/VelloranUtils.h"
 #include "ane/velloranutils/VelloranUtilsLogEvent.h"
 #include "asset/AssetBundleLoaders.h"
+#include "asset/UIAssetsFactory.h"
 #include "boot/Upstart.h"
 #include "common/ActionLogger.h"
 #include "common/BalanceUpdateCause.h"
@@ -25,12 +26,16 @@
 #include "common/sound/SoundManager.h"
 #include "components/GaffControls.h"
 #include "components/MainClickArea.h"
+#include "components/bigwin/BigWinWidget.h"
 #include "components/bottombar/BottomBar.h"
 #include "components/gameselector/GameSelector.h"
 #include "components/gameselector/LoadGameDialog.h"
 #include "components/facebook/ConnectWithFacebookDialog.h"
 #include "components/facebook/FacebookRewardDialog.h"
 #include "components/facebook/LoginWithFacebookDialog.h"
+#include "components/dialogs/DialogOpeners.h"
+#include "components/dialogs/RatingController.h"
+#include "components/dialogs/RatingDialog.h"
 #include "components/loadscreen/Loader.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "components/ui/UI.h"
@@ -302,6 +307,18 @@ void Main::initUI() {
     addChild(payTableContainer_);
     addGaffControls();
     ParticleHandler::getInstance().create();
+    installDialogOpeners();
+    ratingController_ = std::make_unique<RatingController>();
+    constructorConnections_ += SlotSignals::askForRating.add([](const std::string& context) {
+        if (const std::shared_ptr<AssetFactory> assets = DialogsAssetFactory::getInstance()) {
+            std::make_shared<RatingDialog>(*assets, context)->show();
+        }
+    });
+    constructorConnections_ += SlotSignals::rated.add([](int32_t rating) {
+        if (const std::shared_ptr<AssetFactory> assets = DialogsAssetFactory::getInstance()) {
+            std::make_shared<FeedbackDialog>(*assets, rating)->show();
+        }
+    });
     initAccounting();
     UpstartSignals::initUIComplete.dispatch();
 }
@@ -354,6 +371,14 @@ void Main::initAll() {
     appLoadComplete_ = true;
     DebugConsole::getInstance().debug("Main.initAll - Done");
     if (soundManager_) soundManager_->dispatchIfMuted();
+    if (!bigWinWidget_) {
+        // One celebration of each kind for the whole run, big first: they hear their triggers from
+        // now on. Idle, a widget draws nothing; a celebration shows it among the pop-ups.
+        bigWinWidget_ = std::make_shared<BigWinWidget>(SizeConfig::UI_SCALE_FACTOR);
+        bigWinWidget_->create(BigWinWidget::BIG_WIN);
+        megaWinWidget_ = std::make_shared<BigWinWidget>(SizeConfig::UI_SCALE_FACTOR);
+        megaWinWidget_->create(BigWinWidget::MEGA_WIN);
+    }
     UpstartSignals::done.dispatch();
     GameConfig::getInstance().connectedWithFacebook = false;
 }

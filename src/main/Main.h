@@ -17,6 +17,7 @@
 
 namespace velloran {
 
+class BigWinWidget;
 class ClientConfig;
 class ConnectWithFacebookDialog;
 class FacebookRewardDialog;
@@ -37,6 +38,7 @@ class MainClickArea;
 class Player;
 class ProtectedNumber;
 class PurchaseResponse;
+class RatingController;
 class SoundManager;
 class TournamentPrice;
 class UI;
@@ -112,6 +114,9 @@ public:
     const std::shared_ptr<EnvironmentConfig>& environmentConfig() const { return environmentConfig_; }
     const std::shared_ptr<pf::display::Sprite>& gameContainer() const { return gameContainer_; }
     const std::shared_ptr<pf::display::Sprite>& payTableContainer() const { return payTableContainer_; }
+    // The celebrations of big and mega wins; made the first time start-up completes, kept over reloads.
+    const std::shared_ptr<BigWinWidget>& bigWinWidget() const { return bigWinWidget_; }
+    const std::shared_ptr<BigWinWidget>& megaWinWidget() const { return megaWinWidget_; }
     // The boot graph; null until the environment is known.
     Upstart* upstart() const { return upstart_.get(); }
     // The version check; null until the environment is known.
@@ -210,6 +215,9 @@ private:
     std::unique_ptr<GameLoader> gameLoader_;
     std::shared_ptr<MainClickArea> clickArea_;
     std::shared_ptr<GaffControls> gaffControls_;
+    std::shared_ptr<BigWinWidget> bigWinWidget_;
+    std::shared_ptr<BigWinWidget> megaWinWidget_;
+    std::unique_ptr<RatingController> ratingController_;
 
     double startTime_ = 0;
     bool reload_ = false;

@@ -37,7 +37,8 @@ BalanceContainer::BalanceContainer(std::shared_ptr<AssetFactory> assetFactory, u
     : frame_(assetFactory->getScale9Asset(frameAssetName, options.width, options.height)),
       balanceBgLabel_(digits(options.fontSize, kUnlitColour)),
       balanceLabel_(digits(options.fontSize, kLitColour)),
-      soundPlayer_(&soundPlayer) {
+      soundPlayer_(&soundPlayer),
+      announceToTopBar_(options.announceToTopBar) {
     if (frame_) {
         addChild(frame_);
     }
@@ -95,7 +96,7 @@ void BalanceContainer::validate() {
 
 void BalanceContainer::setValueCallback(double value) {
     if (balanceLabel_) balanceLabel_->text(NumberFormatUtil::format(value));
-    SlotSignals::setTopBarBalance.dispatch(value);
+    if (announceToTopBar_) SlotSignals::setTopBarBalance.dispatch(value);
 }
 
 void BalanceContainer::resetCallback() {
@@ -154,12 +155,17 @@ void BalanceContainer::onShowWinnings(double win, double seconds) {
     if (numberCounter_) numberCounter_->increaseValue(win, true, seconds, 500);
 }
 
-void BalanceContainer::destroy() {
+void BalanceContainer::unhook() {
     connections_.disconnectAll();
     if (numberCounter_) {
         numberCounter_->destroy();
         numberCounter_.reset();
     }
+    balanceContainerUpdated.removeAll();
+}
+
+void BalanceContainer::destroy() {
+    unhook();
     for (auto* part : {static_cast<pf::display::DisplayObject*>(balanceLabel_.get()),
                        static_cast<pf::display::DisplayObject*>(frame_.get()),
                        static_cast<pf::display::DisplayObject*>(balanceBgLabel_.get())}) {

@@ -35,6 +35,9 @@ public:
         double bgLength = 10;
         double fontSize = 32;
         bool listenToSignals = true;
+        // Whether every shown value is also handed to the top bar (SlotSignals::setTopBarBalance).
+        // Off for a display that shows something other than the player's balance.
+        bool announceToTopBar = true;
     };
 
     // Count bands of a counted rise: how long (seconds) and which sound.
@@ -68,6 +71,9 @@ public:
     void resetCallback() override;
 
     void destroy();
+    // Cuts the listeners and the count but keeps the pictures: for a display whose frame is shared
+    // and that its owner takes out without disposing it.
+    void unhook();
 
     // The balance, the cause, and the count duration in seconds (NaN when shown at once).
     pf::core::Signal<double, const std::string&, double> balanceContainerUpdated;
@@ -89,6 +95,7 @@ private:
     std::shared_ptr<AlignableLabel> balanceLabel_;
     std::unique_ptr<NumberCounter> numberCounter_;
     ui::ISoundPlayer* soundPlayer_;
+    bool announceToTopBar_;
     pf::core::ConnectionSet connections_;
 };
 

@@ -32,7 +32,8 @@ void BalanceContainerFactory::init(std::shared_ptr<AssetFactory> assetFactory, u
                         .floating = false,
                         .bgLength = 10,
                         .fontSize = 32,
-                        .listenToSignals = true};
+                        .listenToSignals = true,
+                        .announceToTopBar = true};
 }
 
 std::shared_ptr<BalanceContainer> BalanceContainerFactory::createBalanceContainer(
@@ -49,7 +50,8 @@ std::shared_ptr<BalanceContainer> BalanceContainerFactory::createBalanceContaine
             .height = options.height.value_or(*defaults_.height) * scale,
             .bgLength = options.bgLength.value_or(*defaults_.bgLength),
             .fontSize = options.fontSize.value_or(*defaults_.fontSize),
-            .listenToSignals = options.listenToSignals.value_or(*defaults_.listenToSignals)});
+            .listenToSignals = options.listenToSignals.value_or(*defaults_.listenToSignals),
+            .announceToTopBar = options.announceToTopBar.value_or(*defaults_.announceToTopBar)});
     display->validate();
     return display;
 }

@@ -31,6 +31,7 @@ public:
         std::optional<double> bgLength;       // unlit digits; 10
         std::optional<double> fontSize;       // 32
         std::optional<bool> listenToSignals;  // true
+        std::optional<bool> announceToTopBar;  // true
     };
 
     static constexpr const char* NOT_INITIALIZED =

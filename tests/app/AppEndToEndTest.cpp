@@ -134,10 +134,12 @@ void expectLoadScreen(const std::string& path, int width, int height) {
     SDL_FreeSurface(rgba);
 }
 
-// The run ends at the player record's arrival: the load screen still covers the app then (the
-// start game is loaded only after it), and the busy animation, which plays from the frame after
-// the load screen is put up, is on it, however fast the build. --quit-after only bounds the run.
-constexpr const char* kLoadScreenMilestone = "playerLoaded";
+// The run ends at the login: the load screen still covers the app then (the player record is asked
+// for only after it, and a built-in start game is then built, the start completed and a fresh
+// guest's welcome dialog opened, all within the record's arrival), and the busy animation, which
+// plays from the frame after the load screen is put up, is on it, however fast the build.
+// --quit-after only bounds the run.
+constexpr const char* kLoadScreenMilestone = "loginComplete";
 
 TEST(AppEndToEndTest, HeadlessRunWritesAScreenshotOfTheLoadScreen) {
     velloran::test::TempDir home;

@@ -371,6 +371,20 @@ int appliedReports(DevServer& server, const std::string& playerId, int count,
     }
 }
 
+void collectWelcomeBonus(WindowedApp& app, std::chrono::milliseconds timeout) {
+    ASSERT_TRUE(app.waitForLog("WelcomeDialog: shown", timeout)) << "no welcome dialog:\n" << app.log();
+    // The dialog's button takes taps once it is drawn; a tap before that is tried again.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (app.logCount("collect welcome bonus") == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "COLLECT took no tap:\n" << app.log();
+        app.click(kWelcomeCollectX, kWelcomeCollectY);
+        app.waitForLog("collect welcome bonus", std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(app.waitForLog("\"welcomeScreenShown dispatched\"", timeout))
+        << "the welcome dialog did not close:\n"
+        << app.log();
+}
+
 void expectLedgerAgrees(DevServer& server, const std::vector<nlohmann::json>& ends, std::size_t reports,
                         int64_t startingBalance, std::chrono::milliseconds timeout) {
     // The reports leave one at a time; wait (bounded) until the server has applied all of them.

@@ -144,6 +144,14 @@ nlohmann::json latestEvent(const std::vector<nlohmann::json>& events);
 // `events` in the order they were sent.
 std::vector<nlohmann::json> inSendingOrder(std::vector<nlohmann::json> events);
 
+// COLLECT of the welcome dialog a fresh guest's first start shows, on the 1024 x 768 screen.
+inline constexpr double kWelcomeCollectX = 720;
+inline constexpr double kWelcomeCollectY = 470;
+// A fresh guest's first start covers the game with the welcome dialog: waits for it, taps COLLECT
+// as a player would and waits until the dialog has closed (the boot signal welcomeScreenShown).
+// Failures are the caller's test's.
+void collectWelcomeBonus(WindowedApp& app, std::chrono::milliseconds timeout);
+
 // Where an end-to-end test keeps what a person may want to look at afterwards (screenshots); any
 // file of that name from an earlier run is removed first, as it is no proof of this one.
 std::filesystem::path freshArtefact(const std::string& name);

@@ -47,7 +47,8 @@ struct FreshInstall {
     DevServer server{{.contentDir = DevServer::generatedContentDir()}};
     std::unique_ptr<WindowedApp> app;
 
-    // The app on an empty data folder, shown once its start has finished.
+    // The app on an empty data folder, shown once its start has finished and the welcome bonus is
+    // collected.
     void start() {
         const fs::path data = home.path() / "appdata";
         app = std::make_unique<WindowedApp>(
@@ -56,6 +57,8 @@ struct FreshInstall {
             home);
         ASSERT_TRUE(app->waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n"
                                                                     << app->log();
+        // A fresh guest's first session opens with the welcome dialog over the game.
+        collectWelcomeBonus(*app, kSpin);
     }
 
     std::size_t ended() const { return eventsOf(server, "postSpin").size(); }

@@ -69,6 +69,8 @@ TEST_P(PlayEndToEndTest, TapsOnTheReelsSpinAndTheLedgerAgreesWithTheAppAfterTwen
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
         home);
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+    // A fresh guest's first session opens with the welcome dialog over the game.
+    collectWelcomeBonus(app, kStep);
 
     constexpr std::size_t kSpins = 20;
     std::optional<fs::path> winShot;
@@ -153,6 +155,8 @@ TEST(PayTableEndToEndTest, ThePayTableOpensAndClosesOverTheBuiltInTitleAndBothSa
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
         home);
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+    // A fresh guest's first session opens with the welcome dialog over the game.
+    collectWelcomeBonus(app, kStep);
 
     std::vector<std::string> seen{"osmultistep"};
     for (std::size_t round = 0; round < 3; ++round) {

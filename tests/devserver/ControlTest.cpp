@@ -156,6 +156,29 @@ TEST_F(DevServerControlTest, ResetDropsEveryRule) {
     EXPECT_EQ(statusOf("/a"), 404);
 }
 
+// A fresh guest's first record says session 1 (the welcome dialog), the third start 3 (the
+// rating prompt at start-up); the loyalty promotions of the configuration are the test's to set.
+TEST_F(DevServerControlTest, SessionsAreCountedPerLoginAndThePromotionListsAreScriptable) {
+    for (int start = 1; start <= 3; ++start) {
+        auto reply = client_.Get("/getPlayer?extId=guest_sessions");
+        ASSERT_TRUE(reply);
+        const auto record = nlohmann::json::parse(reply->body);
+        EXPECT_EQ(record["numberOfSessions"], start);
+        EXPECT_EQ(record["newPlayer"], start == 1);
+        EXPECT_EQ(record["hasRated"], false);
+    }
+    const nlohmann::json tiers = nlohmann::json::array({{{"type", "pick"}, {"level", 50}, {"value", 7}},
+                                                        {{"type", "coin"}, {"level", 30}, {"value", 1.2}}});
+    server_.control("gameConfig", {{"promotions", tiers}});
+    auto config = client_.Get("/gameConfig");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(nlohmann::json::parse(config->body)["promotions"], tiers);
+    server_.control("gameConfig", {{"promotions", nlohmann::json::array()}});
+    config = client_.Get("/gameConfig");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(nlohmann::json::parse(config->body)["promotions"], nlohmann::json::array()) << "empty lists too";
+}
+
 TEST_F(DevServerControlTest, TheDatabaseSurvivesARestartOnTheSamePort) {
     const int port = server_.port();
     const auto before = server_.control("status");

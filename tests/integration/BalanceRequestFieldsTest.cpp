@@ -236,6 +236,7 @@ TEST_F(BalanceRequestFieldsTest, RatingAndCrossLinkLeaveOutsideTheQueue) {
     EXPECT_EQ(stars["context"], "after_big_win");
     EXPECT_EQ(stars["playerId"], player->getId());
     EXPECT_EQ(serverRecord()["rating"], 4);
+    EXPECT_EQ(serverRecord()["rating_context"], "after_big_win") << "the context is stored with the rating";
 
     const json cross = lastContent("crossLink");
     EXPECT_EQ(valueOf(cross["partition"]), 3'000'000'000);

@@ -16,6 +16,7 @@
 #include "common/SignalingPopUpManager.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
+#include "components/bigwin/BigWinWidget.h"
 #include "components/bottombar/BottomBar.h"
 #include "components/bottombar/NumberContainer.h"
 #include "components/ui/UI.h"
@@ -262,6 +263,32 @@ TEST_F(StartRoadTest, ThreeReloadsRunTheLoginAgainAndNothingElseTwice) {
     ASSERT_TRUE(waitForRemoteEvents("reloadInitialLoaderComplete", 3));
     EXPECT_EQ(remoteEvents("initialLoaderComplete").size(), 1u);
     EXPECT_EQ(remoteEvents("loginAsGuest").size(), 4u);
+}
+
+// The celebrations are made at the first start and kept: after a reload a big win is celebrated
+// once, by the same widget.
+TEST_F(StartRoadTest, AfterAReloadABigWinIsCelebratedOnceByTheSameWidget) {
+    launch();
+    gameShown();
+    const std::shared_ptr<BigWinWidget> big = main->bigWinWidget();
+    const std::shared_ptr<BigWinWidget> mega = main->megaWinWidget();
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(mega, nullptr);
+    EXPECT_EQ(big->type(), BigWinWidget::BIG_WIN);
+    EXPECT_EQ(mega->type(), BigWinWidget::MEGA_WIN);
+    SlotSignals::reload.dispatch();
+    waitForPlayer();
+    gameShown();
+    EXPECT_EQ(main->bigWinWidget(), big);
+    EXPECT_EQ(main->megaWinWidget(), mega);
+    SlotSignals::bigWinTrigger.dispatch(60000);
+    std::size_t celebrations = 0;
+    for (const RecordingLogOutput::Line& line : log->lines) {
+        celebrations += line.line.find("BigWinWidget: start BIG_WIN") != std::string::npos;
+    }
+    EXPECT_EQ(celebrations, 1u) << "one widget heard the trigger";
+    EXPECT_TRUE(big->celebrating());
+    EXPECT_FALSE(mega->celebrating());
 }
 
 TEST_F(StartRoadTest, ASocialProfileLogsInWithItsBusinessTokenAskingForEmailOnlyWhenUnanswered) {

@@ -458,6 +458,7 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : bottomBarPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : selectorPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : celebrationPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

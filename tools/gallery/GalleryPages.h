@@ -80,4 +80,8 @@ std::vector<GalleryPage> bottomBarPages();
 // The pages of the game selector, the download dialog and a failed download (SelectorPages.cpp).
 std::vector<GalleryPage> selectorPages();
 
+// The pages of the celebrations, the welcome and rating dialogs and the settings and profile tabs
+// (CelebrationPages.cpp).
+std::vector<GalleryPage> celebrationPages();
+
 }  // namespace velloran::gallery

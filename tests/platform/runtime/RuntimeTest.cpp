@@ -220,7 +220,7 @@ TEST_F(RuntimeTest, NativeAlertWithoutWindowIsLoggedAndNotAnswered) {
     EXPECT_FALSE(answered);
 }
 
-TEST_F(RuntimeTest, NavigationOpensOnlyHttpAndHttpsUrls) {
+TEST_F(RuntimeTest, NavigationOpensOnlyHttpHttpsAndMailtoUrls) {
     struct Case {
         const char* url;
         bool opened;
@@ -229,7 +229,13 @@ TEST_F(RuntimeTest, NavigationOpensOnlyHttpAndHttpsUrls) {
         {"https://127.0.0.1:8640/redirect?upgrade=true", true},
         {"http://127.0.0.1/page", true},
         {"HTTPS://127.0.0.1/", true},
-        {"mailto:support@example.invalid", false},
+        {"mailto:support@example.invalid", true},
+        {"mailto:support@example.invalid?subject=Feedback%20%28my%20id%3A7%29", true},
+        {"mailto:", false},
+        {"mailto:?subject=x", false},
+        {"mailto:nobody", false},
+        {"mailto:@example.invalid", false},
+        {"mailto:a@example.invalid?subject=two words", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"market://details?id=app", false},
@@ -262,9 +268,11 @@ TEST_F(RuntimeTest, NavigationLogsNoQueryOrFragment) {
     std::vector<std::string> opened;
     runtime().setUrlHandler([&](const std::string& url) { opened.push_back(url); });
     EXPECT_TRUE(runtime().navigateToURL("https://127.0.0.1/pay?token=s3cr3t#code=42"));
-    EXPECT_EQ(opened, std::vector<std::string>{"https://127.0.0.1/pay?token=s3cr3t#code=42"});
-    EXPECT_FALSE(runtime().navigateToURL("mailto:help@127.0.0.1?body=s3cr3t"));
+    EXPECT_TRUE(runtime().navigateToURL("mailto:help@127.0.0.1?body=s3cr3t"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://127.0.0.1/pay?token=s3cr3t#code=42",
+                                                "mailto:help@127.0.0.1?body=s3cr3t"}));
     EXPECT_TRUE(logged("https://127.0.0.1/pay"));
+    EXPECT_TRUE(logged("mailto:help@127.0.0.1?..."));
     for (const std::string& line : logLines) {
         EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
         EXPECT_EQ(line.find("42"), std::string::npos) << line;
