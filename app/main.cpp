@@ -19,6 +19,7 @@
 #include "platform/ext/ExtensionContext.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Runtime.h"
+#include "store/purchase/DesktopStore.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     installDeviceUtils(options);
+    // The desktop's own store: purchases are credited by the game server like a device's.
+    velloran::DesktopStore::install(velloran::DeploymentSettings::current().storeSigningKey());
     if (options.seed) {
         // Before anything draws: the whole run, reel stops included, then repeats itself.
         pf::core::Random::setInstance(std::make_shared<pf::core::Random>(*options.seed));

@@ -32,6 +32,11 @@ const std::vector<Migration>& schemaMigrations() {
         {4,
          "CREATE TABLE promo_codes (player_id TEXT NOT NULL, code TEXT NOT NULL, received_ms INTEGER NOT "
          "NULL);"},
+        // Store purchases credited by /payment, one row per store transaction id.
+        {5,
+         "CREATE TABLE payments (transaction_id TEXT PRIMARY KEY, player_id TEXT NOT NULL, "
+         "product_id TEXT NOT NULL, coins INTEGER NOT NULL, payment_id TEXT NOT NULL, "
+         "credited_ms INTEGER NOT NULL);"},
     };
     return migrations;
 }

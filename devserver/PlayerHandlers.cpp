@@ -102,7 +102,12 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                               sendJson(response, {{"result", "ERROR"}, {"error", record.error()}}, 500);
                               return;
                           }
-                          sendJson(response, withStateBlock(recordReply(record.value(), session.value()),
+                          nlohmann::json reply = recordReply(record.value(), session.value());
+                          {
+                              std::lock_guard lock(state->mutex);
+                              reply["userCategory"] = state->userCategory;
+                          }
+                          sendJson(response, withStateBlock(std::move(reply),
                                                             *state, database, session->playerId));
                       });
 
@@ -223,6 +228,7 @@ void addStateHandlers(Server& server) {
     auto state = std::make_shared<GameServerState>();
     addConfigAndPlayerHandlers(server, state);
     addBalanceHandlers(server, state);
+    addPaymentHandlers(server, state);
 }
 
 }  // namespace velloran::devserver

@@ -17,6 +17,7 @@ namespace velloran::devserver {
 //   --request-deadline-ms N
 //                    the time a request has to arrive whole, its headers and then its body
 //                    (1 to 600000; 5000 when absent)
+//   --store-key KEY  the desktop store's receipt signing key that /payment checks (empty when absent)
 //   --help           print the usage and exit
 struct ServerOptions {
     int port = 0;
@@ -25,6 +26,7 @@ struct ServerOptions {
     std::filesystem::path logFile{};
     int parentPid = 0;      // 0: the server outlives whoever started it
     int requestDeadlineMs = 5000;
+    std::string storeKey{};
     bool showHelp = false;  // --help was given: nothing else is read
 };
 

@@ -56,6 +56,12 @@ public:
     // One id serves both production clusters, one development and local, one review.
     const std::string& socialAppId(ServerEnvironment environment) const;
     const std::string& gameDefinitionKey() const { return gameDefinitionKey_; }
+    // The coin store ("store"): the App Store receipt verification service (production and
+    // sandbox), the desktop store's receipt signing key (a secret) and the support mail address.
+    const std::string& receiptVerificationUrl() const { return receiptVerificationUrl_; }
+    const std::string& receiptVerificationSandboxUrl() const { return receiptVerificationSandboxUrl_; }
+    const std::string& storeSigningKey() const { return storeSigningKey_; }
+    const std::string& supportMail() const { return supportMail_; }
 
     // The file the settings came from, or "built-in defaults".
     const std::string& origin() const { return origin_; }
@@ -80,6 +86,10 @@ private:
     std::string attributionAppToken_;
     std::string socialAppIds_[3];  // production, development, review
     std::string gameDefinitionKey_;
+    std::string receiptVerificationUrl_;
+    std::string receiptVerificationSandboxUrl_;
+    std::string storeSigningKey_;
+    std::string supportMail_;
 };
 
 }  // namespace velloran

@@ -6,6 +6,7 @@
 #include "ane/velloranutils/VelloranUtils.h"
 #include "ane/velloranutils/VelloranUtilsLogEvent.h"
 #include "asset/AssetBundleLoaders.h"
+#include "asset/UIAssetsFactory.h"
 #include "boot/Upstart.h"
 #include "common/ActionLogger.h"
 #include "common/BalanceUpdateCause.h"
@@ -45,7 +46,11 @@
 #include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
+#include "store/CoinController.h"
+#include "store/dialogs/DailyOfferDialog.h"
+#include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
+#include "components/ui/UIDialogOpeners.h"
 #include "version/VersionConfig.h"
 
 namespace velloran {
@@ -243,6 +248,14 @@ void Main::initUI() {
         .preloadGame = nullptr,
     });
     ui = std::make_shared<UI>(*this, environmentConfig_);
+    // The coin store controller makes the purchase facade, which initialises the store at every
+    // player load.
+    CoinController::getInstance();
+    UIDialogOpeners::table().dailyOffer = [](AssetFactory&, const std::shared_ptr<Coin>& offer) {
+        auto dialog = std::make_shared<DailyOfferDialog>(DialogsAssetFactory::getInstance());
+        dialog->setSpecialOffer(offer);
+        dialog->show();
+    };
     GameLoader* loader = gameLoader_.get();
     // Every spin report carries the loader's count of games shown.
     setGameSequenceSource([loader] { return loader->getGameSequenceId(); });
@@ -278,6 +291,7 @@ void Main::initAll() {
     // would otherwise add the record's XP to what it holds, and report the sum to the server.
     LevelController::getInstance().reset();
     ParticleHandler::getInstance().init();
+    CoinController::getInstance().init(ui ? ui->getBundleLoader() : nullptr);
     addPaymentListeners();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
@@ -288,7 +302,10 @@ void Main::initAll() {
         SlotSignals::updatePromoCode.add([this](const std::string& code) { updatePromoCode(code); });
     initAllConnections_ += SlotSignals::appActivated.add([this] {
         DebugConsole::getInstance().debug("onAppActivated");
-        if (appLoadComplete_) GameConfig::getInstance().updateValues();
+        if (!appLoadComplete_) return;
+        GameConfig::getInstance().updateValues();
+        // Purchases left unfinished while the app was away, unless a purchase is under way.
+        PurchaseSignals::resolvePayments.dispatch(false);
     });
     initAllConnections_ += SlotSignals::appDeactivated.add([] { SlotSignals::stopAutoSpin.dispatch(); });
     if (player && !std::isnan(player->xp)) {

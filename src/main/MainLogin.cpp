@@ -27,6 +27,7 @@
 #include "platform/core/Clock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
+#include "store/CoinController.h"
 #include "tracking/EventTracker.h"
 
 namespace velloran {
@@ -232,6 +233,7 @@ void Main::reloadApplication() {
     playerConnections_.disconnectAll();
     spinConnections_.disconnectAll();
     paymentConnections_.disconnectAll();
+    CoinController::getInstance().clean();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }
