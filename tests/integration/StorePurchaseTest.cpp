@@ -8,6 +8,7 @@
 
 #include "common/BalanceUpdateCause.h"
 #include "common/GameConfig.h"
+#include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
 #include "main/Main.h"
@@ -16,6 +17,7 @@
 #include "platform/json/Json.h"
 #include "player/Balance.h"
 #include "player/Player.h"
+#include "store/Coin.h"
 #include "store/CoinController.h"
 #include "store/CoinMap.h"
 #include "store/ProductList.h"
