@@ -456,6 +456,7 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : handBuiltPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : bottomBarPages()) joined.push_back(std::move(page));
+        for (GalleryPage& page : storePages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

@@ -74,5 +74,7 @@ void setUpTheme(std::vector<std::shared_ptr<void>>& keep);
 
 // The pages of the bottom bar (BottomBarPages.cpp).
 std::vector<GalleryPage> bottomBarPages();
+// The pages of the coin store, its dialogs and alerts (StorePages.cpp).
+std::vector<GalleryPage> storePages();
 
 }  // namespace velloran::gallery

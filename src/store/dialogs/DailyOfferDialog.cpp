@@ -94,6 +94,8 @@ DailyOfferDialog::DailyOfferDialog(std::shared_ptr<AssetFactory> assetFactory)
     }));
     addChild(acceptButton_);
 
+    setBackground(StoreDialog::embeddedPicture("pictures/dailyoffer_v2.png"));
+    validate();
     if (BalanceContainerFactory::getInstance().isInitialized()) {
         balance_ =
             BalanceContainerFactory::getInstance().createAndAddBalanceContainerToDialog(*this, fixedScale);

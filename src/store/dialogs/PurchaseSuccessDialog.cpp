@@ -11,6 +11,7 @@
 #include "common/SlotSignals.h"
 #include "common/Util.h"
 #include "platform/ui/Layout.h"
+#include "store/dialogs/StoreDialog.h"
 #include "ui/AlignableLabel.h"
 #include "ui/BalanceContainer.h"
 #include "ui/BalanceContainerFactory.h"
@@ -55,10 +56,12 @@ PurchaseSuccessDialog::PurchaseSuccessDialog(std::shared_ptr<AssetFactory> asset
     coins->text("COINS");
     addChild(coins);
 
+    setBackground(StoreDialog::embeddedPicture("pictures/success_v2.png"));
     if (balance_) {
         validate();
-        balance_->setX((width() - balance_->width()) / 2);
-        balance_->setY(height() + 10 * SizeConfig::SCALE);
+        // In the pop-up's own units: its style scales it.
+        balance_->setX((width() / scaleX() - balance_->width()) / 2);
+        balance_->setY(height() / scaleY() + 10 * SizeConfig::SCALE);
         addRawChild(balance_);
     }
     listeners_ += SlotSignals::hidePurchaseSuccessView.add(guard().whileAlive([this] { closeDialog(); }));

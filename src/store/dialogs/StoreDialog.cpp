@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "asset/AssetFactory.h"
+#include "asset/EmbeddedAsset.h"
+#include "platform/display/Texture.h"
 #include "common/ActionLogger.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
@@ -54,6 +56,21 @@ int32_t playerLevel() {
 }
 
 }  // namespace
+
+std::shared_ptr<pf::display::Texture> StoreDialog::embeddedPicture(const std::string& path) {
+    const pf::core::Result<std::string> bytes = EmbeddedAsset(path).bytes();
+    if (!bytes.ok()) {
+        DebugConsole::getInstance().warn("no embedded picture: " + bytes.error());
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.value().data());
+    auto texture = pf::display::Texture::fromImageBytes({data, bytes.value().size()});
+    if (!texture.ok()) {
+        DebugConsole::getInstance().warn("embedded picture " + path + ": " + texture.error());
+        return nullptr;
+    }
+    return texture.value();
+}
 
 double StoreDialog::rowGapFor(double dpi) {
     if (dpi > 500) return 3.7;
@@ -116,7 +133,10 @@ StoreDialog::StoreDialog(std::shared_ptr<AssetFactory> dialogAssetFactory,
         rowList_.push_back(item);
     }
     appliedCoinMultiplier_ = 1;
+    setBackground(embeddedPicture(BACKGROUND_PICTURE));
 
+    // Placed under the dialog as it measures.
+    validate();
     if (BalanceContainerFactory::getInstance().isInitialized()) {
         balance_ =
             BalanceContainerFactory::getInstance().createAndAddBalanceContainerToDialog(*this, fixedScale);

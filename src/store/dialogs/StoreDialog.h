@@ -10,6 +10,7 @@
 
 namespace pf::display {
 class Sprite;
+class Texture;
 }
 namespace pf::ui {
 class LayoutGroup;
@@ -50,6 +51,9 @@ public:
     static std::string discountText(double saleMultiplier);
     // "10%" or "20%" followed by " LOYALTY BONUS INCLUDED"; empty below level 100.
     static std::string loyaltyText(int32_t level);
+    // A picture embedded in the app's resources ("pictures/..."), or null (with a warning).
+    static std::shared_ptr<pf::display::Texture> embeddedPicture(const std::string& path);
+    static constexpr const char* BACKGROUND_PICTURE = "pictures/store_v2.png";
     // The support mail link for the player of that id (its subject percent-encoded).
     static std::string supportMailLink(const std::string& address, const std::string& playerId);
 
