@@ -209,6 +209,7 @@ void CoinController::openStoreDialog() {
 
 void CoinController::buyCoins(const std::shared_ptr<Coin>& coin) {
     if (!coin) return;
+    DebugConsole::getInstance().debug("buyCoins " + coin->id + ": Processing purchase...");
     if (views_.showProgress) {
         views_.showProgress("Processing purchase...");
     } else {
@@ -275,6 +276,7 @@ void CoinController::takeNewestHeld() {
 }
 
 void CoinController::onSuccessViewHidden() {
+    DebugConsole::getInstance().debug("purchase success view closed");
     purchaseSuccessViewIsVisible_ = false;
     if (!completedPurchaseQueue_.empty()) takeNewestHeld();
 }

@@ -35,10 +35,10 @@ constexpr double kOfferX = 150;  // the special-offer button, left of COLLECT BO
 constexpr double kOfferY = 720;
 constexpr double kSpinX = 931;
 constexpr double kSpinY = 681;
-constexpr double kFirstRowBuyX = 700;  // BUY of the store's first (dearest) row
-constexpr double kFirstRowBuyY = 250;
-constexpr double kStoreCloseX = 820;  // the store's close button
-constexpr double kStoreCloseY = 150;
+constexpr double kFirstRowBuyX = 607;  // BUY of the store's first (dearest) row
+constexpr double kFirstRowBuyY = 131;
+constexpr double kStoreCloseX = 960;  // the store's close button
+constexpr double kStoreCloseY = 85;
 constexpr std::array<double, 4> kMiddle{262, 150, 500, 400};
 
 TEST(StoreEndToEndTest, BuyCoinsOfferButtonAndAPurchaseDuringAutoSpinKeepTheBalanceOnTheLedger) {
@@ -70,17 +70,21 @@ TEST(StoreEndToEndTest, BuyCoinsOfferButtonAndAPurchaseDuringAutoSpinKeepTheBala
     EXPECT_TRUE(first.value("success", false)) << first.dump();
     EXPECT_EQ(first.value("balance", -1.0), static_cast<double>(ledgerBalance(server, playerId)));
     EXPECT_GT(first.value("balance", 0.0), first.value("prevBalance", 0.0));
+    ASSERT_TRUE(app.waitForLog("purchase success view closed", kStep)) << "the pop-up stayed:\n" << app.log();
     app.click(kStoreCloseX, kStoreCloseY);
 
     // The offer button: the progress pop-up first, then the purchase.
-    ASSERT_TRUE(app.waitForLog("hideBuyCoinsDialog", kStep) || true);
+    ASSERT_TRUE(app.waitForLog("StoreDialog - button", kStep)) << "the store did not close:\n" << app.log();
     const fs::path offerShot = freshArtefact("store_offer_processing.png");
     const std::size_t beforeOffer = app.log().size();
+    // The credit takes a while: the progress pop-up stands meanwhile.
+    server.delay("/payment", 3000, 1);
     app.click(kOfferX, kOfferY);
     ASSERT_TRUE(app.waitForLog("Processing purchase...", kStep, beforeOffer)) << app.log();
-    ASSERT_TRUE(app.screenshot(offerShot));
+    ASSERT_TRUE(app.settledScreenshot(offerShot, kMiddle, 3s, gameShot)) << app.log();
     std::cout << "the offer button's purchase: " << offerShot.string() << '\n';
     ASSERT_EQ(waitForEvents(server, "paymentVerified", 2, kStep, &app).size(), 2u) << app.log();
+    ASSERT_TRUE(app.waitForLogCount("purchase success view closed", 2, kStep)) << app.log();
 
     // A purchase while auto-spin runs: the spins settle and the last balance is the ledger's.
     app.hold(kSpinX, kSpinY, 1200ms);
@@ -88,12 +92,19 @@ TEST(StoreEndToEndTest, BuyCoinsOfferButtonAndAPurchaseDuringAutoSpinKeepTheBala
     ASSERT_GE(waitForEvents(server, "postSpin", 1, kStep, &app).size(), 1u) << app.log();
     app.click(kOfferX, kOfferY);
     ASSERT_EQ(waitForEvents(server, "paymentVerified", 3, kStep, &app).size(), 3u) << app.log();
+    ASSERT_TRUE(app.waitForLogCount("purchase success view closed", 3, kStep)) << app.log();
     ASSERT_TRUE(app.waitForLog("spinCompletelyDone: idle", kStep)) << app.log();
-    const auto ends = inSendingOrder(eventsOf(server, "postSpin"));
-    const auto last = inSendingOrder(waitForEvents(server, "paymentVerified", 3, kStep, &app));
-    // Whichever came last, the spin's end or the purchase, reports the balance the app shows.
-    const double shown = latestEvent(ends)["data"].value("balance", -1.0);
-    EXPECT_EQ(static_cast<int64_t>(std::max(shown, 0.0)) > 0, true);
+    // One spin by hand once all has settled: its end reports the balance the app shows, which is
+    // the ledger's once the server has applied every spin report.
+    const std::size_t endsBefore = eventsOf(server, "postSpin").size();
+    app.click(kSpinX, kSpinY);
+    const auto ends = waitForEvents(server, "postSpin", endsBefore + 1, kStep, &app);
+    ASSERT_EQ(ends.size(), endsBefore + 1) << app.log();
+    const int spins = static_cast<int>(waitForEvents(server, "spin", ends.size(), kStep, &app).size());
+    EXPECT_EQ(appliedReports(server, playerId, spins, kStep), spins);
+    EXPECT_EQ(latestEvent(ends)["data"].value("balance", -1.0),
+              static_cast<double>(ledgerBalance(server, playerId)))
+        << "the balance shown after purchases during auto-spin is the ledger's";
     EXPECT_EQ(app.quit(), 0) << app.log();
     EXPECT_EQ(eventsOf(server, "paymentVerified").size(), 3u);
     EXPECT_EQ(server.control("payments?playerId=" + playerId).at("payments").size(), 3u);
