@@ -111,6 +111,10 @@ CoinController::CoinController() : coins_(std::make_shared<CoinMap>()) {
     connections_ += PurchaseSignals::paymentFailed.add([this] { onPaymentFailed(); });
     connections_ += PurchaseSignals::purchaseCanceled.add([this] { onPurchaseCanceled(); });
     connections_ += PurchaseSignals::purchaseFailed.add([this] { onPurchaseFailed(); });
+    // A store that cannot start still lets the start-up go on: it is announced with no packages.
+    connections_ += PurchaseSignals::storeUnavailable.add([] {
+        if (!UpstartSignals::storeInitialized.isDispatched()) UpstartSignals::storeInitialized.dispatch();
+    });
     store_ = PurchaseFacadeFactory::getPurchaseFacade();
 }
 
@@ -209,6 +213,11 @@ void CoinController::openStoreDialog() {
 
 void CoinController::buyCoins(const std::shared_ptr<Coin>& coin) {
     if (!coin) return;
+    if (coin->id.empty() || !coins_->hasCoin(coin->id)) {
+        // A package of an earlier catalogue (the store was rebuilt since it was shown).
+        DebugConsole::getInstance().warn("refused a purchase of a package no longer in the catalogue");
+        return;
+    }
     DebugConsole::getInstance().debug("buyCoins " + coin->id + ": Processing purchase...");
     if (views_.showProgress) {
         views_.showProgress("Processing purchase...");

@@ -30,6 +30,8 @@ public:
     inline static Sig<> paymentFailed;
     inline static Sig<> purchaseCanceled;
     inline static Sig<> purchaseFailed;
+    // The store could not be initialised: no prices will come.
+    inline static Sig<> storeUnavailable;
 
     static void resetForTests() { HubRegistry<PurchaseSignals>::removeAllListeners(); }
 };

@@ -192,6 +192,24 @@ TEST_F(CoinControllerTest, StoreWithoutProductsStillAnnouncesItselfReady) {
     EXPECT_EQ(storeReady, 1);
 }
 
+TEST_F(CoinControllerTest, StoreThatCannotStartIsStillAnnouncedOnce) {
+    controller();
+    PurchaseSignals::storeUnavailable.dispatch();
+    PurchaseSignals::storeUnavailable.dispatch();
+    EXPECT_EQ(storeReady, 1);
+    EXPECT_EQ(controller().getCoins().size(), 0u);
+}
+
+TEST_F(CoinControllerTest, APackageOfAnEarlierCatalogueIsNotBought) {
+    storeReadyWithPrices();
+    const std::shared_ptr<Coin> old = controller().getCoins().getCoin(DailyOfferList::OFFER_1);
+    controller().clean();
+    SlotSignals::buyCoins.dispatch(old);
+    SlotSignals::buyCoins.dispatch(std::make_shared<Coin>("not.in.catalogue", 5, true));
+    EXPECT_TRUE(facade->purchases.empty());
+    EXPECT_TRUE(progress.empty());
+}
+
 TEST_F(CoinControllerTest, OneStoreDialogAtATime) {
     controller();
     SlotSignals::showBuyCoinsDialog.dispatch();
