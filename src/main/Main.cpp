@@ -48,6 +48,8 @@
 #include "player/Player.h"
 #include "store/CoinController.h"
 #include "store/dialogs/DailyOfferDialog.h"
+#include "store/dialogs/StoreDialog.h"
+#include "components/loadscreen/LoaderAssets.h"
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
 #include "components/ui/UIDialogOpeners.h"
@@ -251,6 +253,8 @@ void Main::initUI() {
     // The coin store controller makes the purchase facade, which initialises the store at every
     // player load.
     CoinController::getInstance();
+    StoreDialog::busyAnimation() = {.playCentered = &LoaderAssets::addAndPlayCentered,
+                                    .stopAndRemove = &LoaderAssets::stopAndRemove};
     UIDialogOpeners::table().dailyOffer = [](AssetFactory&, const std::shared_ptr<Coin>& offer) {
         auto dialog = std::make_shared<DailyOfferDialog>(DialogsAssetFactory::getInstance());
         dialog->setSpecialOffer(offer);

@@ -44,7 +44,8 @@ std::optional<CoinController::Views>& viewsForTests() {
 }
 
 void remote(const std::string& action, const pf::json::Value& payload = nullptr) {
-    if (const std::shared_ptr<ILogglyClient>& client = NetworkRequest::logglyClient()) client->send(action, payload);
+    if (const std::shared_ptr<ILogglyClient>& client = NetworkRequest::logglyClient())
+        client->send(action, payload);
 }
 
 CoinController::Views realViews() {
@@ -67,7 +68,9 @@ CoinController::Views realViews() {
 // The base coins of a configured value: the whole number at the start of its text (a fraction
 // is cut); NaN when the text does not start with a number.
 double baseValueOf(const pf::json::Value& value) {
-    const std::string text = value.is_string() ? value.get<std::string>() : value.is_number() ? value.dump() : "";
+    const std::string text = value.is_string()   ? value.get<std::string>()
+                             : value.is_number() ? value.dump()
+                                                 : "";
     const double number = pf::json::numberFromText(text);
     return std::isfinite(number) ? std::trunc(number) : std::numeric_limits<double>::quiet_NaN();
 }
@@ -124,7 +127,8 @@ CoinController::~CoinController() {
 }
 
 int32_t CoinController::playerSegment() {
-    return ProductList::segmentOf(ClientConfig::player ? ClientConfig::player->userCategory : Player::NO_VALUE);
+    return ProductList::segmentOf(ClientConfig::player ? ClientConfig::player->userCategory
+                                                       : Player::NO_VALUE);
 }
 
 void CoinController::init(const std::shared_ptr<AssetBundleLoader>&) {
@@ -158,7 +162,8 @@ void CoinController::buildCatalogue() {
             const std::string id = pf::json::getString(entry, "productId");
             if (id.empty() || coins_->hasCoin(id)) continue;
             const pf::json::Value* value = pf::json::find(entry, "value");
-            coins_->putCoin(id, std::make_shared<Coin>(id, value ? baseValueOf(*value) : Coin::NO_PRICE, id == offerId_));
+            coins_->putCoin(
+                id, std::make_shared<Coin>(id, value ? baseValueOf(*value) : Coin::NO_PRICE, id == offerId_));
         }
     }
     coins_->sortByValueHighToLow();
@@ -171,9 +176,9 @@ void CoinController::applyPrices(const std::vector<ProductFacade>& products) {
     for (const ProductFacade& product : products) {
         const std::shared_ptr<Coin> coin = coins_->getCoin(product.productId);
         if (!coin) continue;
-        const bool offered = product.productId == offerId_ ||
-                             std::find(userProducts_.begin(), userProducts_.end(), product.productId) !=
-                                 userProducts_.end();
+        const bool offered =
+            product.productId == offerId_ ||
+            std::find(userProducts_.begin(), userProducts_.end(), product.productId) != userProducts_.end();
         // A package without a number of coins is never offered.
         if (!offered || !std::isfinite(coin->originalValue)) continue;
         coin->price = product.price;
@@ -230,7 +235,8 @@ void CoinController::buyCoins(const std::shared_ptr<Coin>& coin) {
 
 void CoinController::onPurchasePerformed(const std::string& productId) {
     const std::shared_ptr<Coin> coin = coins_->getCoin(productId);
-    if (!coin) DebugConsole::getInstance().warn("purchase of " + productId + ", which the catalogue does not hold");
+    if (!coin)
+        DebugConsole::getInstance().warn("purchase of " + productId + ", which the catalogue does not hold");
     SlotSignals::paymentPerformed.dispatch(coin ? coin->price : 0, coin ? coin->currency : std::string());
 }
 
@@ -299,8 +305,9 @@ void CoinController::onPaymentFailed() {
     if (!alertShown()) {
         paymentAlert_ = AlertPresenter::current().show(AlertSpec{
             .title = "Error",
-            .text = "Something went wrong when crediting you account. Click restore to retry. You can always try "
-                    "restoring it later in the coins dialog.",
+            .text =
+                "Something went wrong when crediting you account. Click restore to retry. You can always try "
+                "restoring it later in the coins dialog.",
             .buttons = {{.label = "RESTORE",
                          .action =
                              [this] {

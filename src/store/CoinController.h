@@ -37,7 +37,8 @@ class CoinController {
 public:
     // What the controller shows, replaceable by tests; the defaults make the real dialogs.
     struct Views {
-        std::function<void(const std::vector<std::string>& userProducts, const std::shared_ptr<CoinMap>& coins)>
+        std::function<void(const std::vector<std::string>& userProducts,
+                           const std::shared_ptr<CoinMap>& coins)>
             openStore;
         // Opens the success pop-up counting `coins`.
         std::function<void(double coins)> openSuccessView;

@@ -5,7 +5,6 @@
 
 #include "asset/AssetFactory.h"
 #include "asset/EmbeddedAsset.h"
-#include "platform/display/Texture.h"
 #include "common/ActionLogger.h"
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
@@ -13,12 +12,12 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "common/Util.h"
-#include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
 #include "events/IEventHandler.h"
 #include "events/PlayerEvent.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Texture.h"
 #include "platform/net/HttpTypes.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Layout.h"
@@ -70,6 +69,11 @@ std::shared_ptr<pf::display::Texture> StoreDialog::embeddedPicture(const std::st
         return nullptr;
     }
     return texture.value();
+}
+
+StoreDialog::BusyAnimation& StoreDialog::busyAnimation() {
+    static BusyAnimation animation;
+    return animation;
 }
 
 double StoreDialog::rowGapFor(double dpi) {
@@ -175,14 +179,14 @@ void StoreDialog::putBusyOverlayUp() {
         busyOverlay_ = std::make_shared<pf::display::Sprite>();
         busyOverlay_->setName("storeBusyOverlay");
         pf::ui::PopUpManager::getInstance().addPopUp(busyOverlay_, true, false);
-        LoaderAssets::addAndPlayCentered(busyOverlay_);
+        if (busyAnimation().playCentered) busyAnimation().playCentered(busyOverlay_);
     }));
 }
 
 void StoreDialog::removeBusyOverlay() {
     busy_.disconnectAll();
     if (!busyOverlay_) return;
-    LoaderAssets::stopAndRemove();
+    if (busyAnimation().stopAndRemove) busyAnimation().stopAndRemove();
     pf::ui::PopUpManager& popUps = pf::ui::PopUpManager::getInstance();
     if (popUps.isPopUp(busyOverlay_.get())) popUps.removePopUp(busyOverlay_.get());
     busyOverlay_->dispose();

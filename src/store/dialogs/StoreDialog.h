@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,9 +10,10 @@
 #include "platform/core/Connection.h"
 
 namespace pf::display {
+class DisplayObjectContainer;
 class Sprite;
 class Texture;
-}
+}  // namespace pf::display
 namespace pf::ui {
 class LayoutGroup;
 }
@@ -38,6 +40,14 @@ class StoreDialog : public DialogBase {
 public:
     static constexpr double ROW_WIDTH = 465;
     static constexpr double ROW_HEIGHT = 56;
+
+    // The shared busy animation the store plays while it is built (the shell's loader animation,
+    // installed by the main controller; without it the overlay stays empty).
+    struct BusyAnimation {
+        std::function<void(const std::shared_ptr<pf::display::DisplayObjectContainer>& parent)> playCentered;
+        std::function<void()> stopAndRemove;
+    };
+    static BusyAnimation& busyAnimation();
 
     StoreDialog(std::shared_ptr<AssetFactory> dialogAssetFactory,
                 const std::vector<std::string>& userProducts, std::shared_ptr<CoinMap> coins);
