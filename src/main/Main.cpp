@@ -28,7 +28,9 @@
 #include "components/MainClickArea.h"
 #include "components/bottombar/BottomBar.h"
 #include "components/loadscreen/Loader.h"
+#include "components/loadscreen/LoaderAssets.h"
 #include "components/ui/UI.h"
+#include "components/ui/UIDialogOpeners.h"
 #include "config/DeploymentSettings.h"
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
@@ -49,10 +51,8 @@
 #include "store/CoinController.h"
 #include "store/dialogs/DailyOfferDialog.h"
 #include "store/dialogs/StoreDialog.h"
-#include "components/loadscreen/LoaderAssets.h"
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
-#include "components/ui/UIDialogOpeners.h"
 #include "version/VersionConfig.h"
 
 namespace velloran {
