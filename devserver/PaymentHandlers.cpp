@@ -125,6 +125,12 @@ pf::core::Result<CheckedReceipt> checkReceipt(const std::string& receiptText, co
     return checked;
 }
 
+// The receipt as the app sent it: the object of a store's signed receipt, else the text.
+Json receiptAsSent(const std::string& text) {
+    Json parsed = pf::json::parseOrDiscarded(text);
+    return parsed.is_object() ? parsed : Json(text);
+}
+
 int64_t balanceOf(Database& database, const std::string& playerId) {
     auto rows = database.query("SELECT balance FROM player_records WHERE player_id = ?", {playerId});
     return rows && !rows->empty() ? rows->front()["balance"].get<int64_t>() : 0;
@@ -156,7 +162,10 @@ void handlePayment(Server& server, GameServerState& state, Refusals& refusals,
                        {"error", reason},
                        {"balance", balance},
                        {"prevBalance", balance},
-                       {"originalReceipt", pf::json::parseOrDiscarded(param(request, "receipt"))},
+                       {"name", ""},
+                       {"multiplier", 1},
+                       {"paymentId", ""},
+                       {"originalReceipt", receiptAsSent(param(request, "receipt"))},
                        {"receipt", nullptr}});
         sendJson(response, answer);
     };

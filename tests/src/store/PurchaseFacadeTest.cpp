@@ -11,6 +11,7 @@
 #include "common/ClientConfig.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
+#include "config/DeploymentSettings.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/Hmac.h"
@@ -250,6 +251,30 @@ TEST_F(PurchaseFacadeTest, NotInitialisedRefusesEverything) {
     uninitialised.getProducts(nullptr);
     uninitialised.resolveUnfinishedPayments(true);
     EXPECT_TRUE(fresh->calls.empty());
+}
+
+TEST_F(PurchaseFacadeTest, AppStoreReceiptsAreVerifiedAtTheirEndpointAndAFailedCheckFailsThePurchase) {
+    // The sandbox endpoint of this run answers nothing useful (404): a sandbox receipt's check fails.
+    nlohmann::json raw = DeploymentSettings::current().raw();
+    raw["store"]["receiptVerificationUrl"] = server->baseUrl();
+    raw["store"]["receiptVerificationSandboxUrl"] = server->baseUrl() + "/nowhere";
+    auto settings = DeploymentSettings::fromJson(raw.dump(), "test");
+    ASSERT_TRUE(settings.ok()) << settings.error();
+    DeploymentSettings::setCurrent(std::move(settings.value()));
+    const auto appStore = [](const std::string& receipt) {
+        return pf::json::stringify(
+            pf::json::Value{{"productId", PL::ITEM_1}, {"receiptType", "AppStore"}, {"receipt", receipt}});
+    };
+    facade->makePurchase(PL::ITEM_1);
+    store->reportPurchase(appStore("a Sandbox receipt"));
+    ASSERT_TRUE(pumpUntil([&] { return paymentFailures == 1; }));
+    EXPECT_FALSE(facade->isPurchaseOngoing()) << "a restore that is not forced may run again";
+    EXPECT_TRUE(completed.empty());
+    store->reportPurchase(appStore("a production receipt"));
+    ASSERT_TRUE(pumpUntil([&] { return completed.size() == 1; })) << log->all();
+    EXPECT_FALSE(completed[0].value("success", true))
+        << "the stand-in credits only the desktop store's receipts";
+    EXPECT_TRUE(performed.empty()) << "no purchasePerformed for App Store purchases";
 }
 
 TEST(PurchaseFacadeFinish, FinishArgumentsFollowThePlatform) {
