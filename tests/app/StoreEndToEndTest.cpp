@@ -40,6 +40,7 @@ constexpr double kFirstRowBuyY = 131;
 constexpr double kStoreCloseX = 960;  // the store's close button
 constexpr double kStoreCloseY = 85;
 constexpr std::array<double, 4> kMiddle{262, 150, 500, 400};
+constexpr std::array<double, 4> kProgressText{380, 380, 260, 40};  // "Processing purchase..."
 
 TEST(StoreEndToEndTest, BuyCoinsOfferButtonAndAPurchaseDuringAutoSpinKeepTheBalanceOnTheLedger) {
     if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
@@ -78,10 +79,10 @@ TEST(StoreEndToEndTest, BuyCoinsOfferButtonAndAPurchaseDuringAutoSpinKeepTheBala
     const fs::path offerShot = freshArtefact("store_offer_processing.png");
     const std::size_t beforeOffer = app.log().size();
     // The credit takes a while: the progress pop-up stands meanwhile.
-    server.delay("/payment", 3000, 1);
+    server.delay("/payment", 8000, 1);
     app.click(kOfferX, kOfferY);
     ASSERT_TRUE(app.waitForLog("Processing purchase...", kStep, beforeOffer)) << app.log();
-    ASSERT_TRUE(app.settledScreenshot(offerShot, kMiddle, 3s, gameShot)) << app.log();
+    ASSERT_TRUE(app.settledScreenshot(offerShot, kProgressText, 6s, gameShot)) << app.log();
     std::cout << "the offer button's purchase: " << offerShot.string() << '\n';
     ASSERT_EQ(waitForEvents(server, "paymentVerified", 2, kStep, &app).size(), 2u) << app.log();
     ASSERT_TRUE(app.waitForLogCount("purchase success view closed", 2, kStep)) << app.log();

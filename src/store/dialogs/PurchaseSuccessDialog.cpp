@@ -75,7 +75,6 @@ PurchaseSuccessDialog::PurchaseSuccessDialog(std::shared_ptr<AssetFactory> asset
 }
 
 PurchaseSuccessDialog::~PurchaseSuccessDialog() {
-    closeLater_.cancel();
     listeners_.disconnectAll();
 }
 

@@ -98,7 +98,6 @@ PurchaseFacade::PurchaseFacade(std::shared_ptr<pf::ext::InAppPurchase> store)
 }
 
 PurchaseFacade::~PurchaseFacade() {
-    resetMakePurchaseDelayCall_.cancel();
     for (pf::net::RequestHandle& handle : verifications_) handle.cancel();
     connections_.disconnectAll();
 }
@@ -158,8 +157,8 @@ void PurchaseFacade::makePurchase(const std::string& productId) {
     purchaseIsOngoing_ = true;
     store_.purchase(productId);
     cancelResetTimer();
-    resetMakePurchaseDelayCall_ = pf::anim::FrameClock::main().delayCall(
-        guard_.whileAlive([this] { purchaseIsOngoing_ = false; }), RESET_PURCHASE_DELAY_S);
+    resetMakePurchaseDelayCall_ = connections_.keep(pf::anim::FrameClock::main().delayCall(
+        [this] { purchaseIsOngoing_ = false; }, RESET_PURCHASE_DELAY_S));
 }
 
 void PurchaseFacade::cancelResetTimer() {
