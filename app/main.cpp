@@ -20,6 +20,7 @@
 #include "platform/ext/SocialNetwork.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Runtime.h"
+#include "store/purchase/DesktopStore.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
                 .userId = *options.socialLogin,
                 .tokenKey = velloran::DeploymentSettings::current().socialTokenKey()}));
     }
+    // The desktop's own store: purchases are credited by the game server like a device's.
+    velloran::DesktopStore::install(velloran::DeploymentSettings::current().storeSigningKey());
     if (options.seed) {
         // Before anything draws: the whole run, reel stops included, then repeats itself.
         pf::core::Random::setInstance(std::make_shared<pf::core::Random>(*options.seed));

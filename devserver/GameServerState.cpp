@@ -15,6 +15,21 @@ namespace velloran::devserver {
 
 namespace {
 
+// The coin packages of the store: the eight packages and the four daily offers, with their coins.
+nlohmann::json defaultProducts() {
+    const std::pair<const char*, int64_t> packages[] = {
+        {"coinpackage1a", 10000},  {"coinpackage2a", 30000},   {"coinpackage3a", 70000},
+        {"coinpackage4a", 120000}, {"coinpackage5a", 200000},  {"coinpackage6a", 550000},
+        {"coinpackage7a", 900000}, {"coinpackage8a", 1300000}, {"coinoffer1a", 40000},
+        {"coinoffer2a", 80000},    {"coinoffer3a", 180000},    {"coinoffer4a", 400000},
+    };
+    nlohmann::json products = nlohmann::json::array();
+    for (const auto& [name, coins] : packages) {
+        products.push_back({{"productId", std::string("com.velloran.velloranmobile.") + name}, {"value", coins}});
+    }
+    return products;
+}
+
 nlohmann::json defaultConfig(const Server& server) {
     // The built-in titles; the first is the start game of a fresh install.
     nlohmann::json games = {"osmultistep", "noble_hues", "grey_jasper",    "violet_garnets",
@@ -54,8 +69,7 @@ nlohmann::json defaultConfig(const Server& server) {
     return {
         {"result", "OK"},
         {"betLevels", {100, 200, 500, 1000, 2000, 5000, 10000}},
-        {"products", nlohmann::json::array({{{"id", "coins_small"}, {"coins", 100000}, {"price", 1.99}, {"currency", "USD"}},
-                                            {{"id", "coins_large"}, {"coins", 600000}, {"price", 9.99}, {"currency", "USD"}}})},
+        {"products", defaultProducts()},
         {"promotions", nlohmann::json::array({{{"type", "coin"}, {"level", 1}, {"value", 1}},
                                               {{"type", "coin"}, {"level", 20}, {"value", 1.5}},
                                               {{"type", "pick"}, {"level", 1}, {"value", 5}},
@@ -82,6 +96,7 @@ void GameServerState::restoreDefaults() {
     playerCalls = 0;
     lastPlayerQuery = nullptr;
     duplicateReports = 0;
+    userCategory = 0;
 }
 
 nlohmann::json GameServerState::config(const Server& server) {

@@ -28,6 +28,8 @@ struct GameServerState {
     int64_t playerCalls = 0;  // /getPlayer asks
     nlohmann::json lastPlayerQuery;
     int64_t duplicateReports = 0;
+    // The player segment every record carries (a number, or anything a test scripts).
+    nlohmann::json userCategory = 0;
 
     GameServerState() { restoreDefaults(); }
     void restoreDefaults();

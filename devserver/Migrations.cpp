@@ -44,6 +44,11 @@ const std::vector<Migration>& schemaMigrations() {
         // The moment a rating was asked in ("startup", "gameSelector", "purchase", "diamondPick"),
         // stored with the rating.
         {6, "ALTER TABLE player_records ADD COLUMN rating_context TEXT;"},
+        // Store purchases credited by /payment, one row per store transaction id.
+        {7,
+         "CREATE TABLE payments (transaction_id TEXT PRIMARY KEY, player_id TEXT NOT NULL, "
+         "product_id TEXT NOT NULL, coins INTEGER NOT NULL, payment_id TEXT NOT NULL, "
+         "credited_ms INTEGER NOT NULL);"},
     };
     return migrations;
 }

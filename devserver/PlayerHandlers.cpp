@@ -105,6 +105,10 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                           }
                           nlohmann::json reply = recordReply(record.value(), session.value());
                           addMergedAccount(database, externalId, reply);
+                          {
+                              std::lock_guard lock(state->mutex);
+                              reply["userCategory"] = state->userCategory;
+                          }
                           sendJson(response,
                                    withStateBlock(std::move(reply), *state, database, session->playerId));
                       });
@@ -231,6 +235,7 @@ void addStateHandlers(Server& server) {
     addConfigAndPlayerHandlers(server, state);
     addAccountHandlers(server, state);
     addBalanceHandlers(server, state);
+    addPaymentHandlers(server, state);
 }
 
 }  // namespace velloran::devserver

@@ -20,6 +20,7 @@ namespace velloran::devserver {
 //   --social-token-key KEY
 //                    the development key under which the desktop's social-network stand-in
 //                    signs business tokens (config/dev.json's "socialTokenKey" when absent)
+//   --store-key KEY  the desktop store's receipt signing key that /payment checks (empty when absent)
 //   --help           print the usage and exit
 // The development dummy of config/dev.json: no secret, only what makes a stand-in token checkable.
 inline constexpr const char* kDevSocialTokenKey = "dev-social-token-key-0000000000";
@@ -32,6 +33,7 @@ struct ServerOptions {
     int parentPid = 0;  // 0: the server outlives whoever started it
     int requestDeadlineMs = 5000;
     std::string socialTokenKey = kDevSocialTokenKey;
+    std::string storeKey{};
     bool showHelp = false;  // --help was given: nothing else is read
 };
 

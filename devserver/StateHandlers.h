@@ -43,10 +43,14 @@ struct GameServerState;
 //                               "color", "position"}
 //   GET  /_control/keepAlive    -> {"calls", "lastQuery"}
 //   GET  /_control/playerCalls  -> {"calls", "lastQuery"} of /getPlayer
+//   POST /_control/segment      {"userCategory": value}: the segment every record carries (0)
+//   GET  /_control/payments     ?playerId= -> the store purchases credited and the refused count
 // A server reset restores the scripted parts; the database keeps the players.
 void addStateHandlers(Server& server);
 
 void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
+// POST /payment, POST /verifyReceipt and their control routes (PaymentHandlers.cpp).
+void addPaymentHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 
 }  // namespace velloran::devserver

@@ -8,13 +8,17 @@
 
 namespace pf::codec {
 
-std::string Hmac::sha256Hex(std::string_view key, std::string_view message) {
-    hmac_sha256_ctx context;
+std::string Hmac::sha256(std::string_view key, std::string_view message) {
+    hmac_sha256_ctx context{};
     hmac_sha256_set_key(&context, key.size(), reinterpret_cast<const uint8_t*>(key.data()));
     hmac_sha256_update(&context, message.size(), reinterpret_cast<const uint8_t*>(message.data()));
-    uint8_t digest[SHA256_DIGEST_SIZE];
-    hmac_sha256_digest(&context, SHA256_DIGEST_SIZE, digest);
-    return Hex::encode(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+    std::string digest(SHA256_SIZE, '\0');
+    hmac_sha256_digest(&context, digest.size(), reinterpret_cast<uint8_t*>(digest.data()));
+    return digest;
+}
+
+std::string Hmac::sha256Hex(std::string_view key, std::string_view message) {
+    return Hex::encode(sha256(key, message));
 }
 
 bool Hmac::equalInConstantTime(std::string_view a, std::string_view b) {

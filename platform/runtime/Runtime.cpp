@@ -266,6 +266,27 @@ bool Runtime::navigateToURL(const std::string& url) {
     return true;
 }
 
+bool Runtime::openMailLink(const std::string& mailtoUrl) {
+    const std::size_t query = mailtoUrl.find('?');
+    const std::string address = mailtoUrl.substr(0, query);
+    bool clean = startsWithNoCase(mailtoUrl, "mailto:") && address.size() > 7;
+    for (char c : mailtoUrl) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) clean = false;
+    }
+    if (!clean) {
+        log("openMailLink refused (not a mailto: link without blanks)");
+        return false;
+    }
+    log("openMailLink " + address);
+    if (urlHandler_) {
+        urlHandler_(mailtoUrl);
+    } else {
+        openUrlByDefault(mailtoUrl);
+    }
+    return true;
+}
+
 void Runtime::openUrlByDefault(const std::string& url) {
     reapChildren();
     if (window_ == nullptr) return;  // no desktop to open a browser on

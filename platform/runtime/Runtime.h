@@ -101,6 +101,10 @@ public:
     // schemes and URLs with blanks or control characters are refused and only logged. True when
     // the URL was accepted.
     bool navigateToURL(const std::string& url);
+    // Opens a "mailto:" link in the user's mail program, through the same URL handler. Only the
+    // address is logged (a subject or body may carry the player's id); links with blanks or
+    // control characters, or without an address, are refused. True when the link was accepted.
+    bool openMailLink(const std::string& mailtoUrl);
     // Replaces what is done with accepted URLs; an empty handler restores the default.
     void setUrlHandler(UrlHandler handler);
 

@@ -37,7 +37,7 @@ constexpr const char* kKnownKeys[] = {"environmentServerUrl",  "serverUrls",    
                                       "logCustomerToken",      "attributionAppToken", "socialAppIds",
                                       "gameDefinitionKey",     "socialTokenKey",      "deepLinkKey",
                                       "deepLinkTestKey",       "deepLinkDomain",      "pushSenderId",
-                                      "attributionEventTokens"};
+                                      "attributionEventTokens", "store"};
 
 Json defaultsJson() {
     Json servers = Json::object();
@@ -61,7 +61,12 @@ Json defaultsJson() {
                   {"PURCHASE_CANCELLED", ""},
                   {"PURCHASE_FAILED", ""},
                   {"PURCHASE_FAILED_VL", ""},
-                  {"VL_SESSION", ""}}}};
+                  {"VL_SESSION", ""}}},
+                {"store",
+                 {{"receiptVerificationUrl", kLoopbackUrl},
+                  {"receiptVerificationSandboxUrl", kLoopbackUrl},
+                  {"signingKey", ""},
+                  {"supportMail", "support@127.0.0.1"}}}};
 }
 
 bool contains(std::initializer_list<const char*> list, const std::string& key) {
@@ -137,6 +142,21 @@ Status validate(const Json& overlay) {
             }
             if (auto checked = checkUrl(url, "\"serverUrls." + name + "\""); !checked)
                 return Status::failure(checked.error());
+        }
+    }
+    if (overlay.contains("store")) {
+        const Json& store = overlay.at("store");
+        if (!store.is_object()) return Status::failure("\"store\" must be an object");
+        for (const auto& [name, value] : store.items()) {
+            if (name == "receiptVerificationUrl" || name == "receiptVerificationSandboxUrl") {
+                if (auto url = checkUrl(value, "\"store." + name + "\""); !url) return Status::failure(url.error());
+            } else if (name == "signingKey" || name == "supportMail") {
+                if (!value.is_string()) return Status::failure("\"store." + name + "\" must be a text");
+            } else {
+                return Status::failure("\"store\" has the unknown member \"" + name +
+                                       "\" (known: receiptVerificationUrl, receiptVerificationSandboxUrl, "
+                                       "signingKey, supportMail)");
+            }
         }
     }
     if (overlay.contains("socialAppIds")) {
@@ -246,6 +266,11 @@ Status DeploymentSettings::apply(const Json& overlay) {
     for (const auto& [name, token] : raw_.at("attributionEventTokens").items()) {
         attributionEventTokens_[name] = token.get<std::string>();
     }
+    const Json& store = raw_.at("store");
+    receiptVerificationUrl_ = checkUrl(store.at("receiptVerificationUrl"), "").value();
+    receiptVerificationSandboxUrl_ = checkUrl(store.at("receiptVerificationSandboxUrl"), "").value();
+    storeSigningKey_ = store.at("signingKey").get<std::string>();
+    supportMail_ = store.at("supportMail").get<std::string>();
     return Status::success();
 }
 
@@ -350,6 +375,10 @@ Json DeploymentSettings::redacted() const {
             // Addresses stay readable, all but a password in their user information.
             value = LogRedactor::redact(value);
         }
+    }
+    if (out.contains("store") && out["store"].is_object()) {
+        Json& key = out["store"]["signingKey"];
+        if (!(key.is_string() && key.get<std::string>().empty())) key = kRedacted;
     }
     return out;
 }

@@ -72,6 +72,12 @@ public:
         const auto found = attributionEventTokens_.find(event);
         return found == attributionEventTokens_.end() ? std::string() : found->second;
     }
+    // The coin store ("store"): the App Store receipt verification service (production and
+    // sandbox), the desktop store's receipt signing key (a secret) and the support mail address.
+    const std::string& receiptVerificationUrl() const { return receiptVerificationUrl_; }
+    const std::string& receiptVerificationSandboxUrl() const { return receiptVerificationSandboxUrl_; }
+    const std::string& storeSigningKey() const { return storeSigningKey_; }
+    const std::string& supportMail() const { return supportMail_; }
 
     // The file the settings came from, or "built-in defaults".
     const std::string& origin() const { return origin_; }
@@ -102,6 +108,10 @@ private:
     std::string deepLinkDomain_;
     std::string pushSenderId_;
     std::map<std::string, std::string> attributionEventTokens_;
+    std::string receiptVerificationUrl_;
+    std::string receiptVerificationSandboxUrl_;
+    std::string storeSigningKey_;
+    std::string supportMail_;
 };
 
 }  // namespace velloran

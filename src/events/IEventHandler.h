@@ -6,6 +6,7 @@
 namespace velloran {
 
 class PlayerEvent;
+class Ticker;
 
 // What the shell needs of the promotion-event handler: whether the running event has a feature
 // switched on ("level_boost", "sale", "splash") and the event itself. The handler installs itself
@@ -17,6 +18,10 @@ public:
     virtual bool isFeatureActive(const std::string& feature) const = 0;
     // The running event; null when none runs.
     virtual std::shared_ptr<PlayerEvent> event() const = 0;
+    // The factor on the coins of every package while a sale runs; 1 when none runs.
+    virtual double getSaleMultiplier() const { return 1; }
+    // The sale countdown while a sale runs (owned by the handler), else null.
+    virtual std::shared_ptr<Ticker> saleTicker() const { return nullptr; }
 
     static IEventHandler& getInstance();
     // Null puts the default (no event) back.

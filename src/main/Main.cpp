@@ -58,6 +58,10 @@
 #include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
+#include "store/CoinController.h"
+#include "store/dialogs/DailyOfferDialog.h"
+#include "store/dialogs/StoreDialog.h"
+#include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
 #include "tracking/EventTracker.h"
 #include "version/VersionCheck.h"
@@ -296,6 +300,16 @@ void Main::initUI() {
             rewardDialog_->show();
         });
     }
+    // The coin store controller makes the purchase facade, which initialises the store at every
+    // player load.
+    CoinController::getInstance();
+    StoreDialog::busyAnimation() = {.playCentered = &LoaderAssets::addAndPlayCentered,
+                                    .stopAndRemove = &LoaderAssets::stopAndRemove};
+    UIDialogOpeners::table().dailyOffer = [](AssetFactory&, const std::shared_ptr<Coin>& offer) {
+        auto dialog = std::make_shared<DailyOfferDialog>(DialogsAssetFactory::getInstance());
+        dialog->setSpecialOffer(offer);
+        dialog->show();
+    };
     GameLoader* loader = gameLoader_.get();
     // Every spin report carries the loader's count of games shown.
     setGameSequenceSource([loader] { return loader->getGameSequenceId(); });
@@ -343,6 +357,7 @@ void Main::initAll() {
     // would otherwise add the record's XP to what it holds, and report the sum to the server.
     LevelController::getInstance().reset();
     ParticleHandler::getInstance().init();
+    CoinController::getInstance().init(ui ? ui->getBundleLoader() : nullptr);
     addPaymentListeners();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
@@ -353,7 +368,10 @@ void Main::initAll() {
         SlotSignals::updatePromoCode.add([this](const std::string& code) { updatePromoCode(code); });
     initAllConnections_ += SlotSignals::appActivated.add([this] {
         DebugConsole::getInstance().debug("onAppActivated");
-        if (appLoadComplete_) GameConfig::getInstance().updateValues();
+        if (!appLoadComplete_) return;
+        GameConfig::getInstance().updateValues();
+        // Purchases left unfinished while the app was away, unless a purchase is under way.
+        PurchaseSignals::resolvePayments.dispatch(false);
     });
     initAllConnections_ += SlotSignals::appDeactivated.add([] { SlotSignals::stopAutoSpin.dispatch(); });
     if (player && !std::isnan(player->xp)) {

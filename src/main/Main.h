@@ -182,6 +182,7 @@ private:
     void onHourlyBonusCollected(const pf::json::Value& answer);
     void onPickResult(const pf::json::Value& answer);
     void onPaymentVerified(const std::shared_ptr<PurchaseResponse>& response, bool restored);
+    void applyPurchaseBalance(const PurchaseResponse& response);
     void onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& prize);
     void setPaused(bool paused);
     void announceSemaphore(int32_t value);
@@ -221,6 +222,8 @@ private:
 
     double startTime_ = 0;
     bool reload_ = false;
+    // The last purchase answer applied set the server's balance (rather than adding its coins).
+    bool lastPurchaseSetBalance_ = true;
     bool stopped_ = false;
     bool appLoadComplete_ = false;
     int32_t spinSemaphore_ = 0;

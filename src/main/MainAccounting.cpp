@@ -394,10 +394,10 @@ void Main::onPaymentVerified(const std::shared_ptr<PurchaseResponse>& response, 
     console.debug("Payment " + response->productId + (restored ? " RESTORED" : " SUCCEEDED"));
     logglyClient->send(std::string("paymentVerified") + suffix, response->toJson());
     if (storable(response->balance)) {
-        Balance::currentBalance() = std::make_shared<ProtectedNumber>(response->balance);
+        applyPurchaseBalance(*response);
         if (!restored) {
             // A purchase starts the session's count anew: bought coins are no win.
-            Balance::sessionBalance() = std::make_shared<ProtectedNumber>(response->balance);
+            Balance::sessionBalance() = std::make_shared<ProtectedNumber>(currentBalance());
         }
         SlotSignals::updateBalance.dispatch(currentBalance(), restored ? BalanceUpdateCause::PURCHASE_RESTORED
                                                                        : BalanceUpdateCause::PURCHASE);
@@ -407,6 +407,29 @@ void Main::onPaymentVerified(const std::shared_ptr<PurchaseResponse>& response, 
     if (!restored) SlotSignals::hideDailyOffer.dispatch();
     EventTracker::trackPurchaseCompletedSignal.dispatch(response->price, response->currency,
                                                         GameConfig::getInstance().newPlayer, response);
+}
+
+void Main::applyPurchaseBalance(const PurchaseResponse& response) {
+    // The payment call is answered outside the balance queue: while spin reports wait or a spin
+    // runs, the server's balance lacks what they will apply, so only the coins bought are added.
+    const bool spinsOutstanding =
+        spinSemaphore_ > 0 || GameState::getInstance().isSpinning || !UpdateBalanceRequest::isSettled();
+    const double bought = response.balance - response.prevBalance;
+    if (response.heldBehindNewer) {
+        // A newer answer was applied first. Its balance already holds these coins, unless it was
+        // applied as the coins it added: never go back to this older, lower balance.
+        if (!lastPurchaseSetBalance_ && storable(currentBalance() + bought) && bought > 0) {
+            Balance::currentBalance()->add(bought);
+        }
+        return;
+    }
+    if (spinsOutstanding) {
+        if (storable(currentBalance() + bought) && bought > 0) Balance::currentBalance()->add(bought);
+        lastPurchaseSetBalance_ = false;
+        return;
+    }
+    Balance::currentBalance() = std::make_shared<ProtectedNumber>(response.balance);
+    lastPurchaseSetBalance_ = true;
 }
 
 void Main::onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& prize) {

@@ -30,6 +30,7 @@
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "tracking/DeepLinkParser.h"
+#include "store/CoinController.h"
 #include "tracking/EventTracker.h"
 
 namespace velloran {
@@ -249,6 +250,7 @@ void Main::reloadApplication() {
     playerConnections_.disconnectAll();
     spinConnections_.disconnectAll();
     paymentConnections_.disconnectAll();
+    CoinController::getInstance().clean();
     if (const std::shared_ptr<ProtectedNumber>& balance = Balance::currentBalance()) {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }

@@ -109,6 +109,10 @@ void DevServer::launch(int port) {
         args.push_back("--request-deadline-ms");
         args.push_back(std::to_string(options_.requestDeadlineMs));
     }
+    if (!options_.storeKey.empty()) {
+        args.push_back("--store-key");
+        args.push_back(options_.storeKey);
+    }
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());

@@ -16,6 +16,7 @@ namespace velloran::test {
 struct DevServerOptions {
     std::filesystem::path contentDir{};  // served under /content/ when set
     int requestDeadlineMs = 0;           // the time a request has to arrive whole; 0: the server's own
+    std::string storeKey{};              // the desktop store's receipt signing key; none: empty
 };
 
 // The stand-in server (velloran-devserver) as a child process on a free port of 127.0.0.1, with

@@ -58,6 +58,8 @@
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
 #include "store/CoinController.h"
+#include "store/purchase/PurchaseSignals.h"
+#include "platform/ext/InAppPurchase.h"
 #include "theme/VelloranTheme.h"
 #include "tournaments/TournamentWinAnimation.h"
 #include "tracking/EventTracker.h"
@@ -104,6 +106,8 @@ void resetAll() {
     BetLevelConfig::resetForTests();
     LevelController::resetInstance();
     CoinController::resetInstance();
+    PurchaseSignals::resetForTests();
+    pf::ext::InAppPurchase::setInstance(nullptr);
     UIDialogOpeners::resetForTests();
     BalanceContainerFactory::resetInstance();
     SoundPlayer::resetInstance();

@@ -76,6 +76,8 @@ void setUpTheme(std::vector<std::shared_ptr<void>>& keep);
 
 // The pages of the bottom bar (BottomBarPages.cpp).
 std::vector<GalleryPage> bottomBarPages();
+// The pages of the coin store, its dialogs and alerts (StorePages.cpp).
+std::vector<GalleryPage> storePages();
 
 // The pages of the game selector, the download dialog and a failed download (SelectorPages.cpp).
 std::vector<GalleryPage> selectorPages();

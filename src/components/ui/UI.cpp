@@ -20,6 +20,7 @@
 #include "platform/runtime/Runtime.h"
 #include "store/Coin.h"
 #include "store/CoinController.h"
+#include "store/CoinMap.h"
 #include "ui/BalanceContainerFactory.h"
 
 namespace velloran {

@@ -23,6 +23,10 @@ public:
     double price = 0;
     std::string currency;
     bool alreadyPaidOut = false;
+    // Not an answer key: the store showed this answer after a newer one (answers held while a
+    // success pop-up was open come out newest first). Its credit is then in the newer answer's
+    // balance, unless that one was applied as the coins it added.
+    bool heldBehindNewer = false;
 
     // Every field, as the data of the remote payment events.
     pf::json::Value toJson() const;

@@ -279,6 +279,18 @@ TEST_F(RuntimeTest, NavigationLogsNoQueryOrFragment) {
     }
 }
 
+TEST_F(RuntimeTest, MailLinksOpenThroughTheHandlerWithOnlyTheAddressLogged) {
+    std::vector<std::string> opened;
+    runtime().setUrlHandler([&](const std::string& url) { opened.push_back(url); });
+    EXPECT_TRUE(runtime().openMailLink("mailto:help@127.0.0.1?subject=my%20id%3Ap-77"));
+    EXPECT_FALSE(runtime().openMailLink("mailto:help@127.0.0.1?subject=my id"));
+    EXPECT_FALSE(runtime().openMailLink("mailto:"));
+    EXPECT_FALSE(runtime().openMailLink("https://127.0.0.1/"));
+    EXPECT_EQ(opened, std::vector<std::string>{"mailto:help@127.0.0.1?subject=my%20id%3Ap-77"});
+    EXPECT_TRUE(logged("mailto:help@127.0.0.1"));
+    for (const std::string& line : logLines) EXPECT_EQ(line.find("p-77"), std::string::npos) << line;
+}
+
 TEST_F(RuntimeTest, HandCursorIsRememberedWithoutAWindow) {
     runtime().setHandCursor(true);
     EXPECT_TRUE(runtime().handCursor());

@@ -13,6 +13,7 @@
 #include "games/common/slotmachineconfig/TopBarAlphaSettings.h"
 #include "platform/anim/FrameClock.h"
 #include "store/CoinController.h"
+#include "store/CoinMap.h"
 #include "tests/src/ui/UiTestSupport.h"
 #include "tests/support/NullMain.h"
 

@@ -904,6 +904,53 @@ TEST_F(MainAccountingTest, BonusAndPickAnswersReplaceTheBalanceOnlyWhenAccepted)
     }
 }
 
+TEST_F(MainAccountingTest, PurchasesNeverMoveTheBalanceBackNorOverwriteSpinsInFlight) {
+    start(1000);
+    struct Case {
+        const char* name;
+        bool spinning;
+        bool heldBehindNewer;
+        bool lastSetTheBalance;  // the answer before set the server's balance
+        double before;
+        double after;
+    };
+    // Answers: the coins bought are balance - prevBalance = 3000.
+    const std::vector<Case> cases = {
+        {.name = "idle: the server's balance", .spinning = false, .heldBehindNewer = false,
+         .lastSetTheBalance = true, .before = 1000, .after = 9000},
+        {.name = "spinning: the coins added", .spinning = true, .heldBehindNewer = false,
+         .lastSetTheBalance = true, .before = 700, .after = 3700},
+        {.name = "older after a set balance: kept", .spinning = false, .heldBehindNewer = true,
+         .lastSetTheBalance = true, .before = 12000, .after = 12000},
+        {.name = "older after added coins: its coins too", .spinning = false, .heldBehindNewer = true,
+         .lastSetTheBalance = false, .before = 12000, .after = 15000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The answer before this one fixes how the balance was last taken.
+        GameState::getInstance().isSpinning = !c.lastSetTheBalance;
+        auto previous = std::make_shared<PurchaseResponse>();
+        previous->success = true;
+        previous->prevBalance = 0;
+        previous->balance = 1;
+        SlotSignals::paymentDone.dispatch(previous);
+        GameState::getInstance().isSpinning = c.spinning;
+        Balance::currentBalance() = std::make_shared<ProtectedNumber>(c.before);
+        auto response = std::make_shared<PurchaseResponse>();
+        response->success = true;
+        response->prevBalance = 6000;
+        response->balance = 9000;
+        response->heldBehindNewer = c.heldBehindNewer;
+        Heard heard;
+        SlotSignals::paymentDone.dispatch(response);
+        EXPECT_EQ(balance(), c.after);
+        ASSERT_FALSE(heard.balances.empty());
+        EXPECT_EQ(heard.balances.front(), (std::pair<double, std::string>{c.after, "PURCHASE"}))
+            << "the pop-up's balance display always hears the purchase";
+        GameState::getInstance().isSpinning = false;
+    }
+}
+
 TEST_F(MainAccountingTest, PurchasesReplaceTheBalanceAndARestoredOneLeavesTheSessionStart) {
     start(1000);
     struct Case {
