@@ -71,6 +71,8 @@ TEST(GameSelectorEndToEndTest, AFreshInstallDownloadsTheFiveReelSampleFromItsTil
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
         home);
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+    // A fresh install greets the guest first.
+    collectWelcomeBonus(app, kStep);
     openSelector(app);
     const fs::path opened = freshArtefact("selector_opened.png");
     ASSERT_TRUE(app.settledScreenshot(opened, kTileArea, kStep));
@@ -126,6 +128,8 @@ TEST(GameSelectorEndToEndTest, ABrokenDefinitionShowsTheFailureAlertAndLeavesThe
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
         home);
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+    // A fresh install greets the guest first.
+    collectWelcomeBonus(app, kStep);
     openSelector(app);
     app.click(kTileX, kTileY);
     ASSERT_TRUE(

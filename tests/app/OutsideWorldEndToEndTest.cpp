@@ -64,6 +64,8 @@ TEST(OutsideWorldEndToEndTest, AGuestConnectsToTheSocialNetworkAndItsCoinsMoveOn
     ASSERT_NO_FATAL_FAILURE(run.start({"--social-login", kSocialId}));
     ASSERT_NO_FATAL_FAILURE(run.awaitDone(1));
     WindowedApp& app = *run.app;
+    // A fresh install greets the guest first.
+    ASSERT_NO_FATAL_FAILURE(collectWelcomeBonus(app, kStep));
 
     const fs::path gameShot = freshArtefact("connect_before_window.png");
     ASSERT_TRUE(app.settledScreenshot(gameShot, {0, 0, 1024, 768}, kStep));

@@ -296,6 +296,7 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
         home);
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+    collectWelcomeBonus(app, kStep);
     std::string shown = "lantern_sevens";
 
     for (const ForcedLeg& leg : legs) {

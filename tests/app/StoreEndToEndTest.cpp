@@ -51,6 +51,8 @@ TEST(StoreEndToEndTest, BuyCoinsOfferButtonAndAPurchaseDuringAutoSpinKeepTheBala
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
         home);
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
+    // A fresh install greets the guest first.
+    collectWelcomeBonus(app, kStep);
     ASSERT_TRUE(app.waitForLog("storeInitialized dispatched", kStep)) << app.log();
 
     const fs::path gameShot = freshArtefact("store_game_screen.png");
