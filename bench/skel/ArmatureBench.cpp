@@ -58,6 +58,8 @@ std::vector<uint8_t> makeBundle() {
     return pf::skel::BundleContainer::encode(header.dump(), {page.encodePng().value()});
 }
 
+constexpr int kWarmFrames = 120;
+
 struct Scene {
     pf::anim::FrameClock clock;
     std::shared_ptr<pf::skel::Factory> factory = pf::skel::Factory::create(clock);
@@ -75,6 +77,12 @@ struct Scene {
             a->animation().advanceTime(i * 0.013);  // not all in step
             world.add(a);
             armatures.push_back(std::move(a));
+        }
+        // Two loops of the animation before any timing: every case then starts from a scene whose
+        // caches, display lists and heap are settled, whatever ran before it in the process.
+        for (int frame = 0; frame < kWarmFrames; ++frame) {
+            world.advanceTime(1.0 / 60);
+            benchmark::DoNotOptimize(root->getBounds(root.get()));
         }
     }
 };
