@@ -2,11 +2,11 @@
 // lantern_sevens' generated files, with its reels, frame and top banner) under the screen hub (the
 // top bar with its level bar, and the message bar) on the offscreen stage,
 // the frame clock and the skeletal clock advanced, the stage walked, batched and drawn. A spin that
-// has ended is started again outside the timed part, so every timed frame is one of a game in
-// play. Over 600 frames the counters report our own CPU share (update plus traversal and batching,
-// apart from the GL calls) at the median and the 99th percentile, and the draw calls of a frame;
-// the display benchmark's frame of 2,000 sprites (DisplayBench.cpp, built into this executable)
-// runs in the same run as the anchor.
+// has ended is started again at the top of the next frame, and that start counts in the frame's
+// time as it does in the app's, so every frame is timed, the spin-start frames too. Over 600 frames the
+// counters report our own CPU share (update plus traversal and batching, apart from the GL calls) at the
+// median and the 99th percentile, and the draw calls of a frame; the display benchmark's frame of 2,000
+// sprites (DisplayBench.cpp, built into this executable) runs in the same run as the anchor.
 
 #include <benchmark/benchmark.h>
 
@@ -37,9 +37,9 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
-#include "theme/VelloranTheme.h"
 #include "tests/support/FolderLoadUtil.h"
 #include "tests/support/NullMain.h"
+#include "theme/VelloranTheme.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ void BM_FrameOfTheGameScreenWhileSpinning(benchmark::State& state) {
         return;
     }
     velloran::VelloranTheme::getInstance().init(*loaders);
-    velloran::InstanceManager::init(velloran::FileUtil::getInstance(), velloran::LoadUtil::getInstance(), nullptr,
-                                    velloran::VelloranTheme::instancePtr(), nullptr);
+    velloran::InstanceManager::init(velloran::FileUtil::getInstance(), velloran::LoadUtil::getInstance(),
+                                    nullptr, velloran::VelloranTheme::instancePtr(), nullptr);
     velloran::test::NullMain main(loaders);
 
     // Every file stored: the game loads inside its constructor, as the game loader sees it.
@@ -131,13 +131,11 @@ void BM_FrameOfTheGameScreenWhileSpinning(benchmark::State& state) {
     cpuMs.reserve(kFrames);
     int spins = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (!gameState.isSpinning) {
-            state.PauseTiming();
             ++spins;
             velloran::SlotSignals::spinButtonPressed.dispatch();
-            state.ResumeTiming();
         }
-        const auto start = std::chrono::steady_clock::now();
         advance(kFrame);
         const double updateMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

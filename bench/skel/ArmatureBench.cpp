@@ -34,9 +34,11 @@ std::vector<uint8_t> makeBundle() {
         Json bone = {{"name", name}, {"x", 4}, {"y", 2}};
         if (i > 0) bone["parent"] = "b" + std::to_string((i - 1) / 2);
         bones.push_back(bone);
-        slots.push_back({{"name", "s" + std::to_string(i)},
-                         {"bone", name},
-                         {"displays", {{{"type", "image"}, {"atlas", "a"}, {"region", "r"}, {"pivotX", 2}, {"pivotY", 2}}}}});
+        slots.push_back(
+            {{"name", "s" + std::to_string(i)},
+             {"bone", name},
+             {"displays",
+              {{{"type", "image"}, {"atlas", "a"}, {"region", "r"}, {"pivotX", 2}, {"pivotY", 2}}}}});
         timelines.push_back({{"bone", name},
                              {"frames",
                               {{{"time", 0}, {"rotation", 0}, {"ease", "easeInOut"}},
@@ -47,16 +49,21 @@ std::vector<uint8_t> makeBundle() {
         {"format", 1},
         {"pageScale", 1},
         {"pages", {{{"width", 8}, {"height", 8}}}},
-        {"atlases", {{{"name", "a"}, {"regions", {{{"name", "r"}, {"page", 0}, {"x", 0}, {"y", 0}, {"width", 4}, {"height", 4}}}}}}},
+        {"atlases",
+         {{{"name", "a"},
+           {"regions", {{{"name", "r"}, {"page", 0}, {"x", 0}, {"y", 0}, {"width", 4}, {"height", 4}}}}}}},
         {"skeletons",
          {{{"name", "bench"},
            {"armatures",
             {{{"name", "rig"},
               {"bones", bones},
               {"slots", slots},
-              {"animations", {{{"name", "loop"}, {"duration", 1.0}, {"playTimes", 0}, {"bones", timelines}}}}}}}}}}};
+              {"animations",
+               {{{"name", "loop"}, {"duration", 1.0}, {"playTimes", 0}, {"bones", timelines}}}}}}}}}}};
     return pf::skel::BundleContainer::encode(header.dump(), {page.encodePng().value()});
 }
+
+constexpr int kWarmFrames = 120;
 
 struct Scene {
     pf::anim::FrameClock clock;
@@ -75,6 +82,12 @@ struct Scene {
             a->animation().advanceTime(i * 0.013);  // not all in step
             world.add(a);
             armatures.push_back(std::move(a));
+        }
+        // Two loops of the animation before any timing: every case then starts from a scene whose
+        // caches, display lists and heap are settled, whatever ran before it in the process.
+        for (int frame = 0; frame < kWarmFrames; ++frame) {
+            world.advanceTime(1.0 / 60);
+            benchmark::DoNotOptimize(root->getBounds(root.get()));
         }
     }
 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/display/DisplayEvent.h"
 #include "platform/display/Painter.h"
+#include "platform/display/Sprite.h"
 
 namespace pf::display {
 
@@ -302,15 +304,48 @@ void DisplayObjectContainer::dispose() {
     DisplayObject::dispose();
 }
 
+namespace {
+
+// Whether a child is drawn at all; an invisible or fully transparent one takes its subtree with it.
+bool drawn(const DisplayObject& child, bool maskPass) {
+    if (!child.visible() || child.disposed() || child.isMask()) return false;
+    return maskPass || child.alpha() > 0;
+}
+
+}  // namespace
+
+DisplayObject* DisplayObjectContainer::passThrough(DisplayObject& child) {
+    // Only the plain container types: a subclass may draw more than its children.
+    if (typeid(child) != typeid(DisplayObjectContainer) && typeid(child) != typeid(Sprite)) return nullptr;
+    auto& box = static_cast<DisplayObjectContainer&>(child);
+    if (box.numChildren() != 1 || box.clipRect_ || box.filter() || box.mask() || box.alpha() != 1 ||
+        box.blendMode() != BlendMode::Auto || !(box.transformationMatrix() == Matrix{})) {
+        return nullptr;
+    }
+    for (std::size_t i = box.head_; i < box.store_.size(); ++i) {
+        if (box.store_[i]) return box.store_[i].get();
+    }
+    return nullptr;
+}
+
 void DisplayObjectContainer::render(Painter& painter) {
     if (clipRect_) painter.pushClip(*clipRect_);
     const bool maskPass = painter.inMaskPass();
     for (std::size_t i = head_; i < store_.size(); ++i) {
         if (!store_[i]) continue;
-        DisplayObject& child = *store_[i];
-        if (!child.visible() || child.disposed() || child.isMask()) continue;
-        if (!maskPass && child.alpha() <= 0) continue;
-        painter.drawChild(child);
+        DisplayObject* child = store_[i].get();
+        if (!drawn(*child, maskPass)) continue;
+        // A container that holds one child and changes nothing about it (no transform, alpha,
+        // blend, filter, mask or clip) is drawn as that child: the same state, one level less.
+        bool hidden = false;
+        while (DisplayObject* only = passThrough(*child)) {
+            if (!drawn(*only, maskPass)) {
+                hidden = true;  // the container would draw nothing
+                break;
+            }
+            child = only;
+        }
+        if (!hidden) painter.drawChild(*child);
     }
     if (clipRect_) painter.popClip();
 }

@@ -64,6 +64,8 @@ protected:
 
 private:
     void broadcastStage(DisplayObject& object, bool added);
+    // The one child of a plain container that adds nothing to how it is drawn, else null.
+    static DisplayObject* passThrough(DisplayObject& child);
     // The child's place in store_, or npos when it is not a child.
     std::size_t locate(const DisplayObject* child) const;
     // Closes the holes (one pass over the array); a no-op without holes.

@@ -78,9 +78,21 @@ void LogglyClient::networkChanged() {
 
 void LogglyClient::setMemorySource(MemorySource source) {
     memorySource_ = std::move(source);
+    memoryRead_ = false;
 }
 
-pf::json::Value LogglyClient::buildEvent(const std::string& action, const pf::json::Value& payload) const {
+uint64_t LogglyClient::memoryUsage() {
+    const int64_t now = pf::core::Clock::runtime().nowMs();
+    // A clock set back (a fresh manual clock) reads afresh rather than trusting an old figure.
+    if (!memoryRead_ || now - memoryReadAtMs_ >= kMemoryReuseMs || now < memoryReadAtMs_) {
+        memoryBytes_ = memorySource_ ? memorySource_() : processPrivateBytes();
+        memoryReadAtMs_ = now;
+        memoryRead_ = true;
+    }
+    return memoryBytes_;
+}
+
+pf::json::Value LogglyClient::buildEvent(const std::string& action, const pf::json::Value& payload) {
     pf::json::Value event = pf::json::Value::object();
     if (!payload.is_null()) {
         event["data"] = LogRedactor::redact(payload);
@@ -92,7 +104,7 @@ pf::json::Value LogglyClient::buildEvent(const std::string& action, const pf::js
     event["version"] = buildNumber();
     event["os"] = pf::runtime::Runtime::instance().capabilities().os;
     event["wifi"] = connectedToWifi_;
-    event["memUsage"] = formatMemUsage(memorySource_ ? memorySource_() : processPrivateBytes());
+    event["memUsage"] = formatMemUsage(memoryUsage());
     if (const std::optional<std::string> group = LoggedPlayer::group()) {
         event["group"] = *group;
     }

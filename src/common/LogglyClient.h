@@ -44,11 +44,15 @@ public:
     const std::string& tag() const { return tag_; }
     bool connectedToWifi() const { return connectedToWifi_; }
 
-    // The process's private memory in bytes; the default reads it from the system.
+    // The process's private memory in bytes; the default reads it from the system. The figure is
+    // read at most once a second of the runtime clock and reused in between, so an event's
+    // "memUsage" may be up to a second old (reading it costs a millisecond or more, several times a
+    // spin).
     void setMemorySource(MemorySource source);
+    static constexpr int64_t kMemoryReuseMs = 1000;
 
     // The event's JSON object (without sending it).
-    pf::json::Value buildEvent(const std::string& action, const pf::json::Value& payload) const;
+    pf::json::Value buildEvent(const std::string& action, const pf::json::Value& payload);
 
     // bytes / 1000000 as a plain decimal number without rounding, and " MB": "52.4288 MB".
     static std::string formatMemUsage(uint64_t bytes);
@@ -60,6 +64,11 @@ private:
     std::string tag_ = "PreMobile";
     bool connectedToWifi_ = false;
     MemorySource memorySource_;
+    // The last figure read and when (runtime clock), reused for kMemoryReuseMs.
+    uint64_t memoryBytes_ = 0;
+    int64_t memoryReadAtMs_ = 0;
+    bool memoryRead_ = false;
+    uint64_t memoryUsage();
     pf::core::ScopedConnection signalConnection_;
     pf::core::ScopedConnection networkConnection_;
     pf::core::LivenessGuard guard_;

@@ -199,6 +199,32 @@ TEST_F(LogglyClientTest, SecondConstructionFails) {
     }
 }
 
+TEST_F(LogglyClientTest, MemoryFigureIsReadAtMostOnceASecondAndReusedInBetween) {
+    int reads = 0;
+    client->setMemorySource([&] { return 1000000u * static_cast<uint64_t>(++reads); });
+    struct Step {
+        int64_t advanceMs;
+        const char* memUsage;
+        int reads;
+    };
+    const Step steps[] = {
+        {.advanceMs = 0, .memUsage = "1 MB", .reads = 1},    // the first event reads
+        {.advanceMs = 0, .memUsage = "1 MB", .reads = 1},    // the same moment reuses it
+        {.advanceMs = 999, .memUsage = "1 MB", .reads = 1},  // so does anything under a second old
+        {.advanceMs = 1, .memUsage = "2 MB", .reads = 2},    // a second old: read again
+        {.advanceMs = 500, .memUsage = "2 MB", .reads = 2},
+        {.advanceMs = 5000, .memUsage = "3 MB", .reads = 3},  // long quiet: one read, not one per second
+    };
+    for (const Step& step : steps) {
+        clock->advance(step.advanceMs);
+        EXPECT_EQ(client->buildEvent("spin", nullptr)["memUsage"], step.memUsage) << clock->nowMs();
+        EXPECT_EQ(reads, step.reads) << clock->nowMs();
+    }
+    // A new source is read at once.
+    client->setMemorySource([] { return uint64_t{7000000}; });
+    EXPECT_EQ(client->buildEvent("spin", nullptr)["memUsage"], "7 MB");
+}
+
 TEST(LogglyMemUsageTest, PlainDecimalMegabytesWithoutRounding) {
     const std::pair<uint64_t, const char*> cases[] = {
         {0, "0 MB"},

@@ -16,6 +16,9 @@ public:
     virtual void evaluateLine(ReelLine line, LineResult& result) = 0;
     // The result of a scatter-flagged rule counted along a pay line; {winFactor 0} from any other.
     virtual void evaluateScatter(ReelLine line, LineResult& result) = 0;
+    // True for a scatter-flagged rule: it pays only through evaluateScatter, any other rule only
+    // through evaluateLine.
+    virtual bool isScatter() const = 0;
     virtual double getWinFactor() const = 0;
     virtual int32_t getId() const = 0;
     // How many cells of a line the rule reads; a definition whose lines are shorter is refused.

@@ -57,6 +57,10 @@ void MultipleWildMultiplierPayLine::evaluateLine(ReelLine line, LineResult& resu
     if (!scatter && count > 2) {
         // Entry i looks at position i only; a line shorter than the rule simply cannot satisfy it.
         const auto n = std::min(static_cast<std::size_t>(count), line.size());
+        if (respinSymbol == -1 && !couldPay(line, n)) {
+            // Neither a win nor a respin: the reset result is the answer.
+            return;
+        }
         for (std::size_t i = 0; i < n; ++i) {
             const ReelCell& cell = *line[i];
             const int32_t mask = cell.mask();
@@ -108,6 +112,14 @@ void MultipleWildMultiplierPayLine::evaluateScatter(ReelLine line, LineResult& r
     }
     resetCounters();
     const int32_t entry = symbols.empty() ? 0 : symbols.front();
+    // A win takes exactly `count` cells; count them before recording anything, as most lines lose.
+    int32_t hits = 0;
+    for (ReelCell* cell : line) {
+        hits += (cell->mask() & (entry | wildSymbol)) != 0 ? 1 : 0;
+    }
+    if (hits < 1 || hits != count) {
+        return;
+    }
     int32_t taken = 0;
     double product = 1;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -123,6 +135,25 @@ void MultipleWildMultiplierPayLine::evaluateScatter(ReelLine line, LineResult& r
         }
     }
     finish(line, result, taken, 0, product, false);
+}
+
+bool MultipleWildMultiplierPayLine::couldPay(ReelLine line, std::size_t n) const {
+    // A win needs every entry met, by a match or a wild, and at least one match: the first cell
+    // that is neither settles it, which is where most lines end.
+    if (n < static_cast<std::size_t>(count)) {
+        return false;
+    }
+    const int32_t wild = multiplierValid ? wildSymbol : 0;
+    bool matched = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int32_t mask = line[i]->mask();
+        if ((symbols[i] & mask) != 0) {
+            matched = true;
+        } else if ((mask & wild) == 0) {
+            return false;
+        }
+    }
+    return matched;
 }
 
 void MultipleWildMultiplierPayLine::finish(ReelLine line, LineResult& result, int32_t matches, int32_t wilds,

@@ -27,6 +27,7 @@ public:
     using IPayLine::evaluateScatter;
     void evaluateLine(ReelLine line, LineResult& result) override;
     void evaluateScatter(ReelLine line, LineResult& result) override;
+    bool isScatter() const override { return scatter; }
     double getWinFactor() const override { return winFactor; }
     int32_t getId() const override { return id; }
     int32_t numSymbols() const override { return count; }
@@ -46,6 +47,8 @@ public:
 
 private:
     void resetCounters();
+    // Whether the position rule's first n cells can satisfy it (the cheap test before the full one).
+    bool couldPay(ReelLine line, std::size_t n) const;
     // The product of the multipliers of the cell's symbol.
     double multiplierFor(const ReelCell& cell) const;
     void finish(ReelLine line, LineResult& result, int32_t matches, int32_t wilds, double product,

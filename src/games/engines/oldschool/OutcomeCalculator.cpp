@@ -30,7 +30,15 @@ struct OutcomeCalculator::Tables {
           groups(c.weighStopsSymbols()),
           combos(c.weighStopsSymbolCombos()),
           comboWeights(c.weights()),
-          forbidden(c.forbiddenWeighSymbols()) {}
+          forbidden(c.forbiddenWeighSymbols()) {
+        // A scatter-flagged rule never pays in the line pass and any other never in the scatter
+        // pass along lines, so each pass tries only its own rules, in the table's order.
+        if (rules) {
+            for (const std::shared_ptr<IPayLine>& rule : *rules) {
+                (rule->isScatter() ? scatterRules : lineRules).push_back(rule);
+            }
+        }
+    }
 
     std::shared_ptr<const ISlotMachineConfig::Strips> strips;
     std::shared_ptr<const ISlotMachineConfig::IntLists> reelWeights;
@@ -43,6 +51,9 @@ struct OutcomeCalculator::Tables {
     std::shared_ptr<const ISlotMachineConfig::IntLists> combos;
     std::shared_ptr<const ISlotMachineConfig::Numbers> comboWeights;
     std::shared_ptr<const ISlotMachineConfig::Ints> forbidden;
+    // The five-reel passes' rules, split from `rules` keeping their order.
+    std::vector<std::shared_ptr<IPayLine>> lineRules;
+    std::vector<std::shared_ptr<IPayLine>> scatterRules;
 };
 
 pf::core::Result<std::unique_ptr<OutcomeCalculator>> OutcomeCalculator::create(
@@ -188,12 +199,11 @@ void OutcomeCalculator::calculateOutcome() {
     if (matrix_.get() != linked_) {
         link();
     }
+    // The scatter records are refilled before they are flagged again, so only the flags go back.
     winningPositions_.clear();
     payline_.reset();
     hasScatterPositions_ = false;
-    scatterWinningPositions_.clear();
     hasScatterOutcome_ = false;
-    scatterOutcome_.reset();
     winFactor_ = 0;
     if (reels_ == Reels::Three) {
         payCentreLine();
@@ -204,11 +214,12 @@ void OutcomeCalculator::calculateOutcome() {
 }
 
 void OutcomeCalculator::payCentreLine() {
-    outcome_.reset();
     const auto& rules = t_->rules;
-    if (!rules) {
+    if (!rules || rules->empty()) {
+        outcome_.reset();
         return;
     }
+    // Each rule resets the outcome before it writes it.
     // The first paying rule wins; the outcome is the result of the last rule tried.
     for (const std::shared_ptr<IPayLine>& rule : *rules) {
         rule->evaluateLine(centre_, outcome_);
@@ -222,40 +233,44 @@ void OutcomeCalculator::payCentreLine() {
 }
 
 void OutcomeCalculator::payPayLines() {
-    outcome_.reset();
+    // Only the pay and the jackpot of the five-reel outcome are ever written.
+    outcome_.winFactor = 0;
     outcome_.jackpot = false;
     WinningPaylineList& paying = *winningPayLines_;
     paying.clear();
-    const auto& rules = t_->rules;
-    if (rules) {
-        for (int pass = 0; pass < 2; ++pass) {
-            for (std::size_t k = 0; k < payLineCells_.size(); ++k) {
-                ReelLine cells = payLineCells_[k];
-                for (const std::shared_ptr<IPayLine>& rule : *rules) {
-                    if (pass == 0) {
-                        rule->evaluateLine(cells, scratch_);
-                    } else {
-                        rule->evaluateScatter(cells, scratch_);
+    const auto pass = [&](const std::vector<std::shared_ptr<IPayLine>>& rules, bool linePass) {
+        if (rules.empty()) {
+            return;
+        }
+        for (std::size_t k = 0; k < payLineCells_.size(); ++k) {
+            const ReelLine cells = payLineCells_[k];
+            // The first paying rule wins the line.
+            for (const std::shared_ptr<IPayLine>& rule : rules) {
+                if (linePass) {
+                    rule->evaluateLine(cells, scratch_);
+                } else {
+                    rule->evaluateScatter(cells, scratch_);
+                }
+                if (scratch_.winFactor > 0) {
+                    winFactor_ += scratch_.winFactor;
+                    outcome_.winFactor = winFactor_;
+                    WinningPayline& record = paying.append();
+                    record.paylineIndex = static_cast<int32_t>(k);
+                    record.payline = rule;
+                    record.winningPositions = scratch_.winningPositions;
+                    record.winFactor = scratch_.winFactor;
+                    record.paylinePositions = payLineRows_[k];
+                    // Only the line pass names the jackpot.
+                    if (linePass && !*outcome_.jackpot) {
+                        outcome_.jackpot = scratch_.jackpot.value_or(false);
                     }
-                    if (scratch_.winFactor > 0) {
-                        winFactor_ += scratch_.winFactor;
-                        outcome_.winFactor = winFactor_;
-                        WinningPayline& record = paying.append();
-                        record.paylineIndex = static_cast<int32_t>(k);
-                        record.payline = rule;
-                        record.winningPositions = scratch_.winningPositions;
-                        record.winFactor = scratch_.winFactor;
-                        record.paylinePositions = payLineRows_[k];
-                        // Only the line pass names the jackpot.
-                        if (pass == 0 && !*outcome_.jackpot) {
-                            outcome_.jackpot = scratch_.jackpot.value_or(false);
-                        }
-                        break;
-                    }
+                    break;
                 }
             }
         }
-    }
+    };
+    pass(t_->lineRules, true);
+    pass(t_->scatterRules, false);
     if (hub_) {
         hub_->setWinnningPayLines.dispatch(winningPayLines_);
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "games/common/paylines/WinningPayline.h"
 #include "games/common/reels/ReelMatrix.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
+#include "games/osmultistep/Config.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/SampleSlotConfig.h"
 
@@ -225,6 +227,159 @@ TEST(OutcomeLinePayTest, FiveReelsSumEveryPayLineAndNameTheJackpot) {
     EXPECT_EQ(unit->outcome().jackpot, false);
     EXPECT_EQ(announced, 2);
 }
+
+// The line pay as it was computed before the rules were split into their passes: every rule of
+// the table tried in both passes, on the unit's own matrix, followed by the scatter table.
+struct ReferencePay {
+    struct Record {
+        int32_t line;
+        const IPayLine* rule;
+        std::vector<int32_t> positions;
+        double winFactor;
+        bool operator==(const Record&) const = default;
+    };
+    std::vector<Record> records;
+    double linePay = 0;
+    double total = 0;
+    bool jackpot = false;
+    LineResult centre;
+    const IPayLine* centreRule = nullptr;
+};
+
+ReferencePay referencePay(const ISlotMachineConfig& config, ReelMatrix& matrix, Reels reels) {
+    ReferencePay pay;
+    const auto& rules = *config.payoutTable();
+    if (reels == Reels::Three) {
+        std::vector<ReelCell*> cells;
+        for (std::size_t k = 0; k < 3; ++k) {
+            cells.push_back(&matrix.cell(k, 2));
+        }
+        for (const auto& rule : rules) {
+            rule->evaluateLine(cells, pay.centre);
+            if (pay.centre.winFactor > 0) {
+                pay.linePay = pay.centre.winFactor;
+                pay.centreRule = rule.get();
+                break;
+            }
+        }
+    } else {
+        const auto& lines = *config.payLines();
+        LineResult result;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                std::vector<ReelCell*> cells;
+                for (std::size_t r = 0; r < 5; ++r) {
+                    cells.push_back(&matrix.cell(r, static_cast<std::size_t>(lines[k][r] + 1)));
+                }
+                for (const auto& rule : rules) {
+                    if (pass == 0) {
+                        rule->evaluateLine(cells, result);
+                    } else {
+                        rule->evaluateScatter(cells, result);
+                    }
+                    if (result.winFactor > 0) {
+                        pay.linePay += result.winFactor;
+                        pay.records.push_back(
+                            {static_cast<int32_t>(k), rule.get(), result.winningPositions, result.winFactor});
+                        if (pass == 0 && !pay.jackpot) {
+                            pay.jackpot = result.jackpot.value_or(false);
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    pay.total = pay.linePay;
+    if (const auto& scatters = config.scatterTable()) {
+        ScatterResult hit;
+        for (const auto& scatter : *scatters) {
+            scatter->evaluate(matrix.getMatrix(), hit);
+            if (!hit.hit) {
+                continue;
+            }
+            if (config.combineLineAndScatterWins()) {
+                pay.total += hit.winFactor;
+            } else if (pay.linePay < hit.winFactor) {
+                pay.total = hit.winFactor;
+                pay.records.clear();
+                pay.centreRule = nullptr;
+            }
+            break;
+        }
+    }
+    return pay;
+}
+
+// The five-reel sample with its scatter-flagged rule first, a jackpot rule after a plain one, and
+// line and scatter pay combined: the passes must keep the table's order within each.
+std::shared_ptr<SampleSlotConfig> scatterFirstSample() {
+    auto c = test::fiveReelSample();
+    const int32_t wild = maskOf(WILD);
+    *c->record().payoutTable = {
+        rule({maskOf(STAR), maskOf(STAR), maskOf(STAR)}, 3, wild, nullptr, false, true),
+        rule({maskOf(BAR) | maskOf(CHERRY), maskOf(BAR) | maskOf(CHERRY), maskOf(BAR) | maskOf(CHERRY)}, 2,
+             wild),
+        rule({maskOf(SEVEN), maskOf(SEVEN), maskOf(SEVEN)}, 20, wild, nullptr, true),
+        rule({maskOf(WILD), maskOf(WILD)}, 1, 0, nullptr, true),
+        rule({maskOf(SEVEN), maskOf(SEVEN)}, 4, 0, nullptr, false, true)};
+    c->record().combineLineAndScatterWins = true;
+    return c;
+}
+
+struct SplitCase {
+    std::string name;
+    std::function<std::shared_ptr<const ISlotMachineConfig>()> config;
+    Reels reels;
+    friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class OutcomeSplitPassTest : public ::velloran::test::ProcessStateTest,
+                             public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(OutcomeSplitPassTest, EverySpinPaysAsWhenEveryRuleWasTriedInBothPasses) {
+    const SplitCase& c = GetParam();
+    const auto config = c.config();
+    pf::core::Random seeded(20261228);
+    auto made = OutcomeCalculator::create(config, c.reels, &seeded);
+    ASSERT_TRUE(made.ok()) << made.error();
+    OutcomeCalculator& unit = **made;
+    int paying = 0;
+    for (int spin = 0; spin < 3000; ++spin) {
+        unit.drawStops();
+        unit.calculateOutcome();
+        const ReferencePay want = referencePay(*config, *unit.reelMatrix(), c.reels);
+        SCOPED_TRACE("spin " + std::to_string(spin));
+        ASSERT_EQ(unit.winFactor(), want.total);
+        paying += want.total > 0 ? 1 : 0;
+        if (c.reels == Reels::Three) {
+            ASSERT_EQ(unit.payline().get(), want.centreRule);
+            ASSERT_EQ(unit.outcome().winFactor, want.centre.winFactor);
+            ASSERT_EQ(unit.outcome().winningPositions, want.centre.winningPositions);
+            ASSERT_EQ(unit.outcome().respin, want.centre.respin);
+            ASSERT_EQ(unit.outcome().jackpot, want.centre.jackpot);
+            continue;
+        }
+        std::vector<ReferencePay::Record> got;
+        for (const WinningPayline& record : *unit.winningPayLines()) {
+            got.push_back(
+                {record.paylineIndex, record.payline.get(), record.winningPositions, record.winFactor});
+        }
+        ASSERT_EQ(got, want.records);
+        ASSERT_EQ(unit.outcome().winFactor, want.linePay);
+        ASSERT_EQ(unit.outcome().jackpot, want.jackpot);
+    }
+    EXPECT_GT(paying, 100);  // the table means something only if spins pay
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcome, OutcomeSplitPassTest,
+    ::testing::Values(SplitCase{"three_reel_sample", [] { return test::threeReelSample(); }, Reels::Three},
+                      SplitCase{"five_reel_sample", [] { return test::fiveReelSample(); }, Reels::Five},
+                      SplitCase{"scatter_rule_first", [] { return scatterFirstSample(); }, Reels::Five},
+                      SplitCase{"old_school_multi_step",
+                                [] { return std::make_shared<osmultistep::Config>(); }, Reels::Three}),
+    [](const auto& p) { return p.param.name; });
 
 // Three reels whose strips hold one CHERRY, one BAR and one SEVEN each at distinct positions; no rule
 // pays unless the test adds one. Groups: [CHERRY], [BAR], [SEVEN]; combination c names group c.
