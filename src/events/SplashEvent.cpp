@@ -27,8 +27,15 @@ SplashEvent::SplashEvent(std::shared_ptr<PlayerEvent> event)
     okButton_->setSize(BUTTON_WIDTH * fixedScale, BUTTON_HEIGHT * fixedScale);
     okTriggered_ = okButton_->onTriggered.add(guard().whileAlive([this] { closeBy("OK"); }));
     addChild(okButton_);
-    // The picture is the whole look: show() waits for it.
-    if (event_) setBackgroundFromEvent(*event_, "splash_v2");
+}
+
+void SplashEvent::show() {
+    // The picture is the whole look: the first show asks for it and waits; its arrival shows.
+    if (!pictureAsked_ && event_) {
+        pictureAsked_ = true;
+        setBackgroundFromEvent(*event_, "splash_v2");
+    }
+    DialogBase::show();
 }
 
 void SplashEvent::closeDialog() {

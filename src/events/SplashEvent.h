@@ -27,6 +27,8 @@ public:
 
     explicit SplashEvent(std::shared_ptr<PlayerEvent> event);
 
+    void show() override;
+
     const std::shared_ptr<ThemedButton>& okButton() const { return okButton_; }
 
 protected:
@@ -36,6 +38,7 @@ private:
     std::shared_ptr<PlayerEvent> event_;
     std::shared_ptr<ThemedButton> okButton_;
     pf::core::ScopedConnection okTriggered_;
+    bool pictureAsked_ = false;
     bool closed_ = false;
 };
 
