@@ -928,14 +928,30 @@ TEST_F(MainAccountingTest, PurchasesNeverMoveTheBalanceBackNorOverwriteSpinsInFl
     };
     // Answers: the coins bought are balance - prevBalance = 3000.
     const std::vector<Case> cases = {
-        {.name = "idle: the server's balance", .spinning = false, .heldBehindNewer = false,
-         .lastSetTheBalance = true, .before = 1000, .after = 9000},
-        {.name = "spinning: the coins added", .spinning = true, .heldBehindNewer = false,
-         .lastSetTheBalance = true, .before = 700, .after = 3700},
-        {.name = "older after a set balance: kept", .spinning = false, .heldBehindNewer = true,
-         .lastSetTheBalance = true, .before = 12000, .after = 12000},
-        {.name = "older after added coins: its coins too", .spinning = false, .heldBehindNewer = true,
-         .lastSetTheBalance = false, .before = 12000, .after = 15000},
+        {.name = "idle: the server's balance",
+         .spinning = false,
+         .heldBehindNewer = false,
+         .lastSetTheBalance = true,
+         .before = 1000,
+         .after = 9000},
+        {.name = "spinning: the coins added",
+         .spinning = true,
+         .heldBehindNewer = false,
+         .lastSetTheBalance = true,
+         .before = 700,
+         .after = 3700},
+        {.name = "older after a set balance: kept",
+         .spinning = false,
+         .heldBehindNewer = true,
+         .lastSetTheBalance = true,
+         .before = 12000,
+         .after = 12000},
+        {.name = "older after added coins: its coins too",
+         .spinning = false,
+         .heldBehindNewer = true,
+         .lastSetTheBalance = false,
+         .before = 12000,
+         .after = 15000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
