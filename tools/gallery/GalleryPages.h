@@ -86,4 +86,7 @@ std::vector<GalleryPage> selectorPages();
 // (CelebrationPages.cpp).
 std::vector<GalleryPage> celebrationPages();
 
+// The pages of the promotion events (EventPages.cpp).
+std::vector<GalleryPage> eventPages();
+
 }  // namespace velloran::gallery
