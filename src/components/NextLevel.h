@@ -82,8 +82,6 @@ private:
     void onLevelUp();
     void levelUpEnd();
     void onUpdateLevelBoost();
-    // The boost's colour and countdown, or the plain colour without a countdown.
-    void applyLevelBoost();
     void onTick();
     void dropTicker();
     void setLevelText();

@@ -28,14 +28,14 @@
 #include "components/MainClickArea.h"
 #include "components/bigwin/BigWinWidget.h"
 #include "components/bottombar/BottomBar.h"
-#include "components/dialogs/DialogOpeners.h"
-#include "components/dialogs/RatingController.h"
-#include "components/dialogs/RatingDialog.h"
+#include "components/gameselector/GameSelector.h"
+#include "components/gameselector/LoadGameDialog.h"
 #include "components/facebook/ConnectWithFacebookDialog.h"
 #include "components/facebook/FacebookRewardDialog.h"
 #include "components/facebook/LoginWithFacebookDialog.h"
-#include "components/gameselector/GameSelector.h"
-#include "components/gameselector/LoadGameDialog.h"
+#include "components/dialogs/DialogOpeners.h"
+#include "components/dialogs/RatingController.h"
+#include "components/dialogs/RatingDialog.h"
 #include "components/loadscreen/Loader.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "components/ui/UI.h"
@@ -44,8 +44,6 @@
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
-#include "events/EventFactory.h"
-#include "events/EventHandler.h"
 #include "games/BuiltInGames.h"
 #include "level/LevelController.h"
 #include "main/GameDownloads.h"
@@ -129,9 +127,6 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
     errorHandler_->setEnvironmentSource([] { return GameConfig::getInstance().environment.value_or(""); });
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), errorHandler_,
                           VelloranTheme::instancePtr(), VersionConfig::getInstance());
-
-    // The promotion handler hears every state block, from the first server answer on.
-    EventHandler::getInstance();
 
     environmentConfigRequest_ =
         std::make_shared<EnvironmentConfigRequest>(DeploymentSettings::current().environmentServerUrl());
@@ -315,8 +310,6 @@ void Main::initUI() {
         dialog->setSpecialOffer(offer);
         dialog->show();
     };
-    EventHandler::getInstance().init(bundleLoaders);
-    eventFactory_ = std::make_unique<EventFactory>(bundleLoaders);
     GameLoader* loader = gameLoader_.get();
     // Every spin report carries the loader's count of games shown.
     setGameSequenceSource([loader] { return loader->getGameSequenceId(); });

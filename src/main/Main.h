@@ -27,7 +27,6 @@ class EnvironmentConfig;
 class EnvironmentConfigRequest;
 class EventTracker;
 class ErrorHandler;
-class EventFactory;
 class FreeSpinRequest;
 class GameDownloads;
 class GameLoader;
@@ -215,7 +214,6 @@ private:
     std::shared_ptr<Loader> loader_;
     std::unique_ptr<GameDownloads> gameDownloads_;
     std::unique_ptr<GameLoader> gameLoader_;
-    std::unique_ptr<EventFactory> eventFactory_;  // made by initUI
     std::shared_ptr<MainClickArea> clickArea_;
     std::shared_ptr<GaffControls> gaffControls_;
     std::shared_ptr<BigWinWidget> bigWinWidget_;

@@ -28,7 +28,6 @@
 #include "config/DeploymentSettings.h"
 #include "error/AlertPresenter.h"
 #include "error/ErrorHandler.h"
-#include "events/EventHandler.h"
 #include "events/IEventHandler.h"
 #include "events/IEventImageLoader.h"
 #include "games/common/GameState.h"
@@ -47,7 +46,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/ext/ExtensionContext.h"
-#include "platform/ext/InAppPurchase.h"
 #include "platform/ext/NetworkState.h"
 #include "platform/ext/SocialNetwork.h"
 #include "platform/io/Storage.h"
@@ -61,6 +59,7 @@
 #include "preferences/UserPreferences.h"
 #include "store/CoinController.h"
 #include "store/purchase/PurchaseSignals.h"
+#include "platform/ext/InAppPurchase.h"
 #include "theme/VelloranTheme.h"
 #include "tournaments/TournamentWinAnimation.h"
 #include "tracking/EventTracker.h"
@@ -76,7 +75,6 @@ void resetAll() {
     SessionNetworkRequest::setKeySource(nullptr);
 
     // The seams and controllers that hold app objects.
-    EventHandler::resetForTests();
     IEventHandler::install(nullptr);
     IBonusController::install(nullptr);
     TournamentWinAnimation::install(nullptr);

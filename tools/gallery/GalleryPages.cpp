@@ -460,7 +460,6 @@ const std::vector<GalleryPage>& galleryPages() {
         for (GalleryPage& page : selectorPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : celebrationPages()) joined.push_back(std::move(page));
         for (GalleryPage& page : storePages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : eventPages()) joined.push_back(std::move(page));
         return joined;
     }();
     return all;

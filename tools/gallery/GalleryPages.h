@@ -86,7 +86,4 @@ std::vector<GalleryPage> selectorPages();
 // (CelebrationPages.cpp).
 std::vector<GalleryPage> celebrationPages();
 
-// The pages of the promotion events (EventPages.cpp).
-std::vector<GalleryPage> eventPages();
-
 }  // namespace velloran::gallery
