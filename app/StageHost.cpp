@@ -30,7 +30,8 @@ StageHost::~StageHost() {
 }
 
 std::filesystem::path StageHost::resourcesDirectory() {
-    if (const char* fromEnvironment = std::getenv("VELLORAN_RESOURCES"); fromEnvironment && *fromEnvironment) {
+    if (const char* fromEnvironment = std::getenv("VELLORAN_RESOURCES");
+        fromEnvironment && *fromEnvironment) {
         return fromEnvironment;
     }
     std::error_code error;

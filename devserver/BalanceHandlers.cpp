@@ -24,7 +24,9 @@ using Json = nlohmann::json;
 // What a refused call is answered: not "OK", with the reason and the balance as it stands, so
 // that a client that reads the balance from the answer keeps the right one.
 Json refused(const std::string& reason, int64_t balance) {
-    return {{"result", "ERROR"}, {"error", reason}, {"xfeed", maskedText(static_cast<double>(balance))},
+    return {{"result", "ERROR"},
+            {"error", reason},
+            {"xfeed", maskedText(static_cast<double>(balance))},
             {"xbal", maskedText(static_cast<double>(balance))}};
 }
 
@@ -52,7 +54,8 @@ pf::core::Status addToBalance(Database& database, const std::string& playerId, i
         return pf::core::Status::failure("the balance would pass " +
                                          std::to_string(ProtectedNumber::MAX_VALUE));
     }
-    return database.exec("UPDATE player_records SET balance = balance + ? WHERE player_id = ?", {amount, playerId});
+    return database.exec("UPDATE player_records SET balance = balance + ? WHERE player_id = ?",
+                         {amount, playerId});
 }
 
 // One spin report of a batch, read and checked.
@@ -105,7 +108,8 @@ Json applySpinReports(const SessionCall& call, Server& server, GameServerState& 
         return {{"result", "ERROR"}, {"error", "no record"}};
     }
     const Json& content = call.content;
-    const Json reportsField = content.contains("data") && content["data"].is_array() ? content["data"] : Json::array({content});
+    const Json reportsField =
+        content.contains("data") && content["data"].is_array() ? content["data"] : Json::array({content});
     std::vector<Report> reports;
     std::string reason;
     for (const Json& fields : reportsField) {
@@ -132,22 +136,25 @@ Json applySpinReports(const SessionCall& call, Server& server, GameServerState& 
                 continue;
             }
             if (!report.rewardId.empty()) {
-                auto grant = database.query("SELECT spins_left FROM gifts WHERE id = ? AND player_id = ? AND "
-                                            "type = 'FREESPINS' AND status = 'CLAIMED'",
-                                            {report.rewardId, call.playerId});
+                auto grant = database.query(
+                    "SELECT spins_left FROM gifts WHERE id = ? AND player_id = ? AND "
+                    "type = 'FREESPINS' AND status = 'CLAIMED'",
+                    {report.rewardId, call.playerId});
                 if (!grant || grant->empty() || grant->front()["spins_left"].get<int64_t>() <= 0) {
                     refusal = "no free spins owed for " + report.rewardId;
                     return pf::core::Status::failure(refusal);
                 }
-                if (auto used = database.exec("UPDATE gifts SET spins_left = spins_left - 1 WHERE id = ?", {report.rewardId});
+                if (auto used = database.exec("UPDATE gifts SET spins_left = spins_left - 1 WHERE id = ?",
+                                              {report.rewardId});
                     !used) {
                     return used;
                 }
             }
-            if (auto stored = database.exec("INSERT INTO applied_reports (player_id, report_key, path, game, gseq, "
-                                            "wager, win, applied_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                            {call.playerId, report.key, call.path, report.game, report.gseq,
-                                             report.wager, report.win, serverNowMs()});
+            if (auto stored =
+                    database.exec("INSERT INTO applied_reports (player_id, report_key, path, game, gseq, "
+                                  "wager, win, applied_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                  {call.playerId, report.key, call.path, report.game, report.gseq,
+                                   report.wager, report.win, serverNowMs()});
                 !stored) {
                 return stored;
             }
@@ -173,7 +180,8 @@ Json applySpinReports(const SessionCall& call, Server& server, GameServerState& 
 // The reply of a session call, with the player's state block.
 using Body = std::function<Json(const SessionCall&, Server&, GameServerState&, const PlayerSession&)>;
 
-void addBalanceCall(Server& server, const std::shared_ptr<GameServerState>& state, const std::string& path, Body body) {
+void addBalanceCall(Server& server, const std::shared_ptr<GameServerState>& state, const std::string& path,
+                    Body body) {
     addSessionCall(server, path, [state, body = std::move(body)](const SessionCall& call, Server& owner) {
         Database& database = owner.database();
         const std::optional<PlayerSession> session = PlayerStore(database).find(call.playerId);
@@ -186,15 +194,17 @@ void addBalanceCall(Server& server, const std::shared_ptr<GameServerState>& stat
 
 // A one-off payout whose key is its check value: applied once, answered alike when repeated.
 bool alreadyApplied(Database& database, const std::string& playerId, const std::string& key) {
-    auto seen = database.query("SELECT 1 FROM applied_reports WHERE player_id = ? AND report_key = ?", {playerId, key});
+    auto seen = database.query("SELECT 1 FROM applied_reports WHERE player_id = ? AND report_key = ?",
+                               {playerId, key});
     return seen && !seen->empty();
 }
 
 pf::core::Status recordPayout(Database& database, const std::string& playerId, const std::string& key,
                               const std::string& path, int64_t amount) {
-    if (auto stored = database.exec("INSERT INTO applied_reports (player_id, report_key, path, wager, win, applied_ms) "
-                                    "VALUES (?, ?, ?, 0, ?, ?)",
-                                    {playerId, key, path, amount, serverNowMs()});
+    if (auto stored =
+            database.exec("INSERT INTO applied_reports (player_id, report_key, path, wager, win, applied_ms) "
+                          "VALUES (?, ?, ?, 0, ?, ?)",
+                          {playerId, key, path, amount, serverNowMs()});
         !stored) {
         return stored;
     }

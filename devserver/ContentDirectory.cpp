@@ -94,29 +94,30 @@ void addContentRoutes(Server& server) {
     if (!server.options().contentDir.empty()) {
         content = std::make_shared<ContentDirectory>(server.options().contentDir);
     }
-    server.addHandler(Method::Get, "/content/(.*)", [content](const httplib::Request& request,
-                                                             httplib::Response& response) {
-        const std::string relative = request.matches[1];
-        const ContentFile found = content ? content->find(relative) : ContentFile{};
-        if (found.lookup == ContentLookup::Refused) {
-            sendJson(response, {{"error", found.reason}}, 403);
-            return;
-        }
-        std::ifstream in(found.path, std::ios::binary);
-        if (found.lookup == ContentLookup::Missing || !in) {
-            sendJson(response, {{"error", "not found"}}, 404);
-            return;
-        }
-        // Read in one go: large files (tests of size limits) are served without delay.
-        std::error_code sizeError;
-        const auto size = std::filesystem::file_size(found.path, sizeError);
-        std::string bytes(sizeError ? 0 : size, '\0');
-        if (sizeError || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-            sendJson(response, {{"error", "not readable"}}, 500);
-            return;
-        }
-        response.set_content(std::move(bytes), ContentDirectory::contentType(found.path));
-    });
+    server.addHandler(
+        Method::Get, "/content/(.*)",
+        [content](const httplib::Request& request, httplib::Response& response) {
+            const std::string relative = request.matches[1];
+            const ContentFile found = content ? content->find(relative) : ContentFile{};
+            if (found.lookup == ContentLookup::Refused) {
+                sendJson(response, {{"error", found.reason}}, 403);
+                return;
+            }
+            std::ifstream in(found.path, std::ios::binary);
+            if (found.lookup == ContentLookup::Missing || !in) {
+                sendJson(response, {{"error", "not found"}}, 404);
+                return;
+            }
+            // Read in one go: large files (tests of size limits) are served without delay.
+            std::error_code sizeError;
+            const auto size = std::filesystem::file_size(found.path, sizeError);
+            std::string bytes(sizeError ? 0 : size, '\0');
+            if (sizeError || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+                sendJson(response, {{"error", "not readable"}}, 500);
+                return;
+            }
+            response.set_content(std::move(bytes), ContentDirectory::contentType(found.path));
+        });
 }
 
 }  // namespace velloran::devserver

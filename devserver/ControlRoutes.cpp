@@ -62,7 +62,8 @@ nlohmann::json echo(const httplib::Request& request) {
             headers[key] = value;
         }
     }
-    const bool isForm = request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
+    const bool isForm =
+        request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
     return {{"method", request.method},
             {"path", request.path},
             {"target", request.target},
@@ -139,42 +140,47 @@ void addControlRoutes(Server& server) {
     }
     server.addHandler(Method::Get, "/_control/bytes", patternBytes);
 
-    server.addHandler(Method::Post, "/_control/rules", [&server](const httplib::Request& request,
-                                                                 httplib::Response& response) {
-        const auto definition = pf::json::parseOrDiscarded(request.body);
-        if (definition.is_discarded()) {
-            sendJson(response, {{"error", "the rule is not JSON"}}, 400);
-            return;
-        }
-        auto rule = FaultRule::fromJson(definition);
-        if (!rule) {
-            sendJson(response, {{"error", rule.error()}}, 400);
-            return;
-        }
-        sendJson(response, {{"id", server.faults().add(std::move(*rule))}});
-    });
-    server.addHandler(Method::Get, "/_control/rules", [&server](const httplib::Request&, httplib::Response& response) {
-        nlohmann::json rules = nlohmann::json::array();
-        for (const auto& rule : server.faults().list()) {
-            rules.push_back(rule.toJson());
-        }
-        sendJson(response, {{"rules", rules}});
-    });
-    server.addHandler(Method::Post, "/_control/clear", [&server](const httplib::Request&, httplib::Response& response) {
-        sendJson(response, {{"cleared", server.faults().clear()}});
-    });
-    server.addHandler(Method::Post, "/_control/reset", [&server](const httplib::Request&, httplib::Response& response) {
-        server.reset();
-        sendJson(response, nlohmann::json::object());
-    });
-    server.addHandler(Method::Get, "/_control/status", [&server](const httplib::Request&, httplib::Response& response) {
-        auto rows = server.database().query("SELECT value FROM server_info WHERE key = 'starts'");
-        const int64_t starts = rows.ok() && !rows->empty() ? std::stoll(rows->front()["value"].get<std::string>()) : 0;
-        sendJson(response, {{"schemaVersion", server.database().schemaVersion()},
-                            {"starts", starts},
-                            {"rules", server.faults().list().size()},
-                            {"bodyBytesInFlight", server.bodies().inUse()}});
-    });
+    server.addHandler(Method::Post, "/_control/rules",
+                      [&server](const httplib::Request& request, httplib::Response& response) {
+                          const auto definition = pf::json::parseOrDiscarded(request.body);
+                          if (definition.is_discarded()) {
+                              sendJson(response, {{"error", "the rule is not JSON"}}, 400);
+                              return;
+                          }
+                          auto rule = FaultRule::fromJson(definition);
+                          if (!rule) {
+                              sendJson(response, {{"error", rule.error()}}, 400);
+                              return;
+                          }
+                          sendJson(response, {{"id", server.faults().add(std::move(*rule))}});
+                      });
+    server.addHandler(Method::Get, "/_control/rules",
+                      [&server](const httplib::Request&, httplib::Response& response) {
+                          nlohmann::json rules = nlohmann::json::array();
+                          for (const auto& rule : server.faults().list()) {
+                              rules.push_back(rule.toJson());
+                          }
+                          sendJson(response, {{"rules", rules}});
+                      });
+    server.addHandler(Method::Post, "/_control/clear",
+                      [&server](const httplib::Request&, httplib::Response& response) {
+                          sendJson(response, {{"cleared", server.faults().clear()}});
+                      });
+    server.addHandler(Method::Post, "/_control/reset",
+                      [&server](const httplib::Request&, httplib::Response& response) {
+                          server.reset();
+                          sendJson(response, nlohmann::json::object());
+                      });
+    server.addHandler(
+        Method::Get, "/_control/status", [&server](const httplib::Request&, httplib::Response& response) {
+            auto rows = server.database().query("SELECT value FROM server_info WHERE key = 'starts'");
+            const int64_t starts =
+                rows.ok() && !rows->empty() ? std::stoll(rows->front()["value"].get<std::string>()) : 0;
+            sendJson(response, {{"schemaVersion", server.database().schemaVersion()},
+                                {"starts", starts},
+                                {"rules", server.faults().list().size()},
+                                {"bodyBytesInFlight", server.bodies().inUse()}});
+        });
 }
 
 }  // namespace velloran::devserver

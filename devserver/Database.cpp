@@ -53,9 +53,8 @@ Database::~Database() {
 Status Database::open(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     const std::string name = file.empty() ? std::string(":memory:") : file.string();
-    const int rc = sqlite3_open_v2(name.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);

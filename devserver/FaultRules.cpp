@@ -18,7 +18,8 @@ const char* actionName(FaultAction action) {
 }
 
 std::optional<FaultAction> actionFromName(const std::string& name) {
-    for (const auto action : {FaultAction::Delay, FaultAction::Fail, FaultAction::Drop, FaultAction::Respond}) {
+    for (const auto action :
+         {FaultAction::Delay, FaultAction::Fail, FaultAction::Drop, FaultAction::Respond}) {
         if (name == actionName(action)) {
             return action;
         }
@@ -36,9 +37,9 @@ bool FaultRule::matches(const std::string& requestPath) const {
 }
 
 nlohmann::json FaultRule::toJson() const {
-    nlohmann::json out = {{"id", id},         {"path", path},      {"action", actionName(action)},
-                          {"delayMs", delayMs}, {"status", status}, {"body", body},
-                          {"contentType", contentType}};
+    nlohmann::json out = {
+        {"id", id},         {"path", path}, {"action", actionName(action)}, {"delayMs", delayMs},
+        {"status", status}, {"body", body}, {"contentType", contentType}};
     out["remaining"] = remaining ? nlohmann::json(*remaining) : nlohmann::json(nullptr);
     return out;
 }

@@ -25,7 +25,8 @@ nlohmann::json defaultProducts() {
     };
     nlohmann::json products = nlohmann::json::array();
     for (const auto& [name, coins] : packages) {
-        products.push_back({{"productId", std::string("com.velloran.velloranmobile.") + name}, {"value", coins}});
+        products.push_back(
+            {{"productId", std::string("com.velloran.velloranmobile.") + name}, {"value", coins}});
     }
     return products;
 }
@@ -111,7 +112,8 @@ nlohmann::json GameServerState::scriptedStateBlock() {
 }
 
 int64_t serverNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -124,7 +126,8 @@ nlohmann::json stateBlockFor(GameServerState& state, Database& database, const s
         return block;
     }
     if (auto bonuses = database.query(
-            "SELECT level, amount FROM level_bonuses WHERE player_id = ? AND collected = 0 ORDER BY level", {playerId});
+            "SELECT level, amount FROM level_bonuses WHERE player_id = ? AND collected = 0 ORDER BY level",
+            {playerId});
         bonuses && !bonuses->empty()) {
         block["levelUpBonus"] = *bonuses;
     }
@@ -135,7 +138,8 @@ nlohmann::json stateBlockFor(GameServerState& state, Database& database, const s
         nlohmann::json rewards = nlohmann::json::array();
         for (nlohmann::json gift : *gifts) {
             gift["status"] = "SUCCESS";
-            gift["game"] = gift["game"].is_string() ? nlohmann::json::array({gift["game"]}) : nlohmann::json::array();
+            gift["game"] =
+                gift["game"].is_string() ? nlohmann::json::array({gift["game"]}) : nlohmann::json::array();
             rewards.push_back(std::move(gift));
         }
         block["rewards"] = std::move(rewards);
@@ -152,14 +156,16 @@ nlohmann::json withStateBlock(nlohmann::json reply, GameServerState& state, Data
     return reply;
 }
 
-pf::core::Result<nlohmann::json> ensureRecord(GameServerState& state, Database& database, const std::string& playerId) {
+pf::core::Result<nlohmann::json> ensureRecord(GameServerState& state, Database& database,
+                                              const std::string& playerId) {
     int64_t balance = 0;
     {
         std::lock_guard lock(state.mutex);
         balance = state.startingBalance;
     }
-    if (auto made = database.exec("INSERT OR IGNORE INTO player_records (player_id, balance, created_ms) VALUES (?, ?, ?)",
-                                  {playerId, balance, serverNowMs()});
+    if (auto made = database.exec(
+            "INSERT OR IGNORE INTO player_records (player_id, balance, created_ms) VALUES (?, ?, ?)",
+            {playerId, balance, serverNowMs()});
         !made) {
         return pf::core::Result<nlohmann::json>::failure(made.error());
     }

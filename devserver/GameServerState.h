@@ -59,7 +59,8 @@ nlohmann::json withStateBlock(nlohmann::json reply, GameServerState& state, Data
 
 // The player record's row (player_records joined with nothing), made with the starting balance
 // when the player has none yet. Holds the database's lock only for its own statements.
-pf::core::Result<nlohmann::json> ensureRecord(GameServerState& state, Database& database, const std::string& playerId);
+pf::core::Result<nlohmann::json> ensureRecord(GameServerState& state, Database& database,
+                                              const std::string& playerId);
 
 // The value of a masked-number text; none when it is not one or it is out of range.
 std::optional<double> maskedValue(const nlohmann::json& field);

@@ -141,27 +141,30 @@ Server::Server(ServerOptions options)
     // Idle keep-alive connections hold a worker until they time out, and a stop waits for every
     // worker: keep the wait short so that the server stops promptly while clients are connected.
     http_->set_keep_alive_timeout(1);
-    http_->set_pre_routing_handler(
-        [this](const httplib::Request& request, httplib::Response& response) { return applyFaults(request, response); });
-    http_->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
-                                    std::exception_ptr error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        std::fprintf(stderr, "velloran-devserver: handler of %s %s failed: %s\n", request.method.c_str(),
-                     request.path.c_str(), what.c_str());
-        sendJson(response, {{"error", what}}, 500);
+    http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        return applyFaults(request, response);
     });
+    http_->set_exception_handler(
+        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
+            std::string what = "unknown exception";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            std::fprintf(stderr, "velloran-devserver: handler of %s %s failed: %s\n", request.method.c_str(),
+                         request.path.c_str(), what.c_str());
+            sendJson(response, {{"error", what}}, 500);
+        });
     addContentRoutes(*this);
     addLogCollectorRoutes(*this);
     addControlRoutes(*this);
 }
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+}
 
 void Server::addHandler(Method method, const std::string& pattern, Handler handler,
                         std::size_t maxBodyBytes) {
@@ -208,9 +211,8 @@ pf::core::Status Server::start() {
     if (auto migrated = database_.migrate(schemaMigrations()); !migrated) {
         return migrated;
     }
-    if (auto counted = database_.exec(
-            "INSERT INTO server_info (key, value) VALUES ('starts', '1') "
-            "ON CONFLICT(key) DO UPDATE SET value = CAST(value AS INTEGER) + 1");
+    if (auto counted = database_.exec("INSERT INTO server_info (key, value) VALUES ('starts', '1') "
+                                      "ON CONFLICT(key) DO UPDATE SET value = CAST(value AS INTEGER) + 1");
         !counted) {
         return counted;
     }
@@ -264,7 +266,8 @@ bool Server::pause(std::chrono::milliseconds duration) {
     return !stopped_.wait_for(lock, duration, [this] { return stopping_; });
 }
 
-httplib::Server::HandlerResponse Server::applyFaults(const httplib::Request& request, httplib::Response& response) {
+httplib::Server::HandlerResponse Server::applyFaults(const httplib::Request& request,
+                                                     httplib::Response& response) {
     using R = httplib::Server::HandlerResponse;
     // The headers are in: the body, if any, has a deadline of its own.
     DeadlineHttpServer::restartDeadline();
@@ -296,8 +299,8 @@ httplib::Server::HandlerResponse Server::applyFaults(const httplib::Request& req
         case FaultAction::Drop:
             // Announce a body and close the connection before sending any of it.
             response.status = 200;
-            response.set_content_provider(
-                4096, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            response.set_content_provider(4096, "application/octet-stream",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
             return R::Handled;
     }
     return R::Unhandled;

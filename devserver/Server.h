@@ -108,7 +108,8 @@ public:
     bool pause(std::chrono::milliseconds duration);
 
 private:
-    httplib::Server::HandlerResponse applyFaults(const httplib::Request& request, httplib::Response& response);
+    httplib::Server::HandlerResponse applyFaults(const httplib::Request& request,
+                                                 httplib::Response& response);
     httplib::Server::HandlerWithContentReader withBody(Handler handler, std::size_t maxBodyBytes);
 
     ServerOptions options_;

@@ -84,33 +84,32 @@ void addStartHandlers(Server& server) {
                           updatePromocode(server, request, response);
                       });
 
-    server.addHandler(Method::Post, "/_control/versionCheck",
-                      [version](const httplib::Request& request, httplib::Response& response) {
-                          const nlohmann::json overlay = pf::json::parseOrDiscarded(request.body);
-                          if (!overlay.is_object()) {
-                              sendJson(response, {{"error", "an object expected"}}, 400);
-                              return;
-                          }
-                          if (overlay.contains("event") && !overlay["event"].is_object() &&
-                              !overlay["event"].is_null()) {
-                              sendJson(response, {{"error", "event must be an object or null"}}, 400);
-                              return;
-                          }
-                          if (auto wrong =
-                                  wrongType(overlay, {{"result", Expected::Text, true},
-                                                      {"minMobileClientVersion", Expected::Text, true},
-                                                      {"currentClientVersion", Expected::Text, true},
-                                                      {"blockedVersions", Expected::TextList, true},
-                                                      {"serverVersion", Expected::Text, true}})) {
-                              sendJson(response, {{"error", *wrong}}, 400);
-                              return;
-                          }
-                          {
-                              std::lock_guard lock(version->mutex);
-                              changeOverlay(version->overlay, overlay);
-                          }
-                          sendJson(response, {{"answer", version->answer()}});
-                      });
+    server.addHandler(
+        Method::Post, "/_control/versionCheck",
+        [version](const httplib::Request& request, httplib::Response& response) {
+            const nlohmann::json overlay = pf::json::parseOrDiscarded(request.body);
+            if (!overlay.is_object()) {
+                sendJson(response, {{"error", "an object expected"}}, 400);
+                return;
+            }
+            if (overlay.contains("event") && !overlay["event"].is_object() && !overlay["event"].is_null()) {
+                sendJson(response, {{"error", "event must be an object or null"}}, 400);
+                return;
+            }
+            if (auto wrong = wrongType(overlay, {{"result", Expected::Text, true},
+                                                 {"minMobileClientVersion", Expected::Text, true},
+                                                 {"currentClientVersion", Expected::Text, true},
+                                                 {"blockedVersions", Expected::TextList, true},
+                                                 {"serverVersion", Expected::Text, true}})) {
+                sendJson(response, {{"error", *wrong}}, 400);
+                return;
+            }
+            {
+                std::lock_guard lock(version->mutex);
+                changeOverlay(version->overlay, overlay);
+            }
+            sendJson(response, {{"answer", version->answer()}});
+        });
     server.addHandler(Method::Get, "/_control/promoCodes",
                       [&server](const httplib::Request& request, httplib::Response& response) {
                           auto rows = server.database().query(

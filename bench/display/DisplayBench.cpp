@@ -57,7 +57,8 @@ std::unique_ptr<Scene> makeScene() {
     auto atlas = pf::display::Texture::fromPixels(256, 256, pixels);
     std::vector<std::shared_ptr<pf::display::Texture>> frames;
     for (int i = 0; i < 16; ++i) {
-        frames.push_back(pf::display::Texture::fromTexture(atlas, {double(i % 4 * 64), double(i / 4 * 64), 64, 64}));
+        frames.push_back(
+            pf::display::Texture::fromTexture(atlas, {double(i % 4 * 64), double(i / 4 * 64), 64, 64}));
     }
     // Sprites in groups, as a screen of reels and widgets holds them.
     for (int g = 0; g < 20; ++g) {
@@ -77,7 +78,8 @@ std::unique_ptr<Scene> makeScene() {
     auto labels = pf::display::Sprite::create();
     scene->stage->addChild(labels);
     for (int i = 0; i < 50; ++i) {
-        pf::text::ElementFormat format{{"Oswald", pf::text::FontWeight::Bold}, 14.0 + i % 4 * 4, 0xFFFFFF, 1.0};
+        pf::text::ElementFormat format{
+            {"Oswald", pf::text::FontWeight::Bold}, 14.0 + i % 4 * 4, 0xFFFFFF, 1.0};
         auto label = pf::text::TextField::create("Label " + std::to_string(i) + ": 1,234,567", format);
         label->setPosition(i % 5 * 200, i / 5 * 76);
         labels->addChild(label);

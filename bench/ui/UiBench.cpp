@@ -47,7 +47,8 @@ Dialog* dialog() {
         }
         d->context = std::move(*context);
         d->renderer = std::make_unique<pf::gfx::Renderer>();
-        if (!pf::text::FontRegistry::getInstance().registerFontsFrom(VELLORAN_FONTS_DIR)) return std::unique_ptr<Dialog>();
+        if (!pf::text::FontRegistry::getInstance().registerFontsFrom(VELLORAN_FONTS_DIR))
+            return std::unique_ptr<Dialog>();
         StyleNameTheme::setCurrent(uidemo::makeDemoTheme());
         d->stage = std::make_shared<pf::display::Stage>(1024, 768);
         d->stage->setDrawableSize(1024, 768);
@@ -83,7 +84,8 @@ Dialog* dialog() {
             d->panel->addChild(row);
         }
         auto list = List::create();
-        list->setDataProvider(std::make_shared<ListCollection>(std::vector<ListCollection::Item>{"a", "b", "c"}));
+        list->setDataProvider(
+            std::make_shared<ListCollection>(std::vector<ListCollection::Item>{"a", "b", "c"}));
         d->panel->addChild(keep(list));
         d->controls.push_back(d->panel);
         d->stage->addChild(d->panel);
@@ -101,7 +103,8 @@ void countControls(benchmark::State& state, Dialog& d) {
         pending.pop_back();
         if (dynamic_cast<Control*>(c) != nullptr) ++n;
         for (auto& child : c->children()) {
-            if (auto* sub = dynamic_cast<pf::display::DisplayObjectContainer*>(child.get())) pending.push_back(sub);
+            if (auto* sub = dynamic_cast<pf::display::DisplayObjectContainer*>(child.get()))
+                pending.push_back(sub);
         }
     }
     state.counters["controls"] = n;

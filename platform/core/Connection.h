@@ -76,8 +76,7 @@ public:
     // Adds a handle that converts to a Connection (a delayed call, a timer) and returns it, for an
     // owner that also cancels that one early: `blink_ = connections_.keep(clock.repeatCall(...))`.
     template <class Handle>
-        requires std::convertible_to<const Handle&, Connection>
-    Handle keep(Handle handle) {
+    requires std::convertible_to<const Handle&, Connection> Handle keep(Handle handle) {
         add(Connection(handle));
         return handle;
     }

@@ -41,8 +41,8 @@ void Canvas::appendMesh(const Shape& s) {
         return;
     }
     // Enough segments that the edge stays within a quarter point of the true circle.
-    const int segments = std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.25 / std::max(s.w, 1.0)))),
-                                    12, 256);
+    const int segments = std::clamp(
+        static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.25 / std::max(s.w, 1.0)))), 12, 256);
     vertex(s.x, s.y);
     for (int i = 0; i < segments; ++i) {
         const double angle = 2 * std::numbers::pi * i / segments;
@@ -66,7 +66,8 @@ Rectangle Canvas::localBounds() const {
     Rectangle result;
     bool first = true;
     for (const Shape& s : shapes_) {
-        const Rectangle r = s.circle ? Rectangle{s.x - s.w, s.y - s.w, 2 * s.w, 2 * s.w} : Rectangle{s.x, s.y, s.w, s.h};
+        const Rectangle r =
+            s.circle ? Rectangle{s.x - s.w, s.y - s.w, 2 * s.w, 2 * s.w} : Rectangle{s.x, s.y, s.w, s.h};
         result = first ? r : result.unite(r);
         first = false;
     }

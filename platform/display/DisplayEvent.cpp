@@ -2,8 +2,10 @@
 
 namespace pf::display {
 
-DisplayEvent::DisplayEvent(std::string eventType, bool bubbles_) : pf::core::Event(std::move(eventType)), bubbles(bubbles_) {}
+DisplayEvent::DisplayEvent(std::string eventType, bool bubbles_)
+    : pf::core::Event(std::move(eventType)), bubbles(bubbles_) {}
 
-EnterFrameEvent::EnterFrameEvent(double seconds) : DisplayEvent(events::kEnterFrame, false), passedTime(seconds) {}
+EnterFrameEvent::EnterFrameEvent(double seconds)
+    : DisplayEvent(events::kEnterFrame, false), passedTime(seconds) {}
 
 }  // namespace pf::display

@@ -15,8 +15,9 @@ inline const std::string kAdded = "added";                // to a parent; at the
 inline const std::string kRemoved = "removed";            // from a parent; at the child only
 inline const std::string kAddedToStage = "addedToStage";  // at every object of the subtree
 inline const std::string kRemovedFromStage = "removedFromStage";
-inline const std::string kEnterFrame = "enterFrame";           // at the stage, once per frame
-inline const std::string kContextCreated = "context created";  // at the stage, after the GPU context came back
+inline const std::string kEnterFrame = "enterFrame";  // at the stage, once per frame
+inline const std::string kContextCreated =
+    "context created";  // at the stage, after the GPU context came back
 }  // namespace events
 
 // An event that travels through the display list. When it bubbles, it is dispatched at its source

@@ -12,12 +12,18 @@ namespace {
 
 gfx::BlendMode toGfx(BlendMode mode, gfx::BlendMode inherited) {
     switch (mode) {
-        case BlendMode::Auto: return inherited;
-        case BlendMode::Normal: return gfx::BlendMode::Normal;
-        case BlendMode::Add: return gfx::BlendMode::Add;
-        case BlendMode::Multiply: return gfx::BlendMode::Multiply;
-        case BlendMode::Screen: return gfx::BlendMode::Screen;
-        case BlendMode::None: return gfx::BlendMode::None;
+        case BlendMode::Auto:
+            return inherited;
+        case BlendMode::Normal:
+            return gfx::BlendMode::Normal;
+        case BlendMode::Add:
+            return gfx::BlendMode::Add;
+        case BlendMode::Multiply:
+            return gfx::BlendMode::Multiply;
+        case BlendMode::Screen:
+            return gfx::BlendMode::Screen;
+        case BlendMode::None:
+            return gfx::BlendMode::None;
     }
     return inherited;
 }

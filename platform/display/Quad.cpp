@@ -15,7 +15,8 @@ uint32_t channelValue(double value) {
 
 }  // namespace
 
-Quad::Quad(double width, double height, uint32_t color) : width_(width), height_(height), color_(color & 0xFFFFFF) {}
+Quad::Quad(double width, double height, uint32_t color)
+    : width_(width), height_(height), color_(color & 0xFFFFFF) {}
 
 void Quad::setSize(double width, double height) {
     width_ = width;

@@ -10,7 +10,8 @@
 
 namespace pf::display {
 
-std::shared_ptr<RenderTexture> RenderTexture::create(double width, double height, bool persistent, double scale) {
+std::shared_ptr<RenderTexture> RenderTexture::create(double width, double height, bool persistent,
+                                                     double scale) {
     const double s = scale > 0 ? scale : contentScaleFactor();
     const int w = std::max(1, static_cast<int>(std::ceil(width * s - 1e-9)));
     const int h = std::max(1, static_cast<int>(std::ceil(height * s - 1e-9)));
@@ -19,7 +20,8 @@ std::shared_ptr<RenderTexture> RenderTexture::create(double width, double height
 
 RenderTexture::RenderTexture(std::shared_ptr<gfx::RenderTarget> target, double scale, bool persistent)
     : Texture(target->texture(), nullptr,
-              Rectangle{0, 0, static_cast<double>(target->width()), static_cast<double>(target->height())}, scale),
+              Rectangle{0, 0, static_cast<double>(target->width()), static_cast<double>(target->height())},
+              scale),
       target_(std::move(target)),
       persistent_(persistent) {}
 
@@ -35,7 +37,8 @@ pf::core::Status RenderTexture::draw(DisplayObject& object, const Matrix* matrix
     if (!persistent_) renderer->clear(0, 0);
     if (object.visible()) {
         Painter painter(*renderer);
-        painter.drawObject(object, matrix != nullptr ? *matrix : object.transformationMatrix(), object.alpha() * alpha);
+        painter.drawObject(object, matrix != nullptr ? *matrix : object.transformationMatrix(),
+                           object.alpha() * alpha);
     }
     renderer->popRenderTarget();
     return pf::core::Status::success();
@@ -56,7 +59,8 @@ pf::core::Status RenderTexture::clear(uint32_t color, double alpha) {
 std::vector<uint8_t> RenderTexture::readPixels() const {
     gfx::Renderer* renderer = gfx::Renderer::current();
     if (renderer == nullptr || !valid()) return {};
-    if (!renderer->pushRenderTarget(*target_, static_cast<float>(width()), static_cast<float>(height()))) return {};
+    if (!renderer->pushRenderTarget(*target_, static_cast<float>(width()), static_cast<float>(height())))
+        return {};
     auto pixels = renderer->readPixels({0, 0, target_->width(), target_->height()});
     renderer->popRenderTarget();
     return pixels;

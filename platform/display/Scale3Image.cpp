@@ -7,8 +7,8 @@
 
 namespace pf::display {
 
-Scale3Textures::Scale3Textures(std::shared_ptr<Texture> texture, double firstRegionSize, double secondRegionSize,
-                               Scale3Direction direction)
+Scale3Textures::Scale3Textures(std::shared_ptr<Texture> texture, double firstRegionSize,
+                               double secondRegionSize, Scale3Direction direction)
     : texture_(std::move(texture)), direction_(direction) {
     const bool horizontal = direction == Scale3Direction::Horizontal;
     const double length = horizontal ? texture_->width() : texture_->height();
@@ -19,7 +19,8 @@ Scale3Textures::Scale3Textures(std::shared_ptr<Texture> texture, double firstReg
     double at = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         if (sizes_[i] > 0 && across > 0) {
-            const Rectangle r = horizontal ? Rectangle{at, 0, sizes_[i], across} : Rectangle{0, at, across, sizes_[i]};
+            const Rectangle r =
+                horizontal ? Rectangle{at, 0, sizes_[i], across} : Rectangle{0, at, across, sizes_[i]};
             regions_[i] = Texture::fromTexture(texture_, r);
         }
         at += sizes_[i];

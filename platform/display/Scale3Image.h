@@ -24,7 +24,9 @@ public:
     double thirdRegionSize() const { return sizes_[2]; }
     Scale3Direction direction() const { return direction_; }
     // 0 first, 1 second (stretched), 2 third; null when of zero size.
-    const std::shared_ptr<Texture>& region(int index) const { return regions_[static_cast<std::size_t>(index)]; }
+    const std::shared_ptr<Texture>& region(int index) const {
+        return regions_[static_cast<std::size_t>(index)];
+    }
 
 private:
     std::shared_ptr<Texture> texture_;
@@ -39,7 +41,8 @@ private:
 class Scale3Image : public SizedImage {
 public:
     explicit Scale3Image(std::shared_ptr<Scale3Textures> textures, double textureScale = 1.0);
-    static std::shared_ptr<Scale3Image> create(std::shared_ptr<Scale3Textures> textures, double textureScale = 1.0) {
+    static std::shared_ptr<Scale3Image> create(std::shared_ptr<Scale3Textures> textures,
+                                               double textureScale = 1.0) {
         return std::make_shared<Scale3Image>(std::move(textures), textureScale);
     }
 

@@ -33,7 +33,8 @@ Scale9Textures::Scale9Textures(std::shared_ptr<Texture> texture, const Rectangle
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t col = 0; col < 3; ++col) {
             if (columns_[col] <= 0 || rows_[row] <= 0) continue;
-            regions_[row * 3 + col] = Texture::fromTexture(texture_, {xs[col], ys[row], columns_[col], rows_[row]});
+            regions_[row * 3 + col] =
+                Texture::fromTexture(texture_, {xs[col], ys[row], columns_[col], rows_[row]});
         }
     }
 }
@@ -59,7 +60,8 @@ void Scale9Image::render(Painter& painter) {
             const auto& region = textures_->region(row * 3 + col);
             const double w = widths[static_cast<std::size_t>(col)];
             const double h = heights[static_cast<std::size_t>(row)];
-            if (region && w > 0 && h > 0) painter.drawQuad({x, y, w, h}, color(), 1.0, region.get(), {}, smoothing());
+            if (region && w > 0 && h > 0)
+                painter.drawQuad({x, y, w, h}, color(), 1.0, region.get(), {}, smoothing());
             x += w;
         }
         y += heights[static_cast<std::size_t>(row)];

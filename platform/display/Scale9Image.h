@@ -20,7 +20,9 @@ public:
     const Rectangle& grid() const { return grid_; }
     // Row-major: 0 top-left, 1 top, 2 top-right, 3 left, 4 middle, 5 right, 6 bottom-left, 7 bottom,
     // 8 bottom-right. Regions of zero size are null.
-    const std::shared_ptr<Texture>& region(int index) const { return regions_[static_cast<std::size_t>(index)]; }
+    const std::shared_ptr<Texture>& region(int index) const {
+        return regions_[static_cast<std::size_t>(index)];
+    }
     // Column widths and row heights in the texture's points.
     const std::array<double, 3>& columns() const { return columns_; }
     const std::array<double, 3>& rows() const { return rows_; }
@@ -39,7 +41,8 @@ private:
 class Scale9Image : public SizedImage {
 public:
     explicit Scale9Image(std::shared_ptr<Scale9Textures> textures, double textureScale = 1.0);
-    static std::shared_ptr<Scale9Image> create(std::shared_ptr<Scale9Textures> textures, double textureScale = 1.0) {
+    static std::shared_ptr<Scale9Image> create(std::shared_ptr<Scale9Textures> textures,
+                                               double textureScale = 1.0) {
         return std::make_shared<Scale9Image>(std::move(textures), textureScale);
     }
 

@@ -81,9 +81,15 @@ void Stage::handleMouse(double x, double y, MouseAction action) {
     const double sx = viewPort_.width > 0 ? (x - viewPort_.x) * stageWidth_ / viewPort_.width : x;
     const double sy = viewPort_.height > 0 ? (y - viewPort_.y) * stageHeight_ / viewPort_.height : y;
     switch (action) {
-        case MouseAction::Down: dispatchTouch(TouchPhase::Began, sx, sy); break;
-        case MouseAction::Move: dispatchTouch(mouse_.down ? TouchPhase::Moved : TouchPhase::Hover, sx, sy); break;
-        case MouseAction::Up: dispatchTouch(TouchPhase::Ended, sx, sy); break;
+        case MouseAction::Down:
+            dispatchTouch(TouchPhase::Began, sx, sy);
+            break;
+        case MouseAction::Move:
+            dispatchTouch(mouse_.down ? TouchPhase::Moved : TouchPhase::Hover, sx, sy);
+            break;
+        case MouseAction::Up:
+            dispatchTouch(TouchPhase::Ended, sx, sy);
+            break;
     }
 }
 
@@ -146,7 +152,8 @@ void Stage::dispatchTouch(TouchPhase phase, double stageX, double stageY, int to
                 TouchEvent left({touch});
                 left.source = previousTarget.get();
                 std::vector<std::shared_ptr<DisplayObject>> path;
-                for (DisplayObject* o = previousTarget.get(); o != nullptr && !touch.isTouching(o); o = o->parent()) {
+                for (DisplayObject* o = previousTarget.get(); o != nullptr && !touch.isTouching(o);
+                     o = o->parent()) {
                     if (auto held = o->weak_from_this().lock()) path.push_back(std::move(held));
                 }
                 for (auto& o : path) {

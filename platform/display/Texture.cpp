@@ -39,7 +39,8 @@ Texture::Texture(std::shared_ptr<gfx::GpuTexture> gpu, std::shared_ptr<Texture> 
 
 Texture::~Texture() = default;
 
-std::shared_ptr<Texture> Texture::fromPixels(int widthPx, int heightPx, std::span<const uint8_t> rgba, double scale) {
+std::shared_ptr<Texture> Texture::fromPixels(int widthPx, int heightPx, std::span<const uint8_t> rgba,
+                                             double scale) {
     assert(widthPx > 0 && heightPx > 0);
     assert(rgba.size() == static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx) * 4);
     gfx::Bitmap bitmap{widthPx, heightPx, std::vector<uint8_t>(rgba.begin(), rgba.end())};
@@ -52,17 +53,20 @@ std::shared_ptr<Texture> Texture::fromBitmap(const gfx::Bitmap& bitmap, double s
     return std::shared_ptr<Texture>(new Texture(std::move(gpu), nullptr, whole, scale));
 }
 
-pf::core::Result<std::shared_ptr<Texture>> Texture::fromImageBytes(std::span<const uint8_t> bytes, double scale) {
+pf::core::Result<std::shared_ptr<Texture>> Texture::fromImageBytes(std::span<const uint8_t> bytes,
+                                                                   double scale) {
     auto bitmap = gfx::Bitmap::decode(bytes);
     if (!bitmap) return pf::core::Result<std::shared_ptr<Texture>>::failure(bitmap.error());
     return fromBitmap(*bitmap, scale);
 }
 
-std::shared_ptr<Texture> Texture::fromColor(double width, double height, uint32_t rgb, double alpha, double scale) {
+std::shared_ptr<Texture> Texture::fromColor(double width, double height, uint32_t rgb, double alpha,
+                                            double scale) {
     const int w = std::max(1, static_cast<int>(std::ceil(width * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(height * scale)));
     const auto a = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
-    gfx::Bitmap bitmap{w, h, std::vector<uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)};
+    gfx::Bitmap bitmap{w, h,
+                       std::vector<uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)};
     for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) {
         bitmap.rgba[i] = static_cast<uint8_t>((rgb >> 16) & 0xFF);
         bitmap.rgba[i + 1] = static_cast<uint8_t>((rgb >> 8) & 0xFF);
@@ -80,8 +84,8 @@ std::shared_ptr<Texture> Texture::fromGpuTexture(std::shared_ptr<gfx::GpuTexture
 std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region) {
     assert(parent);
     const double s = parent->scale();
-    const Rectangle px{parent->pixelRect_.x + region.x * s, parent->pixelRect_.y + region.y * s, region.width * s,
-                       region.height * s};
+    const Rectangle px{parent->pixelRect_.x + region.x * s, parent->pixelRect_.y + region.y * s,
+                       region.width * s, region.height * s};
     auto gpu = parent->gpu_;
     return std::shared_ptr<Texture>(new Texture(std::move(gpu), std::move(parent), px, s));
 }

@@ -5,7 +5,8 @@
 
 namespace pf::display {
 
-Touch::Touch(int id, TouchPhase phase, Point global, Point previousGlobal, std::weak_ptr<DisplayObject> target)
+Touch::Touch(int id, TouchPhase phase, Point global, Point previousGlobal,
+             std::weak_ptr<DisplayObject> target)
     : id_(id), phase_(phase), global_(global), previous_(previousGlobal), target_(std::move(target)) {}
 
 Point Touch::getLocation(const DisplayObject* space) const {

@@ -19,7 +19,9 @@ NetworkState& NetworkState::instance() {
     return *state;
 }
 
-void NetworkState::setInstance(std::shared_ptr<NetworkState> state) { installed() = std::move(state); }
+void NetworkState::setInstance(std::shared_ptr<NetworkState> state) {
+    installed() = std::move(state);
+}
 
 void FakeNetworkState::setWifi(bool wifi) {
     wifi_ = wifi;

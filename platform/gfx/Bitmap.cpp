@@ -126,7 +126,8 @@ pf::core::Status Bitmap::savePng(const std::filesystem::path& file) const {
     auto bytes = encodePng();
     if (!bytes) return pf::core::Status::failure(bytes.error());
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "wb");
-    if (rw == nullptr) return pf::core::Status::failure("cannot write " + file.string() + ": " + SDL_GetError());
+    if (rw == nullptr)
+        return pf::core::Status::failure("cannot write " + file.string() + ": " + SDL_GetError());
     const size_t written = SDL_RWwrite(rw, bytes->data(), 1, bytes->size());
     const int closed = SDL_RWclose(rw);
     if (written != bytes->size() || closed != 0) {

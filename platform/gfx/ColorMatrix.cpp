@@ -55,10 +55,26 @@ void ColorMatrix::tint(uint32_t color, double amount) {
     const float ra = a * r;
     const float ga = a * g;
     const float ba = a * b;
-    concat(ColorMatrix({q + ra * kLumR, ra * kLumG, ra * kLumB, 0, 0,  //
-                        ga * kLumR, q + ga * kLumG, ga * kLumB, 0, 0,  //
-                        ba * kLumR, ba * kLumG, q + ba * kLumB, 0, 0,  //
-                        0, 0, 0, 1, 0}));
+    concat(ColorMatrix({q + ra * kLumR,
+                        ra * kLumG,
+                        ra * kLumB,
+                        0,
+                        0,  //
+                        ga * kLumR,
+                        q + ga * kLumG,
+                        ga * kLumB,
+                        0,
+                        0,  //
+                        ba * kLumR,
+                        ba * kLumG,
+                        q + ba * kLumB,
+                        0,
+                        0,  //
+                        0,
+                        0,
+                        0,
+                        1,
+                        0}));
 }
 
 void ColorMatrix::adjustSaturation(double value) {

@@ -77,7 +77,8 @@ void GpuTexture::updateRegion(int x, int y, int width, int height, const uint8_t
     const auto rowBytes = static_cast<std::size_t>(width) * 4;
     for (int row = 0; row < height; ++row) {
         std::memcpy(pixels_.data() + (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
-                                      static_cast<std::size_t>(x)) * 4,
+                                      static_cast<std::size_t>(x)) *
+                                         4,
                     rgba + static_cast<std::size_t>(row) * rowBytes, rowBytes);
     }
     dirty_ = true;
@@ -92,10 +93,13 @@ unsigned GpuTexture::glName() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (blank_) {
-            std::vector<uint8_t> zeros(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+            std::vector<uint8_t> zeros(
+                static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         zeros.data());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels_.data());
         }
         dirty_ = false;
         if (!retain_) {

@@ -48,8 +48,8 @@ struct FrameStats {
     int triangles = 0;
     int stencilMasks = 0;      // masks drawn into the stencil buffer (rectangles become scissors)
     int uploadedVertices = 0;  // vertices sent to the GPU (unchanged ones stay where they are)
-    double cpuMs = 0;     // time from beginFrame to endFrame
-    double submitMs = 0;  // of that, time spent in GL calls (clears, uploads, draw submission)
+    double cpuMs = 0;          // time from beginFrame to endFrame
+    double submitMs = 0;       // of that, time spent in GL calls (clears, uploads, draw submission)
     // The renderer's own share, traversal and batching included: cpuMs less submitMs.
     double ownMs() const { return cpuMs - submitMs; }
 };

@@ -352,7 +352,8 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight, const PixelRect
     applyTarget();
     const auto clearStart = std::chrono::steady_clock::now();
     clear(clearColor, clearAlpha);
-    stats_.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clearStart).count();
+    stats_.submitMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clearStart).count();
 }
 
 void Renderer::endFrame() {
@@ -362,7 +363,8 @@ void Renderer::endFrame() {
     assert(target().scissors.empty() && target().maskDepth == 0 && "clip or mask pushed and not popped");
     while (!targets_.empty()) popTarget();
     inFrame_ = false;
-    stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
+    stats_.cpuMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
     lastStats_ = stats_;
 }
 
@@ -389,11 +391,21 @@ void Renderer::applyTarget() {
 void Renderer::applyBlend() {
     if (lost_) return;
     switch (blend_) {
-        case BlendMode::Normal: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-        case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
-        case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
-        case BlendMode::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
-        case BlendMode::None: glBlendFunc(GL_ONE, GL_ZERO); break;
+        case BlendMode::Normal:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Add:
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        case BlendMode::Multiply:
+            glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Screen:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+            break;
+        case BlendMode::None:
+            glBlendFunc(GL_ONE, GL_ZERO);
+            break;
     }
 }
 
@@ -525,7 +537,8 @@ void Renderer::flush() {
         // GLSL matrices are column-major: element (row, col) goes to col * 4 + row.
         float columns[16];
         for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 4; ++col) columns[col * 4 + row] = m[static_cast<std::size_t>(row * 5 + col)];
+            for (int col = 0; col < 4; ++col)
+                columns[col * 4 + row] = m[static_cast<std::size_t>(row * 5 + col)];
         }
         glUniformMatrix4fv(p.matrix, 1, GL_FALSE, columns);
         glUniform4f(p.matrixOffset, m[4], m[9], m[14], m[19]);
@@ -546,8 +559,10 @@ void Renderer::flush() {
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
@@ -555,7 +570,8 @@ void Renderer::flush() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(indexCount / 3);
-    stats_.submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - submitStart).count();
+    stats_.submitMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - submitStart).count();
 
     vertices_.clear();
     indices_.clear();
@@ -706,7 +722,8 @@ void Renderer::clear(uint32_t color, float alpha) {
 
 std::vector<uint8_t> Renderer::readPixels(const PixelRect& rect) {
     flush();
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 4, 0);
+    std::vector<uint8_t> pixels(
+        static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 4, 0);
     if (lost_ || targets_.empty() || rect.width <= 0 || rect.height <= 0) return pixels;
     const Target& t = target();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

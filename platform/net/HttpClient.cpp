@@ -46,7 +46,9 @@ struct Transfer {
 
 namespace {
 
-CURLM* asMulti(void* multi) { return static_cast<CURLM*>(multi); }
+CURLM* asMulti(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
 
 void initialiseCurlOnce() {
     static std::once_flag once;
@@ -157,14 +159,12 @@ size_t writeHeader(char* data, size_t size, size_t count, void* user) {
             return stopTooLarge(*transfer);
         }
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-        transfer->response.headers.emplace_back(trim(line.substr(0, colon)),
-                                                trim(line.substr(colon + 1)));
+        transfer->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
     }
     return size * count;
 }
 
-int recordProgress(void* user, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t,
-                   curl_off_t) {
+int recordProgress(void* user, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<Transfer*>(user);
     transfer->loaded = downloadNow > 0 ? static_cast<uint64_t>(downloadNow) : 0;
     transfer->total = downloadTotal > 0 ? static_cast<uint64_t>(downloadTotal) : 0;
@@ -259,7 +259,9 @@ HttpClient& HttpClient::instance() {
     return *slot;
 }
 
-void HttpClient::setInstance(std::shared_ptr<HttpClient> client) { instanceSlot() = std::move(client); }
+void HttpClient::setInstance(std::shared_ptr<HttpClient> client) {
+    instanceSlot() = std::move(client);
+}
 
 RequestHandle HttpClient::send(HttpRequest request, HttpCallbacks callbacks) {
     auto transfer = std::make_shared<Transfer>();

@@ -44,7 +44,7 @@ private:
     void abort(Transfer& transfer);
     void deliverFinished(const std::shared_ptr<Transfer>& transfer, int curlCode);
 
-    void* multi_ = nullptr;  // CURLM*; curl's types stay inside the .cpp
+    void* multi_ = nullptr;                             // CURLM*; curl's types stay inside the .cpp
     std::vector<std::shared_ptr<Transfer>> transfers_;  // on the multi handle
     std::vector<std::shared_ptr<Transfer>> refused_;    // failed before starting; reported by poll()
 };

@@ -29,7 +29,7 @@ struct HttpRequest {
     std::optional<std::string> body{};  // raw bytes; takes precedence over form
     std::string contentType{};          // of body; ignored when body is unset
     HttpFields headers{};               // sent as given; a header named here replaces the default one
-    int64_t timeoutMs = 0;            // whole transfer, in ms; 0 = no time-out of its own
+    int64_t timeoutMs = 0;              // whole transfer, in ms; 0 = no time-out of its own
     bool followRedirects = false;
     // The most bytes the body of the answer may have (after any inflating). A longer body, or an
     // announced length past it, stops the transfer as an IoError naming the limit, before more of
@@ -61,8 +61,8 @@ enum class HttpErrorKind {
 
 struct HttpError {
     HttpErrorKind kind = HttpErrorKind::IoError;
-    int errorId = -1;  // the transport's error number (a CURLcode) for IoError/SecurityError, else -1
-    int status = -1;   // the HTTP status for HttpStatus, else -1
+    int errorId = -1;    // the transport's error number (a CURLcode) for IoError/SecurityError, else -1
+    int status = -1;     // the HTTP status for HttpStatus, else -1
     std::string text{};  // readable description; never holds the url (it may carry tokens)
     std::string body{};  // the response body for HttpStatus
     HttpFields headers{};

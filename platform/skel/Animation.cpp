@@ -26,7 +26,9 @@ double progress(const std::vector<Frame>& frames, std::size_t k, double t) {
     return frames[k].ease.apply(u);
 }
 
-double lerp(double a, double b, double f) { return a + (b - a) * f; }
+double lerp(double a, double b, double f) {
+    return a + (b - a) * f;
+}
 
 uint32_t lerpColor(uint32_t a, uint32_t b, double f) {
     uint32_t out = 0;
@@ -56,11 +58,17 @@ void Animation::gotoAndStop(std::string_view name, double seconds) {
     start(anim, kStoredPlayTimes, at, false);
 }
 
-void Animation::stop() { playing_ = false; }
+void Animation::stop() {
+    playing_ = false;
+}
 
-bool Animation::hasAnimation(std::string_view name) const { return owner_.data().findAnimation(name) != nullptr; }
+bool Animation::hasAnimation(std::string_view name) const {
+    return owner_.data().findAnimation(name) != nullptr;
+}
 
-bool Animation::hasAnimations() const { return !owner_.data().animations.empty(); }
+bool Animation::hasAnimations() const {
+    return !owner_.data().animations.empty();
+}
 
 std::vector<std::string> Animation::animationNames() const {
     std::vector<std::string> names;
@@ -178,7 +186,8 @@ void Animation::applyPose(double t, bool force) {
         const Transform& setup = bone.setupPose();
         bone.setPose(Transform{setup.x + lerp(a.x, b.x, f), setup.y + lerp(a.y, b.y, f),
                                setup.rotation + lerp(a.rotation, b.rotation, f),
-                               setup.scaleX * lerp(a.scaleX, b.scaleX, f), setup.scaleY * lerp(a.scaleY, b.scaleY, f)});
+                               setup.scaleX * lerp(a.scaleX, b.scaleX, f),
+                               setup.scaleY * lerp(a.scaleY, b.scaleY, f)});
     }
 
     const auto& slotData = owner_.data().slots;
@@ -202,7 +211,8 @@ void Animation::applyPose(double t, bool force) {
             slot.setVisible(visible == 1);
             cache.visible = visible;
         }
-        const uint32_t color = lerpColor(a.hasColor ? a.color : setup.color, b.hasColor ? b.color : setup.color, f);
+        const uint32_t color =
+            lerpColor(a.hasColor ? a.color : setup.color, b.hasColor ? b.color : setup.color, f);
         if (force || color != cache.color) {
             slot.setColor(color);
             cache.color = color;
@@ -220,7 +230,8 @@ void Animation::fireChildren(double from, double to, bool inclusive) {
     const AnimationData* anim = current_;
     for (const auto& tl : anim->children) {
         for (const auto& frame : tl.frames) {
-            const bool inside = inclusive ? (frame.time >= from && frame.time <= to) : (frame.time > from && frame.time <= to);
+            const bool inside = inclusive ? (frame.time >= from && frame.time <= to)
+                                          : (frame.time > from && frame.time <= to);
             if (!inside) continue;
             const auto child = owner_.slots_[static_cast<std::size_t>(tl.slot)]->childArmature();
             if (child) child->animation().play(frame.animation, frame.playTimes);

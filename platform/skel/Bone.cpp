@@ -23,8 +23,8 @@ bool Bone::setPose(const Transform& pose) {
 void Bone::updateWorld() {
     const double cs = std::cos(pose_.rotation);
     const double sn = std::sin(pose_.rotation);
-    const display::Matrix local{cs * pose_.scaleX, sn * pose_.scaleX, -sn * pose_.scaleY, cs * pose_.scaleY, pose_.x,
-                                pose_.y};
+    const display::Matrix local{cs * pose_.scaleX, sn * pose_.scaleX, -sn * pose_.scaleY,
+                                cs * pose_.scaleY, pose_.x,           pose_.y};
     world_ = parent_ != nullptr ? local.then(parent_->world_) : local;
 }
 

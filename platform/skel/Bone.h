@@ -18,7 +18,8 @@ class Slot;
 // to its parent bone) and its transform in the armature's space. Owned by its armature.
 class Bone {
 public:
-    Bone(const BoneData& data, Bone* parent) : name_(data.name), parent_(parent), setup_(data.setup), pose_(data.setup) {}
+    Bone(const BoneData& data, Bone* parent)
+        : name_(data.name), parent_(parent), setup_(data.setup), pose_(data.setup) {}
 
     const std::string& name() const { return name_; }
     // Null for a root bone.

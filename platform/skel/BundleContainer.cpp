@@ -92,7 +92,8 @@ pf::core::Result<BundleContainer> BundleContainer::decode(std::span<const uint8_
     if (!in.u16(version) || !in.u16(flags) || !in.u32(headerLength)) {
         return Container::failure("bundle truncated in its preamble");
     }
-    if (version != kVersion) return Container::failure("unsupported bundle version " + std::to_string(version));
+    if (version != kVersion)
+        return Container::failure("unsupported bundle version " + std::to_string(version));
     if (flags != 0) return Container::failure("unsupported bundle flags " + std::to_string(flags));
     if (headerLength == 0 || headerLength > kMaxHeaderBytes) {
         return Container::failure("bad header length " + std::to_string(headerLength));
@@ -111,9 +112,11 @@ pf::core::Result<BundleContainer> BundleContainer::decode(std::span<const uint8_
         std::span<const uint8_t> page;
         if (!in.u32(length)) return Container::failure("bundle truncated before page " + std::to_string(i));
         if (length == 0 || length > kMaxPageBytes) {
-            return Container::failure("bad length " + std::to_string(length) + " of page " + std::to_string(i));
+            return Container::failure("bad length " + std::to_string(length) + " of page " +
+                                      std::to_string(i));
         }
-        if (!in.take(length, page)) return Container::failure("bundle truncated in page " + std::to_string(i));
+        if (!in.take(length, page))
+            return Container::failure("bundle truncated in page " + std::to_string(i));
         out.pages.emplace_back(page.begin(), page.end());
     }
     if (in.remaining() != 0) {

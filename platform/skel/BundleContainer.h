@@ -25,7 +25,8 @@ struct BundleContainer {
     // Only the header text, its length checked against the bytes given; neither the pages nor the
     // CRC are looked at (decode() does that before anything is used).
     static pf::core::Result<std::string> peekHeader(std::span<const uint8_t> bytes);
-    static std::vector<uint8_t> encode(const std::string& header, const std::vector<std::vector<uint8_t>>& pages);
+    static std::vector<uint8_t> encode(const std::string& header,
+                                       const std::vector<std::vector<uint8_t>>& pages);
     // Recomputes the trailing CRC of an encoded container in place (tests alter bytes and re-seal).
     static void reseal(std::vector<uint8_t>& bytes);
 };

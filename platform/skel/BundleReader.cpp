@@ -105,8 +105,8 @@ int integer(const Json& obj, const char* key, const std::string& where, std::opt
     if (!it->is_number_integer()) fail(where, std::string("\"") + key + "\" is not a whole number");
     const auto v = it->get<int64_t>();
     if (v < lo || v > hi) {
-        fail(where, std::string("\"") + key + "\" is " + std::to_string(v) + ", outside " + std::to_string(lo) +
-                        ".." + std::to_string(hi));
+        fail(where, std::string("\"") + key + "\" is " + std::to_string(v) + ", outside " +
+                        std::to_string(lo) + ".." + std::to_string(hi));
     }
     return static_cast<int>(v);
 }
@@ -128,10 +128,14 @@ uint32_t color(const Json& obj, const char* key, const std::string& where, uint3
     for (std::size_t i = 1; i < 7; ++i) {
         const char c = s[i];
         int d = 0;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else fail(where, "colour \"" + s + "\" is not #RRGGBB");
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            fail(where, "colour \"" + s + "\" is not #RRGGBB");
         v = (v << 4) | static_cast<uint32_t>(d);
     }
     return v;
@@ -175,7 +179,8 @@ void checkTimes(const std::vector<Frame>& frames, double duration, const std::st
     if (frames.empty()) fail(where, "no frames");
     double last = -1;
     for (const auto& f : frames) {
-        if (f.time < 0 || f.time > duration) fail(where, "frame time " + std::to_string(f.time) + " outside the animation");
+        if (f.time < 0 || f.time > duration)
+            fail(where, "frame time " + std::to_string(f.time) + " outside the animation");
         if (f.time <= last) fail(where, "frame times are not increasing");
         last = f.time;
     }
@@ -239,9 +244,12 @@ private:
                 const std::string rname = text(r, "name", where + " region");
                 const std::string rwhere = where + " region \"" + rname + "\"";
                 if (!regionNames.insert(rname).second) fail(rwhere, "listed twice");
-                const int page = integer(r, "page", rwhere, std::nullopt, 0, static_cast<int>(pages_.size()) - 1);
-                const int pw = static_cast<int>(std::lround(pages_[static_cast<std::size_t>(page)]->width() * pageScale_));
-                const int ph = static_cast<int>(std::lround(pages_[static_cast<std::size_t>(page)]->height() * pageScale_));
+                const int page =
+                    integer(r, "page", rwhere, std::nullopt, 0, static_cast<int>(pages_.size()) - 1);
+                const int pw = static_cast<int>(
+                    std::lround(pages_[static_cast<std::size_t>(page)]->width() * pageScale_));
+                const int ph = static_cast<int>(
+                    std::lround(pages_[static_cast<std::size_t>(page)]->height() * pageScale_));
                 const int x = integer(r, "x", rwhere, std::nullopt, 0, kMaxPagePixels);
                 const int y = integer(r, "y", rwhere, std::nullopt, 0, kMaxPagePixels);
                 const int w = integer(r, "width", rwhere, std::nullopt, 1, kMaxPagePixels);
@@ -268,8 +276,8 @@ private:
         fail(where, "no atlas \"" + atlasName + "\"");
     }
 
-    std::shared_ptr<SkeletonData> readSkeleton(const Json& s, const std::string& name, const std::string& where,
-                                               const ParsedBundle& bundle) {
+    std::shared_ptr<SkeletonData> readSkeleton(const Json& s, const std::string& name,
+                                               const std::string& where, const ParsedBundle& bundle) {
         auto skeleton = std::make_shared<SkeletonData>(name);
         std::vector<PendingChild> pending;
         for (const Json& a : arrayMember(s, "armatures", where, kMaxArmatures)) {
@@ -285,8 +293,9 @@ private:
         for (const auto& p : pending) {
             auto child = skeleton->getArmatureData(p.name);
             if (!child) fail(p.where, "no armature \"" + p.name + "\" in this skeleton");
-            p.owner->slots[static_cast<std::size_t>(p.slot)].displays[static_cast<std::size_t>(p.display)].armature =
-                child;
+            p.owner->slots[static_cast<std::size_t>(p.slot)]
+                .displays[static_cast<std::size_t>(p.display)]
+                .armature = child;
         }
         try {
             checkNesting(*skeleton, where);
@@ -326,8 +335,10 @@ private:
                     info.built += child.built;
                 }
             }
-            if (info.depth > kMaxNesting) fail(where, "child armatures of \"" + a.name() + "\" nest too deep");
-            if (info.built > kMaxBuiltArmatures) fail(where, "armature \"" + a.name() + "\" holds too many child armatures");
+            if (info.depth > kMaxNesting)
+                fail(where, "child armatures of \"" + a.name() + "\" nest too deep");
+            if (info.built > kMaxBuiltArmatures)
+                fail(where, "armature \"" + a.name() + "\" holds too many child armatures");
             info.done = true;
             Info& slotInfo = infos[&a];
             slotInfo = info;
@@ -350,7 +361,8 @@ private:
             if (parent != b.end() && !parent->is_null()) {
                 if (!parent->is_string()) fail(bwhere, "\"parent\" is not a text");
                 bone.parent = data.findBone(parent->get<std::string>());
-                if (bone.parent < 0) fail(bwhere, "parent \"" + parent->get<std::string>() + "\" is not listed before it");
+                if (bone.parent < 0)
+                    fail(bwhere, "parent \"" + parent->get<std::string>() + "\" is not listed before it");
             }
             bone.setup = transform(b, bwhere);
             data.bones.push_back(std::move(bone));
@@ -380,12 +392,13 @@ private:
                         display.kind = DisplayData::Kind::Image;
                         display.pivotX = number(d, "pivotX", dwhere, 0.0);
                         display.pivotY = number(d, "pivotY", dwhere, 0.0);
-                        display.texture = findRegion(bundle, text(d, "atlas", dwhere), text(d, "region", dwhere), dwhere);
+                        display.texture =
+                            findRegion(bundle, text(d, "atlas", dwhere), text(d, "region", dwhere), dwhere);
                     } else if (type == "armature") {
                         display.kind = DisplayData::Kind::Armature;
                         pending.push_back({&data, static_cast<int>(data.slots.size()),
-                                           static_cast<int>(slot.displays.size()), text(d, "armature", dwhere),
-                                           dwhere});
+                                           static_cast<int>(slot.displays.size()),
+                                           text(d, "armature", dwhere), dwhere});
                     } else {
                         fail(dwhere, "unknown display type \"" + type + "\"");
                     }
@@ -513,8 +526,8 @@ private:
 };
 
 // Decodes one PNG page, checks its size and makes its texture at the texture scale.
-std::shared_ptr<display::Texture> makePage(const std::vector<uint8_t>& png, const PageInfo& info, double pageScale,
-                                           double textureScale, std::size_t index) {
+std::shared_ptr<display::Texture> makePage(const std::vector<uint8_t>& png, const PageInfo& info,
+                                           double pageScale, double textureScale, std::size_t index) {
     const std::string where = "page " + std::to_string(index);
     auto checkSize = [&](int width, int height) {
         if (width != info.width || height != info.height) {

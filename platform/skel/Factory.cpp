@@ -13,9 +13,13 @@ Factory::Factory(pf::anim::FrameClock& clock) : clock_(clock) {}
 
 Factory::~Factory() = default;
 
-std::shared_ptr<Factory> Factory::create() { return std::make_shared<Factory>(pf::anim::FrameClock::main()); }
+std::shared_ptr<Factory> Factory::create() {
+    return std::make_shared<Factory>(pf::anim::FrameClock::main());
+}
 
-std::shared_ptr<Factory> Factory::create(pf::anim::FrameClock& clock) { return std::make_shared<Factory>(clock); }
+std::shared_ptr<Factory> Factory::create(pf::anim::FrameClock& clock) {
+    return std::make_shared<Factory>(clock);
+}
 
 void Factory::setTextureScale(double scale) {
     if (scale > 0 && scale <= BundleReader::kMaxTextureScale && std::isfinite(scale)) textureScale_ = scale;

@@ -23,8 +23,10 @@ std::vector<std::vector<Tap>> makeTaps(int src, int dst) {
             const double lo = d * ratio;
             const double hi = std::min(static_cast<double>(src), lo + ratio);
             float total = 0;
-            for (int i = static_cast<int>(std::floor(lo)); i < static_cast<int>(std::ceil(hi)) && i < src; ++i) {
-                const auto w = static_cast<float>(std::min(hi, i + 1.0) - std::max(lo, static_cast<double>(i)));
+            for (int i = static_cast<int>(std::floor(lo)); i < static_cast<int>(std::ceil(hi)) && i < src;
+                 ++i) {
+                const auto w =
+                    static_cast<float>(std::min(hi, i + 1.0) - std::max(lo, static_cast<double>(i)));
                 if (w > 0) {
                     list.push_back({i, w});
                     total += w;
@@ -46,8 +48,8 @@ std::vector<std::vector<Tap>> makeTaps(int src, int dst) {
 
 }  // namespace
 
-std::vector<uint8_t> resamplePixels(const std::vector<uint8_t>& src, int srcWidth, int srcHeight, int dstWidth,
-                                    int dstHeight) {
+std::vector<uint8_t> resamplePixels(const std::vector<uint8_t>& src, int srcWidth, int srcHeight,
+                                    int dstWidth, int dstHeight) {
     if (srcWidth == dstWidth && srcHeight == dstHeight) return src;
     const auto xTaps = makeTaps(srcWidth, dstWidth);
     const auto yTaps = makeTaps(srcHeight, dstHeight);

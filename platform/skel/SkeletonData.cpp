@@ -40,8 +40,8 @@ std::shared_ptr<ArmatureData> SkeletonData::getArmatureData(std::string_view nam
 }
 
 std::shared_ptr<ArmatureData> SkeletonData::removeArmatureData(std::string_view name) {
-    const auto it = std::find_if(armatures_.begin(), armatures_.end(),
-                                 [&](const auto& a) { return a->name() == name; });
+    const auto it =
+        std::find_if(armatures_.begin(), armatures_.end(), [&](const auto& a) { return a->name() == name; });
     if (it == armatures_.end()) return nullptr;
     auto data = *it;
     armatures_.erase(it);
@@ -51,7 +51,8 @@ std::shared_ptr<ArmatureData> SkeletonData::removeArmatureData(std::string_view 
 pf::core::Status SkeletonData::addArmatureData(std::shared_ptr<ArmatureData> data) {
     if (!data) return pf::core::Status::failure("no armature data given");
     if (getArmatureData(data->name())) {
-        return pf::core::Status::failure("skeleton \"" + name_ + "\" already has an armature \"" + data->name() + "\"");
+        return pf::core::Status::failure("skeleton \"" + name_ + "\" already has an armature \"" +
+                                         data->name() + "\"");
     }
     armatures_.push_back(std::move(data));
     return {};

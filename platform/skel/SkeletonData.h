@@ -29,8 +29,8 @@ struct Transform {
 
 // How the way from one keyframe to the next is shaped.
 struct Ease {
-    bool step = false;                 // hold the frame's values until the next frame
-    pf::anim::TransitionFunc function; // empty: linear
+    bool step = false;                  // hold the frame's values until the next frame
+    pf::anim::TransitionFunc function;  // empty: linear
     double apply(double t) const { return step ? 0.0 : (function ? function(t) : t); }
 };
 
@@ -46,8 +46,8 @@ struct DisplayData {
     Transform transform;
     double pivotX = 0;  // image only, points from its top-left corner
     double pivotY = 0;
-    std::shared_ptr<display::Texture> texture;          // image: the atlas region
-    std::shared_ptr<const ArmatureData> armature;       // armature: the child's data
+    std::shared_ptr<display::Texture> texture;     // image: the atlas region
+    std::shared_ptr<const ArmatureData> armature;  // armature: the child's data
 };
 
 struct SlotData {

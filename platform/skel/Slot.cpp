@@ -7,7 +7,8 @@
 
 namespace pf::skel {
 
-Slot::Slot(const SlotData& data, Bone& bone) : name_(data.name), bone_(&bone), display_(display::Sprite::create()) {
+Slot::Slot(const SlotData& data, Bone& bone)
+    : name_(data.name), bone_(&bone), display_(display::Sprite::create()) {
     display_->setName(data.name);
     display_->setVisible(data.visible);
     display_->setAlpha(data.alpha);
@@ -29,9 +30,13 @@ void Slot::setDisplayIndex(int index) {
     if (index >= 0) display_->addChild(frames_[static_cast<std::size_t>(index)]);
 }
 
-bool Slot::visible() const { return display_->visible(); }
+bool Slot::visible() const {
+    return display_->visible();
+}
 
-void Slot::setVisible(bool visible) { display_->setVisible(visible); }
+void Slot::setVisible(bool visible) {
+    display_->setVisible(visible);
+}
 
 void Slot::setColor(uint32_t rgb) {
     color_ = rgb & 0xFFFFFF;
@@ -40,9 +45,13 @@ void Slot::setColor(uint32_t rgb) {
     }
 }
 
-double Slot::alpha() const { return display_->alpha(); }
+double Slot::alpha() const {
+    return display_->alpha();
+}
 
-void Slot::setAlpha(double alpha) { display_->setAlpha(alpha); }
+void Slot::setAlpha(double alpha) {
+    display_->setAlpha(alpha);
+}
 
 void Slot::addFrame(std::shared_ptr<display::DisplayObject> object, std::shared_ptr<Armature> child) {
     if (auto* image = dynamic_cast<display::Image*>(object.get())) image->setColor(color_);

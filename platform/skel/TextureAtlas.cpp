@@ -20,9 +20,13 @@ std::vector<std::string> TextureAtlas::names() const {
     return out;
 }
 
-double TextureAtlas::width() const { return pages_.empty() ? 0.0 : pages_.front()->width(); }
+double TextureAtlas::width() const {
+    return pages_.empty() ? 0.0 : pages_.front()->width();
+}
 
-double TextureAtlas::height() const { return pages_.empty() ? 0.0 : pages_.front()->height(); }
+double TextureAtlas::height() const {
+    return pages_.empty() ? 0.0 : pages_.front()->height();
+}
 
 void TextureAtlas::addPage(std::shared_ptr<display::Texture> page) {
     if (std::find(pages_.begin(), pages_.end(), page) == pages_.end()) pages_.push_back(std::move(page));

@@ -32,7 +32,9 @@ bool WorldClock::remove(const Armature* armature) {
     return true;
 }
 
-bool WorldClock::contains(const Armature* armature) const { return members_.count(armature) != 0; }
+bool WorldClock::contains(const Armature* armature) const {
+    return members_.count(armature) != 0;
+}
 
 void WorldClock::clear() {
     members_.clear();
@@ -64,9 +66,10 @@ void WorldClock::advanceTime(double seconds) {
 }
 
 void WorldClock::compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [&](const Entry& e) { return members_.count(e.key) == 0 || e.armature.expired(); }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return members_.count(e.key) == 0 || e.armature.expired(); }),
+        entries_.end());
 }
 
 }  // namespace pf::skel

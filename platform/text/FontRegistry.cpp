@@ -72,7 +72,8 @@ pf::core::Status FontRegistry::registerFontsFrom(const std::filesystem::path& di
         std::string family;
         std::string weight;
         std::string file;
-        if (!std::getline(fields, family, '|') || !std::getline(fields, weight, '|') || !std::getline(fields, file)) {
+        if (!std::getline(fields, family, '|') || !std::getline(fields, weight, '|') ||
+            !std::getline(fields, file)) {
             return pf::core::Status::failure(listFile.string() + ":" + std::to_string(lineNumber) +
                                              ": expected family|weight|file");
         }
@@ -84,7 +85,8 @@ pf::core::Status FontRegistry::registerFontsFrom(const std::filesystem::path& di
             return pf::core::Status::failure(listFile.string() + ":" + std::to_string(lineNumber) +
                                              ": font file must lie in the fonts folder");
         }
-        auto status = registerFont(family, weight == "bold" ? FontWeight::Bold : FontWeight::Normal, directory / file);
+        auto status =
+            registerFont(family, weight == "bold" ? FontWeight::Bold : FontWeight::Normal, directory / file);
         if (!status) return status;
     }
     return pf::core::Status::success();

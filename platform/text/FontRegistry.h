@@ -26,7 +26,8 @@ public:
 
     // Fails when the file cannot be opened as a font. A second registration of a family and weight
     // replaces the first.
-    pf::core::Status registerFont(const std::string& family, FontWeight weight, const std::filesystem::path& file);
+    pf::core::Status registerFont(const std::string& family, FontWeight weight,
+                                  const std::filesystem::path& file);
     // Registers every line "family|normal or bold|file name" of the file "fonts.list" in `directory`.
     pf::core::Status registerFontsFrom(const std::filesystem::path& directory);
     bool hasFont(const std::string& family, FontWeight weight) const;

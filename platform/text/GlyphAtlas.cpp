@@ -19,7 +19,8 @@ constexpr int kPadding = 1;
 
 uint64_t keyOf(int face, int pixelSize, char32_t codepoint) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(face)) << 48) |
-           (static_cast<uint64_t>(static_cast<uint32_t>(pixelSize) & 0xFFFF) << 32) | static_cast<uint64_t>(codepoint);
+           (static_cast<uint64_t>(static_cast<uint32_t>(pixelSize) & 0xFFFF) << 32) |
+           static_cast<uint64_t>(codepoint);
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ bool GlyphAtlas::place(int width, int height, int& page, int& x, int& y) {
     }
     Page fresh;
     fresh.gpu = gfx::GpuTexture::create(
-        kPageSize, kPageSize, std::vector<uint8_t>(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0), true);
+        kPageSize, kPageSize, std::vector<uint8_t>(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0),
+        true);
     fresh.texture = display::Texture::fromGpuTexture(fresh.gpu);
     pages_.push_back(std::move(fresh));
     Page& p = pages_.back();
@@ -131,8 +133,10 @@ const Glyph* GlyphAtlas::glyph(const FontDescription& font, int pixelSize, char3
                     for (int row = 0; row < h; ++row) {
                         for (int col = 0; col < w; ++col) {
                             const uint8_t a = pixels[(top + row) * rgba->pitch + (left + col) * 4 + 3];
-                            uint8_t* out = &white[(static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
-                                                   static_cast<std::size_t>(col)) * 4];
+                            uint8_t* out =
+                                &white[(static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
+                                        static_cast<std::size_t>(col)) *
+                                       4];
                             out[0] = a;  // premultiplied white
                             out[1] = a;
                             out[2] = a;

@@ -38,7 +38,9 @@ public:
 
     // Rasterises on first use; null when the font cannot be had.
     const Glyph* glyph(const FontDescription& font, int pixelSize, char32_t codepoint);
-    const std::shared_ptr<display::Texture>& page(int index) const { return pages_[static_cast<std::size_t>(index)].texture; }
+    const std::shared_ptr<display::Texture>& page(int index) const {
+        return pages_[static_cast<std::size_t>(index)].texture;
+    }
     int numPages() const { return static_cast<int>(pages_.size()); }
     static constexpr int kPageSize = 1024;
 

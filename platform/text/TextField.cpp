@@ -82,7 +82,8 @@ void TextField::setText(std::string text) {
 void TextField::setFormat(ElementFormat format) {
     if (format == format_) return;
     // Colour and alpha are applied when drawing; only the font and size need a new layout.
-    if (!(format.fontDescription == format_.fontDescription) || format.fontSize != format_.fontSize) dirty_ = true;
+    if (!(format.fontDescription == format_.fontDescription) || format.fontSize != format_.fontSize)
+        dirty_ = true;
     format_ = std::move(format);
 }
 
@@ -150,7 +151,8 @@ void TextField::layout() const {
     auto advance = [&](char32_t previous, char32_t cp) {
         const Glyph* g = atlas.glyph(font, pixelSize, cp);
         int a = g != nullptr ? g->advance : 0;
-        if (previous != 0) a += TTF_GetFontKerningSizeGlyphs32(ttf, static_cast<Uint32>(previous), static_cast<Uint32>(cp));
+        if (previous != 0)
+            a += TTF_GetFontKerningSizeGlyphs32(ttf, static_cast<Uint32>(previous), static_cast<Uint32>(cp));
         return a;
     };
     auto measure = [&](const std::vector<char32_t>& chars) {
@@ -245,7 +247,8 @@ void TextField::layout() const {
         char32_t previous = 0;
         for (char32_t cp : l.chars) {
             if (previous != 0) {
-                pen += TTF_GetFontKerningSizeGlyphs32(ttf, static_cast<Uint32>(previous), static_cast<Uint32>(cp));
+                pen += TTF_GetFontKerningSizeGlyphs32(ttf, static_cast<Uint32>(previous),
+                                                      static_cast<Uint32>(cp));
             }
             const Glyph* g = atlas.glyph(font, pixelSize, cp);
             if (g != nullptr && g->page >= 0) {
@@ -253,7 +256,8 @@ void TextField::layout() const {
                 glyphs_.push_back({g->page,
                                    {(pen + g->offsetX) / scale, (top + g->offsetY) / scale, g->width / scale,
                                     g->height / scale},
-                                   static_cast<float>(g->x) / page, static_cast<float>(g->y) / page,
+                                   static_cast<float>(g->x) / page,
+                                   static_cast<float>(g->y) / page,
                                    static_cast<float>(g->x + g->width) / page,
                                    static_cast<float>(g->y + g->height) / page});
             }
@@ -271,8 +275,8 @@ void TextField::render(display::Painter& painter) {
     GlyphAtlas& atlas = GlyphAtlas::getInstance();
     for (const PlacedGlyph& g : glyphs_) {
         if (g.page >= atlas.numPages()) continue;
-        painter.drawQuad(g.rect, format_.color, format_.alpha, atlas.page(g.page).get(), {g.u0, g.v0, g.u1, g.v1},
-                         true);
+        painter.drawQuad(g.rect, format_.color, format_.alpha, atlas.page(g.page).get(),
+                         {g.u0, g.v0, g.u1, g.v1}, true);
     }
 }
 

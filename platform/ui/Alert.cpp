@@ -30,7 +30,9 @@ Alert::Alert() : messageRenderer_(TextRenderer::create()) {
     };
 }
 
-void Alert::setAlertFactory(std::function<std::shared_ptr<Alert>()> fn) { factory() = std::move(fn); }
+void Alert::setAlertFactory(std::function<std::shared_ptr<Alert>()> fn) {
+    factory() = std::move(fn);
+}
 
 std::shared_ptr<Alert> Alert::show(const std::string& message, const std::string& title,
                                    std::vector<AlertButton> buttons, bool isModal, bool isCentered,

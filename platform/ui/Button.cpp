@@ -10,9 +10,8 @@
 namespace pf::ui {
 
 Button::Button() : labelRenderer_(TextRenderer::create()) {
-    addEventListener(display::events::kTouch, [this](pf::core::Event& e) {
-        onTouch(static_cast<const display::TouchEvent&>(e));
-    });
+    addEventListener(display::events::kTouch,
+                     [this](pf::core::Event& e) { onTouch(static_cast<const display::TouchEvent&>(e)); });
 }
 
 Button::~Button() = default;
@@ -41,8 +40,12 @@ void Button::setDefaultLabelFormat(text::ElementFormat f) {
     labelFormats_.setDefaultValue(std::move(f));
     invalidate(Invalidation::Styles);
 }
-void Button::setDownLabelFormat(text::ElementFormat f) { setLabelFormatForState(std::move(f), ButtonState::Down); }
-void Button::setHoverLabelFormat(text::ElementFormat f) { setLabelFormatForState(std::move(f), ButtonState::Hover); }
+void Button::setDownLabelFormat(text::ElementFormat f) {
+    setLabelFormatForState(std::move(f), ButtonState::Down);
+}
+void Button::setHoverLabelFormat(text::ElementFormat f) {
+    setLabelFormatForState(std::move(f), ButtonState::Hover);
+}
 void Button::setDisabledLabelFormat(text::ElementFormat f) {
     setLabelFormatForState(std::move(f), ButtonState::Disabled);
 }
@@ -173,7 +176,9 @@ void Button::onTouch(const display::TouchEvent& event) {
     }
 }
 
-void Button::trigger() { onTriggered.dispatch(); }
+void Button::trigger() {
+    onTriggered.dispatch();
+}
 
 void Button::refreshSkin() {
     if (!skinSelector_) return;
@@ -310,7 +315,7 @@ void Button::layoutContent() {
 
 void Button::render(display::Painter& painter) {
     validate();
-    const double s = state_ == ButtonState::Down ? scaleWhenDown
+    const double s = state_ == ButtonState::Down    ? scaleWhenDown
                      : state_ == ButtonState::Hover ? scaleWhenHovering
                                                     : 1.0;
     if (s == 1.0) {

@@ -66,7 +66,8 @@ public:
     void setDownIcon(std::shared_ptr<display::DisplayObject> icon);
     void setHoverIcon(std::shared_ptr<display::DisplayObject> icon);
     void setDisabledIcon(std::shared_ptr<display::DisplayObject> icon);
-    void setIconForState(std::shared_ptr<display::DisplayObject> icon, ButtonState state, bool selected = false);
+    void setIconForState(std::shared_ptr<display::DisplayObject> icon, ButtonState state,
+                         bool selected = false);
     const std::shared_ptr<display::DisplayObject>& currentIcon() const { return icon_; }
 
     // A composite label (several labels or pictures in a group) placed on the button above its skin;

@@ -19,7 +19,8 @@ void ButtonGroup::rebuild() {
     buttonConnections_.disconnectAll();
     for (auto& b : buttons_) removeRawChild(b.get(), true);
     buttons_.clear();
-    const std::string& styleName = customButtonStyleName.empty() ? kDefaultChildStyleNameButton : customButtonStyleName;
+    const std::string& styleName =
+        customButtonStyleName.empty() ? kDefaultChildStyleNameButton : customButtonStyleName;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         auto button = buttonFactory ? buttonFactory() : Button::create();
         if (!button) continue;
@@ -29,8 +30,9 @@ void ButtonGroup::rebuild() {
         const int index = static_cast<int>(i);
         buttonConnections_ += button->onTriggered.add([this, index] {
             // Copied: the callback may replace the items (or close the alert holding the group).
-            auto fn = index < static_cast<int>(items_.size()) ? items_[static_cast<std::size_t>(index)].triggered
-                                                               : std::function<void()>{};
+            auto fn = index < static_cast<int>(items_.size())
+                          ? items_[static_cast<std::size_t>(index)].triggered
+                          : std::function<void()>{};
             if (fn) fn();
             onTriggered.dispatch(index);
         });
@@ -68,26 +70,30 @@ void ButtonGroup::draw() {
     const double totalAlong = distributeButtonSizes ? each * static_cast<double>(n) + gaps : sumAlong + gaps;
     const double measuredAlong = padAlong + totalAlong;
     const double measuredAcross = padAcross + largestAcross;
-    saveMeasurements(horizontal ? measuredAlong : measuredAcross, horizontal ? measuredAcross : measuredAlong);
+    saveMeasurements(horizontal ? measuredAlong : measuredAcross,
+                     horizontal ? measuredAcross : measuredAlong);
     const double along = horizontal ? actualWidth() : actualHeight();
     const double across = horizontal ? actualHeight() : actualWidth();
     const double innerAcross = across - padAcross;
 
-    const bool stretchAcross = horizontal ? verticalAlign == VerticalAlign::Justify
-                                          : horizontalAlign == HorizontalAlign::Justify;
+    const bool stretchAcross =
+        horizontal ? verticalAlign == VerticalAlign::Justify : horizontalAlign == HorizontalAlign::Justify;
     // Alignment along the direction moves the whole row when it is shorter than the group.
     double start = horizontal ? paddingLeft : paddingTop;
     const double room = along - padAlong - totalAlong;
     if (room > 0) {
-        const bool centre = horizontal ? horizontalAlign == HorizontalAlign::Center : verticalAlign == VerticalAlign::Middle;
-        const bool end = horizontal ? horizontalAlign == HorizontalAlign::Right : verticalAlign == VerticalAlign::Bottom;
+        const bool centre =
+            horizontal ? horizontalAlign == HorizontalAlign::Center : verticalAlign == VerticalAlign::Middle;
+        const bool end =
+            horizontal ? horizontalAlign == HorizontalAlign::Right : verticalAlign == VerticalAlign::Bottom;
         if (centre) start += room / 2;
         if (end) start += room;
     }
     double pos = start;
     for (auto& b : buttons_) {
         const double len = distributeButtonSizes ? each : (horizontal ? b->actualWidth() : b->actualHeight());
-        const double thick = stretchAcross ? innerAcross : (horizontal ? b->actualHeight() : b->actualWidth());
+        const double thick =
+            stretchAcross ? innerAcross : (horizontal ? b->actualHeight() : b->actualWidth());
         if (horizontal) {
             b->setSize(len, thick);
         } else {
@@ -96,8 +102,10 @@ void ButtonGroup::draw() {
         b->validate();
         double offAcross = horizontal ? paddingTop : paddingLeft;
         if (!stretchAcross) {
-            const bool centre = horizontal ? verticalAlign == VerticalAlign::Middle : horizontalAlign == HorizontalAlign::Center;
-            const bool end = horizontal ? verticalAlign == VerticalAlign::Bottom : horizontalAlign == HorizontalAlign::Right;
+            const bool centre = horizontal ? verticalAlign == VerticalAlign::Middle
+                                           : horizontalAlign == HorizontalAlign::Center;
+            const bool end = horizontal ? verticalAlign == VerticalAlign::Bottom
+                                        : horizontalAlign == HorizontalAlign::Right;
             if (centre) offAcross += (innerAcross - thick) / 2;
             if (end) offAcross += innerAcross - thick;
         }

@@ -24,19 +24,21 @@ std::shared_ptr<Callout> Callout::show(std::shared_ptr<display::DisplayObject> c
     callout->position();
     if (auto* stage = callout->stage()) {
         std::weak_ptr<display::DisplayObject> weak = callout;
-        callout->stageConnections_ += stage->addEventListener(display::events::kTouch, [weak](pf::core::Event& e) {
-            auto self = std::dynamic_pointer_cast<Callout>(weak.lock());
-            if (!self || !self->open_ || !self->closeOnTouchEndedOutside) return;
-            const auto& event = static_cast<const display::TouchEvent&>(e);
-            for (const auto& touch : event.touches) {
-                // Only a press made while open counts (the tap that opened it is still ending).
-                if (touch.phase() == display::TouchPhase::Began) self->armed_ = true;
-                if (touch.phase() == display::TouchPhase::Ended && self->armed_ && !touch.isTouching(self.get())) {
-                    self->close();
-                    return;
+        callout->stageConnections_ +=
+            stage->addEventListener(display::events::kTouch, [weak](pf::core::Event& e) {
+                auto self = std::dynamic_pointer_cast<Callout>(weak.lock());
+                if (!self || !self->open_ || !self->closeOnTouchEndedOutside) return;
+                const auto& event = static_cast<const display::TouchEvent&>(e);
+                for (const auto& touch : event.touches) {
+                    // Only a press made while open counts (the tap that opened it is still ending).
+                    if (touch.phase() == display::TouchPhase::Began) self->armed_ = true;
+                    if (touch.phase() == display::TouchPhase::Ended && self->armed_ &&
+                        !touch.isTouching(self.get())) {
+                        self->close();
+                        return;
+                    }
                 }
-            }
-        });
+            });
     }
     return callout;
 }
@@ -85,7 +87,8 @@ void Callout::position() {
         const display::Rectangle b = origin->getBounds(s);
         x = b.x + b.width / 2 - w / 2;
         const bool roomAbove = b.y - h >= stagePadding;
-        const bool up = direction == CalloutDirection::Up || (direction == CalloutDirection::Any && roomAbove);
+        const bool up =
+            direction == CalloutDirection::Up || (direction == CalloutDirection::Any && roomAbove);
         y = up ? b.y - h : b.bottom();
     }
     x = std::clamp(x, stagePadding, std::max(stagePadding, s->stageWidth() - stagePadding - w));

@@ -23,7 +23,8 @@ public:
     // Shows content in a new callout as a pop-up (not centred).
     static std::shared_ptr<Callout> show(std::shared_ptr<display::DisplayObject> content,
                                          const std::shared_ptr<display::DisplayObject>& origin,
-                                         CalloutDirection direction = CalloutDirection::Any, bool isModal = true,
+                                         CalloutDirection direction = CalloutDirection::Any,
+                                         bool isModal = true,
                                          PopUpManager::OverlayFactory customOverlayFactory = {});
     // The distance every callout keeps from the stage's edges.
     static double stagePadding;
@@ -31,7 +32,10 @@ public:
     const std::shared_ptr<display::DisplayObject>& content() const { return content_; }
     void setContent(std::shared_ptr<display::DisplayObject> content);
     void setBackgroundSkin(std::shared_ptr<display::DisplayObject> skin);
-    void setPadding(double value) { padding_ = value; invalidate(Invalidation::Layout); }
+    void setPadding(double value) {
+        padding_ = value;
+        invalidate(Invalidation::Layout);
+    }
     CalloutDirection direction = CalloutDirection::Any;
     bool closeOnTouchEndedOutside = true;
 

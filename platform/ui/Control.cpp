@@ -19,7 +19,9 @@ Control::Control() {
     styleNames_.onChange.add([this] { styleNamesChanged(); });
 }
 
-Control::~Control() { connections_.disconnectAll(); }
+Control::~Control() {
+    connections_.disconnectAll();
+}
 
 void Control::setStyleName(const std::string& name) {
     const bool wasApplying = applyingStyles_;
@@ -101,8 +103,12 @@ void Control::setMaxHeight(double value) {
     invalidate(Invalidation::Size);
 }
 
-double Control::width() const { return actualWidth_ * std::abs(scaleX()); }
-double Control::height() const { return actualHeight_ * std::abs(scaleY()); }
+double Control::width() const {
+    return actualWidth_ * std::abs(scaleX());
+}
+double Control::height() const {
+    return actualHeight_ * std::abs(scaleY());
+}
 
 void Control::setWidth(double value) {
     const double own = isSet(value) && scaleX() != 0 ? value / std::abs(scaleX()) : value;
@@ -140,7 +146,9 @@ void Control::invalidate(Invalidation flags) {
     if (wasValid && !validating_) notifyAncestor();
 }
 
-bool Control::isInvalid(Invalidation flags) const { return any(flags_ | drawing_, flags); }
+bool Control::isInvalid(Invalidation flags) const {
+    return any(flags_ | drawing_, flags);
+}
 
 void Control::notifyAncestor() {
     // The nearest control above, across plain containers. One that is validating now validates its
@@ -155,7 +163,8 @@ void Control::notifyAncestor() {
 
 bool Control::saveMeasurements(double measuredWidth, double measuredHeight) {
     const double w = isSet(explicitWidth_) ? explicitWidth_ : clampSize(measuredWidth, minWidth_, maxWidth_);
-    const double h = isSet(explicitHeight_) ? explicitHeight_ : clampSize(measuredHeight, minHeight_, maxHeight_);
+    const double h =
+        isSet(explicitHeight_) ? explicitHeight_ : clampSize(measuredHeight, minHeight_, maxHeight_);
     if (w == actualWidth_ && h == actualHeight_) return false;
     actualWidth_ = w;
     actualHeight_ = h;
@@ -194,13 +203,16 @@ std::vector<display::DisplayObject*> Control::layoutChildren() const {
     items.reserve(children().size());
     for (const auto& child : children()) {
         if (isRawChild(child.get())) continue;
-        if (auto* control = dynamic_cast<Control*>(child.get()); control && !control->includeInLayout()) continue;
+        if (auto* control = dynamic_cast<Control*>(child.get()); control && !control->includeInLayout())
+            continue;
         items.push_back(child.get());
     }
     return items;
 }
 
-display::Rectangle Control::localBounds() const { return {0, 0, actualWidth_, actualHeight_}; }
+display::Rectangle Control::localBounds() const {
+    return {0, 0, actualWidth_, actualHeight_};
+}
 
 void Control::render(display::Painter& painter) {
     validate();
@@ -218,15 +230,23 @@ void Control::stageChanged() {
     if (stage() != nullptr && !initialized_) initializeNow();
 }
 
-double itemWidth(const display::DisplayObject& item) { return item.width(); }
-double itemHeight(const display::DisplayObject& item) { return item.height(); }
+double itemWidth(const display::DisplayObject& item) {
+    return item.width();
+}
+double itemHeight(const display::DisplayObject& item) {
+    return item.height();
+}
 
 void validateItem(display::DisplayObject& item) {
     if (auto* control = dynamic_cast<Control*>(&item)) control->validate();
 }
 
-void setItemWidth(display::DisplayObject& item, double width) { item.setWidth(width); }
-void setItemHeight(display::DisplayObject& item, double height) { item.setHeight(height); }
+void setItemWidth(display::DisplayObject& item, double width) {
+    item.setWidth(width);
+}
+void setItemHeight(display::DisplayObject& item, double height) {
+    item.setHeight(height);
+}
 
 void placeItem(display::DisplayObject& item, double x, double y) {
     if (dynamic_cast<Control*>(&item) != nullptr) {

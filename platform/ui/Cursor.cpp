@@ -12,7 +12,9 @@ bool& Cursor::state() {
     return hand;
 }
 
-void Cursor::setHandler(std::function<void(bool hand)> fn) { handler() = std::move(fn); }
+void Cursor::setHandler(std::function<void(bool hand)> fn) {
+    handler() = std::move(fn);
+}
 
 void Cursor::request(bool hand) {
     if (state() == hand) return;
@@ -20,6 +22,8 @@ void Cursor::request(bool hand) {
     if (handler()) handler()(hand);
 }
 
-bool Cursor::hand() { return state(); }
+bool Cursor::hand() {
+    return state();
+}
 
 }  // namespace pf::ui

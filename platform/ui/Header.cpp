@@ -4,7 +4,9 @@
 
 namespace pf::ui {
 
-Header::Header() : titleRenderer_(TextRenderer::create()) { addRawChild(titleRenderer_); }
+Header::Header() : titleRenderer_(TextRenderer::create()) {
+    addRawChild(titleRenderer_);
+}
 
 void Header::replace(Items& slot, Items items) {
     for (auto& old : slot) {
@@ -17,9 +19,15 @@ void Header::replace(Items& slot, Items items) {
     invalidate(Invalidation::Layout);
 }
 
-void Header::setLeftItems(Items items) { replace(left_, std::move(items)); }
-void Header::setCenterItems(Items items) { replace(center_, std::move(items)); }
-void Header::setRightItems(Items items) { replace(right_, std::move(items)); }
+void Header::setLeftItems(Items items) {
+    replace(left_, std::move(items));
+}
+void Header::setCenterItems(Items items) {
+    replace(center_, std::move(items));
+}
+void Header::setRightItems(Items items) {
+    replace(right_, std::move(items));
+}
 
 void Header::setTitle(std::string title) {
     titleRenderer_->setText(std::move(title));
@@ -87,7 +95,8 @@ void Header::draw() {
     if (hasTitle) {
         double tx = (w - titleW) / 2;
         if (titleAlign == HorizontalAlign::Left) tx = paddingLeft + leftW + (leftW > 0 ? titleGap : 0);
-        if (titleAlign == HorizontalAlign::Right) tx = w - paddingRight - rightW - (rightW > 0 ? titleGap : 0) - titleW;
+        if (titleAlign == HorizontalAlign::Right)
+            tx = w - paddingRight - rightW - (rightW > 0 ? titleGap : 0) - titleW;
         titleRenderer_->setPosition(tx, paddingTop + (innerH - titleH) / 2);
     }
     if (background_) {

@@ -30,7 +30,9 @@ public:
 
     const std::string& title() const { return titleRenderer_->text(); }
     void setTitle(std::string title);
-    void setTitleFormat(std::optional<text::ElementFormat> format) { titleRenderer_->setElementFormat(std::move(format)); }
+    void setTitleFormat(std::optional<text::ElementFormat> format) {
+        titleRenderer_->setElementFormat(std::move(format));
+    }
     TextRenderer& titleRenderer() { return *titleRenderer_; }
     HorizontalAlign titleAlign = HorizontalAlign::Center;
 

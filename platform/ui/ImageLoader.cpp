@@ -7,7 +7,9 @@
 
 namespace pf::ui {
 
-ImageLoader::~ImageLoader() { request_.cancel(); }
+ImageLoader::~ImageLoader() {
+    request_.cancel();
+}
 
 void ImageLoader::setSource(std::string url) {
     request_.cancel();
@@ -61,7 +63,8 @@ void ImageLoader::draw() {
             request.url = url_;
             pf::net::HttpCallbacks callbacks;
             callbacks.onComplete = [weak](const pf::net::HttpResponse& response) {
-                if (auto self = std::dynamic_pointer_cast<ImageLoader>(weak.lock())) self->show(response.body);
+                if (auto self = std::dynamic_pointer_cast<ImageLoader>(weak.lock()))
+                    self->show(response.body);
             };
             callbacks.onError = [weak](const pf::net::HttpError& error) {
                 auto self = std::dynamic_pointer_cast<ImageLoader>(weak.lock());

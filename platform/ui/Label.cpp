@@ -35,7 +35,7 @@ void Label::draw() {
     const double vertical = paddingTop + paddingBottom;
     renderer_->setWidth(isSet(explicitWidth()) ? std::max(0.0, explicitWidth() - horizontal) : kUnset);
     renderer_->setMaxWidth(std::isfinite(maxWidth()) ? std::max(0.0, maxWidth() - horizontal)
-                                                      : std::numeric_limits<double>::infinity());
+                                                     : std::numeric_limits<double>::infinity());
     renderer_->validate();
     saveMeasurements(renderer_->actualWidth() + horizontal, renderer_->actualHeight() + vertical);
     renderer_->setPosition(paddingLeft, paddingTop);

@@ -29,7 +29,9 @@ public:
     TextRenderer& textRenderer() { return *renderer_; }
     const TextRenderer& textRenderer() const { return *renderer_; }
     // Shorthands for the text renderer's properties.
-    void setElementFormat(std::optional<text::ElementFormat> format) { renderer_->setElementFormat(std::move(format)); }
+    void setElementFormat(std::optional<text::ElementFormat> format) {
+        renderer_->setElementFormat(std::move(format));
+    }
     void setDisabledElementFormat(std::optional<text::ElementFormat> format) {
         renderer_->setDisabledElementFormat(std::move(format));
     }

@@ -9,7 +9,9 @@ namespace pf::ui {
 
 namespace {
 
-double clampTo(double value, double lo, double hi) { return std::clamp(value, lo, std::max(lo, hi)); }
+double clampTo(double value, double lo, double hi) {
+    return std::clamp(value, lo, std::max(lo, hi));
+}
 
 // The view size along one axis: explicit, or the content within the limits.
 double viewSize(double explicitSize, double content, double lo, double hi) {
@@ -22,8 +24,12 @@ double alignOffset(double room, double used, int where /*0 start, 1 centre, 2 en
     return 0;
 }
 
-int where(HorizontalAlign a) { return a == HorizontalAlign::Center ? 1 : a == HorizontalAlign::Right ? 2 : 0; }
-int where(VerticalAlign a) { return a == VerticalAlign::Middle ? 1 : a == VerticalAlign::Bottom ? 2 : 0; }
+int where(HorizontalAlign a) {
+    return a == HorizontalAlign::Center ? 1 : a == HorizontalAlign::Right ? 2 : 0;
+}
+int where(VerticalAlign a) {
+    return a == VerticalAlign::Middle ? 1 : a == VerticalAlign::Bottom ? 2 : 0;
+}
 
 // The sizes a layout reports for items taking usedWidth x usedHeight, and the room inside the
 // paddings of the chosen view port where the items are placed.
@@ -53,7 +59,8 @@ LayoutResult HorizontalLayout::layout(const std::vector<display::DisplayObject*>
     const std::size_t n = items.size();
     if (distributeWidths && isSet(bounds.explicitWidth) && n > 0) {
         const double each =
-            (bounds.explicitWidth - paddingLeft - paddingRight - gap * static_cast<double>(n - 1)) / static_cast<double>(n);
+            (bounds.explicitWidth - paddingLeft - paddingRight - gap * static_cast<double>(n - 1)) /
+            static_cast<double>(n);
         for (auto* item : items) setItemWidth(*item, std::max(0.0, each));
     }
     double rowWidth = 0;
@@ -85,8 +92,9 @@ LayoutResult VerticalLayout::layout(const std::vector<display::DisplayObject*>& 
                                     const ViewPortBounds& bounds) {
     const std::size_t n = items.size();
     if (distributeHeights && isSet(bounds.explicitHeight) && n > 0) {
-        const double each = (bounds.explicitHeight - paddingTop - paddingBottom - gap * static_cast<double>(n - 1)) /
-                            static_cast<double>(n);
+        const double each =
+            (bounds.explicitHeight - paddingTop - paddingBottom - gap * static_cast<double>(n - 1)) /
+            static_cast<double>(n);
         for (auto* item : items) setItemHeight(*item, std::max(0.0, each));
     }
     double columnHeight = 0;
@@ -101,7 +109,8 @@ LayoutResult VerticalLayout::layout(const std::vector<display::DisplayObject*>& 
     if (n > 1) columnHeight += gap * static_cast<double>(n - 1);
     const auto [result, innerW, innerH] = measure(*this, columnWidth, columnHeight, bounds);
 
-    double y = paddingTop + (columnHeight < innerH ? alignOffset(innerH, columnHeight, where(verticalAlign)) : 0);
+    double y =
+        paddingTop + (columnHeight < innerH ? alignOffset(innerH, columnHeight, where(verticalAlign)) : 0);
     for (auto* item : items) {
         if (horizontalAlign == HorizontalAlign::Justify) {
             setItemWidth(*item, std::max(0.0, innerW));
@@ -114,7 +123,8 @@ LayoutResult VerticalLayout::layout(const std::vector<display::DisplayObject*>& 
     return result;
 }
 
-LayoutResult FlowLayout::layout(const std::vector<display::DisplayObject*>& items, const ViewPortBounds& bounds) {
+LayoutResult FlowLayout::layout(const std::vector<display::DisplayObject*>& items,
+                                const ViewPortBounds& bounds) {
     for (auto* item : items) validateItem(*item);
     const double limit = isSet(bounds.explicitWidth) ? bounds.explicitWidth : bounds.maxWidth;
     const double innerLimit = limit - paddingLeft - paddingRight;

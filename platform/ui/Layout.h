@@ -49,7 +49,8 @@ public:
 // left); verticalAlign places each item within the row's height (Justify stretches it).
 class HorizontalLayout : public Layout {
 public:
-    LayoutResult layout(const std::vector<display::DisplayObject*>& items, const ViewPortBounds& bounds) override;
+    LayoutResult layout(const std::vector<display::DisplayObject*>& items,
+                        const ViewPortBounds& bounds) override;
     // Gives every item the same width so that the row fills the view port's explicit width.
     bool distributeWidths = false;
 };
@@ -58,7 +59,8 @@ public:
 // Justify stretching it to the width; verticalAlign moves the column within a taller view port).
 class VerticalLayout : public Layout {
 public:
-    LayoutResult layout(const std::vector<display::DisplayObject*>& items, const ViewPortBounds& bounds) override;
+    LayoutResult layout(const std::vector<display::DisplayObject*>& items,
+                        const ViewPortBounds& bounds) override;
     bool distributeHeights = false;
 };
 
@@ -68,7 +70,8 @@ public:
 // verticalGap the rows.
 class FlowLayout : public Layout {
 public:
-    LayoutResult layout(const std::vector<display::DisplayObject*>& items, const ViewPortBounds& bounds) override;
+    LayoutResult layout(const std::vector<display::DisplayObject*>& items,
+                        const ViewPortBounds& bounds) override;
     double verticalGap = 0;
     VerticalAlign rowVerticalAlign = VerticalAlign::Top;
 };

@@ -43,17 +43,20 @@ LayoutResult LayoutGroup::layoutContent(const ViewPortBounds& bounds) {
         bottom = std::max(bottom, item->y() + item->height());
     }
     LayoutResult result{right, bottom, 0, 0};
-    result.viewPortWidth = isSet(bounds.explicitWidth)
-                               ? bounds.explicitWidth
-                               : std::clamp(right, bounds.minWidth, std::max(bounds.minWidth, bounds.maxWidth));
-    result.viewPortHeight = isSet(bounds.explicitHeight)
-                                ? bounds.explicitHeight
-                                : std::clamp(bottom, bounds.minHeight, std::max(bounds.minHeight, bounds.maxHeight));
+    result.viewPortWidth =
+        isSet(bounds.explicitWidth)
+            ? bounds.explicitWidth
+            : std::clamp(right, bounds.minWidth, std::max(bounds.minWidth, bounds.maxWidth));
+    result.viewPortHeight =
+        isSet(bounds.explicitHeight)
+            ? bounds.explicitHeight
+            : std::clamp(bottom, bounds.minHeight, std::max(bounds.minHeight, bounds.maxHeight));
     return result;
 }
 
 void LayoutGroup::draw() {
-    ViewPortBounds bounds{explicitWidth(), explicitHeight(), minWidth(), minHeight(), maxWidth(), maxHeight()};
+    ViewPortBounds bounds{explicitWidth(), explicitHeight(), minWidth(),
+                          minHeight(),     maxWidth(),       maxHeight()};
     const LayoutResult result = layoutContent(bounds);
     saveMeasurements(result.viewPortWidth, result.viewPortHeight);
     if (background_) {

@@ -35,7 +35,8 @@ void List::watch() {
 void List::setSelectedIndex(int index) {
     const int length = data_ ? data_->length() : 0;
     if (index < -1 || index >= length) {
-        throw std::out_of_range("List::setSelectedIndex: " + std::to_string(index) + " of " + std::to_string(length));
+        throw std::out_of_range("List::setSelectedIndex: " + std::to_string(index) + " of " +
+                                std::to_string(length));
     }
     if (index == selectedIndex_) return;
     selectedIndex_ = index;
@@ -73,7 +74,8 @@ void List::syncRenderers() {
 }
 
 void List::draw() {
-    if (isInvalid(Invalidation::Data) || static_cast<int>(renderers_.size()) != (data_ ? data_->length() : 0)) {
+    if (isInvalid(Invalidation::Data) ||
+        static_cast<int>(renderers_.size()) != (data_ ? data_->length() : 0)) {
         syncRenderers();
     }
     for (std::size_t i = 0; i < renderers_.size(); ++i) {

@@ -92,8 +92,9 @@ void ListItemRenderer::layoutContent() {
     paddingRight += room;
     Button::layoutContent();
     paddingRight = saved;
-    const double x = std::isfinite(accessoryGap) ? labelRenderer_->x() + labelRenderer_->actualWidth() + accessoryGap
-                                                  : actualWidth() - paddingRight - accessory_->width();
+    const double x = std::isfinite(accessoryGap)
+                         ? labelRenderer_->x() + labelRenderer_->actualWidth() + accessoryGap
+                         : actualWidth() - paddingRight - accessory_->width();
     placeItem(*accessory_, x, (actualHeight() - accessory_->height()) / 2);
 }
 

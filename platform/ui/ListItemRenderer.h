@@ -58,7 +58,9 @@ private:
 // The item renderer of grouped lists (kind "GroupedListItemRenderer"), styled apart from plain lists.
 class GroupedListItemRenderer : public ListItemRenderer {
 public:
-    static std::shared_ptr<GroupedListItemRenderer> create() { return std::make_shared<GroupedListItemRenderer>(); }
+    static std::shared_ptr<GroupedListItemRenderer> create() {
+        return std::make_shared<GroupedListItemRenderer>();
+    }
     std::string_view styleKind() const override { return "GroupedListItemRenderer"; }
 };
 

@@ -75,7 +75,9 @@ ListCollection::Item PickerList::selectedItem() const {
     return data_->getItemAt(selectedIndex_);
 }
 
-void PickerList::setSelectedItem(const ListCollection::Item& item) { setSelectedIndex(data_->getItemIndex(item)); }
+void PickerList::setSelectedItem(const ListCollection::Item& item) {
+    setSelectedIndex(data_->getItemIndex(item));
+}
 
 void PickerList::swapStyleName(Control& control, const std::string& from, const std::string& to) {
     if (from == to) return;

@@ -11,7 +11,7 @@
 namespace pf::ui {
 
 void VerticalCenteredPopUpContentManager::open(const std::shared_ptr<display::DisplayObject>& content,
-                                                const std::shared_ptr<display::DisplayObject>&) {
+                                               const std::shared_ptr<display::DisplayObject>&) {
     if (content_ || !content) return;
     content_ = content;
     auto& manager = PopUpManager::getInstance();
@@ -42,7 +42,8 @@ void VerticalCenteredPopUpContentManager::open(const std::shared_ptr<display::Di
 
 void VerticalCenteredPopUpContentManager::place() {
     auto* root = PopUpManager::getInstance().root();
-    display::Stage* stage = root != nullptr ? (root->asStage() != nullptr ? root->asStage() : root->stage()) : nullptr;
+    display::Stage* stage =
+        root != nullptr ? (root->asStage() != nullptr ? root->asStage() : root->stage()) : nullptr;
     if (!content_ || stage == nullptr) return;
     const double availW = std::max(0.0, stage->stageWidth() - marginLeft - marginRight);
     const double availH = std::max(0.0, stage->stageHeight() - marginTop - marginBottom);
@@ -67,7 +68,7 @@ void VerticalCenteredPopUpContentManager::close() {
 }
 
 void CalloutPopUpContentManager::open(const std::shared_ptr<display::DisplayObject>& content,
-                                       const std::shared_ptr<display::DisplayObject>& source) {
+                                      const std::shared_ptr<display::DisplayObject>& source) {
     if (callout_ || !content) return;
     callout_ = Callout::show(content, source, direction, isModal);
     closeConnection_ = callout_->onClose.add([this] {

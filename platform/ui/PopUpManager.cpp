@@ -36,7 +36,9 @@ PopUpManager& PopUpManager::getInstance() {
     return *installed();
 }
 
-void PopUpManager::setInstance(std::shared_ptr<PopUpManager> manager) { installed() = std::move(manager); }
+void PopUpManager::setInstance(std::shared_ptr<PopUpManager> manager) {
+    installed() = std::move(manager);
+}
 
 void PopUpManager::resetForTests() {
     if (installed()) installed()->removeAllPopUps();
@@ -44,7 +46,9 @@ void PopUpManager::resetForTests() {
     defaultFactory() = nullptr;
 }
 
-void PopUpManager::setDefaultOverlayFactory(OverlayFactory factory) { defaultFactory() = std::move(factory); }
+void PopUpManager::setDefaultOverlayFactory(OverlayFactory factory) {
+    defaultFactory() = std::move(factory);
+}
 
 std::shared_ptr<display::DisplayObject> PopUpManager::makeDefaultOverlay() {
     auto quad = display::Quad::create(100, 100, 0x000000);
@@ -66,10 +70,10 @@ std::shared_ptr<display::DisplayObject> PopUpManager::addPopUp(std::shared_ptr<d
     entry->popUp = popUp;
     entry->centered = isCentered;
     if (isModal) {
-        OverlayFactory factory = customOverlayFactory   ? customOverlayFactory
-                                 : overlayFactory_      ? overlayFactory_
-                                 : defaultFactory()     ? defaultFactory()
-                                                        : OverlayFactory(&PopUpManager::makeDefaultOverlay);
+        OverlayFactory factory = customOverlayFactory ? customOverlayFactory
+                                 : overlayFactory_    ? overlayFactory_
+                                 : defaultFactory()   ? defaultFactory()
+                                                      : OverlayFactory(&PopUpManager::makeDefaultOverlay);
         entry->overlay = factory();
         if (entry->overlay) {
             entry->overlay->setName("pf-popup-overlay");
@@ -119,7 +123,9 @@ void PopUpManager::left(const display::DisplayObject* popUp, bool dispose) {
     onPopUpRemoved.dispatch(entry->popUp);
 }
 
-bool PopUpManager::isPopUp(const display::DisplayObject* popUp) const { return find(popUp) != nullptr; }
+bool PopUpManager::isPopUp(const display::DisplayObject* popUp) const {
+    return find(popUp) != nullptr;
+}
 
 bool PopUpManager::isTopLevelPopUp(const display::DisplayObject* popUp) const {
     // The topmost modal pop-up and anything above it.
@@ -140,7 +146,8 @@ std::shared_ptr<display::DisplayObject> PopUpManager::overlayOf(const display::D
     return e != nullptr ? e->overlay : nullptr;
 }
 
-pf::core::Connection PopUpManager::whenRemoved(const display::DisplayObject* popUp, std::function<void()> fn) {
+pf::core::Connection PopUpManager::whenRemoved(const display::DisplayObject* popUp,
+                                               std::function<void()> fn) {
     Entry* e = find(popUp);
     if (e == nullptr) return {};
     return e->removed->addOnce(std::move(fn));

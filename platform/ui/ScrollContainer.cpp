@@ -9,9 +9,8 @@
 namespace pf::ui {
 
 ScrollContainer::ScrollContainer() {
-    addEventListener(display::events::kTouch, [this](pf::core::Event& e) {
-        onTouch(static_cast<const display::TouchEvent&>(e));
-    });
+    addEventListener(display::events::kTouch,
+                     [this](pf::core::Event& e) { onTouch(static_cast<const display::TouchEvent&>(e)); });
 }
 
 void ScrollContainer::setPadding(double value) {
@@ -48,7 +47,9 @@ bool ScrollContainer::canScroll() const {
     return verticalScrollPolicy == ScrollPolicy::On || maxScrollY_ > 0;
 }
 
-void ScrollContainer::draw() { layoutScroller(); }
+void ScrollContainer::draw() {
+    layoutScroller();
+}
 
 void ScrollContainer::layoutScroller() {
     const double padH = padding_[1] + padding_[3];
@@ -63,7 +64,9 @@ void ScrollContainer::layoutScroller() {
     const double contentW = isSet(bounds.explicitWidth) ? bounds.explicitWidth : content.viewPortWidth;
     const double width0 = std::max(contentW + padH, chromeWidth());
     const double measuredW = isSet(explicitWidth()) ? explicitWidth() : width0;
-    const double w = isSet(explicitWidth()) ? explicitWidth() : std::clamp(measuredW, minWidth(), std::max(minWidth(), maxWidth()));
+    const double w = isSet(explicitWidth())
+                         ? explicitWidth()
+                         : std::clamp(measuredW, minWidth(), std::max(minWidth(), maxWidth()));
     const double top = chromeTop(w);
     const double bottom = chromeBottom(w);
     saveMeasurements(w, top + padV + content.contentHeight + bottom);
@@ -74,7 +77,8 @@ void ScrollContainer::layoutScroller() {
     // Laid-out content moves with the view port and the scroll position; without a layout children
     // keep the positions their owner gave them.
     if (layout()) {
-        for (auto* item : layoutChildren()) item->setPosition(item->x() + viewPort_.x, item->y() + viewPort_.y - scrollY_);
+        for (auto* item : layoutChildren())
+            item->setPosition(item->x() + viewPort_.x, item->y() + viewPort_.y - scrollY_);
     }
     if (auto bg = backgroundSkin()) {
         bg->setPosition(0, 0);
@@ -117,7 +121,8 @@ void ScrollContainer::onTouch(const display::TouchEvent& event) {
             }
             break;
         }
-        case display::TouchPhase::Hover: break;
+        case display::TouchPhase::Hover:
+            break;
     }
 }
 

@@ -6,7 +6,8 @@
 namespace pf::ui {
 
 void StateSkinSelector::setValueForState(SkinValue value, std::string_view state, bool selected) {
-    if (const auto parsed = parseButtonState(state)) values_.setValueForState(std::move(value), *parsed, selected);
+    if (const auto parsed = parseButtonState(state))
+        values_.setValueForState(std::move(value), *parsed, selected);
 }
 
 std::shared_ptr<display::DisplayObject> StateSkinSelector::updateValue(

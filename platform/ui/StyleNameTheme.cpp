@@ -22,8 +22,12 @@ StyleProvider* StyleNameTheme::findStyleProvider(std::string_view kind) const {
     return it == providers_.end() ? nullptr : it->second.get();
 }
 
-StyleNameTheme* StyleNameTheme::current() { return installed().get(); }
+StyleNameTheme* StyleNameTheme::current() {
+    return installed().get();
+}
 
-void StyleNameTheme::setCurrent(std::shared_ptr<StyleNameTheme> theme) { installed() = std::move(theme); }
+void StyleNameTheme::setCurrent(std::shared_ptr<StyleNameTheme> theme) {
+    installed() = std::move(theme);
+}
 
 }  // namespace pf::ui

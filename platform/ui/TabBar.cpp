@@ -39,7 +39,9 @@ void TabBar::setDataProvider(std::vector<std::string> labels) {
     invalidate(Invalidation::Data);
 }
 
-void TabBar::addTab(std::string label) { addTabAt(std::move(label), numTabs()); }
+void TabBar::addTab(std::string label) {
+    addTabAt(std::move(label), numTabs());
+}
 
 void TabBar::addTabAt(std::string label, int index) {
     if (index < 0 || index > numTabs()) throw std::out_of_range("TabBar::addTabAt");
@@ -79,11 +81,14 @@ void TabBar::removeTabAt(int index) {
     invalidate(Invalidation::Data);
 }
 
-void TabBar::setSelectedIndex(int index) { group_.setSelectedIndex(index); }
+void TabBar::setSelectedIndex(int index) {
+    group_.setSelectedIndex(index);
+}
 
 std::string TabBar::selectedLabel() const {
     const int i = group_.selectedIndex();
-    return i >= 0 && i < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(i)] : std::string{};
+    return i >= 0 && i < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(i)]
+                                                          : std::string{};
 }
 
 void TabBar::draw() {

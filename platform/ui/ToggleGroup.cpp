@@ -76,9 +76,13 @@ void ToggleGroup::setSelectedIndex(int index) {
     onChange.dispatch();
 }
 
-std::shared_ptr<ToggleButton> ToggleGroup::selectedItem() const { return getItemAt(selectedIndex_); }
+std::shared_ptr<ToggleButton> ToggleGroup::selectedItem() const {
+    return getItemAt(selectedIndex_);
+}
 
-void ToggleGroup::setSelectedItem(const ToggleButton* item) { setSelectedIndex(getItemIndex(item)); }
+void ToggleGroup::setSelectedItem(const ToggleButton* item) {
+    setSelectedIndex(getItemIndex(item));
+}
 
 void ToggleGroup::apply(int index) {
     selectedIndex_ = index;

@@ -4,10 +4,14 @@ namespace pf::ui {
 
 std::string_view toString(ButtonState state) {
     switch (state) {
-        case ButtonState::Up: return "up";
-        case ButtonState::Down: return "down";
-        case ButtonState::Hover: return "hover";
-        case ButtonState::Disabled: return "disabled";
+        case ButtonState::Up:
+            return "up";
+        case ButtonState::Down:
+            return "down";
+        case ButtonState::Hover:
+            return "hover";
+        case ButtonState::Disabled:
+            return "disabled";
     }
     return "up";
 }

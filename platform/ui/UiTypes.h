@@ -57,6 +57,8 @@ constexpr bool any(Invalidation set, Invalidation flags) {
 
 // An unset size or position (NaN), as the app's Number.
 inline constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
-inline bool isSet(double value) { return !std::isnan(value); }
+inline bool isSet(double value) {
+    return !std::isnan(value);
+}
 
 }  // namespace pf::ui

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/json/Json.h"
 #include "common/Promotion.h"
 #include "common/RecordTypes.h"
+#include "platform/json/Json.h"
 
 namespace velloran {
 

@@ -46,7 +46,8 @@ void CountDownCounter::tick() {
         return;
     }
     if (label_) {
-        label_->setText(NumberFormatUtil::format(std::round(amount_ - amount_ * elapsed / durationMs_)) + suffix_);
+        label_->setText(NumberFormatUtil::format(std::round(amount_ - amount_ * elapsed / durationMs_)) +
+                        suffix_);
     }
 }
 

@@ -18,7 +18,8 @@ class ITextLabel;
 // counter or its dispose().
 class CountDownCounter {
 public:
-    CountDownCounter(std::shared_ptr<ITextLabel> label, pf::core::Signal<>& completed, std::string suffix = "");
+    CountDownCounter(std::shared_ptr<ITextLabel> label, pf::core::Signal<>& completed,
+                     std::string suffix = "");
     ~CountDownCounter();
     CountDownCounter(const CountDownCounter&) = delete;
     CountDownCounter& operator=(const CountDownCounter&) = delete;

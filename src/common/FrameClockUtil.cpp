@@ -68,8 +68,8 @@ void addArg(pf::anim::TweenSpec& spec, const pf::core::PropertyTarget& target, c
 
 }  // namespace
 
-std::shared_ptr<pf::anim::Tween> FrameClockUtil::tween(const std::shared_ptr<pf::core::PropertyTarget>& target,
-                                                       double time, const TweenArgs& properties) {
+std::shared_ptr<pf::anim::Tween> FrameClockUtil::tween(
+    const std::shared_ptr<pf::core::PropertyTarget>& target, double time, const TweenArgs& properties) {
     if (!target) {
         throw std::invalid_argument("target must not be null");
     }

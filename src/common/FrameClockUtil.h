@@ -25,15 +25,16 @@ public:
         using Value = std::variant<double, bool, std::string, Callback, std::shared_ptr<pf::anim::Tween>>;
 
         template <class N>
-            requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-        TweenArg(N number) : value(static_cast<double>(number)) {}  // NOLINT(google-explicit-constructor)
-        TweenArg(bool flag) : value(flag) {}                          // NOLINT(google-explicit-constructor)
-        TweenArg(const char* text) : value(std::string(text)) {}      // NOLINT(google-explicit-constructor)
-        TweenArg(std::string text) : value(std::move(text)) {}        // NOLINT(google-explicit-constructor)
+        requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) TweenArg(N number)
+            : value(static_cast<double>(number)) {}               // NOLINT(google-explicit-constructor)
+        TweenArg(bool flag) : value(flag) {}                      // NOLINT(google-explicit-constructor)
+        TweenArg(const char* text) : value(std::string(text)) {}  // NOLINT(google-explicit-constructor)
+        TweenArg(std::string text) : value(std::move(text)) {}    // NOLINT(google-explicit-constructor)
         template <class F>
-            requires(std::is_invocable_v<F&>)
-        TweenArg(F fn) : value(Callback(std::move(fn))) {}  // NOLINT(google-explicit-constructor)
-        TweenArg(std::shared_ptr<pf::anim::Tween> next) : value(std::move(next)) {}  // NOLINT(google-explicit-constructor)
+        requires(std::is_invocable_v<F&>) TweenArg(F fn)
+            : value(Callback(std::move(fn))) {}  // NOLINT(google-explicit-constructor)
+        TweenArg(std::shared_ptr<pf::anim::Tween> next)
+            : value(std::move(next)) {}  // NOLINT(google-explicit-constructor)
 
         Value value;
     };
@@ -61,14 +62,18 @@ public:
 template <class F, class... Args>
 pf::anim::DelayedCall FrameClockUtil::delayCall(F fn, double delay, Args... args) {
     return pf::anim::FrameClock::main().delayCall(
-        [fn = std::move(fn), bound = std::make_tuple(std::move(args)...)]() mutable { std::apply(fn, bound); },
+        [fn = std::move(fn), bound = std::make_tuple(std::move(args)...)]() mutable {
+            std::apply(fn, bound);
+        },
         delay);
 }
 
 template <class F, class... Args>
 pf::anim::DelayedCall FrameClockUtil::repeatCall(F fn, double interval, int repeatCount, Args... args) {
     return pf::anim::FrameClock::main().repeatCall(
-        [fn = std::move(fn), bound = std::make_tuple(std::move(args)...)]() mutable { std::apply(fn, bound); },
+        [fn = std::move(fn), bound = std::make_tuple(std::move(args)...)]() mutable {
+            std::apply(fn, bound);
+        },
         interval, repeatCount);
 }
 

@@ -70,7 +70,9 @@ std::vector<Promotion> promotionsOf(const pf::json::Value& answer, const std::st
     return list;
 }
 
-double nowMs() { return static_cast<double>(pf::core::Clock::runtime().wallMs()); }
+double nowMs() {
+    return static_cast<double>(pf::core::Clock::runtime().wallMs());
+}
 
 }  // namespace
 
@@ -97,7 +99,9 @@ void GameConfig::resetInstance() {
     configLoaded.reset();
 }
 
-void GameConfig::updateEndpointUrl() { url_ = ClientConfig::serverUrl + "/gameConfig"; }
+void GameConfig::updateEndpointUrl() {
+    url_ = ClientConfig::serverUrl + "/gameConfig";
+}
 
 void GameConfig::load() {
     // The reply may come after a test has dropped the instance: reach it through the singleton.
@@ -220,7 +224,8 @@ void GameConfig::buildCatalogue(const pf::json::Value& answer, const pf::json::V
         }
         const std::string id = pf::json::getString(entry, "name");
         if (!GameFolders::isFolderName(id)) {
-            DebugConsole::getInstance().warn("game id refused: " + pf::json::stringify(entry.value("name", pf::json::Value())));
+            DebugConsole::getInstance().warn("game id refused: " +
+                                             pf::json::stringify(entry.value("name", pf::json::Value())));
             continue;
         }
         std::shared_ptr<GameData> game;
@@ -236,8 +241,10 @@ void GameConfig::buildCatalogue(const pf::json::Value& answer, const pf::json::V
                 loadedGames.push_back(game);
             } else if (recorded && !recorded->empty()) {
                 const std::string folder = GameFolders::gameFolder(id).value();
-                if (pf::core::Status removed = FileUtil::getInstance()->removeLoadedFolder(folder); !removed) {
-                    DebugConsole::getInstance().warn("stale game copy not removed: " + folder + ": " + removed.error());
+                if (pf::core::Status removed = FileUtil::getInstance()->removeLoadedFolder(folder);
+                    !removed) {
+                    DebugConsole::getInstance().warn("stale game copy not removed: " + folder + ": " +
+                                                     removed.error());
                 }
             }
         } else {
@@ -258,7 +265,9 @@ std::shared_ptr<GameData> GameConfig::getGameData(const std::string& id) const {
     return nullptr;
 }
 
-bool GameConfig::gamesContains(const std::string& id) const { return getGameData(id) != nullptr; }
+bool GameConfig::gamesContains(const std::string& id) const {
+    return getGameData(id) != nullptr;
+}
 
 void GameConfig::reset() {
     raw = nullptr;
@@ -274,8 +283,8 @@ void GameConfig::reset() {
 }
 
 const std::vector<std::string>& GameConfig::builtInGameIds() {
-    static const std::vector<std::string> ids = {"noble_hues",  "grey_jasper",     "violet_garnets", "osmultistep",
-                                                 "osbigsix",    "ember_rush",      "os_velloran_2x", "prism"};
+    static const std::vector<std::string> ids = {"noble_hues", "grey_jasper", "violet_garnets", "osmultistep",
+                                                 "osbigsix",   "ember_rush",  "os_velloran_2x", "prism"};
     return ids;
 }
 

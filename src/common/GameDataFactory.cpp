@@ -49,13 +49,15 @@ std::shared_ptr<GameData> GameDataFactory::createGameData(const pf::json::Value&
             }
         }
     }
-    return std::make_shared<GameData>(textOf(entry, "name"), textOf(entry, "type"), chosen, std::move(storedVersion));
+    return std::make_shared<GameData>(textOf(entry, "name"), textOf(entry, "type"), chosen,
+                                      std::move(storedVersion));
 }
 
 std::shared_ptr<GameData> GameDataFactory::createGameData(const pf::json::Value& entry,
                                                           std::optional<std::string> storedVersion) {
     const auto& versionConfig = InstanceManager::versionConfig();
-    return createGameData(entry, std::move(storedVersion), versionConfig ? versionConfig->getBuildNumber() : "");
+    return createGameData(entry, std::move(storedVersion),
+                          versionConfig ? versionConfig->getBuildNumber() : "");
 }
 
 }  // namespace velloran

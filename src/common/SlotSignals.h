@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/HubSignal.h"
-#include "platform/json/Json.h"
 #include "common/RecordTypes.h"
+#include "platform/json/Json.h"
 
 namespace velloran {
 
@@ -151,8 +151,8 @@ public:
 
     // Hourly bonus and daily diamond pick
     inline static Sig<> collectHourlyBonus;
-    inline static Sig<Json> hourlyBonusCollected;                // the reply
-    inline static Sig<double, double> hourlyBonusUpdated;        // amount, increase
+    inline static Sig<Json> hourlyBonusCollected;                  // the reply
+    inline static Sig<double, double> hourlyBonusUpdated;          // amount, increase
     inline static Sig<double, double> hourlyBonusProgressUpdated;  // progress, ms left
     inline static Sig<double, double> dailyBonusUpdated;           // progress, ms left
     inline static Sig<> syncBonuses;
@@ -167,7 +167,8 @@ public:
     inline static Sig<Json> pickResult;  // the reply
 
     // Gifts and free spins
-    inline static SigWithDefaults<std::tuple<Text>, std::tuple<bool>> getReward{false};  // gift id, in foreground
+    inline static SigWithDefaults<std::tuple<Text>, std::tuple<bool>> getReward{
+        false};  // gift id, in foreground
     inline static Sig<std::shared_ptr<Reward>> showReward;
     inline static Sig<std::shared_ptr<Reward>> claimReward;
     inline static Sig<std::shared_ptr<Reward>> claimRewardSuccess;
@@ -182,7 +183,7 @@ public:
     inline static Sig<std::shared_ptr<Coin>> buyCoins;
     inline static Sig<> purchaseFacadeInitSuccessful;
     inline static Sig<std::shared_ptr<PurchaseResponse>> paymentDone;
-    inline static Sig<Text> paymentFailed;  // reason
+    inline static Sig<Text> paymentFailed;             // reason
     inline static Sig<double, Text> paymentPerformed;  // price, currency
     inline static Sig<std::shared_ptr<PurchaseResponse>> paymentRestored;
     inline static Sig<> hidePurchaseSuccessView;
@@ -201,8 +202,8 @@ public:
     // Always sent with a null record.
     inline static Sig<std::shared_ptr<TournamentResult>> noTournament;
     // tick, to next (false): true when the time counts to the next tournament
-    inline static SigWithDefaults<std::tuple<std::shared_ptr<TickEvent>>, std::tuple<bool>> updateTournamentTime{
-        false};
+    inline static SigWithDefaults<std::tuple<std::shared_ptr<TickEvent>>, std::tuple<bool>>
+        updateTournamentTime{false};
     inline static Sig<std::shared_ptr<TournamentPrice>> tournamentPriceClaimed;
     inline static Sig<> hideTournamentWinView;
     inline static Sig<> showTournamentDialog;

@@ -33,11 +33,20 @@ constexpr const char* kPlainTextKeys[] = {"deepLinkDomain", "pushSenderId"};
 // The attribution service's event tokens, by the names the tracker gives its events.
 constexpr const char* kEventTokenKeys[] = {"PURCHASE_STARTED", "PURCHASE",           "PURCHASE_CANCELLED",
                                            "PURCHASE_FAILED",  "PURCHASE_FAILED_VL", "VL_SESSION"};
-constexpr const char* kKnownKeys[] = {"environmentServerUrl",  "serverUrls",          "logServiceUrl",
-                                      "logCustomerToken",      "attributionAppToken", "socialAppIds",
-                                      "gameDefinitionKey",     "socialTokenKey",      "deepLinkKey",
-                                      "deepLinkTestKey",       "deepLinkDomain",      "pushSenderId",
-                                      "attributionEventTokens", "store"};
+constexpr const char* kKnownKeys[] = {"environmentServerUrl",
+                                      "serverUrls",
+                                      "logServiceUrl",
+                                      "logCustomerToken",
+                                      "attributionAppToken",
+                                      "socialAppIds",
+                                      "gameDefinitionKey",
+                                      "socialTokenKey",
+                                      "deepLinkKey",
+                                      "deepLinkTestKey",
+                                      "deepLinkDomain",
+                                      "pushSenderId",
+                                      "attributionEventTokens",
+                                      "store"};
 
 Json defaultsJson() {
     Json servers = Json::object();
@@ -149,7 +158,8 @@ Status validate(const Json& overlay) {
         if (!store.is_object()) return Status::failure("\"store\" must be an object");
         for (const auto& [name, value] : store.items()) {
             if (name == "receiptVerificationUrl" || name == "receiptVerificationSandboxUrl") {
-                if (auto url = checkUrl(value, "\"store." + name + "\""); !url) return Status::failure(url.error());
+                if (auto url = checkUrl(value, "\"store." + name + "\""); !url)
+                    return Status::failure(url.error());
             } else if (name == "signingKey" || name == "supportMail") {
                 if (!value.is_string()) return Status::failure("\"store." + name + "\" must be a text");
             } else {

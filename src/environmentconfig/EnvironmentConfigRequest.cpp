@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "common/DebugConsole.h"
-#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
-#include "version/VersionConfig.h"
 #include "environmentconfig/EnvironmentConfigs.h"
 #include "error/ErrorIds.h"
 #include "error/IErrorHandler.h"
 #include "network/RequestLoader.h"
+#include "version/IVersionConfig.h"
+#include "version/VersionConfig.h"
 
 namespace velloran {
 

@@ -71,7 +71,9 @@ KeepAlive& KeepAlive::getInstance() {
     return *instance_;
 }
 
-void KeepAlive::resetInstance() { instance_.reset(); }
+void KeepAlive::resetInstance() {
+    instance_.reset();
+}
 
 void KeepAlive::takeNetworkState() {
     onWifi_ = pf::ext::NetworkState::instance().isConnectedWithWifi();

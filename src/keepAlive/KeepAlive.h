@@ -19,7 +19,7 @@ namespace velloran {
 // One instance for the run (getInstance()); the address is fixed when it is made.
 class KeepAlive {
 public:
-    static constexpr int64_t MOBILE_DELAY = 900000;  // ms
+    static constexpr int64_t MOBILE_DELAY = 900000;      // ms
     static constexpr int64_t DEFAULT_WIFI_DELAY = 2000;  // ms
 
     // Fails with "Singleton can only be accessed through KeepAlive.getInstance()" when the

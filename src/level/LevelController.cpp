@@ -22,10 +22,13 @@ namespace {
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 double entryAt(const std::vector<double>& list, int64_t index, double fallback) {
-    return index >= 0 && index < static_cast<int64_t>(list.size()) ? list[static_cast<std::size_t>(index)] : fallback;
+    return index >= 0 && index < static_cast<int64_t>(list.size()) ? list[static_cast<std::size_t>(index)]
+                                                                   : fallback;
 }
 
-std::string numberText(double value) { return pf::json::stringify(value); }
+std::string numberText(double value) {
+    return pf::json::stringify(value);
+}
 
 }  // namespace
 
@@ -48,7 +51,9 @@ LevelController& LevelController::getInstance() {
     return *instance_;
 }
 
-void LevelController::resetInstance() { instance_.reset(); }
+void LevelController::resetInstance() {
+    instance_.reset();
+}
 
 void LevelController::reset() {
     xp_ = 0;
@@ -56,7 +61,8 @@ void LevelController::reset() {
     firstDetermination_ = true;
 }
 
-LevelData LevelController::calculate(double totalXp, int32_t currentLevel, const std::vector<double>& xpLevels,
+LevelData LevelController::calculate(double totalXp, int32_t currentLevel,
+                                     const std::vector<double>& xpLevels,
                                      const std::vector<double>& bonusAmounts) {
     int32_t count = 0;
     double bonus = 0;
@@ -69,7 +75,8 @@ LevelData LevelController::calculate(double totalXp, int32_t currentLevel, const
         }
     }
     // Level 0 (below the first threshold) requires nothing; past the last there is no next one.
-    return LevelData(count, bonus, count == 0 ? 0 : entryAt(xpLevels, count - 1, kNone), entryAt(xpLevels, count, kNone));
+    return LevelData(count, bonus, count == 0 ? 0 : entryAt(xpLevels, count - 1, kNone),
+                     entryAt(xpLevels, count, kNone));
 }
 
 double LevelController::progressOf(double totalXp, const LevelData& data) {
@@ -92,7 +99,8 @@ void LevelController::addXP(double xp) {
     const std::shared_ptr<Player>& player = ClientConfig::player;
 
     if (level > currentLevel_) {
-        DebugConsole::getInstance().debug("levelUp level:" + std::to_string(level) + " bonus" + numberText(data.getBonus()));
+        DebugConsole::getInstance().debug("levelUp level:" + std::to_string(level) + " bonus" +
+                                          numberText(data.getBonus()));
         currentLevel_ = level;
         // Before the player is published (the shell's UI set-up may feed the record's XP early)
         // there is no record to update and nothing to announce.
@@ -133,8 +141,8 @@ void LevelController::publishProgress() {
         return;
     }
     const std::vector<double>& bonuses = ClientConfig::bonusAmounts;
-    SlotSignals::updateNextLevelBonus.dispatch(currentLevel_, entryAt(bonuses, currentLevel_, 0), progress_.value_or(0),
-                                               xp_, lastResult_->getNextXpRequired(),
+    SlotSignals::updateNextLevelBonus.dispatch(currentLevel_, entryAt(bonuses, currentLevel_, 0),
+                                               progress_.value_or(0), xp_, lastResult_->getNextXpRequired(),
                                                entryAt(bonuses, static_cast<int64_t>(currentLevel_) + 1, 0));
 }
 
@@ -155,7 +163,8 @@ void LevelController::collect() {
         }
         // A reply without a new balance leaves the shown balance alone rather than zeroing it.
         if (const auto xfeed = reply.find("xfeed"); xfeed != reply.end() && !xfeed->is_null()) {
-            SlotSignals::updateCurrentBalance.dispatch(std::make_shared<ProtectedNumber>(ProtectedNumber::fromJson(*xfeed)));
+            SlotSignals::updateCurrentBalance.dispatch(
+                std::make_shared<ProtectedNumber>(ProtectedNumber::fromJson(*xfeed)));
         }
         SlotSignals::levelUpBonusCollected.dispatch(reply.value("bonus", pf::json::Value::array()));
     });

@@ -29,8 +29,8 @@
 #include "platform/runtime/Runtime.h"
 #include "player/Balance.h"
 #include "player/Player.h"
-#include "tracking/DeepLinkParser.h"
 #include "store/CoinController.h"
+#include "tracking/DeepLinkParser.h"
 #include "tracking/EventTracker.h"
 
 namespace velloran {
@@ -199,8 +199,8 @@ void Main::playerDataLoaded() {
 void Main::showLoginWithFacebookDialog() {
     playerConnections_ += pf::runtime::Runtime::instance().runWhenActive([this] {
         if (loginDialog_) return;
-        loginDialog_ = LoginWithFacebookDialog::open(
-            guard_.whileAlive([this](const SocialNetwork::LoginResult& result) {
+        loginDialog_ =
+            LoginWithFacebookDialog::open(guard_.whileAlive([this](const SocialNetwork::LoginResult& result) {
                 if (loginDialog_) loginDialog_->close();
                 loginDialog_.reset();
                 facebookLoginAnswer(result);

@@ -61,7 +61,9 @@ using Setter = std::function<void(Player&, const pf::json::Value&)>;
 
 template <class Member>
 Setter number(Member member) {
-    return [member](Player& player, const pf::json::Value& value) { player.*member = pf::json::toNumber(value); };
+    return [member](Player& player, const pf::json::Value& value) {
+        player.*member = pf::json::toNumber(value);
+    };
 }
 template <class Member>
 Setter whole(Member member) {
@@ -79,7 +81,9 @@ Setter optionalText(Member member) {
 }
 template <class Member>
 Setter text(Member member) {
-    return [member](Player& player, const pf::json::Value& value) { player.*member = toText(value).value_or(""); };
+    return [member](Player& player, const pf::json::Value& value) {
+        player.*member = toText(value).value_or("");
+    };
 }
 template <class Member>
 Setter any(Member member) {
@@ -94,7 +98,8 @@ const std::unordered_map<std::string, Setter>& recordMembers() {
         {"balance", number(&Player::balance)},
         {"xp", number(&Player::xp)},
         {"level", whole(&Player::level)},
-        {"sessionID", [](Player& player, const pf::json::Value& value) { player.setSessionID(toText(value)); }},
+        {"sessionID",
+         [](Player& player, const pf::json::Value& value) { player.setSessionID(toText(value)); }},
         {"lastActivity", number(&Player::lastActivity)},
         {"timeSinceLastBonus", number(&Player::timeSinceLastBonus)},
         {"timeToNextFreeSpin", number(&Player::timeToNextFreeSpin)},
@@ -108,7 +113,8 @@ const std::unordered_map<std::string, Setter>& recordMembers() {
         {"created", any(&Player::created)},
         {"createdDate",
          [](Player& player, const pf::json::Value& value) {
-             player.createdDate = value.is_null() ? std::nullopt : std::optional<double>(pf::json::toNumber(value));
+             player.createdDate =
+                 value.is_null() ? std::nullopt : std::optional<double>(pf::json::toNumber(value));
          }},
         {"hasRated", flag(&Player::hasRated)},
         {"backAfterWinningSession", flag(&Player::backAfterWinningSession)},
@@ -129,7 +135,9 @@ const std::unordered_map<std::string, Setter>& recordMembers() {
         {"numberOfPayments", whole(&Player::numberOfPayments)},
         {"pickBaseLine", number(&Player::pickBaseLine)},
         {"coinMultiplier",
-         [](Player& player, const pf::json::Value& value) { player.setCoinMultiplier(pf::json::toNumber(value)); }},
+         [](Player& player, const pf::json::Value& value) {
+             player.setCoinMultiplier(pf::json::toNumber(value));
+         }},
         {"token_for_business", optionalText(&Player::token_for_business)},
     };
     return members;
@@ -195,9 +203,10 @@ void Player::installAccessors() {
     });
     SessionPlayer::install({
         .id = [] { return ClientConfig::player ? ClientConfig::player->getId() : std::string(); },
-        .sessionID = [] {
-            return ClientConfig::player ? ClientConfig::player->sessionID().value_or("") : std::string();
-        },
+        .sessionID =
+            [] {
+                return ClientConfig::player ? ClientConfig::player->sessionID().value_or("") : std::string();
+            },
     });
 }
 
@@ -242,9 +251,13 @@ void Player::reset() {
     coinMultiplier_ = 1;
 }
 
-std::string Player::getId() const { return id ? *id : externalId_.value_or(""); }
+std::string Player::getId() const {
+    return id ? *id : externalId_.value_or("");
+}
 
-std::optional<std::string> Player::facebookId() const { return facebookId_ ? facebookId_ : externalId_; }
+std::optional<std::string> Player::facebookId() const {
+    return facebookId_ ? facebookId_ : externalId_;
+}
 
 bool Player::isFacebookLoginRequired(bool profileLoggedIn) const {
     return !profileLoggedIn && facebookId_.has_value() && facebookId_ != externalId_;

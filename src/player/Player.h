@@ -92,7 +92,7 @@ public:
     std::optional<std::string> group;
     double userCategory = NO_VALUE;
     std::optional<std::string> lastGamePlayed;
-    pf::json::Value created;  // number or text, as sent
+    pf::json::Value created;            // number or text, as sent
     std::optional<double> createdDate;  // ms since the epoch, UTC
     bool hasRated = false;
     bool backAfterWinningSession = false;

@@ -24,13 +24,13 @@ class BalanceContainerFactory {
 public:
     // Every option left unset takes the default.
     struct Options {
-        std::optional<double> scale;          // multiplies width and height; SizeConfig::SCALE
-        std::optional<double> width;          // 300
-        std::optional<double> height;         // 45
-        std::optional<bool> floating;         // use the floating frame; false
-        std::optional<double> bgLength;       // unlit digits; 10
-        std::optional<double> fontSize;       // 32
-        std::optional<bool> listenToSignals;  // true
+        std::optional<double> scale;           // multiplies width and height; SizeConfig::SCALE
+        std::optional<double> width;           // 300
+        std::optional<double> height;          // 45
+        std::optional<bool> floating;          // use the floating frame; false
+        std::optional<double> bgLength;        // unlit digits; 10
+        std::optional<double> fontSize;        // 32
+        std::optional<bool> listenToSignals;   // true
         std::optional<bool> announceToTopBar;  // true
     };
 

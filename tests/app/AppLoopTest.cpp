@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "StageHost.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/core/Clock.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/io/Storage.h"
-#include "StageHost.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/skel/WorldClock.h"
 #include "tests/support/ProcessState.h"

@@ -34,9 +34,9 @@ constexpr double kAlertOkY = 582;
 // The seed of the app's random source: with it, some of the built-in title's spins win.
 constexpr const char* kSeed = "7";
 
-constexpr auto kStart = 120s;         // a sanitized build, from launch to the shown game
-constexpr auto kSpin = 30s;           // one spin, from the tap to its end
-constexpr auto kHold = 1200ms;        // well past the long press of SPIN
+constexpr auto kStart = 120s;   // a sanitized build, from launch to the shown game
+constexpr auto kSpin = 30s;     // one spin, from the tap to its end
+constexpr auto kHold = 1200ms;  // well past the long press of SPIN
 
 // What the app logs at the end of every spin's whole cycle, and when the machine then stays idle.
 constexpr const char* kCompleted = "spinCompletelyDone: ";

@@ -64,18 +64,12 @@ TEST_F(DevServerContentTest, FilesAreServedWithTheirBytesAndMissingOnesAreRealNo
 
 TEST_F(DevServerContentTest, PathsThatCouldLeaveTheTreeAreRefused) {
     const std::string targets[] = {
-        "/content/../secret.txt",
-        "/content/games/../../secret.txt",
-        "/content/%2e%2e/secret.txt",
-        "/content/.%2E/secret.txt",
-        "/content/..%2fsecret.txt",
-        "/content/..%5csecret.txt",
-        "/content//etc/passwd",
-        "/content/%2Fetc/passwd",
-        "/content/./readme.txt",
-        "/content/games//g/1.2/config.bin",
-        "/content/readme.txt%00.png",
-        "/content/link.txt",
+        "/content/../secret.txt",     "/content/games/../../secret.txt",
+        "/content/%2e%2e/secret.txt", "/content/.%2E/secret.txt",
+        "/content/..%2fsecret.txt",   "/content/..%5csecret.txt",
+        "/content//etc/passwd",       "/content/%2Fetc/passwd",
+        "/content/./readme.txt",      "/content/games//g/1.2/config.bin",
+        "/content/readme.txt%00.png", "/content/link.txt",
     };
     for (const auto& target : targets) {
         const auto reply = rawGet(server_->port(), target);

@@ -65,7 +65,8 @@ TEST_F(DevServerControlTest, TheFirstMatchingRuleAppliesAndPrefixRulesCoverTheir
 TEST_F(DevServerControlTest, DroppedConnectionsGiveNoCompleteAnswer) {
     server_.drop("/gone", 1);
     auto dropped = client_.Get("/gone");
-    EXPECT_FALSE(dropped && dropped->status == 200 && dropped->body.size() == 4096) << "a complete answer arrived";
+    EXPECT_FALSE(dropped && dropped->status == 200 && dropped->body.size() == 4096)
+        << "a complete answer arrived";
     EXPECT_EQ(statusOf("/gone"), 404) << "one drop only";
 }
 
@@ -167,8 +168,8 @@ TEST_F(DevServerControlTest, SessionsAreCountedPerLoginAndThePromotionListsAreSc
         EXPECT_EQ(record["newPlayer"], start == 1);
         EXPECT_EQ(record["hasRated"], false);
     }
-    const nlohmann::json tiers = nlohmann::json::array({{{"type", "pick"}, {"level", 50}, {"value", 7}},
-                                                        {{"type", "coin"}, {"level", 30}, {"value", 1.2}}});
+    const nlohmann::json tiers = nlohmann::json::array(
+        {{{"type", "pick"}, {"level", 50}, {"value", 7}}, {{"type", "coin"}, {"level", 30}, {"value", 1.2}}});
     server_.control("gameConfig", {{"promotions", tiers}});
     auto config = client_.Get("/gameConfig");
     ASSERT_TRUE(config);
@@ -176,7 +177,8 @@ TEST_F(DevServerControlTest, SessionsAreCountedPerLoginAndThePromotionListsAreSc
     server_.control("gameConfig", {{"promotions", nlohmann::json::array()}});
     config = client_.Get("/gameConfig");
     ASSERT_TRUE(config);
-    EXPECT_EQ(nlohmann::json::parse(config->body)["promotions"], nlohmann::json::array()) << "empty lists too";
+    EXPECT_EQ(nlohmann::json::parse(config->body)["promotions"], nlohmann::json::array())
+        << "empty lists too";
 }
 
 TEST_F(DevServerControlTest, TheDatabaseSurvivesARestartOnTheSamePort) {

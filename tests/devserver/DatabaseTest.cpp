@@ -58,7 +58,7 @@ TEST_F(DevServerDatabaseTest, AFailedStepLeavesTheSchemaAsItWas) {
 TEST_F(DevServerDatabaseTest, ParametersAndColumnsKeepTheirTypes) {
     ASSERT_TRUE(db().execScript("CREATE TABLE t (i INTEGER, r REAL, s TEXT, n TEXT, f INTEGER);").ok());
     ASSERT_TRUE(db().exec("INSERT INTO t VALUES (?, ?, ?, ?, ?)",
-                         {int64_t{9007199254740993}, 0.25, std::string("a\0b", 3), nullptr, true})
+                          {int64_t{9007199254740993}, 0.25, std::string("a\0b", 3), nullptr, true})
                     .ok());
     auto rows = db().query("SELECT * FROM t WHERE s = ?", {std::string("a\0b", 3)});
     ASSERT_TRUE(rows.ok()) << rows.error();

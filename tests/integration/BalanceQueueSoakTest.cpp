@@ -41,9 +41,10 @@ TEST_F(StateServicesTest, SoakEveryReportAppliedOnceUnderInjectedFaults) {
     // About 22 s on a quiet machine; the bound only catches a queue that never settles.
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(150);
     while (!settled()) {
-        ASSERT_LT(Clock::now(), limit) << "issued " << issued << ", queue " << UpdateBalanceRequest::queue().size()
-                                       << ", retrying " << retrying << "\n"
-                                       << log->all();
+        ASSERT_LT(Clock::now(), limit)
+            << "issued " << issued << ", queue " << UpdateBalanceRequest::queue().size() << ", retrying "
+            << retrying << "\n"
+            << log->all();
         pf::net::HttpClient::instance().poll();
 
         if (loseReplyAt && Clock::now() >= *loseReplyAt) {
@@ -88,7 +89,8 @@ TEST_F(StateServicesTest, SoakEveryReportAppliedOnceUnderInjectedFaults) {
     EXPECT_EQ(record["appliedReports"], kSpins) << "every report applied exactly once";
     EXPECT_GT(alertsRetried, 0) << "the faults reached the error alert";
     EXPECT_GT(repliesLost, 0);
-    EXPECT_GT(record["duplicateReports"].get<int>(), 0) << "reports whose reply was lost came again and were recognised";
+    EXPECT_GT(record["duplicateReports"].get<int>(), 0)
+        << "reports whose reply was lost came again and were recognised";
     RecordProperty("alertsRetried", alertsRetried);
     RecordProperty("repliesLost", repliesLost);
 }

@@ -7,7 +7,6 @@
 #include "common/FileUtil.h"
 #include "common/InstanceManager.h"
 #include "common/LogglyClient.h"
-#include "version/VersionConfig.h"
 #include "common/loader/LoadUtil.h"
 #include "config/DeploymentSettings.h"
 #include "error/ErrorHandler.h"
@@ -16,6 +15,7 @@
 #include "network/SessionPlayer.h"
 #include "network/StateBlock.h"
 #include "platform/net/HttpClient.h"
+#include "version/VersionConfig.h"
 
 namespace velloran::test {
 

@@ -10,7 +10,6 @@
 #include "common/GameConfig.h"
 #include "common/InstanceManager.h"
 #include "common/SlotSignals.h"
-#include "version/VersionConfig.h"
 #include "common/loader/LoadUtil.h"
 #include "error/ErrorHandler.h"
 #include "keepAlive/KeepAlive.h"
@@ -21,6 +20,7 @@
 #include "network/requests/UpdateBalanceRequest.h"
 #include "platform/net/HttpClient.h"
 #include "player/Balance.h"
+#include "version/VersionConfig.h"
 
 namespace velloran::test {
 
@@ -31,13 +31,13 @@ void StateServicesTest::SetUp() {
 
     server = std::make_unique<DevServer>();
     ClientConfig::serverUrl = server->baseUrl();
-    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), ErrorHandler::getInstance(), nullptr,
-                          std::make_shared<VersionConfig>("1.35.0"));
-    StateBlock::install({.startupDone = [] { return true; },
-                         .makePlayerEvent = {},
-                         .storeLevelUpBonus = [](const pf::json::Value& list) {
-                             LevelController::getInstance().levelUpBonus(list);
-                         }});
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), ErrorHandler::getInstance(),
+                          nullptr, std::make_shared<VersionConfig>("1.35.0"));
+    StateBlock::install(
+        {.startupDone = [] { return true; },
+         .makePlayerEvent = {},
+         .storeLevelUpBonus =
+             [](const pf::json::Value& list) { LevelController::getInstance().levelUpBonus(list); }});
     SlotSignals::crossUpdate.add([this](const pf::json::Value&) { ++crossUpdates; });
     reports = std::make_unique<CrossUpdateRequest>();
 }
@@ -96,9 +96,13 @@ void StateServicesTest::spin(double wager, double winFactor) {
     balance->add(win);
 }
 
-nlohmann::json StateServicesTest::serverRecord() { return server->control("player?playerId=" + player->getId()); }
+nlohmann::json StateServicesTest::serverRecord() {
+    return server->control("player?playerId=" + player->getId());
+}
 
-double StateServicesTest::appBalance() const { return Balance::currentBalance()->getValue(); }
+double StateServicesTest::appBalance() const {
+    return Balance::currentBalance()->getValue();
+}
 
 std::vector<nlohmann::json> StateServicesTest::sessionCalls(const std::string& path) {
     std::vector<nlohmann::json> calls;

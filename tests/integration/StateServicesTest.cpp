@@ -37,12 +37,13 @@ TEST_F(StateServicesTest, ConfigurationAndPlayerRecordLoadAndApply) {
     std::filesystem::create_directories(data / "dynamic_resources/games/ruby");
     std::ofstream(data / "games.json") << R"({"jade": {"type": "downloadable", "version": "1.0"},
                                               "ruby": {"type": "downloadable", "version": "2.0"}})";
-    server->control("gameConfig", {{"_games", json::array({"noble_hues", downloadable("jade", "1.1"),
-                                                           downloadable("ruby", "2.0")})},
-                                   {"promotions", json::array({{{"type", "coin"}, {"level", 1}, {"value", 1}},
-                                                               {{"type", "coin"}, {"level", 20}, {"value", 1.5}},
-                                                               {{"type", "pick"}, {"level", 1}, {"value", 5}},
-                                                               {{"type", "pick"}, {"level", 10}, {"value", 8}}})}});
+    server->control(
+        "gameConfig",
+        {{"_games", json::array({"noble_hues", downloadable("jade", "1.1"), downloadable("ruby", "2.0")})},
+         {"promotions", json::array({{{"type", "coin"}, {"level", 1}, {"value", 1}},
+                                     {{"type", "coin"}, {"level", 20}, {"value", 1.5}},
+                                     {{"type", "pick"}, {"level", 1}, {"value", 5}},
+                                     {{"type", "pick"}, {"level", 10}, {"value", 8}}})}});
 
     int configLoaded = 0;
     GameConfig::configLoaded.add([&] { ++configLoaded; });
@@ -55,7 +56,8 @@ TEST_F(StateServicesTest, ConfigurationAndPlayerRecordLoadAndApply) {
     ASSERT_EQ(config.games.size(), 3u);
     ASSERT_EQ(config.loadedGames.size(), 2u);
     EXPECT_EQ(config.loadedGames[1]->name(), "ruby");
-    EXPECT_FALSE(std::filesystem::exists(data / "dynamic_resources/games/jade")) << "the stale copy is deleted";
+    EXPECT_FALSE(std::filesystem::exists(data / "dynamic_resources/games/jade"))
+        << "the stale copy is deleted";
     EXPECT_TRUE(std::filesystem::exists(data / "dynamic_resources/games/ruby"));
 
     loginAndPublish("desktop_guest_1");
@@ -64,7 +66,8 @@ TEST_F(StateServicesTest, ConfigurationAndPlayerRecordLoadAndApply) {
     EXPECT_EQ(Player::myPlayerId, player->id);
     ASSERT_TRUE(player->sessionID());
     EXPECT_TRUE(ProtectedNumber::looksLikeTextForm(*player->sessionID()));
-    EXPECT_EQ(log->all().find(*player->sessionID()), std::string::npos) << "the session number is never logged";
+    EXPECT_EQ(log->all().find(*player->sessionID()), std::string::npos)
+        << "the session number is never logged";
 
     // Promotions follow the level at the next configuration answer.
     server->control("player", {{"playerId", player->getId()}, {"level", 25}});
@@ -124,7 +127,8 @@ TEST_F(StateServicesTest, AManyReportBatchIsAppliedWhole) {
 
 TEST_F(StateServicesTest, AFailedHourlyBonusUnlocksTheQueueWithoutAdvancingIt) {
     loginAndPublish();
-    server->control("rules", {{"path", "/qBundle"}, {"action", "fail"}, {"status", 500}, {"delayMs", 300}, {"times", 1}});
+    server->control(
+        "rules", {{"path", "/qBundle"}, {"action", "fail"}, {"status", 500}, {"delayMs", 300}, {"times", 1}});
     bool bonusAnswered = false;
     HourlyBonusRequest().exec(1000, player->sessionID()).then([&](const json&) { bonusAnswered = true; });
     spin(100, 0);
@@ -151,9 +155,11 @@ TEST_F(StateServicesTest, AFailedHourlyBonusUnlocksTheQueueWithoutAdvancingIt) {
 
 TEST_F(StateServicesTest, GiftsAreClaimedOnTheirOwnPathsAndOnlyOnce) {
     loginAndPublish();
-    const std::string coins = server->control("gifts", {{"playerId", player->getId()}, {"type", "COINS"}, {"value", 2500}})["id"];
+    const std::string coins =
+        server->control("gifts", {{"playerId", player->getId()}, {"type", "COINS"}, {"value", 2500}})["id"];
     const std::string spins = server->control(
-        "gifts", {{"playerId", player->getId()}, {"type", "FREESPINS"}, {"value", 10}, {"game", "prism"}})["id"];
+        "gifts",
+        {{"playerId", player->getId()}, {"type", "FREESPINS"}, {"value", 10}, {"game", "prism"}})["id"];
 
     std::vector<json> replies;
     auto keep = [&](const json& reply) { replies.push_back(reply); };
@@ -176,8 +182,11 @@ TEST_F(StateServicesTest, GiftsAreClaimedOnTheirOwnPathsAndOnlyOnce) {
 
 TEST_F(StateServicesTest, TournamentPrizesArePaidOnce) {
     loginAndPublish();
-    server->control("tournamentPrizes", {{"playerId", player->getId()}, {"tournamentId", "t1"}, {"price", 7000},
-                                         {"name", "Weekend"}, {"position", 2}});
+    server->control("tournamentPrizes", {{"playerId", player->getId()},
+                                         {"tournamentId", "t1"},
+                                         {"price", 7000},
+                                         {"name", "Weekend"},
+                                         {"position", 2}});
     std::vector<json> replies;
     ClaimTournamentPrize().exec("t1").then([&](const json& reply) { replies.push_back(reply); });
     ClaimTournamentPrize().exec("t1").then([&](const json& reply) { replies.push_back(reply); });
@@ -191,7 +200,8 @@ TEST_F(StateServicesTest, TournamentPrizesArePaidOnce) {
 }
 
 TEST_F(StateServicesTest, LevelThresholdsAnnounceEachCrossingAndPayTheBonusOnce) {
-    server->control("gameConfig", {{"xpLevels", {0, 1000, 3000, 6000}}, {"bonusAmounts", {0, 2000, 4000, 6000}}});
+    server->control("gameConfig",
+                    {{"xpLevels", {0, 1000, 3000, 6000}}, {"bonusAmounts", {0, 2000, 4000, 6000}}});
     int configLoaded = 0;
     GameConfig::configLoaded.add([&] { ++configLoaded; });
     GameConfig::getInstance().load();
@@ -228,7 +238,8 @@ TEST_F(StateServicesTest, LevelThresholdsAnnounceEachCrossingAndPayTheBonusOnce)
 
     std::shared_ptr<ProtectedNumber> newBalance;
     json collected;
-    SlotSignals::updateCurrentBalance.add([&](std::shared_ptr<ProtectedNumber> balance) { newBalance = balance; });
+    SlotSignals::updateCurrentBalance.add(
+        [&](std::shared_ptr<ProtectedNumber> balance) { newBalance = balance; });
     SlotSignals::levelUpBonusCollected.add([&](const json& bonus) { collected = bonus; });
     SlotSignals::collectLevelUpBonus.dispatch(pending);
     ASSERT_TRUE(waitFor([&] { return newBalance != nullptr; })) << log->all();

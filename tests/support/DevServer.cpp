@@ -92,9 +92,13 @@ DevServer::~DevServer() {
     }
 }
 
-std::filesystem::path DevServer::generatedContentDir() { return VELLORAN_GENERATED_CONTENT_DIR; }
+std::filesystem::path DevServer::generatedContentDir() {
+    return VELLORAN_GENERATED_CONTENT_DIR;
+}
 
-std::string DevServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string DevServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void DevServer::launch(int port) {
     const std::string program = executablePath();
@@ -234,17 +238,27 @@ void DevServer::fail(const std::string& path, int status, int times, const std::
     addRule({{"path", path}, {"action", "fail"}, {"status", status}, {"body", body}}, times);
 }
 
-void DevServer::drop(const std::string& path, int times) { addRule({{"path", path}, {"action", "drop"}}, times); }
+void DevServer::drop(const std::string& path, int times) {
+    addRule({{"path", path}, {"action", "drop"}}, times);
+}
 
 void DevServer::respond(const std::string& path, int status, const std::string& body, int times,
                         const std::string& contentType) {
-    addRule({{"path", path}, {"action", "respond"}, {"status", status}, {"body", body}, {"contentType", contentType}},
+    addRule({{"path", path},
+             {"action", "respond"},
+             {"status", status},
+             {"body", body},
+             {"contentType", contentType}},
             times);
 }
 
-void DevServer::clear() { control("clear", nlohmann::json::object()); }
+void DevServer::clear() {
+    control("clear", nlohmann::json::object());
+}
 
-void DevServer::reset() { control("reset", nlohmann::json::object()); }
+void DevServer::reset() {
+    control("reset", nlohmann::json::object());
+}
 
 std::vector<nlohmann::json> DevServer::logEvents() const {
     std::vector<nlohmann::json> events;

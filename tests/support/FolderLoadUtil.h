@@ -19,7 +19,9 @@ class FolderLoadUtil : public IGameLoadUtil {
 public:
     explicit FolderLoadUtil(std::filesystem::path folder) : folder_(std::move(folder)) {}
     void init(std::shared_ptr<GameData>, bool) override {}
-    void loadConfig(ConfigCallback callback, const std::string& fileName) override { callback(read(fileName)); }
+    void loadConfig(ConfigCallback callback, const std::string& fileName) override {
+        callback(read(fileName));
+    }
     void parseAndLoadGraphicAssets(const pf::json::Value& assets, GraphicCallback callback) override {
         for (const auto& entry : assets) {
             callback(read(entry["url"].get<std::string>()), entry["type"].get<std::string>(),

@@ -13,7 +13,8 @@ namespace velloran::test {
 class NullMain : public IMain {
 public:
     NullMain() = default;
-    explicit NullMain(std::shared_ptr<AssetBundleLoaders> bundleLoaders) : loaders(std::move(bundleLoaders)) {}
+    explicit NullMain(std::shared_ptr<AssetBundleLoaders> bundleLoaders)
+        : loaders(std::move(bundleLoaders)) {}
 
     void createLoader() override {}
     void initEventTracker() override {}

@@ -29,7 +29,8 @@ public:
         gameName = id;
         setName("title " + id);
     }
-    void init(std::shared_ptr<pf::display::DisplayObjectContainer>, std::shared_ptr<IRewardHandler>) override {
+    void init(std::shared_ptr<pf::display::DisplayObjectContainer>,
+              std::shared_ptr<IRewardHandler>) override {
         note("init");
         if (reportsInInit_) SlotSignals::gameLoaded.dispatch(gameName);
     }

@@ -16,7 +16,7 @@ using Json = nlohmann::json;
 
 struct Placed {
     std::string atlas;
-    double width;   // points
+    double width;  // points
     double height;
 };
 
@@ -67,7 +67,8 @@ std::vector<uint8_t> buildBundle(const nlohmann::json& spec, const std::string& 
     std::vector<Pixels> pages;
     header["pages"] = Json::array();
     for (const auto& p : packed.pages) {
-        pages.push_back({p.width, p.height, std::vector<uint8_t>(static_cast<std::size_t>(p.width) * p.height * 4)});
+        pages.push_back(
+            {p.width, p.height, std::vector<uint8_t>(static_cast<std::size_t>(p.width) * p.height * 4)});
         header["pages"].push_back({{"width", p.width}, {"height", p.height}});
     }
     std::map<std::string, Json> regions;  // atlas name to its region list, in first-use order below
@@ -84,7 +85,8 @@ std::vector<uint8_t> buildBundle(const nlohmann::json& spec, const std::string& 
                                        {"width", item.pixels.width},
                                        {"height", item.pixels.height}});
     }
-    for (const auto& name : atlasOrder) header["atlases"].push_back({{"name", name}, {"regions", regions[name]}});
+    for (const auto& name : atlasOrder)
+        header["atlases"].push_back({{"name", name}, {"regions", regions[name]}});
 
     Json skeletons = spec.value("skeletons", Json::array());
     // "pictureArmatures": every picture also becomes an armature of its own name in a skeleton of
@@ -95,16 +97,20 @@ std::vector<uint8_t> buildBundle(const nlohmann::json& spec, const std::string& 
         }
         Json armatures = Json::array();
         for (const auto& item : items) {
-            armatures.push_back({{"name", item.name},
-                                 {"bones", {{{"name", "root"}}}},
-                                 {"slots", {{{"name", "picture"}, {"bone", "root"}, {"displays", {{{"picture", item.name}}}}}}}});
+            armatures.push_back(
+                {{"name", item.name},
+                 {"bones", {{{"name", "root"}}}},
+                 {"slots",
+                  {{{"name", "picture"}, {"bone", "root"}, {"displays", {{{"picture", item.name}}}}}}}});
         }
         skeletons.push_back({{"name", spec["pictureArmatures"]}, {"armatures", armatures}});
     }
     for (Json& skeleton : skeletons) {
-        if (!skeleton.is_object() || !skeleton.contains("armatures") || !skeleton["armatures"].is_array()) continue;
+        if (!skeleton.is_object() || !skeleton.contains("armatures") || !skeleton["armatures"].is_array())
+            continue;
         for (Json& armature : skeleton["armatures"]) {
-            if (!armature.is_object() || !armature.contains("slots") || !armature["slots"].is_array()) continue;
+            if (!armature.is_object() || !armature.contains("slots") || !armature["slots"].is_array())
+                continue;
             for (Json& slot : armature["slots"]) {
                 if (!slot.is_object() || !slot.contains("displays") || !slot["displays"].is_array()) continue;
                 for (Json& d : slot["displays"]) {

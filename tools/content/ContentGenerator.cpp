@@ -109,7 +109,8 @@ ContentGenerator::ContentGenerator(OutputRoots roots, std::string definitionKey)
 pf::core::Result<std::filesystem::path> ContentGenerator::resolve(std::string_view output) const {
     using R = pf::core::Result<std::filesystem::path>;
     const std::string text(output);
-    if (text.empty() || text.front() == '/') return R::failure("output \"" + text + "\" is not a relative path");
+    if (text.empty() || text.front() == '/')
+        return R::failure("output \"" + text + "\" is not a relative path");
     if (text.find('\\') != std::string::npos || text.find('\0') != std::string::npos) {
         return R::failure("output \"" + text + "\" holds a backslash or NUL");
     }
@@ -117,19 +118,25 @@ pf::core::Result<std::filesystem::path> ContentGenerator::resolve(std::string_vi
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = text.find('/', start);
-        segments.push_back(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        segments.push_back(
+            text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
     for (const auto& s : segments) {
-        if (s.empty() || s == "." || s == "..") return R::failure("output \"" + text + "\" has an empty, . or .. segment");
+        if (s.empty() || s == "." || s == "..")
+            return R::failure("output \"" + text + "\" has an empty, . or .. segment");
     }
     if (segments.size() < 2) return R::failure("output \"" + text + "\" names no file below its root");
     std::filesystem::path root;
-    if (segments[0] == "resources") root = roots_.resources;
-    else if (segments[0] == "content") root = roots_.content;
-    else if (segments[0] == "tests") root = roots_.tests;
-    else return R::failure("output \"" + text + "\" starts with an unknown root \"" + segments[0] + "\"");
+    if (segments[0] == "resources")
+        root = roots_.resources;
+    else if (segments[0] == "content")
+        root = roots_.content;
+    else if (segments[0] == "tests")
+        root = roots_.tests;
+    else
+        return R::failure("output \"" + text + "\" starts with an unknown root \"" + segments[0] + "\"");
     if (root.empty()) return R::failure("no folder given for the root \"" + segments[0] + "\"");
     std::filesystem::path path = root;
     for (std::size_t i = 1; i < segments.size(); ++i) path /= segments[i];
@@ -194,9 +201,12 @@ void ContentGenerator::generateFile(const std::filesystem::path& file, std::vect
         int rate = 0;
         const std::vector<int16_t> samples = synthesise(sound, where, rate);
         const auto wav = encodeWav(samples, rate);
-        if (endsWith(output, ".wav")) write(path, wav);
-        else if (endsWith(output, ".mp3")) write(path, encodeMp3(wav, path.parent_path() / ".scratch"));
-        else throw std::runtime_error(where + ": a sound is a .wav or an .mp3");
+        if (endsWith(output, ".wav"))
+            write(path, wav);
+        else if (endsWith(output, ".mp3"))
+            write(path, encodeMp3(wav, path.parent_path() / ".scratch"));
+        else
+            throw std::runtime_error(where + ": a sound is a .wav or an .mp3");
         std::error_code ec;
         std::filesystem::remove(path.parent_path() / ".scratch", ec);
     }
@@ -209,8 +219,8 @@ void ContentGenerator::generateFile(const std::filesystem::path& file, std::vect
             write(path, encodePng(pixels));
         } else if (endsWith(output, ".jpg") || endsWith(output, ".jpeg")) {
             const Rgba bg = parseColor(image.value("background", std::string("#000000")), where);
-            const auto rgb = (static_cast<uint32_t>(bg.r * 255) << 16) | (static_cast<uint32_t>(bg.g * 255) << 8) |
-                             static_cast<uint32_t>(bg.b * 255);
+            const auto rgb = (static_cast<uint32_t>(bg.r * 255) << 16) |
+                             (static_cast<uint32_t>(bg.g * 255) << 8) | static_cast<uint32_t>(bg.b * 255);
             write(path, encodeJpeg(pixels, image.value("quality", 88), rgb));
         } else {
             throw std::runtime_error(where + ": an image is a .png or a .jpg");

@@ -2,8 +2,8 @@
 
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared first.
-#include <cstdio>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <stdexcept>
 
@@ -25,11 +25,13 @@ std::vector<uint8_t> encodePng(const Pixels& pixels) {
             buffer->insert(buffer->end(), data, data + length);
         },
         nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height),
+                 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < pixels.height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(&pixels.rgba[static_cast<std::size_t>(y) * pixels.width * 4]));
+        png_write_row(png,
+                      const_cast<png_bytep>(&pixels.rgba[static_cast<std::size_t>(y) * pixels.width * 4]));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

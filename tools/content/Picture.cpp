@@ -82,9 +82,12 @@ void points(cairo_t* cr, const Json& list, bool close, const std::string& where)
     if (!list.is_array() || list.size() < 2) fail(where, "\"points\" needs at least two [x, y] pairs");
     bool first = true;
     for (const Json& p : list) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) fail(where, "a point is [x, y]");
-        if (first) cairo_move_to(cr, p[0].get<double>(), p[1].get<double>());
-        else cairo_line_to(cr, p[0].get<double>(), p[1].get<double>());
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            fail(where, "a point is [x, y]");
+        if (first)
+            cairo_move_to(cr, p[0].get<double>(), p[1].get<double>());
+        else
+            cairo_line_to(cr, p[0].get<double>(), p[1].get<double>());
         first = false;
     }
     if (close) cairo_close_path(cr);
@@ -93,8 +96,8 @@ void points(cairo_t* cr, const Json& list, bool close, const std::string& where)
 // Builds the path of a shape (text draws itself and returns false).
 bool shapePath(cairo_t* cr, const Json& s, const std::string& type, const std::string& where) {
     if (type == "rect") {
-        roundedRect(cr, num(s, "x", where, 0), num(s, "y", where, 0), num(s, "width", where), num(s, "height", where),
-                    num(s, "radius", where, 0));
+        roundedRect(cr, num(s, "x", where, 0), num(s, "y", where, 0), num(s, "width", where),
+                    num(s, "height", where), num(s, "radius", where, 0));
     } else if (type == "circle") {
         cairo_new_sub_path(cr);
         cairo_arc(cr, num(s, "cx", where), num(s, "cy", where), num(s, "r", where), 0, 2 * std::numbers::pi);
@@ -122,8 +125,10 @@ bool shapePath(cairo_t* cr, const Json& s, const std::string& type, const std::s
         for (int i = 0; i < 2 * n; ++i) {
             const double r = (i % 2 == 0) ? outer : inner;
             const double a = start + i * std::numbers::pi / n;
-            if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-            else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            if (i == 0)
+                cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            else
+                cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
         }
         cairo_close_path(cr);
     } else {
@@ -143,9 +148,12 @@ void drawText(cairo_t* cr, const Json& s, const std::string& where) {
     cairo_text_extents(cr, text.c_str(), &ext);
     const std::string align = s.value("align", std::string("center"));
     double x = num(s, "x", where);
-    if (align == "center") x -= ext.x_advance / 2;
-    else if (align == "right") x -= ext.x_advance;
-    else if (align != "left") fail(where, "\"align\" is left, center or right");
+    if (align == "center")
+        x -= ext.x_advance / 2;
+    else if (align == "right")
+        x -= ext.x_advance;
+    else if (align != "left")
+        fail(where, "\"align\" is left, center or right");
     // y is the middle of the label's ink.
     const double y = num(s, "y", where) - (ext.y_bearing + ext.height / 2);
     cairo_move_to(cr, x, y);
@@ -155,16 +163,21 @@ void drawText(cairo_t* cr, const Json& s, const std::string& where) {
 }  // namespace
 
 Rgba parseColor(const std::string& text, const std::string& where) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') fail(where, "colour \"" + text + "\" is not #RRGGBB[AA]");
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        fail(where, "colour \"" + text + "\" is not #RRGGBB[AA]");
     auto hex = [&](std::size_t i) {
         int v = 0;
         for (std::size_t k = i; k < i + 2; ++k) {
             const char c = text[k];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= c - '0';
-            else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
-            else fail(where, "colour \"" + text + "\" is not #RRGGBB[AA]");
+            if (c >= '0' && c <= '9')
+                v |= c - '0';
+            else if (c >= 'a' && c <= 'f')
+                v |= c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                v |= c - 'A' + 10;
+            else
+                fail(where, "colour \"" + text + "\" is not #RRGGBB[AA]");
         }
         return v / 255.0;
     };
@@ -177,14 +190,19 @@ Picture::Picture(const nlohmann::json& spec, std::string where) : spec_(spec), w
     if (!spec_.is_object()) fail(where_, "a picture is an object");
     width_ = num(spec_, "width", where_);
     height_ = num(spec_, "height", where_);
-    if (!(width_ > 0) || !(height_ > 0) || width_ > 4096 || height_ > 4096) fail(where_, "size outside 0..4096");
+    if (!(width_ > 0) || !(height_ > 0) || width_ > 4096 || height_ > 4096)
+        fail(where_, "size outside 0..4096");
     const auto shapes = spec_.find("shapes");
     if (shapes == spec_.end() || !shapes->is_array()) fail(where_, "\"shapes\" is a list");
 }
 
-int Picture::pixelWidth(double scale) const { return std::max(1, static_cast<int>(std::lround(width_ * scale))); }
+int Picture::pixelWidth(double scale) const {
+    return std::max(1, static_cast<int>(std::lround(width_ * scale)));
+}
 
-int Picture::pixelHeight(double scale) const { return std::max(1, static_cast<int>(std::lround(height_ * scale))); }
+int Picture::pixelHeight(double scale) const {
+    return std::max(1, static_cast<int>(std::lround(height_ * scale)));
+}
 
 Pixels Picture::render(double scale) const {
     const int w = pixelWidth(scale);
@@ -196,11 +214,14 @@ Pixels Picture::render(double scale) const {
         std::size_t index = 0;
         for (const Json& s : spec_["shapes"]) {
             const std::string where = where_ + " shape " + std::to_string(index++);
-            if (!s.is_object() || !s.contains("type") || !s["type"].is_string()) fail(where, "a shape needs a \"type\"");
+            if (!s.is_object() || !s.contains("type") || !s["type"].is_string())
+                fail(where, "a shape needs a \"type\"");
             const std::string type = s["type"].get<std::string>();
             cairo_new_path(cr);
-            if (type == "text") drawText(cr, s, where);
-            else shapePath(cr, s, type, where);
+            if (type == "text")
+                drawText(cr, s, where);
+            else
+                shapePath(cr, s, type, where);
             const double alpha = num(s, "alpha", where, 1);
             cairo_push_group(cr);
             if (s.contains("fill")) {
@@ -234,7 +255,9 @@ Pixels Picture::render(double scale) const {
             const uint32_t p = row[x];  // premultiplied ARGB in native order
             const uint32_t a = p >> 24;
             uint8_t* o = &out.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-            auto un = [a](uint32_t c) { return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+            auto un = [a](uint32_t c) {
+                return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            };
             o[0] = un((p >> 16) & 0xFF);
             o[1] = un((p >> 8) & 0xFF);
             o[2] = un(p & 0xFF);

@@ -42,13 +42,15 @@ void putTag(std::vector<uint8_t>& out, const char* tag) {
 
 std::vector<int16_t> synthesise(const nlohmann::json& spec, const std::string& where, int& sampleRate) {
     sampleRate = static_cast<int>(num(spec, "sampleRate", where, 22050));
-    if (sampleRate < 8000 || sampleRate > 48000) throw std::runtime_error(where + ": sample rate outside 8000..48000");
+    if (sampleRate < 8000 || sampleRate > 48000)
+        throw std::runtime_error(where + ": sample rate outside 8000..48000");
     const auto notes = spec.find("notes");
     if (notes == spec.end() || !notes->is_array() || notes->empty()) {
         throw std::runtime_error(where + ": a sound needs a list of \"notes\"");
     }
     double length = 0;
-    for (const Json& n : *notes) length = std::max(length, num(n, "start", where, 0) + num(n, "duration", where));
+    for (const Json& n : *notes)
+        length = std::max(length, num(n, "start", where, 0) + num(n, "duration", where));
     if (length > 60) throw std::runtime_error(where + ": longer than 60 seconds");
     std::vector<double> mix(static_cast<std::size_t>(std::ceil(length * sampleRate)) + 1, 0.0);
 
@@ -71,10 +73,14 @@ std::vector<int16_t> synthesise(const nlohmann::json& spec, const std::string& w
             phase += f / sampleRate;
             phase -= std::floor(phase);
             double v = 0;
-            if (wave == "sine") v = std::sin(2 * std::numbers::pi * phase);
-            else if (wave == "square") v = phase < 0.5 ? 0.6 : -0.6;
-            else if (wave == "triangle") v = 4 * std::abs(phase - 0.5) - 1;
-            else if (wave == "saw") v = (2 * phase - 1) * 0.7;
+            if (wave == "sine")
+                v = std::sin(2 * std::numbers::pi * phase);
+            else if (wave == "square")
+                v = phase < 0.5 ? 0.6 : -0.6;
+            else if (wave == "triangle")
+                v = 4 * std::abs(phase - 0.5) - 1;
+            else if (wave == "saw")
+                v = (2 * phase - 1) * 0.7;
             else if (wave == "noise") {
                 noise = noise * 1664525u + 1013904223u;
                 v = (static_cast<double>(noise >> 8) / (1u << 24)) * 2 - 1;

@@ -38,10 +38,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         const std::filesystem::path value = argv[i + 1];
-        if (flag == "--data") data = value;
-        else if (flag == "--resources") roots.resources = value;
-        else if (flag == "--content") roots.content = value;
-        else if (flag == "--tests") roots.tests = value;
+        if (flag == "--data")
+            data = value;
+        else if (flag == "--resources")
+            roots.resources = value;
+        else if (flag == "--content")
+            roots.content = value;
+        else if (flag == "--tests")
+            roots.tests = value;
         else if (flag == "--config")
             settingsFile = value;
         else {

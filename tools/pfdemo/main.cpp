@@ -312,8 +312,12 @@ int main(int argc, char** argv) {
             uint32_t tint;
             double amount;
         };
-        const Variant variants[] = {{"original", 0, 0, 0},       {"bright +0.3", 0.3, 0, 0},  {"bright -0.4", -0.4, 0, 0},
-                                    {"tint red", 0, 0xFF2020, 1}, {"tint blue 50%", 0, 0x004DA6, 0.5}, {"tint + bright", 0.3, 0x20FF20, 1}};
+        const Variant variants[] = {{"original", 0, 0, 0},
+                                    {"bright +0.3", 0.3, 0, 0},
+                                    {"bright -0.4", -0.4, 0, 0},
+                                    {"tint red", 0, 0xFF2020, 1},
+                                    {"tint blue 50%", 0, 0x004DA6, 0.5},
+                                    {"tint + bright", 0.3, 0x20FF20, 1}};
         for (int i = 0; i < 6; ++i) {
             auto img = Image::create(gemTexture);
             img->setPosition(12 + i % 3 * 78, 34 + i / 3 * 96);
@@ -344,9 +348,8 @@ int main(int argc, char** argv) {
         bar->setPosition(10, 100);
         bar->setSize(140, 24);
         p->addChild(bar);
-        auto tiles = TiledImage::create(picture(16, 16, [](int x, int y) {
-            return ((x / 8 + y / 8) % 2 == 0) ? 0xFF3A6EA5u : 0xFFC0D0E0u;
-        }));
+        auto tiles = TiledImage::create(picture(
+            16, 16, [](int x, int y) { return ((x / 8 + y / 8) % 2 == 0) ? 0xFF3A6EA5u : 0xFFC0D0E0u; }));
         tiles->setPosition(10, 156);
         tiles->setSize(220, 56);
         p->addChild(tiles);
@@ -392,8 +395,9 @@ int main(int argc, char** argv) {
             t->setPosition(8, 30 + i * 20);
             p->addChild(t);
         }
-        auto wrapped = TextField::create("Word wrap keeps every line inside the field.\nA line break starts a new one.",
-                                         fmt(13, 0xC8E0FF), TextAlign::Center);
+        auto wrapped =
+            TextField::create("Word wrap keeps every line inside the field.\nA line break starts a new one.",
+                              fmt(13, 0xC8E0FF), TextAlign::Center);
         wrapped->setWordWrap(true);
         wrapped->setFieldWidth(150);
         wrapped->setPosition(47, 94);
@@ -406,10 +410,11 @@ int main(int argc, char** argv) {
             FontWeight weight;
             const char* sample;
         };
-        const Face faces[] = {{"Oswald Light", FontWeight::Normal, "Light"}, {"Oswald Medium", FontWeight::Normal, "Medium"},
-                              {"Oswald Heavy", FontWeight::Normal, "Heavy"}, {"Francois One", FontWeight::Normal, "Alt"},
-                              {"Bebas Neue", FontWeight::Bold, "BEBAS"},     {"Let's go Digital", FontWeight::Normal, "88:45"},
-                              {"Roboto Bold", FontWeight::Normal, "Roboto"}, {"Roboto Black", FontWeight::Bold, "Black"}};
+        const Face faces[] = {
+            {"Oswald Light", FontWeight::Normal, "Light"}, {"Oswald Medium", FontWeight::Normal, "Medium"},
+            {"Oswald Heavy", FontWeight::Normal, "Heavy"}, {"Francois One", FontWeight::Normal, "Alt"},
+            {"Bebas Neue", FontWeight::Bold, "BEBAS"},     {"Let's go Digital", FontWeight::Normal, "88:45"},
+            {"Roboto Bold", FontWeight::Normal, "Roboto"}, {"Roboto Black", FontWeight::Bold, "Black"}};
         for (int i = 0; i < 8; ++i) {
             auto t = label(faces[i].sample, 16, 0xFFE9A0, faces[i].family, faces[i].weight);
             t->setPosition(8 + i % 4 * 58, 180 + i / 4 * 24);
@@ -461,17 +466,19 @@ int main(int argc, char** argv) {
         auto logTouch = [](const std::shared_ptr<TextField>& log, const std::string& line) {
             log->setText(log->text() + line + "\n");
         };
-        tapTarget->addEventListener(events::kTouch, [t = tapTarget.get(), log = touchLog, logTouch](pf::core::Event& e) {
-            if (static_cast<TouchEvent&>(e).getTouch(t, TouchPhase::Ended) != nullptr) {
-                t->setColor(0x40E070);
-                logTouch(log, "tap hit the rotated grey quad");
-            }
-        });
-        hiddenArea->addEventListener(events::kTouch, [a = hiddenArea.get(), log = touchLog, logTouch](pf::core::Event& e) {
-            if (static_cast<TouchEvent&>(e).getTouch(a, TouchPhase::Ended) != nullptr) {
-                logTouch(log, "tap taken by the alpha-0 area");
-            }
-        });
+        tapTarget->addEventListener(
+            events::kTouch, [t = tapTarget.get(), log = touchLog, logTouch](pf::core::Event& e) {
+                if (static_cast<TouchEvent&>(e).getTouch(t, TouchPhase::Ended) != nullptr) {
+                    t->setColor(0x40E070);
+                    logTouch(log, "tap hit the rotated grey quad");
+                }
+            });
+        hiddenArea->addEventListener(
+            events::kTouch, [a = hiddenArea.get(), log = touchLog, logTouch](pf::core::Event& e) {
+                if (static_cast<TouchEvent&>(e).getTouch(a, TouchPhase::Ended) != nullptr) {
+                    logTouch(log, "tap taken by the alpha-0 area");
+                }
+            });
         p->addEventListener(events::kTouch, [p = p.get(), log = touchLog, logTouch](pf::core::Event& e) {
             auto& te = static_cast<TouchEvent&>(e);
             if (te.getTouch(p, TouchPhase::Ended) != nullptr) logTouch(log, "  ...and bubbled to the panel");
@@ -494,7 +501,8 @@ int main(int argc, char** argv) {
             return colours[(x / 16) + (y / 16) * 2];
         });
         std::vector<std::shared_ptr<Texture>> frames;
-        for (int i = 0; i < 4; ++i) frames.push_back(Texture::fromTexture(atlas, {double(i % 2 * 16), double(i / 2 * 16), 16, 16}));
+        for (int i = 0; i < 4; ++i)
+            frames.push_back(Texture::fromTexture(atlas, {double(i % 2 * 16), double(i / 2 * 16), 16, 16}));
         auto field = Sprite::create();
         field->setPosition(10, 34);
         for (int i = 0; i < 400; ++i) {
@@ -528,8 +536,9 @@ int main(int argc, char** argv) {
     movingClip->setClipRect(Rectangle{20, 20, 90, 80});  // clips may change between frames
     stage->render(*renderer);
     const auto& s = renderer->lastFrameStats();
-    stats->setText("last frame: " + std::to_string(s.drawCalls) + " draw calls\n" + std::to_string(s.triangles) +
-                   " triangles, " + std::to_string(s.cpuMs).substr(0, 5) + " ms CPU");
+    stats->setText("last frame: " + std::to_string(s.drawCalls) + " draw calls\n" +
+                   std::to_string(s.triangles) + " triangles, " + std::to_string(s.cpuMs).substr(0, 5) +
+                   " ms CPU");
     stage->render(*renderer);
 
     const auto pixels = (*context)->readPixels();

@@ -51,12 +51,14 @@ std::shared_ptr<Scale9Textures> frame(uint32_t fill, uint32_t edge) {
             p[3] = corner ? 0 : 255;
         }
     }
-    return std::make_shared<Scale9Textures>(Texture::fromPixels(n, n, px), pf::display::Rectangle{6, 6, 12, 12});
+    return std::make_shared<Scale9Textures>(Texture::fromPixels(n, n, px),
+                                            pf::display::Rectangle{6, 6, 12, 12});
 }
 
 ElementFormat font(double size, uint32_t color, bool bold = false) {
-    return ElementFormat{FontDescription{"Oswald", bold ? pf::text::FontWeight::Bold : pf::text::FontWeight::Normal},
-                         size, color, 1.0};
+    return ElementFormat{
+        FontDescription{"Oswald", bold ? pf::text::FontWeight::Bold : pf::text::FontWeight::Normal}, size,
+        color, 1.0};
 }
 
 struct Palette {
@@ -111,10 +113,11 @@ std::shared_ptr<StyleNameTheme> makeDemoTheme() {
     auto theme = std::make_shared<StyleNameTheme>();
     auto palette = std::make_shared<Palette>();
 
-    theme->getStyleProviderForKind("Button").setDefaultStyleFunction(styleFunction<Button>([palette](Button& b) {
-        b.setSkinSelector(stateSkins(*palette, false));
-        baseButton(b);
-    }));
+    theme->getStyleProviderForKind("Button").setDefaultStyleFunction(
+        styleFunction<Button>([palette](Button& b) {
+            b.setSkinSelector(stateSkins(*palette, false));
+            baseButton(b);
+        }));
     auto toggleStyle = styleFunction<ToggleButton>([palette](ToggleButton& t) {
         t.setSkinSelector(stateSkins(*palette, true));
         baseButton(t);
@@ -122,16 +125,17 @@ std::shared_ptr<StyleNameTheme> makeDemoTheme() {
     });
     theme->getStyleProviderForKind("ToggleButton").setDefaultStyleFunction(toggleStyle);
     theme->getStyleProviderForKind("ToggleButton")
-        .setFunctionForStyleName(TabBar::kDefaultChildStyleNameTab, styleFunction<ToggleButton>([palette](ToggleButton& t) {
-            auto s = std::make_shared<StateSkinSelector>();
-            s->setDefaultValue(palette->tab);
-            s->setDefaultSelectedValue(palette->tabSelected);
-            t.setSkinSelector(s);
-            t.setDefaultLabelFormat(font(17, 0xCCCCCC));
-            t.setDefaultSelectedLabelFormat(font(17, 0xFFFFFF, true));
-            t.setMinHeight(34);
-            t.setPadding(6);
-        }));
+        .setFunctionForStyleName(TabBar::kDefaultChildStyleNameTab,
+                                 styleFunction<ToggleButton>([palette](ToggleButton& t) {
+                                     auto s = std::make_shared<StateSkinSelector>();
+                                     s->setDefaultValue(palette->tab);
+                                     s->setDefaultSelectedValue(palette->tabSelected);
+                                     t.setSkinSelector(s);
+                                     t.setDefaultLabelFormat(font(17, 0xCCCCCC));
+                                     t.setDefaultSelectedLabelFormat(font(17, 0xFFFFFF, true));
+                                     t.setMinHeight(34);
+                                     t.setPadding(6);
+                                 }));
 
     auto checkStyle = [](double iconSize) {
         return styleFunction<ToggleButton>([iconSize](ToggleButton& c) {
@@ -154,16 +158,16 @@ std::shared_ptr<StyleNameTheme> makeDemoTheme() {
         l.setDisabledElementFormat(font(16, 0x8A8A8A));
     }));
     theme->getStyleProviderForKind("Label").setFunctionForStyleName(
-        Label::kAlternateStyleNameHeading, styleFunction<Label>([](Label& l) {
-            l.setElementFormat(font(20, 0xFEC62E, true));
-        }));
+        Label::kAlternateStyleNameHeading,
+        styleFunction<Label>([](Label& l) { l.setElementFormat(font(20, 0xFEC62E, true)); }));
 
-    theme->getStyleProviderForKind("Panel").setDefaultStyleFunction(styleFunction<Panel>([palette](Panel& panel) {
-        panel.setBackgroundSkin(pf::display::Scale9Image::create(palette->panel));
-        panel.setPaddingLeft(12);
-        panel.setPaddingRight(12);
-        panel.setPaddingBottom(12);
-    }));
+    theme->getStyleProviderForKind("Panel").setDefaultStyleFunction(
+        styleFunction<Panel>([palette](Panel& panel) {
+            panel.setBackgroundSkin(pf::display::Scale9Image::create(palette->panel));
+            panel.setPaddingLeft(12);
+            panel.setPaddingRight(12);
+            panel.setPaddingBottom(12);
+        }));
     theme->getStyleProviderForKind("Alert").setDefaultStyleFunction(styleFunction<Alert>([palette](Alert& a) {
         a.setBackgroundSkin(pf::display::Scale9Image::create(palette->panel));
         a.setMaxWidth(320);
@@ -174,23 +178,26 @@ std::shared_ptr<StyleNameTheme> makeDemoTheme() {
         h.setTitleFormat(font(20, 0xFFAE04, true));
         h.setPadding(10);
     });
-    theme->getStyleProviderForKind("Header").setFunctionForStyleName(Panel::kDefaultChildStyleNameHeader, headerStyle);
-    theme->getStyleProviderForKind("Header").setFunctionForStyleName(Alert::kDefaultChildStyleNameHeader, headerStyle);
+    theme->getStyleProviderForKind("Header").setFunctionForStyleName(Panel::kDefaultChildStyleNameHeader,
+                                                                     headerStyle);
+    theme->getStyleProviderForKind("Header").setFunctionForStyleName(Alert::kDefaultChildStyleNameHeader,
+                                                                     headerStyle);
     theme->getStyleProviderForKind("TextRenderer")
-        .setFunctionForStyleName(Alert::kDefaultChildStyleNameMessage, styleFunction<TextRenderer>([](TextRenderer& t) {
-            t.setElementFormat(font(16, 0xFFFFFF));
-            t.setTextAlign(pf::text::TextAlign::Center);
-        }));
+        .setFunctionForStyleName(Alert::kDefaultChildStyleNameMessage,
+                                 styleFunction<TextRenderer>([](TextRenderer& t) {
+                                     t.setElementFormat(font(16, 0xFFFFFF));
+                                     t.setTextAlign(pf::text::TextAlign::Center);
+                                 }));
     theme->getStyleProviderForKind("ButtonGroup")
-        .setFunctionForStyleName(Alert::kDefaultChildStyleNameButtonGroup, styleFunction<ButtonGroup>([](ButtonGroup& g) {
-            g.gap = 10;
-            g.setPadding(12);
-            g.horizontalAlign = HorizontalAlign::Center;
-            g.distributeButtonSizes = false;
-        }));
-    theme->getStyleProviderForKind("ButtonGroup").setDefaultStyleFunction(styleFunction<ButtonGroup>([](ButtonGroup& g) {
-        g.gap = 8;
-    }));
+        .setFunctionForStyleName(Alert::kDefaultChildStyleNameButtonGroup,
+                                 styleFunction<ButtonGroup>([](ButtonGroup& g) {
+                                     g.gap = 10;
+                                     g.setPadding(12);
+                                     g.horizontalAlign = HorizontalAlign::Center;
+                                     g.distributeButtonSizes = false;
+                                 }));
+    theme->getStyleProviderForKind("ButtonGroup")
+        .setDefaultStyleFunction(styleFunction<ButtonGroup>([](ButtonGroup& g) { g.gap = 8; }));
 
     theme->getStyleProviderForKind("List").setDefaultStyleFunction(styleFunction<List>([](List& l) {
         l.setBackgroundSkin(pf::display::Quad::create(10, 10, 0x383430));
@@ -209,10 +216,11 @@ std::shared_ptr<StyleNameTheme> makeDemoTheme() {
             r.setMinHeight(32);
             r.setMinWidth(120);
         }));
-    theme->getStyleProviderForKind("GroupedList").setDefaultStyleFunction(styleFunction<GroupedList>([](GroupedList& l) {
-        l.setBackgroundSkin(pf::display::Quad::create(10, 10, 0x383430));
-        l.scrollBarDisplayMode = ScrollBarDisplayMode::None;
-    }));
+    theme->getStyleProviderForKind("GroupedList")
+        .setDefaultStyleFunction(styleFunction<GroupedList>([](GroupedList& l) {
+            l.setBackgroundSkin(pf::display::Quad::create(10, 10, 0x383430));
+            l.scrollBarDisplayMode = ScrollBarDisplayMode::None;
+        }));
     theme->getStyleProviderForKind("GroupedListItemRenderer")
         .setDefaultStyleFunction(styleFunction<ListItemRenderer>([palette](ListItemRenderer& r) {
             auto s = std::make_shared<StateSkinSelector>();
@@ -246,15 +254,17 @@ std::shared_ptr<StyleNameTheme> makeDemoTheme() {
         overlay->setAlpha(0.4);
         d.setOverlaySkin(overlay);
     }));
-    theme->getStyleProviderForKind("Callout").setDefaultStyleFunction(styleFunction<Callout>([palette](Callout& c) {
-        c.setBackgroundSkin(pf::display::Scale9Image::create(palette->panel));
-        c.setPadding(6);
-    }));
-    theme->getStyleProviderForKind("ScrollText").setDefaultStyleFunction(styleFunction<ScrollText>([](ScrollText& t) {
-        t.setTextFormat(font(15, 0xE5E5E5));
-        t.setPadding(8);
-        t.setBackgroundSkin(pf::display::Quad::create(10, 10, 0x1A1816));
-    }));
+    theme->getStyleProviderForKind("Callout").setDefaultStyleFunction(
+        styleFunction<Callout>([palette](Callout& c) {
+            c.setBackgroundSkin(pf::display::Scale9Image::create(palette->panel));
+            c.setPadding(6);
+        }));
+    theme->getStyleProviderForKind("ScrollText")
+        .setDefaultStyleFunction(styleFunction<ScrollText>([](ScrollText& t) {
+            t.setTextFormat(font(15, 0xE5E5E5));
+            t.setPadding(8);
+            t.setBackgroundSkin(pf::display::Quad::create(10, 10, 0x1A1816));
+        }));
     Callout::stagePadding = 8;
     PopUpManager::setDefaultOverlayFactory([] {
         auto quad = pf::display::Quad::create(100, 100, 0x29241E);

@@ -149,9 +149,11 @@ int main(int argc, char** argv) {
 
     left->addChild(caption("Checks and radios", true));
     auto checks = row(16);
-    for (auto [label, sel, on] : std::vector<std::tuple<const char*, bool, bool>>{
-             {"Enable sound", true, true}, {"Enable music", false, true}, {"Disabled on", true, false},
-             {"Disabled off", false, false}}) {
+    for (auto [label, sel, on] :
+         std::vector<std::tuple<const char*, bool, bool>>{{"Enable sound", true, true},
+                                                          {"Enable music", false, true},
+                                                          {"Disabled on", true, false},
+                                                          {"Disabled off", false, false}}) {
         auto c = Check::create();
         c->setLabel(label);
         c->setIsSelected(sel);
@@ -185,7 +187,9 @@ int main(int argc, char** argv) {
     auto labels = row(12);
     for (auto align : {pf::text::TextAlign::Left, pf::text::TextAlign::Center, pf::text::TextAlign::Right}) {
         auto l = Label::create();
-        l->setText(align == pf::text::TextAlign::Left ? "left" : align == pf::text::TextAlign::Center ? "center" : "right");
+        l->setText(align == pf::text::TextAlign::Left     ? "left"
+                   : align == pf::text::TextAlign::Center ? "center"
+                                                          : "right");
         l->setTextAlign(align);
         l->setWidth(100);
         labels->addChild(l);
@@ -301,8 +305,9 @@ int main(int argc, char** argv) {
     stage->addChild(closedPicker);
 
     auto scrollText = ScrollText::create();
-    scrollText->setText("Scroll text: the debug console shows its lines here.\nLine two\nLine three\nLine four\n"
-                        "Line five\nLine six");
+    scrollText->setText(
+        "Scroll text: the debug console shows its lines here.\nLine two\nLine three\nLine four\n"
+        "Line five\nLine six");
     scrollText->setSize(360, 90);
     scrollText->setPosition(640, 660);
     stage->addChild(scrollText);

@@ -15,7 +15,8 @@ public:
     // None when absent.
     std::optional<std::string> get(int32_t key) const;
     // Every key of keyLists[i] is put with values[i]; pairs beyond the shorter list are ignored.
-    void populateByKeyList(const std::vector<std::vector<int32_t>>& keyLists, const std::vector<std::string>& values);
+    void populateByKeyList(const std::vector<std::vector<int32_t>>& keyLists,
+                           const std::vector<std::string>& values);
     void destroy();
 
 private:

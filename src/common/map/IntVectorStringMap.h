@@ -18,7 +18,8 @@ public:
     std::optional<Texts> get(int32_t key) const;
     // Every key of keyLists[i] is put with values[i] (so the shared list enters values() once per
     // key); pairs beyond the shorter list are ignored.
-    void populateByKeyList(const std::vector<std::vector<int32_t>>& keyLists, const std::vector<Texts>& values);
+    void populateByKeyList(const std::vector<std::vector<int32_t>>& keyLists,
+                           const std::vector<Texts>& values);
     const std::vector<Texts>& values() const { return values_; }
     void destroy();
 

@@ -11,7 +11,8 @@ namespace velloran {
 pf::core::Promise<UpdateBalanceRequest::Reply> ClaimTournamentPrize::exec(const std::string& tournamentId) {
     pf::core::Deferred<Reply> deferred;
     GET(ClientConfig::serverUrl + "/claimTournamentPrice", resolving(deferred), true,
-        ErrorIds::NR_CLAIM_TOURNAMENT_PRICE, {{"playerId", publishedPlayerId()}, {"tournamentId", tournamentId}});
+        ErrorIds::NR_CLAIM_TOURNAMENT_PRICE,
+        {{"playerId", publishedPlayerId()}, {"tournamentId", tournamentId}});
     return deferred.promise();
 }
 

@@ -8,9 +8,9 @@
 
 namespace velloran {
 
-pf::core::Promise<UpdateBalanceRequest::Reply> PickResultRequest::exec(const ProtectedNumber& winnings,
-                                                                       const std::optional<std::string>& sessionID,
-                                                                       const ProtectedNumber& nextPickCount) {
+pf::core::Promise<UpdateBalanceRequest::Reply> PickResultRequest::exec(
+    const ProtectedNumber& winnings, const std::optional<std::string>& sessionID,
+    const ProtectedNumber& nextPickCount) {
     pf::core::Deferred<Reply> deferred;
     POST_withSession("pickResult", resolving(deferred), false, ErrorIds::SNR_PICK_RESULT,
                      {{"seq", winnings.get()},

@@ -13,7 +13,8 @@ class ProtectedNumber;
 // promise is resolved with the reply (xbal: the new balance) and never rejected.
 class PickResultRequest : public UpdateBalanceRequest {
 public:
-    pf::core::Promise<Reply> exec(const ProtectedNumber& winnings, const std::optional<std::string>& sessionID,
+    pf::core::Promise<Reply> exec(const ProtectedNumber& winnings,
+                                  const std::optional<std::string>& sessionID,
                                   const ProtectedNumber& nextPickCount);
 };
 

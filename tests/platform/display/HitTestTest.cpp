@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <functional>
-#include <ostream>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include "platform/display/Canvas.h"
@@ -45,7 +45,9 @@ struct HitCase {
 };
 
 // Named in test output by the case's name.
-void PrintTo(const HitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const HitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HitTestCases : public ::testing::TestWithParam<HitCase> {};
 
@@ -66,15 +68,28 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"back around the front", nothing, 55, 55, "back"},
         HitCase{"outside everything", nothing, 200, 200, "none"},
         HitCase{"right edge is outside", nothing, 130, 60, "none"},
-        HitCase{"invisible front lets the back take it", [](Scene& s) { s.front->setVisible(false); }, 80, 80, "back"},
-        HitCase{"untouchable front lets the back take it", [](Scene& s) { s.front->setTouchable(false); }, 80, 80, "back"},
-        HitCase{"untouchable panel takes nothing", [](Scene& s) { s.panel->setTouchable(false); }, 80, 80, "none"},
-        HitCase{"invisible panel takes nothing", [](Scene& s) { s.panel->setVisible(false); }, 55, 55, "none"},
+        HitCase{"invisible front lets the back take it", [](Scene& s) { s.front->setVisible(false); }, 80, 80,
+                "back"},
+        HitCase{"untouchable front lets the back take it", [](Scene& s) { s.front->setTouchable(false); }, 80,
+                80, "back"},
+        HitCase{"untouchable panel takes nothing", [](Scene& s) { s.panel->setTouchable(false); }, 80, 80,
+                "none"},
+        HitCase{"invisible panel takes nothing", [](Scene& s) { s.panel->setVisible(false); }, 55, 55,
+                "none"},
         HitCase{"alpha 0 still takes touches", [](Scene& s) { s.front->setAlpha(0); }, 80, 80, "front"},
-        HitCase{"clip rect cuts touches", [](Scene& s) { s.panel->setClipRect(Rectangle{0, 0, 15, 15}); }, 80, 80, "none"},
-        HitCase{"inside the clip rect", [](Scene& s) { s.panel->setClipRect(Rectangle{0, 0, 15, 15}); }, 75, 75, "front"},
+        HitCase{"clip rect cuts touches",
+                [](Scene& s) {
+                    s.panel->setClipRect(Rectangle{0, 0, 15, 15});
+                },
+                80, 80, "none"},
+        HitCase{"inside the clip rect",
+                [](Scene& s) {
+                    s.panel->setClipRect(Rectangle{0, 0, 15, 15});
+                },
+                75, 75, "front"},
         HitCase{"a mask cuts touches", [](Scene& s) { s.front->setCircleMask(10, 10, 5); }, 72, 72, "back"},
-        HitCase{"inside the circle mask", [](Scene& s) { s.front->setCircleMask(10, 10, 5); }, 90, 90, "front"},
+        HitCase{"inside the circle mask", [](Scene& s) { s.front->setCircleMask(10, 10, 5); }, 90, 90,
+                "front"},
         HitCase{"a mask in the list is not hit itself",
                 [](Scene& s) {
                     auto m = Quad::create(40, 40);

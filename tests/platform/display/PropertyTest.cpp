@@ -17,10 +17,10 @@ TEST(Properties, EveryTweenablePropertyReadsBackWhatWasSet) {
         double readBack;
     };
     const Case cases[] = {
-        {"x", 12.5, 12.5},       {"y", -3, -3},          {"scaleX", 2, 2},     {"scaleY", 0.5, 0.5},
-        {"scale", 3, 3},         {"rotation", 1, 1},     {"alpha", 0.25, 0.25}, {"alpha", 1.5, 1},  // clamped
-        {"pivotX", 4, 4},        {"pivotY", 6, 6},       {"width", 40, 40},    {"height", 5, 5},
-        {"red", 0x12, 0x12},     {"green", 300, 255},    {"blue", -4, 0},      {"color", 0x123456, 0x123456},
+        {"x", 12.5, 12.5},   {"y", -3, -3},       {"scaleX", 2, 2},      {"scaleY", 0.5, 0.5},
+        {"scale", 3, 3},     {"rotation", 1, 1},  {"alpha", 0.25, 0.25}, {"alpha", 1.5, 1},  // clamped
+        {"pivotX", 4, 4},    {"pivotY", 6, 6},    {"width", 40, 40},     {"height", 5, 5},
+        {"red", 0x12, 0x12}, {"green", 300, 255}, {"blue", -4, 0},       {"color", 0x123456, 0x123456},
     };
     for (const Case& c : cases) {
         auto root = Sprite::create();

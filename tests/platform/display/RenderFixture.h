@@ -37,8 +37,8 @@ protected:
     ::testing::AssertionResult is(int x, int y, uint32_t color, int tolerance = 3) const {
         const auto got = at(x, y);
         if (got.near(velloran::test::rgb(color), tolerance)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") " << got << ", want "
-                                             << velloran::test::rgb(color);
+        return ::testing::AssertionFailure()
+               << "at (" << x << ", " << y << ") " << got << ", want " << velloran::test::rgb(color);
     }
     int drawCalls() const { return gl->renderer().lastFrameStats().drawCalls; }
 

@@ -28,7 +28,14 @@ TEST_F(Render, TransformsAndPivots) {
         {"placed", 30, 40, 1, 0, 0, 0, {{31, 41}, {49, 49}}, {{29, 41}, {51, 45}, {35, 51}}},
         {"scaled", 30, 40, 2, 0, 0, 0, {{31, 41}, {69, 59}}, {{71, 45}, {45, 61}}},
         {"pivot lands on the position", 100, 75, 1, 0, 10, 5, {{91, 71}, {109, 79}}, {{89, 75}, {111, 75}}},
-        {"quarter turn about its centre", 100, 75, 1, std::numbers::pi / 2, 10, 5, {{100, 66}, {100, 84}, {96, 75}},
+        {"quarter turn about its centre",
+         100,
+         75,
+         1,
+         std::numbers::pi / 2,
+         10,
+         5,
+         {{100, 66}, {100, 84}, {96, 75}},
          {{108, 75}, {100, 64}, {100, 86}}},
     };
     for (const Case& c : cases) {
@@ -69,7 +76,8 @@ TEST_F(Render, AlphaMultipliesDownTheTree) {
         double childAlpha;
         int grey;
     };
-    const Case cases[] = {{"opaque", 1, 1, 255}, {"half", 1, 0.5, 128}, {"half of half", 0.5, 0.5, 64}, {"invisible", 1, 0, 0}};
+    const Case cases[] = {
+        {"opaque", 1, 1, 255}, {"half", 1, 0.5, 128}, {"half of half", 0.5, 0.5, 64}, {"invisible", 1, 0, 0}};
     for (const Case& c : cases) {
         stage->removeChildren();
         auto parent = Sprite::create();
@@ -136,7 +144,8 @@ TEST_F(Render, ObjectMaskInTheListAndFree) {
         content->setMask(mask);
         stage->addChild(content);
         draw();
-        // free: the mask sits at (30, 30) of the stage; in the list at (10, 10), where only 20..30 has content
+        // free: the mask sits at (30, 30) of the stage; in the list at (10, 10), where only 20..30 has
+        // content
         const char* what = inList ? "in list" : "free";
         const int lo = inList ? 20 : 30;
         const int hi = inList ? 30 : 50;
@@ -155,10 +164,10 @@ TEST_F(Render, CircleMask) {
     q->setCircleMask(50, 50, 30);
     stage->addChild(q);
     draw();
-    EXPECT_TRUE(is(100, 75, 0x00FF00));   // centre
-    EXPECT_TRUE(is(127, 75, 0x00FF00));   // just inside the right edge
-    EXPECT_TRUE(is(133, 75, 0x000000));   // just outside
-    EXPECT_TRUE(is(76, 51, 0x000000));    // corner of the circle's box, outside the circle
+    EXPECT_TRUE(is(100, 75, 0x00FF00));  // centre
+    EXPECT_TRUE(is(127, 75, 0x00FF00));  // just inside the right edge
+    EXPECT_TRUE(is(133, 75, 0x000000));  // just outside
+    EXPECT_TRUE(is(76, 51, 0x000000));   // corner of the circle's box, outside the circle
 }
 
 TEST_F(Render, NestedMasksIntersectAndUnwind) {
@@ -304,7 +313,8 @@ TEST_F(Render, TextureFromPngBytesKeepsTransparency) {
     pf::gfx::Bitmap picture{4, 2, {}};
     // opaque red, transparent, opaque red, half-transparent white / the same again
     for (int row = 0; row < 2; ++row) {
-        for (uint8_t v : {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 255, 255, 128}) picture.rgba.push_back(v);
+        for (uint8_t v : {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 255, 255, 128})
+            picture.rgba.push_back(v);
     }
     auto png = picture.encodePng();
     ASSERT_TRUE(png.ok()) << png.error();

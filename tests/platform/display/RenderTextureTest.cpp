@@ -72,7 +72,8 @@ TEST_F(RenderTextureRender, DrawingDuringAFrameKeepsTheFrame) {
     // Draw into the texture between the stage's quads, as a cache filling itself while the frame is drawn.
     class Drawer : public DisplayObject {
     public:
-        Drawer(std::shared_ptr<RenderTexture> t, std::shared_ptr<Quad> s) : t_(std::move(t)), s_(std::move(s)) {}
+        Drawer(std::shared_ptr<RenderTexture> t, std::shared_ptr<Quad> s)
+            : t_(std::move(t)), s_(std::move(s)) {}
         void render(Painter&) override { ok = t_->draw(*s_).ok(); }
         bool ok = false;
 

@@ -41,12 +41,12 @@ TEST_F(SliceRender, NineSliceKeepsCornersAndStretchesTheRest) {
     draw();
     EXPECT_DOUBLE_EQ(image->width(), 120);
     EXPECT_DOUBLE_EQ(image->scaleX(), 1);  // a size of its own, not a scale
-    EXPECT_TRUE(is(15, 15, 0xFF0000));    // top-left corner, 10 x 10
-    EXPECT_TRUE(is(125, 85, 0xFF0000));   // bottom-right corner still 10 x 10
-    EXPECT_TRUE(is(118, 85, 0x00FF00));   // bottom edge right up to the corner
-    EXPECT_TRUE(is(70, 15, 0x00FF00));    // top edge stretched
-    EXPECT_TRUE(is(15, 50, 0x00FF00));    // left edge stretched
-    EXPECT_TRUE(is(70, 50, 0x0000FF));    // middle both ways
+    EXPECT_TRUE(is(15, 15, 0xFF0000));     // top-left corner, 10 x 10
+    EXPECT_TRUE(is(125, 85, 0xFF0000));    // bottom-right corner still 10 x 10
+    EXPECT_TRUE(is(118, 85, 0x00FF00));    // bottom edge right up to the corner
+    EXPECT_TRUE(is(70, 15, 0x00FF00));     // top edge stretched
+    EXPECT_TRUE(is(15, 50, 0x00FF00));     // left edge stretched
+    EXPECT_TRUE(is(70, 50, 0x0000FF));     // middle both ways
     EXPECT_TRUE(is(131, 50, 0x000000));
 }
 
@@ -99,11 +99,11 @@ TEST_F(SliceRender, TiledImageRepeatsAndCutsTheLastTile) {
     stage->addChild(tiled);
     draw();
     EXPECT_TRUE(is(2, 2, 0xFF0000));
-    EXPECT_TRUE(is(18, 2, 0xFF0000));   // second tile
-    EXPECT_TRUE(is(34, 2, 0xFF0000));   // third, cut at 40
+    EXPECT_TRUE(is(18, 2, 0xFF0000));  // second tile
+    EXPECT_TRUE(is(34, 2, 0xFF0000));  // third, cut at 40
     EXPECT_TRUE(is(38, 2, 0xFF0000));
     EXPECT_TRUE(is(42, 2, 0x000000));
-    EXPECT_TRUE(is(2, 18, 0xFF0000));   // second row, cut at 20
+    EXPECT_TRUE(is(2, 18, 0xFF0000));  // second row, cut at 20
     EXPECT_TRUE(is(2, 22, 0x000000));
 }
 

@@ -37,8 +37,9 @@ TEST(Stage, FrameEventCarriesTheElapsedTime) {
     auto stage = std::make_shared<Stage>(100, 100);
     double fromEvent = 0;
     double fromSignal = 0;
-    stage->addEventListener(events::kEnterFrame,
-                            [&](pf::core::Event& e) { fromEvent += static_cast<EnterFrameEvent&>(e).passedTime; });
+    stage->addEventListener(events::kEnterFrame, [&](pf::core::Event& e) {
+        fromEvent += static_cast<EnterFrameEvent&>(e).passedTime;
+    });
     stage->onEnterFrame.add([&](double seconds) { fromSignal += seconds; });
     stage->advanceTime(0.016);
     stage->advanceTime(0.034);

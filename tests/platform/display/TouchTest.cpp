@@ -102,7 +102,8 @@ TEST_F(TouchTest, HoverTellsTheObjectItLeaves) {
     stage->dispatchTouch(TouchPhase::Hover, 190, 90);
     // the button and its panel hear one last time that the touch is no longer on them; the stage,
     // still under the pointer, hears the hover once
-    EXPECT_EQ(log, (std::vector<std::string>{"button:hover(not on it)", "panel:hover(not on it)", "stage:hover"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"button:hover(not on it)", "panel:hover(not on it)", "stage:hover"}));
 }
 
 TEST_F(TouchTest, MouseInputIsMappedThroughTheViewport) {

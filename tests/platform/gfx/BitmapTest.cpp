@@ -43,7 +43,8 @@ TEST(Bitmap, DecodesJpeg) {
     velloran::test::TempDir dir;
     Bitmap grey{16, 16, std::vector<uint8_t>(16 * 16 * 4, 200)};
     for (std::size_t i = 3; i < grey.rgba.size(); i += 4) grey.rgba[i] = 255;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(grey.rgba.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(grey.rgba.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
     const auto file = dir.path() / "grey.jpg";
     ASSERT_EQ(IMG_SaveJPG(s, file.string().c_str(), 95), 0) << IMG_GetError();
     SDL_FreeSurface(s);
@@ -73,7 +74,7 @@ TEST(Bitmap, RefusesWhatIsNoPicture) {
 TEST(Bitmap, PremultiplyAndBack) {
     const Bitmap b = checker();
     const auto pre = b.premultiplied();
-    EXPECT_EQ(pre[20], 0);   // black stays black
+    EXPECT_EQ(pre[20], 0);  // black stays black
     EXPECT_EQ(pre[23], 128);
     Bitmap half{1, 1, {200, 100, 50, 128}};
     const auto p = half.premultiplied();

@@ -45,8 +45,8 @@ OffscreenGl::~OffscreenGl() {
 }
 
 bool Rgba::near(const Rgba& o, int tolerance) const {
-    return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance &&
-           std::abs(a - o.a) <= tolerance;
+    return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
+           std::abs(b - o.b) <= tolerance && std::abs(a - o.a) <= tolerance;
 }
 
 std::ostream& operator<<(std::ostream& out, const Rgba& c) {
@@ -59,7 +59,8 @@ Rgba rgb(uint32_t color, int alpha) {
 }
 
 Rgba pixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     if (i + 3 >= pixels.size()) return {-1, -1, -1, -1};
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }

@@ -50,9 +50,9 @@ Rgba pixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y);
 }  // namespace velloran::test
 
 // Skips the test with a clear message when no GL context can be had.
-#define VELLORAN_REQUIRE_GL()                                                                       \
-    do {                                                                                           \
-        if (::velloran::test::OffscreenGl::get() == nullptr) {                                     \
+#define VELLORAN_REQUIRE_GL()                                                                             \
+    do {                                                                                                  \
+        if (::velloran::test::OffscreenGl::get() == nullptr) {                                            \
             GTEST_SKIP() << "no offscreen OpenGL ES context: " << ::velloran::test::OffscreenGl::error(); \
-        }                                                                                          \
+        }                                                                                                 \
     } while (false)

@@ -198,7 +198,7 @@ TEST_F(RendererTest, LostContextDropsTexturesAndRecovers) {
 
     begin();
     quad(*renderer, 0, 0, 20, 20, 0xFFFFFF, texture.get());  // lost: draws nothing
-    quad(*renderer, 30, 0, 20, 20, 0xFF0000);                 // programs work again
+    quad(*renderer, 30, 0, 20, 20, 0xFF0000);                // programs work again
     auto after = end();
     EXPECT_TRUE(pixelAt(after, W, 10, 10).near(rgb(0x000000)));
     EXPECT_TRUE(pixelAt(after, W, 40, 10).near(rgb(0xFF0000)));

@@ -21,10 +21,8 @@ TEST(HttpVariables, QueryIsAppendedToWhatTheUrlHasBeforeItsFragment) {
         std::string expected;
     };
     const Case cases[] = {
-        {"http://h/p", "http://h/p?a=1"},
-        {"http://h/p?x=9", "http://h/p?x=9&a=1"},
-        {"http://h/p?", "http://h/p?a=1"},
-        {"http://h/p?x=9&", "http://h/p?x=9&a=1"},
+        {"http://h/p", "http://h/p?a=1"},         {"http://h/p?x=9", "http://h/p?x=9&a=1"},
+        {"http://h/p?", "http://h/p?a=1"},        {"http://h/p?x=9&", "http://h/p?x=9&a=1"},
         {"http://h/p#top", "http://h/p?a=1#top"},
     };
     for (const auto& c : cases) {
@@ -46,8 +44,9 @@ TEST(TransportError, TlsFailuresAreSecurityErrorsEverythingElseIoErrors) {
                            CURLE_SSL_CACERT_BADFILE, CURLE_SSL_PINNEDPUBKEYNOTMATCH}) {
         EXPECT_EQ(transportErrorKind(code), HttpErrorKind::SecurityError) << code;
     }
-    for (const int code : {CURLE_COULDNT_CONNECT, CURLE_PARTIAL_FILE, CURLE_OPERATION_TIMEDOUT, CURLE_GOT_NOTHING,
-                           CURLE_RECV_ERROR, CURLE_UNSUPPORTED_PROTOCOL, CURLE_COULDNT_RESOLVE_HOST}) {
+    for (const int code :
+         {CURLE_COULDNT_CONNECT, CURLE_PARTIAL_FILE, CURLE_OPERATION_TIMEDOUT, CURLE_GOT_NOTHING,
+          CURLE_RECV_ERROR, CURLE_UNSUPPORTED_PROTOCOL, CURLE_COULDNT_RESOLVE_HOST}) {
         EXPECT_EQ(transportErrorKind(code), HttpErrorKind::IoError) << code;
     }
 }

@@ -19,8 +19,8 @@ void run(Armature& a, double seconds) {
 
 struct PlayCase {
     const char* label;
-    int playTimes;       // as given to play()
-    double runSeconds;   // "win" lasts 1 s a pass and stores 3 passes
+    int playTimes;      // as given to play()
+    double runSeconds;  // "win" lasts 1 s a pass and stores 3 passes
     bool completed;
     int completions;
     int loops;
@@ -49,15 +49,14 @@ TEST_P(PlayCountTest, PlaysItsPassesThenCompletesOnce) {
     EXPECT_EQ(seven->animation().lastAnimationName(), "win");
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PlayCountTest,
-                         ::testing::Values(PlayCase{"once_before_end", 1, 0.9, false, 0, 0},
-                                           PlayCase{"once", 1, 1.2, true, 1, 1},
-                                           PlayCase{"twice_midway", 2, 1.5, false, 0, 1},
-                                           PlayCase{"twice", 2, 2.5, true, 1, 2},
-                                           PlayCase{"stored_count_is_three", Animation::kStoredPlayTimes, 2.5, false, 0, 2},
-                                           PlayCase{"stored_count_done", Animation::kStoredPlayTimes, 3.2, true, 1, 3},
-                                           PlayCase{"endless", 0, 10.5, false, 0, 10}),
-                         [](const auto& param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PlayCountTest,
+    ::testing::Values(PlayCase{"once_before_end", 1, 0.9, false, 0, 0}, PlayCase{"once", 1, 1.2, true, 1, 1},
+                      PlayCase{"twice_midway", 2, 1.5, false, 0, 1}, PlayCase{"twice", 2, 2.5, true, 1, 2},
+                      PlayCase{"stored_count_is_three", Animation::kStoredPlayTimes, 2.5, false, 0, 2},
+                      PlayCase{"stored_count_done", Animation::kStoredPlayTimes, 3.2, true, 1, 3},
+                      PlayCase{"endless", 0, 10.5, false, 0, 10}),
+    [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(AnimationTest, EndlessPlayReportsLoopsAndNeverCompletesEvenOnAHugeStep) {
     auto seven = build("symbols/seven");
@@ -96,7 +95,8 @@ TEST_F(AnimationTest, UnknownNamesDoNothingAndNamesAreListed) {
     EXPECT_TRUE(seven->animation().hasAnimation("hit"));
     EXPECT_FALSE(seven->animation().hasAnimation("Hit"));
     EXPECT_TRUE(seven->animation().hasAnimations());
-    EXPECT_EQ(seven->animation().animationNames(), (std::vector<std::string>{"normal", "idle", "win", "hit"}));
+    EXPECT_EQ(seven->animation().animationNames(),
+              (std::vector<std::string>{"normal", "idle", "win", "hit"}));
     EXPECT_EQ(seven->animation().storedPlayTimes("win"), 3);
     EXPECT_EQ(seven->animation().storedPlayTimes("nope"), Animation::kStoredPlayTimes);
     auto still = build("Export/Mixed_Case");
@@ -194,7 +194,8 @@ TEST_F(AnimationTest, ChildArmaturesPlayFromTriggersAndOnTheirOwn) {
     light->animation().play("play", 2);
     run(*seven, 1.0);
     EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(sparkle->getSlot("mc2")->childArmature()->animation().isPlaying()) << "siblings are separate";
+    EXPECT_FALSE(sparkle->getSlot("mc2")->childArmature()->animation().isPlaying())
+        << "siblings are separate";
 }
 
 TEST_F(AnimationTest, BonesAreFoundByNameWithTheirSlotAndDisplay) {

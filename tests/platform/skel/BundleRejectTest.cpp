@@ -19,7 +19,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-pf::core::Result<ParsedBundle> readBytes(const std::vector<uint8_t>& bytes) { return BundleReader::read(bytes, 1.0); }
+pf::core::Result<ParsedBundle> readBytes(const std::vector<uint8_t>& bytes) {
+    return BundleReader::read(bytes, 1.0);
+}
 
 TEST(BundleReject, EveryTruncationIsRefused) {
     const auto& whole = testBundle();
@@ -69,12 +71,15 @@ TEST(BundleReject, ResealedMutationsNeverCrash) {
             const std::size_t lo = header ? 12 : 4;
             const std::size_t hi = header ? 12 + headerLength - 1 : bytes.size() - 5;
             const std::size_t at = std::uniform_int_distribution<std::size_t>(lo, hi)(rng);
-            bytes[at] = static_cast<uint8_t>(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)]);
+            bytes[at] = static_cast<uint8_t>(
+                alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)]);
         }
         BundleContainer::reseal(bytes);
         const auto r = readBytes(bytes);
-        if (r.ok()) ++accepted;
-        else EXPECT_FALSE(r.error().empty());
+        if (r.ok())
+            ++accepted;
+        else
+            EXPECT_FALSE(r.error().empty());
     }
     EXPECT_LT(accepted, 250) << "some mutations must have been refused";
 }
@@ -87,7 +92,9 @@ struct Fault {
 
 class BundleFaultTest : public ::testing::TestWithParam<Fault> {};
 
-Json& armature(Json& h, int i) { return h["skeletons"][0]["armatures"][i]; }
+Json& armature(Json& h, int i) {
+    return h["skeletons"][0]["armatures"][i];
+}
 
 TEST_P(BundleFaultTest, IsRefusedWithAMessageThatSaysWhy) {
     auto container = BundleContainer::decode(testBundle());
@@ -108,46 +115,60 @@ INSTANTIATE_TEST_SUITE_P(
         // Pages are resampled by textureScale / pageScale: a tiny pageScale asks for a page of
         // millions of pixels a side.
         Fault{"page_scale_tiny", [](Json& h) { h["pageScale"] = 1e-6; }, "pixels a side"},
-        Fault{"page_count", [](Json& h) { h["pages"].push_back(h["pages"][0]); }, "lists 2 pages, the bundle holds 1"},
+        Fault{"page_count", [](Json& h) { h["pages"].push_back(h["pages"][0]); },
+              "lists 2 pages, the bundle holds 1"},
         Fault{"page_size", [](Json& h) { h["pages"][0]["width"] = 100; }, "the header says 100x"},
         Fault{"region_page", [](Json& h) { h["atlases"][0]["regions"][0]["page"] = 3; }, "\"page\" is 3"},
-        Fault{"region_outside", [](Json& h) { h["atlases"][0]["regions"][0]["x"] = 5000; }, "lies outside its page"},
-        Fault{"region_twice", [](Json& h) { h["atlases"][0]["regions"].push_back(h["atlases"][0]["regions"][0]); },
+        Fault{"region_outside", [](Json& h) { h["atlases"][0]["regions"][0]["x"] = 5000; },
+              "lies outside its page"},
+        Fault{"region_twice",
+              [](Json& h) { h["atlases"][0]["regions"].push_back(h["atlases"][0]["regions"][0]); },
               "listed twice"},
-        Fault{"bone_parent", [](Json& h) { armature(h, 1)["bones"][1]["parent"] = "h"; }, "is not listed before it"},
-        Fault{"bone_number", [](Json& h) { armature(h, 1)["bones"][1]["x"] = "ten"; }, "\"x\" is not a number"},
+        Fault{"bone_parent", [](Json& h) { armature(h, 1)["bones"][1]["parent"] = "h"; },
+              "is not listed before it"},
+        Fault{"bone_number", [](Json& h) { armature(h, 1)["bones"][1]["x"] = "ten"; },
+              "\"x\" is not a number"},
         Fault{"no_bones", [](Json& h) { armature(h, 5)["bones"] = Json::array(); }, "has no bones"},
         Fault{"slot_bone", [](Json& h) { armature(h, 0)["slots"][0]["bone"] = "arm"; }, "no bone \"arm\""},
-        Fault{"display_index", [](Json& h) { armature(h, 0)["slots"][0]["displayIndex"] = 1; }, "\"displayIndex\" is 1"},
+        Fault{"display_index", [](Json& h) { armature(h, 0)["slots"][0]["displayIndex"] = 1; },
+              "\"displayIndex\" is 1"},
         Fault{"region_missing", [](Json& h) { armature(h, 0)["slots"][0]["displays"][0]["region"] = "zz"; },
               "has no region \"zz\""},
         Fault{"display_type", [](Json& h) { armature(h, 0)["slots"][0]["displays"][0]["type"] = "mesh"; },
               "unknown display type"},
-        Fault{"child_missing", [](Json& h) { armature(h, 3)["slots"][2]["displays"][0]["armature"] = "fx/none"; },
+        Fault{"child_missing",
+              [](Json& h) { armature(h, 3)["slots"][2]["displays"][0]["armature"] = "fx/none"; },
               "no armature \"fx/none\""},
         Fault{"self_containing",
               [](Json& h) {
-                  armature(h, 1)["slots"][0]["displays"].push_back({{"type", "armature"}, {"armature", "symbols/seven"}});
+                  armature(h, 1)["slots"][0]["displays"].push_back(
+                      {{"type", "armature"}, {"armature", "symbols/seven"}});
               },
               "contains itself"},
-        Fault{"armature_twice", [](Json& h) { h["skeletons"][0]["armatures"].push_back(armature(h, 4)); }, "listed twice"},
+        Fault{"armature_twice", [](Json& h) { h["skeletons"][0]["armatures"].push_back(armature(h, 4)); },
+              "listed twice"},
         Fault{"slot_colour", [](Json& h) { armature(h, 4)["slots"][0]["color"] = "red"; }, "is not #RRGGBB"},
-        Fault{"negative_duration", [](Json& h) { armature(h, 3)["animations"][0]["duration"] = -1; }, "negative duration"},
+        Fault{"negative_duration", [](Json& h) { armature(h, 3)["animations"][0]["duration"] = -1; },
+              "negative duration"},
         Fault{"frame_order",
               [](Json& h) { armature(h, 3)["animations"][2]["bones"][0]["frames"][1]["time"] = 0; },
               "not increasing"},
-        Fault{"frame_beyond", [](Json& h) { armature(h, 3)["animations"][2]["bones"][0]["frames"][2]["time"] = 2.0; },
+        Fault{"frame_beyond",
+              [](Json& h) { armature(h, 3)["animations"][2]["bones"][0]["frames"][2]["time"] = 2.0; },
               "outside the animation"},
-        Fault{"ease", [](Json& h) { armature(h, 3)["animations"][1]["bones"][0]["frames"][0]["ease"] = "wobble"; },
+        Fault{"ease",
+              [](Json& h) { armature(h, 3)["animations"][1]["bones"][0]["frames"][0]["ease"] = "wobble"; },
               "unknown ease \"wobble\""},
         Fault{"timeline_bone", [](Json& h) { armature(h, 3)["animations"][2]["bones"][0]["bone"] = "tail"; },
               "no such bone"},
-        Fault{"slot_frame_display", [](Json& h) { armature(h, 4)["animations"][0]["slots"][0]["frames"][0]["displayIndex"] = 4; },
+        Fault{"slot_frame_display",
+              [](Json& h) { armature(h, 4)["animations"][0]["slots"][0]["frames"][0]["displayIndex"] = 4; },
               "\"displayIndex\" is 4"},
         Fault{"child_timeline_on_image",
               [](Json& h) { armature(h, 3)["animations"][2]["children"][0]["slot"] = "Color"; },
               "has no child armature"},
-        Fault{"play_times", [](Json& h) { armature(h, 3)["animations"][2]["playTimes"] = -2; }, "\"playTimes\" is -2"}),
+        Fault{"play_times", [](Json& h) { armature(h, 3)["animations"][2]["playTimes"] = -2; },
+              "\"playTimes\" is -2"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 TEST(BundleReject, MalformedHeadersAndPagesBehindAValidCrc) {

@@ -60,8 +60,8 @@ TEST_F(FactoryTest, ListsSkeletonsAndArmaturesAndBuildsByName) {
     ASSERT_EQ(factory->skeletonData().size(), 1u);
     EXPECT_EQ(factory->skeletonData()[0]->name(), "skeltest");
     const auto names = factory->armatureNames();
-    EXPECT_EQ(names, (std::vector<std::string>{"export/button", "fx/light", "fx/seven_sparkle", "symbols/seven",
-                                               "symbols/cherry", "Export/Mixed_Case"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"export/button", "fx/light", "fx/seven_sparkle",
+                                               "symbols/seven", "symbols/cherry", "Export/Mixed_Case"}));
     for (const auto& name : names) {
         auto armature = factory->buildArmature(name);
         ASSERT_NE(armature, nullptr) << name;

@@ -18,8 +18,9 @@ TEST_F(Fonts, EveryFaceTheAppAsksForIsRegistered) {
         FontWeight weight;
     };
     const Face faces[] = {
-        {"Oswald", FontWeight::Normal},       {"Oswald Medium", FontWeight::Normal}, {"Oswald", FontWeight::Bold},
-        {"Oswald Heavy", FontWeight::Normal}, {"Oswald Light", FontWeight::Normal},  {"Francois One", FontWeight::Normal},
+        {"Oswald", FontWeight::Normal},       {"Oswald Medium", FontWeight::Normal},
+        {"Oswald", FontWeight::Bold},         {"Oswald Heavy", FontWeight::Normal},
+        {"Oswald Light", FontWeight::Normal}, {"Francois One", FontWeight::Normal},
         {"Bebas Neue", FontWeight::Bold},     {"Let's go Digital", FontWeight::Normal},
         {"Roboto Bold", FontWeight::Normal},  {"Roboto Black", FontWeight::Bold},
     };
@@ -34,15 +35,15 @@ TEST_F(Fonts, EveryFaceTheAppAsksForIsRegistered) {
 TEST_F(Fonts, MissingWeightFallsBackToTheFamilyThenToTheFirstFont) {
     auto& fonts = FontRegistry::getInstance();
     // Bebas Neue is registered bold only; Oswald normal is the first font.
-    EXPECT_EQ(fonts.faceId({"Bebas Neue", FontWeight::Normal}), fonts.faceId({"Bebas Neue", FontWeight::Bold}));
-    EXPECT_EQ(fonts.faceId({"No Such Font", FontWeight::Normal}), fonts.faceId({"Oswald", FontWeight::Normal}));
+    EXPECT_EQ(fonts.faceId({"Bebas Neue", FontWeight::Normal}),
+              fonts.faceId({"Bebas Neue", FontWeight::Bold}));
+    EXPECT_EQ(fonts.faceId({"No Such Font", FontWeight::Normal}),
+              fonts.faceId({"Oswald", FontWeight::Normal}));
 }
 
 TEST_F(Fonts, BadFilesAndListsAreRefused) {
     velloran::test::TempDir dir;
-    {
-        std::ofstream(dir.path() / "broken.ttf") << "not a font";
-    }
+    { std::ofstream(dir.path() / "broken.ttf") << "not a font"; }
     auto& fonts = FontRegistry::getInstance();
     EXPECT_FALSE(fonts.registerFont("Broken", FontWeight::Normal, dir.path() / "broken.ttf").ok());
     EXPECT_FALSE(fonts.registerFont("Missing", FontWeight::Normal, dir.path() / "missing.ttf").ok());

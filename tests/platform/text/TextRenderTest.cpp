@@ -74,7 +74,8 @@ TEST_F(TextRender, AlignsWithinTheField) {
         const char* name;
         TextAlign align;
     };
-    for (const Case& c : {Case{"left", TextAlign::Left}, Case{"center", TextAlign::Center}, Case{"right", TextAlign::Right}}) {
+    for (const Case& c : {Case{"left", TextAlign::Left}, Case{"center", TextAlign::Center},
+                          Case{"right", TextAlign::Right}}) {
         stage->removeChildren();
         auto field = TextField::create("HI", format(40), c.align);
         field->setFieldWidth(180);
@@ -86,9 +87,15 @@ TEST_F(TextRender, AlignsWithinTheField) {
         const double inkWidth = last - first;
         ASSERT_LT(inkWidth, 100) << c.name;
         switch (c.align) {
-            case TextAlign::Left: EXPECT_LE(first, 16) << c.name; break;
-            case TextAlign::Right: EXPECT_GE(last, 182) << c.name; break;
-            case TextAlign::Center: EXPECT_NEAR((first + last) / 2.0, 100, 4) << c.name; break;
+            case TextAlign::Left:
+                EXPECT_LE(first, 16) << c.name;
+                break;
+            case TextAlign::Right:
+                EXPECT_GE(last, 182) << c.name;
+                break;
+            case TextAlign::Center:
+                EXPECT_NEAR((first + last) / 2.0, 100, 4) << c.name;
+                break;
         }
     }
 }

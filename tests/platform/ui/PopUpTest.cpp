@@ -118,8 +118,9 @@ class AlertTest : public PopUpTest {};
 
 TEST_F(AlertTest, ButtonsStandInOrderRunTheirCallbackAndCloseTheAlert) {
     std::vector<std::string> calls;
-    auto alert = Alert::show("Click YES to logout", "Do you want to logout?",
-                             {{"CANCEL", [&] { calls.push_back("cancel"); }}, {"YES", [&] { calls.push_back("yes"); }}});
+    auto alert = Alert::show(
+        "Click YES to logout", "Do you want to logout?",
+        {{"CANCEL", [&] { calls.push_back("cancel"); }}, {"YES", [&] { calls.push_back("yes"); }}});
     alert->onClose.add([&](int index) { calls.push_back("close " + std::to_string(index)); });
     frame();
     auto group = alert->buttonGroup();
@@ -162,7 +163,8 @@ TEST_F(AlertTest, TheAlertFactoryAndItsButtonGroupFactoryAreUsed) {
     auto alert = Alert::show("Click to resume playing", "Paused", {{"Resume", {}}});
     frame();
     EXPECT_EQ(madeButtons, 1);
-    EXPECT_TRUE(alert->buttonGroup()->buttons()[0]->styleNameList().contains(ButtonGroup::kDefaultChildStyleNameButton));
+    EXPECT_TRUE(alert->buttonGroup()->buttons()[0]->styleNameList().contains(
+        ButtonGroup::kDefaultChildStyleNameButton));
     EXPECT_TRUE(alert->buttonGroup()->styleNameList().contains(Alert::kDefaultChildStyleNameButtonGroup));
     EXPECT_TRUE(alert->header()->styleNameList().contains(Alert::kDefaultChildStyleNameHeader));
     EXPECT_EQ(alert->header()->title(), "Paused");

@@ -15,10 +15,11 @@ protected:
         UiFixture::SetUp();
         // Tabs have no look of their own here; give them a size through the tab style name.
         theme->getStyleProviderForKind("ToggleButton")
-            .setFunctionForStyleName(TabBar::kDefaultChildStyleNameTab, styleFunction<ToggleButton>([](ToggleButton& t) {
-                t.setMinHeight(40);
-                t.setMinWidth(60);
-            }));
+            .setFunctionForStyleName(TabBar::kDefaultChildStyleNameTab,
+                                     styleFunction<ToggleButton>([](ToggleButton& t) {
+                                         t.setMinHeight(40);
+                                         t.setMinWidth(60);
+                                     }));
         tabs = TabBar::create();
         tabs->setDataProvider({"Profile", "Tournaments", "Settings"});
         tabs->setWidth(300);

@@ -24,13 +24,13 @@ protected:
             b.gap = 1;
         }));
         buttons.setFunctionForStyleName("A", styleFunction<Button>([this](Button& b) {
-            runs.push_back("A");
-            b.gap = 10;
-        }));
+                                            runs.push_back("A");
+                                            b.gap = 10;
+                                        }));
         buttons.setFunctionForStyleName("B", styleFunction<Button>([this](Button& b) {
-            runs.push_back("B");
-            b.gap = 20;
-        }));
+                                            runs.push_back("B");
+                                            b.gap = 20;
+                                        }));
     }
     std::vector<std::string> runs;
 };
@@ -42,11 +42,8 @@ TEST_F(ThemeTest, RegisteredNamesReplaceTheDefaultAndRunInListOrder) {
         double gap;
     };
     const std::vector<Case> cases = {
-        {{}, {"default"}, 1},
-        {{"unknown"}, {"default"}, 1},
-        {{"A"}, {"A"}, 10},
-        {{"B", "A"}, {"B", "A"}, 10},
-        {{"A", "unknown", "B"}, {"A", "B"}, 20},
+        {{}, {"default"}, 1},         {{"unknown"}, {"default"}, 1},           {{"A"}, {"A"}, 10},
+        {{"B", "A"}, {"B", "A"}, 10}, {{"A", "unknown", "B"}, {"A", "B"}, 20},
     };
     for (const auto& c : cases) {
         runs.clear();
@@ -104,8 +101,10 @@ TEST_F(ThemeTest, SubclassesUseTheirKindsRegistry) {
 
 TEST_F(ThemeTest, ALaterRegistrationUnderTheSameNameWins) {
     auto& labels = theme->getStyleProviderForKind("Label");
-    labels.setFunctionForStyleName("TEXT", styleFunction<Label>([](Label& l) { l.setTextAlign(text::TextAlign::Left); }));
-    labels.setFunctionForStyleName("TEXT", styleFunction<Label>([](Label& l) { l.setTextAlign(text::TextAlign::Right); }));
+    labels.setFunctionForStyleName(
+        "TEXT", styleFunction<Label>([](Label& l) { l.setTextAlign(text::TextAlign::Left); }));
+    labels.setFunctionForStyleName(
+        "TEXT", styleFunction<Label>([](Label& l) { l.setTextAlign(text::TextAlign::Right); }));
     auto label = Label::create();
     label->styleNameList().add("TEXT");
     label->validate();

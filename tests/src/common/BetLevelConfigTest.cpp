@@ -34,7 +34,8 @@ void PrintTo(const TakeOutCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class BetLevelConfigTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<TakeOutCase> {
+class BetLevelConfigTest : public ::velloran::test::ProcessStateTest,
+                           public ::testing::WithParamInterface<TakeOutCase> {
 protected:
     void SetUp() override {
         ProcessStateTest::SetUp();

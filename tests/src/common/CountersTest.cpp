@@ -117,7 +117,8 @@ TEST_F(CountersTest, ResetWaitsForTheMinimumShowTimeUnlessAnUpdateComesFirst) {
     run(100);
     counter.reset();
     counter.updateValue(400, true, 1, 500);  // the pending reset happens first, then 0 -> 400
-    EXPECT_EQ((std::vector<double>(display.shown.end() - 2, display.shown.end())), (std::vector<double>{0, -1}));
+    EXPECT_EQ((std::vector<double>(display.shown.end() - 2, display.shown.end())),
+              (std::vector<double>{0, -1}));
     run(1000);
     EXPECT_EQ(display.shown.back(), 400);
     EXPECT_GT(display.shown.size(), 8u);
@@ -216,8 +217,11 @@ TEST_F(CountersTest, TweenTakesSettingsAndPropertiesAndRefusesTheRest) {
     auto sprite = std::make_shared<Sprite>();
     bool completed = false;
     auto tween = FrameClockUtil::tween(sprite, 1,
-                                       {{"x", 100}, {"rotation#deg", 90}, {"transition", "linear"},
-                                        {"onComplete", [&] { completed = true; }}, {"delay", 0.5}});
+                                       {{"x", 100},
+                                        {"rotation#deg", 90},
+                                        {"transition", "linear"},
+                                        {"onComplete", [&] { completed = true; }},
+                                        {"delay", 0.5}});
     ASSERT_NE(tween, nullptr);
     EXPECT_EQ(tween->delay(), 0.5);
     EXPECT_TRUE(pf::anim::FrameClock::main().contains(tween));

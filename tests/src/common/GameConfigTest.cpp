@@ -17,10 +17,10 @@
 #include "common/GameDataFactory.h"
 #include "common/InstanceManager.h"
 #include "common/SlotSignals.h"
-#include "version/VersionConfig.h"
 #include "common/loader/LoadUtil.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
 #include "tests/support/DeepJson.h"
+#include "version/VersionConfig.h"
 
 namespace velloran::test {
 namespace {
@@ -56,7 +56,8 @@ TEST(GameDataFactoryTest, ChoosesTheGreatestFittingVersion) {
         {"the maximum itself fits", "1.30.0", Value::array({version("2.0", "1.0.0", "1.30.0")}), "2.0"},
         {"among equal versions the first listed wins", "1.35.0",
          Value::array({version("1.2", "1.0.0", "1.99.0"), version("1.2", "1.1.0")}), "1.2"},
-        {"a version that folds to 0 is never chosen", "1.35.0", Value::array({version("0", "1.0.0")}), std::nullopt},
+        {"a version that folds to 0 is never chosen", "1.35.0", Value::array({version("0", "1.0.0")}),
+         std::nullopt},
         {"nothing fits", "1.0.0", Value::array({version("1.0", "1.10.0")}), std::nullopt},
         {"a version that cannot name a folder is passed over", "1.35.0",
          Value::array({version("1.0", "1.0.0"), version("../1.9", "1.0.0")}), "1.0"},
@@ -75,7 +76,8 @@ TEST(GameDataTest, CurrentVersionIsLoadedWhenTheStoredOneFoldsToTheSameNumber) {
     EXPECT_TRUE(GameData("g", "downloadable", "1.1", "1.1").isCurrentVersionLoaded());
     EXPECT_TRUE(GameData("g", "downloadable", "1.1", "1.01").isCurrentVersionLoaded());
     EXPECT_FALSE(GameData("g", "downloadable", "1.1", "1.0").isCurrentVersionLoaded());
-    EXPECT_FALSE(GameData("g", "preloaded", "1.0").isCurrentVersionLoaded()) << "a built-in game has no stored copy";
+    EXPECT_FALSE(GameData("g", "preloaded", "1.0").isCurrentVersionLoaded())
+        << "a built-in game has no stored copy";
     GameData game("g", "downloadable", "1.1", "1.1");
     game.destroy();
     EXPECT_FALSE(game.currentVersion());
@@ -105,7 +107,9 @@ protected:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
-    bool present(const std::string& relative) const { return std::filesystem::exists(dataDir->path() / relative); }
+    bool present(const std::string& relative) const {
+        return std::filesystem::exists(dataDir->path() / relative);
+    }
 
     static std::vector<std::string> names(const std::vector<std::shared_ptr<GameData>>& list) {
         std::vector<std::string> out;
@@ -151,7 +155,8 @@ TEST_F(GameConfigTest, CatalogueKeepsPlayableGamesAndDeletesStaleCopies) {
 
     EXPECT_TRUE(present("dynamic_resources/games/fresh/config.bin"));
     EXPECT_FALSE(present("dynamic_resources/games/stale")) << "an old stored version is deleted";
-    EXPECT_FALSE(present("dynamic_resources/games/future")) << "so is a copy of a game this build cannot play";
+    EXPECT_FALSE(present("dynamic_resources/games/future"))
+        << "so is a copy of a game this build cannot play";
     EXPECT_TRUE(present("games.json")) << "the record itself is only read";
 
     auto stale = config().getGameData("stale");
@@ -210,9 +215,10 @@ TEST_F(GameConfigTest, GameIdsThatCannotNameAFolderAreRefused) {
     write("games.json", R"({"../escape": {"version": "1.0"}, "a/b": {"version": "1.0"}})");
     write("dynamic_resources/keep.txt", "x");
     write("escape/config.bin", "outside the games folder");
-    config().loadComplete({{"_games", Value::array({downloadable("../escape", Value::array({version("1.1", "1.0")})),
-                                                    downloadable("a/b", Value::array({version("1.1", "1.0")})),
-                                                    downloadable("", Value::array({version("1.1", "1.0")}))})}});
+    config().loadComplete(
+        {{"_games", Value::array({downloadable("../escape", Value::array({version("1.1", "1.0")})),
+                                  downloadable("a/b", Value::array({version("1.1", "1.0")})),
+                                  downloadable("", Value::array({version("1.1", "1.0")}))})}});
     EXPECT_TRUE(config().games.empty());
     EXPECT_TRUE(present("escape/config.bin"));
     EXPECT_TRUE(log->has("WARN", "game id refused"));
@@ -256,7 +262,8 @@ TEST_F(GameConfigTest, SharedTablesComeFromTheAnswer) {
     clock->setWallMs(2'000'000);
     config().updateComplete({{"serverTime", 1'500'000}, {"betLevels", {1}}});
     EXPECT_EQ(ClientConfig::serverTimeDiff, 500'000);
-    EXPECT_EQ(BetLevelConfig::betLevels(), (std::vector<double>{100, 200, 500})) << "a refresh moves only the clock";
+    EXPECT_EQ(BetLevelConfig::betLevels(), (std::vector<double>{100, 200, 500}))
+        << "a refresh moves only the clock";
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(config().raw["betLevels"], Value({1}));
 }
@@ -282,9 +289,10 @@ TEST_F(GameConfigTest, ResetKeepsTheEnvironmentAndTheCurrentGameFollowsTheBus) {
 
 TEST(GameClassesTest, BuiltInIdsAreListedAndContainedOnceRegistered) {
     EXPECT_EQ(GameConfig::GAME_CLASSES().getKeys(),
-              (std::vector<std::string>{"noble_hues", "grey_jasper", "violet_garnets", "osmultistep", "osbigsix",
-                                        "ember_rush", "os_velloran_2x", "prism"}));
-    EXPECT_THROW(GameConfig::registerGameClass("not_built_in", [] { return nullptr; }), std::invalid_argument);
+              (std::vector<std::string>{"noble_hues", "grey_jasper", "violet_garnets", "osmultistep",
+                                        "osbigsix", "ember_rush", "os_velloran_2x", "prism"}));
+    EXPECT_THROW(GameConfig::registerGameClass("not_built_in", [] { return nullptr; }),
+                 std::invalid_argument);
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ TEST(NumberFormatUtilTest, FormatGroupsRoundsToHundredthsThenCuts) {
 
 TEST(NumberFormatUtilTest, OrdinalsExceptOnlyElevenToThirteenThemselves) {
     const NumberCase cases[] = {
-        {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"},
-        {11, "11th"},   {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},
-        {23, "23rd"},   {111, "111st"}, {112, "112nd"}, {113, "113rd"}, {0, "0th"},
+        {1, "1st"},   {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"},
+        {11, "11th"}, {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},
+        {23, "23rd"}, {111, "111st"}, {112, "112nd"}, {113, "113rd"}, {0, "0th"},
     };
     for (const NumberCase& c : cases) {
         EXPECT_EQ(NumberFormatUtil::formatOrdinal(c.value), c.text) << c.value;
@@ -53,8 +53,8 @@ TEST(NumberFormatUtilTest, ZeroPadFillsDigitsAndSeparatorsUpToTheLength) {
         const char* text;
     };
     const Case cases[] = {
-        {5, 4, "0,005"},     {12345, 4, "12,345"}, {5, 1, "5"},        {5, 3, "005"},
-        {42, 7, "0,000,042"}, {1234, 4, "1,234"},  {0, 6, "000,000"}, {7, 0, "7"},
+        {5, 4, "0,005"},      {12345, 4, "12,345"}, {5, 1, "5"},       {5, 3, "005"},
+        {42, 7, "0,000,042"}, {1234, 4, "1,234"},   {0, 6, "000,000"}, {7, 0, "7"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NumberFormatUtil::zeroPad(c.value, c.length), c.text) << c.value << " to " << c.length;

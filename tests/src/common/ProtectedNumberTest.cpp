@@ -35,7 +35,8 @@ struct StoreCase {
     double readBack;
 };
 
-class ProtectedNumberStore : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<StoreCase> {};
+class ProtectedNumberStore : public ::velloran::test::ProcessStateTest,
+                             public ::testing::WithParamInterface<StoreCase> {};
 
 TEST_P(ProtectedNumberStore, ReadsBackCutTowardZeroAndTravelsAsSixteenCharacters) {
     const StoreCase& c = GetParam();

@@ -6,12 +6,12 @@
 
 #include "common/BetLevelConfig.h"
 #include "common/ClientConfig.h"
-#include "version/IVersionConfig.h"
 #include "common/InstanceManager.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
-#include "version/VersionConfig.h"
 #include "tests/support/ProcessState.h"
+#include "version/IVersionConfig.h"
+#include "version/VersionConfig.h"
 
 namespace velloran {
 namespace {

@@ -26,11 +26,13 @@ static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::freeSpin)>,
                                                 const std::optional<std::string>&)>>);
 static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::updateBalance)>,
                              std::function<void(double, const std::string&)>>);
-static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::scheduleNotification)>,
-                             std::function<void(const std::string&, double, const std::string&, int32_t, int32_t)>>);
+static_assert(
+    std::is_same_v<ListenerOf<decltype(SlotSignals::scheduleNotification)>,
+                   std::function<void(const std::string&, double, const std::string&, int32_t, int32_t)>>);
 static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::updateNextLevelBonus)>,
                              std::function<void(int32_t, double, double, double, double, double)>>);
-static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::keepAlive)>, std::function<void(std::nullptr_t, bool)>>);
+static_assert(
+    std::is_same_v<ListenerOf<decltype(SlotSignals::keepAlive)>, std::function<void(std::nullptr_t, bool)>>);
 static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::showMessage)>,
                              std::function<void(const std::string&, bool, double)>>);
 static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::sendToLoggly)>,
@@ -41,8 +43,9 @@ static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::updateTournamentTi
                              std::function<void(std::shared_ptr<TickEvent>, bool)>>);
 static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::enableBetLevels)>,
                              std::function<void(const std::vector<double>&)>>);
-static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::showPickingGame)>,
-                             std::function<void(double, const std::vector<double>&, const pf::json::Value&, double)>>);
+static_assert(
+    std::is_same_v<ListenerOf<decltype(SlotSignals::showPickingGame)>,
+                   std::function<void(double, const std::vector<double>&, const pf::json::Value&, double)>>);
 static_assert(std::is_same_v<ListenerOf<decltype(SlotSignals::rated)>, std::function<void(int32_t)>>);
 // Hub signals are plain signals to whoever takes one.
 static_assert(std::is_base_of_v<pf::core::Signal<const std::string&>, decltype(SlotSignals::switchGame)>);
@@ -109,8 +112,9 @@ TEST_F(SlotSignalsTest, LeftOutTrailingArgumentsArriveAsTheirDefaults) {
         double hideAfter;
     };
     std::vector<Message> messages;
-    SlotSignals::showMessage.add(
-        [&](const std::string& text, bool keep, double hideAfter) { messages.push_back({text, keep, hideAfter}); });
+    SlotSignals::showMessage.add([&](const std::string& text, bool keep, double hideAfter) {
+        messages.push_back({text, keep, hideAfter});
+    });
 
     SlotSignals::showMessage.dispatch("RESPIN");
     SlotSignals::showMessage.dispatch("BIG", true);

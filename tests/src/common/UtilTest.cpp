@@ -16,8 +16,8 @@
 #include "common/Util.h"
 #include "platform/codec/Des.h"
 #include "platform/core/Random.h"
-#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(UtilTest, VersionsFoldIntoComparableNumbers) {
         double number;
     };
     const Case cases[] = {
-        {"1.33.0", 1033000}, {"2.0.0", 2000000}, {"1.33", 1033}, {"1", 1},
-        {"1..2", 1000002},   {"", 0},            {"0.0.7", 7},   {"10.200.3000", 10203000},
+        {"1.33.0", 1033000}, {"2.0.0", 2000000},        {"1.33", 1033}, {"1", 1}, {"1..2", 1000002}, {"", 0},
+        {"0.0.7", 7},        {"10.200.3000", 10203000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Util::semanticVersionToNumber(c.version), c.number) << c.version;
@@ -105,8 +105,8 @@ TEST_F(UtilTest, FontStyleNamesAreRegisteredWithTheThemeOnce) {
         void createFontStyle(const std::string& name, const std::string& font, double size, double colour,
                              const std::string& alignment, double alpha, double scale) override {
             ++created[name];
-            last = {font, std::to_string(size), std::to_string(colour), alignment, std::to_string(alpha),
-                    std::to_string(scale)};
+            last = {font,      std::to_string(size),  std::to_string(colour),
+                    alignment, std::to_string(alpha), std::to_string(scale)};
         }
         std::map<std::string, int> created;
         std::vector<std::string> last;
@@ -147,7 +147,8 @@ TEST_F(UtilTest, FontStyleNamesAreRegisteredWithTheThemeOnce) {
 // A display object that records what happens to it.
 class RecordingNode : public IDisposableNode {
 public:
-    RecordingNode(std::string name, std::vector<std::string>& log, bool container = false, bool scroll = false)
+    RecordingNode(std::string name, std::vector<std::string>& log, bool container = false,
+                  bool scroll = false)
         : name_(std::move(name)), log_(log), container_(container), scroll_(scroll) {}
 
     void dispose() override { log_.push_back(name_); }
@@ -170,8 +171,10 @@ TEST_F(UtilTest, DisposalGoesDepthFirstInIndexOrderWithoutDetachingChildren) {
     std::vector<std::string> log;
     auto root = std::make_shared<RecordingNode>("root", log, true);
     auto box = std::make_shared<RecordingNode>("box", log, true);
-    box->children_ = {std::make_shared<RecordingNode>("box.a", log), std::make_shared<RecordingNode>("box.b", log)};
-    root->children_ = {std::make_shared<RecordingNode>("first", log), box, std::make_shared<RecordingNode>("last", log)};
+    box->children_ = {std::make_shared<RecordingNode>("box.a", log),
+                      std::make_shared<RecordingNode>("box.b", log)};
+    root->children_ = {std::make_shared<RecordingNode>("first", log), box,
+                       std::make_shared<RecordingNode>("last", log)};
 
     Util::disposeChildrenRecursively(*root);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "box.a", "box.b", "box", "last"}));

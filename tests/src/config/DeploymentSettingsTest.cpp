@@ -9,8 +9,8 @@
 
 #include "platform/json/Json.h"
 #include "tests/support/DeepJson.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/TempDir.h"
 
 namespace velloran {
 namespace {

@@ -19,7 +19,6 @@
 #include "asset/EmbeddedAsset.h"
 #include "bonus/IBonusController.h"
 #include "boot/Upstart.h"
-#include "common/UpstartSignal.h"
 #include "common/BetLevelConfig.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
@@ -29,6 +28,7 @@
 #include "common/SignalingPopUpManager.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
+#include "common/UpstartSignal.h"
 #include "components/bottombar/BottomBar.h"
 #include "components/bottombar/NumberContainer.h"
 #include "components/ui/UI.h"
@@ -449,7 +449,8 @@ TEST_F(MainAccountingTest, PaidSpinsAreReportedBeforeTheWinAndTheServersLedgerEn
     // Each remote event travels as its own request, so the collector may hold them in another
     // order than they were sent: find the first spin's by its wager.
     const std::vector<json> events = remoteEvents("spin");
-    const auto first = std::find_if(events.begin(), events.end(), [](const json& e) { return e["wager"] == 100; });
+    const auto first =
+        std::find_if(events.begin(), events.end(), [](const json& e) { return e["wager"] == 100; });
     ASSERT_NE(first, events.end());
     EXPECT_EQ((*first)["game"], "noble_hues");
     EXPECT_DOUBLE_EQ((*first)["winFactor"].get<double>(), 1.15);
@@ -841,9 +842,12 @@ TEST_F(MainAccountingTest, AResumeWhileReportsWaitKeepsEveryReportAndItsWin) {
         EXPECT_NE(sessionNumber(), session);
         EXPECT_EQ(serverBalance(), ledger + c.change) << "every report is applied";
         EXPECT_EQ(balance(), serverBalance());
-        EXPECT_FALSE(std::any_of(log->lines.begin(), log->lines.end(), [](const RecordingLogOutput::Line& line) {
-            return line.prefix == "ERROR" && line.line.find("refused") != std::string::npos;
-        })) << log->all();
+        EXPECT_FALSE(std::any_of(log->lines.begin(), log->lines.end(),
+                                 [](const RecordingLogOutput::Line& line) {
+                                     return line.prefix == "ERROR" &&
+                                            line.line.find("refused") != std::string::npos;
+                                 }))
+            << log->all();
     }
     spin(100, 0);
     spin(100, 1.5);
@@ -916,14 +920,30 @@ TEST_F(MainAccountingTest, PurchasesNeverMoveTheBalanceBackNorOverwriteSpinsInFl
     };
     // Answers: the coins bought are balance - prevBalance = 3000.
     const std::vector<Case> cases = {
-        {.name = "idle: the server's balance", .spinning = false, .heldBehindNewer = false,
-         .lastSetTheBalance = true, .before = 1000, .after = 9000},
-        {.name = "spinning: the coins added", .spinning = true, .heldBehindNewer = false,
-         .lastSetTheBalance = true, .before = 700, .after = 3700},
-        {.name = "older after a set balance: kept", .spinning = false, .heldBehindNewer = true,
-         .lastSetTheBalance = true, .before = 12000, .after = 12000},
-        {.name = "older after added coins: its coins too", .spinning = false, .heldBehindNewer = true,
-         .lastSetTheBalance = false, .before = 12000, .after = 15000},
+        {.name = "idle: the server's balance",
+         .spinning = false,
+         .heldBehindNewer = false,
+         .lastSetTheBalance = true,
+         .before = 1000,
+         .after = 9000},
+        {.name = "spinning: the coins added",
+         .spinning = true,
+         .heldBehindNewer = false,
+         .lastSetTheBalance = true,
+         .before = 700,
+         .after = 3700},
+        {.name = "older after a set balance: kept",
+         .spinning = false,
+         .heldBehindNewer = true,
+         .lastSetTheBalance = true,
+         .before = 12000,
+         .after = 12000},
+        {.name = "older after added coins: its coins too",
+         .spinning = false,
+         .heldBehindNewer = true,
+         .lastSetTheBalance = false,
+         .before = 12000,
+         .after = 15000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

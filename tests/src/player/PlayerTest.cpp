@@ -98,7 +98,8 @@ TEST_F(PlayerTest, ALowBalanceDropsTheBetToTheFirstLevel) {
         BetLevelConfig::setBetLevel(2);
         std::vector<double> changed;
         int updates = 0;
-        pf::core::ScopedConnection a = SlotSignals::betLevelChanged.add([&](double index) { changed.push_back(index); });
+        pf::core::ScopedConnection a =
+            SlotSignals::betLevelChanged.add([&](double index) { changed.push_back(index); });
         pf::core::ScopedConnection b = SlotSignals::updateBetLevel.add([&] { ++updates; });
         player->loadComplete({{"balance", c.balance}});
         EXPECT_EQ(BetLevelConfig::betLevel(), c.betLevel);
@@ -110,7 +111,8 @@ TEST_F(PlayerTest, ALowBalanceDropsTheBetToTheFirstLevel) {
 TEST(PlayerCreatedDate, TextsAndNumbersGiveTheSameInstant) {
     const double instant = 1434463200000;  // 2015-06-16 14:00:00 UTC
     EXPECT_EQ(Player::parseCreated("2015-06-16T14:00:00.000Z"), instant);
-    EXPECT_EQ(Player::parseCreated("2015/06/16 14:00:00"), instant) << "any single character between the parts";
+    EXPECT_EQ(Player::parseCreated("2015/06/16 14:00:00"), instant)
+        << "any single character between the parts";
     EXPECT_EQ(Player::parseCreated(instant), instant);
     EXPECT_EQ(Player::parseCreated("2000-02-29T00:00:01"), 951782401000.0);
     EXPECT_FALSE(Player::parseCreated("yesterday"));
@@ -154,7 +156,8 @@ TEST_F(PlayerTest, RequestFieldsCarryTheLoginValues) {
     EXPECT_EQ(fields["promoCode"], "");
     EXPECT_EQ(fields["fbSource"], "ad");
     EXPECT_EQ(fields["ref"], "friend");
-    EXPECT_EQ(Value::parse(fields["params"].get<std::string>()), (Value{{"campaign", "x"}, {"claimFreespins", false}}));
+    EXPECT_EQ(Value::parse(fields["params"].get<std::string>()),
+              (Value{{"campaign", "x"}, {"claimFreespins", false}}));
     EXPECT_EQ(fields["device"], "desktop");
     EXPECT_EQ(fields["token_for_business"], "tfb");
     EXPECT_EQ(fields["noCache"], static_cast<double>(clock->wallMs()));

@@ -21,9 +21,7 @@ namespace velloran::test {
 // of the test's choosing.
 class ThemeTest : public AssetLoaderTest<StageTest> {
 protected:
-    void SetUp() override {
-        AssetLoaderTest<StageTest>::SetUp();
-    }
+    void SetUp() override { AssetLoaderTest<StageTest>::SetUp(); }
 
     void TearDown() override {
         VelloranTheme::resetForTests();

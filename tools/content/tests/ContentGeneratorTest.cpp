@@ -70,8 +70,9 @@ TEST(ContentGenerator, OutputIsByteIdenticalAndUnchangedFilesAreNotRewritten) {
     ContentGenerator first(roots);
     ASSERT_TRUE(first.run(dir.path() / "data").ok());
     EXPECT_EQ(first.written(), 4);
-    const std::vector<std::filesystem::path> files = {roots.resources / "bundles/demo.vlb", roots.content / "sounds/beep.mp3",
-                                                      roots.resources / "sounds/beep.wav", roots.content / "icons/chip.jpg"};
+    const std::vector<std::filesystem::path> files = {
+        roots.resources / "bundles/demo.vlb", roots.content / "sounds/beep.mp3",
+        roots.resources / "sounds/beep.wav", roots.content / "icons/chip.jpg"};
     std::vector<std::vector<uint8_t>> bytes;
     for (const auto& f : files) {
         bytes.push_back(slurp(f));
@@ -111,7 +112,8 @@ TEST(ContentGenerator, GeneratedBundlesParseAndBuildWithPicturesInTheirRegions) 
 }
 
 TEST(ContentGenerator, PictureKindsAndPictureArmaturesMakeOneArmaturePerPicture) {
-    const Json spec = Json::parse(R"({ "pageScale": 1, "pictureArmatures": "ui", "atlases": [ { "name": "ui", "pictures": [
+    const Json spec =
+        Json::parse(R"({ "pageScale": 1, "pictureArmatures": "ui", "atlases": [ { "name": "ui", "pictures": [
         { "name": "export/frame", "kind": "frame", "width": 40, "height": 30, "fill": "#00000000", "border": "#FF0000" },
         { "name": "export/button", "kind": "button", "width": 60, "height": 30, "color": "#00A000", "label": "OK" } ] } ] })");
     pf::anim::FrameClock clock;
@@ -122,7 +124,8 @@ TEST(ContentGenerator, PictureKindsAndPictureArmaturesMakeOneArmaturePerPicture)
     EXPECT_DOUBLE_EQ(bounds.x, 0) << "the picture's top-left corner at the origin";
     EXPECT_DOUBLE_EQ(bounds.width, 40);
 
-    const Pixels frame = Picture(expandPictureKind(spec["atlases"][0]["pictures"][0], "frame"), "frame").render(1);
+    const Pixels frame =
+        Picture(expandPictureKind(spec["atlases"][0]["pictures"][0], "frame"), "frame").render(1);
     EXPECT_EQ(frame.rgba[(15 * 40 + 20) * 4 + 3], 0) << "a clear inside stays clear";
     EXPECT_GT(frame.rgba[(15 * 40 + 1) * 4 + 0], 100) << "the edge is drawn";
     EXPECT_THROW(expandPictureKind(Json::parse(R"({ "kind": "blob", "width": 4, "height": 4 })"), "x"),
@@ -145,16 +148,18 @@ TEST(ContentGenerator, PicturesDrawTheirShapes) {
 
 TEST(ContentGenerator, RefusesOutputsOutsideItsRoots) {
     const ContentGenerator generator({"/r", "/c", "/t"});
-    EXPECT_EQ(generator.resolve("content/games/a/config.bin").value(), std::filesystem::path("/c/games/a/config.bin"));
-    for (const char* bad : {"", "/etc/passwd", "resources/../x", "resources//x", "resources/./x", "elsewhere/x",
-                            "resources", "content/a\\b"}) {
+    EXPECT_EQ(generator.resolve("content/games/a/config.bin").value(),
+              std::filesystem::path("/c/games/a/config.bin"));
+    for (const char* bad : {"", "/etc/passwd", "resources/../x", "resources//x", "resources/./x",
+                            "elsewhere/x", "resources", "content/a\\b"}) {
         EXPECT_FALSE(generator.resolve(bad).ok()) << bad;
     }
 }
 
 TEST(ContentGenerator, BadDataFailsWithWhereItIs) {
     test::TempDir dir;
-    writeText(dir.path() / "data/bad.json", R"({ "images": [ { "output": "content/x.png", "picture": { "width": 4, "height": 4,
+    writeText(dir.path() / "data/bad.json",
+              R"({ "images": [ { "output": "content/x.png", "picture": { "width": 4, "height": 4,
         "shapes": [ { "type": "blob" } ] } } ] })");
     ContentGenerator generator({dir.path() / "r", dir.path() / "c", dir.path() / "t"});
     const auto status = generator.run(dir.path() / "data");

@@ -17,8 +17,8 @@
 #include "platform/skel/Armature.h"
 #include "platform/skel/SkeletonData.h"
 #include "tests/src/common/CoreServicesTestSupport.h"
-#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran::test {
 

@@ -30,7 +30,8 @@ struct PictureCase {
     double x;
 };
 
-class LoadScreenPlacementTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<PictureCase> {};
+class LoadScreenPlacementTest : public ::velloran::test::ProcessStateTest,
+                                public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(LoadScreenPlacementTest, FillsTheShortSideAndCentresAWiderPicture) {
     const PictureCase& c = GetParam();

@@ -12,8 +12,8 @@
 
 #include "games/common/reels/Symbol.h"
 #include "tests/src/games/features/ReelEffectsTestSupport.h"
-#include "tests/support/ScriptedRandom.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace velloran::test {
 namespace {

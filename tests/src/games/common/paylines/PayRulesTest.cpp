@@ -9,8 +9,8 @@
 #include "games/common/paylines/Scatter.h"
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/reels/Symbol.h"
-#include "tests/support/SampleSlotConfig.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/SampleSlotConfig.h"
 
 namespace velloran {
 namespace {
@@ -81,7 +81,8 @@ struct LineCase {
     bool met = false;  // the condition holds without pay
 };
 
-class EvaluateLineTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<LineCase> {};
+class EvaluateLineTest : public ::velloran::test::ProcessStateTest,
+                         public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(EvaluateLineTest, PaysMarksAndAsksForRespinsAsTheRuleSays) {
     const LineCase& c = GetParam();
@@ -251,7 +252,8 @@ struct ScatterLineCase {
     std::vector<int32_t> positions = {};
 };
 
-class EvaluateScatterTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<ScatterLineCase> {};
+class EvaluateScatterTest : public ::velloran::test::ProcessStateTest,
+                            public ::testing::WithParamInterface<ScatterLineCase> {};
 
 TEST_P(EvaluateScatterTest, CountsExactlyTheRuleLengthOfScatterOrWildCells) {
     const ScatterLineCase& c = GetParam();
@@ -291,7 +293,8 @@ struct ScatterCase {
     std::vector<ReelPosition> positions = {};
 };
 
-class ScatterEvaluateTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<ScatterCase> {};
+class ScatterEvaluateTest : public ::velloran::test::ProcessStateTest,
+                            public ::testing::WithParamInterface<ScatterCase> {};
 
 TEST_P(ScatterEvaluateTest, TakesOneCellPerReelAndHonoursIgnoredRowPatterns) {
     const ScatterCase& c = GetParam();
@@ -366,7 +369,8 @@ struct DoubleWildCase {
     std::vector<int32_t> positions = {};
 };
 
-class DoubleWildAnyPayLineTest : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<DoubleWildCase> {};
+class DoubleWildAnyPayLineTest : public ::velloran::test::ProcessStateTest,
+                                 public ::testing::WithParamInterface<DoubleWildCase> {};
 
 TEST_P(DoubleWildAnyPayLineTest, PaysExactCountsAndDoublesPerWild) {
     const DoubleWildCase& c = GetParam();

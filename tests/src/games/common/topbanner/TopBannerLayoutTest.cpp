@@ -86,7 +86,8 @@ struct PlaceCase {
     double scaleY;
 };
 
-class ClipPlacement : public ::velloran::test::ProcessStateTest, public ::testing::WithParamInterface<PlaceCase> {};
+class ClipPlacement : public ::velloran::test::ProcessStateTest,
+                      public ::testing::WithParamInterface<PlaceCase> {};
 
 // A clip 200 x 50 at scale 1, on a 1000 x 600 game with a 100-unit top bar, asset scale 0.5.
 TEST_P(ClipPlacement, SizesBySharesAndAppliesTheFirstExtraScaleThatApplies) {
