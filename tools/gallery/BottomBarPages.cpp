@@ -151,4 +151,6 @@ std::vector<GalleryPage> bottomBarPages() {
     };
 }
 
+const GalleryPageSet kBottomBarPages{"BottomBarPages", bottomBarPages};
+
 }  // namespace velloran::gallery

@@ -196,4 +196,6 @@ std::vector<GalleryPage> celebrationPages() {
     return pages;
 }
 
+const GalleryPageSet kCelebrationPages{"CelebrationPages", celebrationPages};
+
 }  // namespace velloran::gallery

@@ -155,4 +155,6 @@ std::vector<GalleryPage> dialogPages() {
     };
 }
 
+const GalleryPageSet kDialogPages{"DialogPages", dialogPages};
+
 }  // namespace velloran::gallery

@@ -397,8 +397,10 @@ void setUpTheme(Keep& keep) {
     keep.push_back(holder);
 }
 
-const std::vector<GalleryPage>& galleryPages() {
-    static const std::vector<GalleryPage> pages = {
+namespace {
+
+std::vector<GalleryPage> galleryBasePages() {
+    return {
         {"ui_bundle", "every picture of the UI bundle with its slicing",
          [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
              bundlePage(stage, keep, UIAssets::ASSET_NAME, UIAssets::UIAsset, "UI bundle", 6);
@@ -446,20 +448,35 @@ const std::vector<GalleryPage>& galleryPages() {
         {"touch_areas", "the reel area's and the stage's touch areas, tinted, with the GO BACK button",
          touchAreasPage},
     };
+}
+
+struct RegisteredSet {
+    std::string name;
+    std::vector<GalleryPage> (*pages)();
+};
+
+std::vector<RegisteredSet>& registeredSets() {
+    static std::vector<RegisteredSet> sets;
+    return sets;
+}
+
+const GalleryPageSet kBasePages{"GalleryPages", galleryBasePages};
+
+}  // namespace
+
+GalleryPageSet::GalleryPageSet(std::string name, std::vector<GalleryPage> (*pages)()) {
+    registeredSets().push_back({std::move(name), pages});
+}
+
+const std::vector<GalleryPage>& galleryPages() {
     static const std::vector<GalleryPage> all = [] {
-        std::vector<GalleryPage> joined = pages;
-        for (GalleryPage& page : themePages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : dialogPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : outsidePages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : topBannerPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : shellPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : osMultiStepPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : handBuiltPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : hubPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : bottomBarPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : selectorPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : celebrationPages()) joined.push_back(std::move(page));
-        for (GalleryPage& page : storePages()) joined.push_back(std::move(page));
+        std::vector<RegisteredSet> sets = registeredSets();
+        std::sort(sets.begin(), sets.end(),
+                  [](const RegisteredSet& a, const RegisteredSet& b) { return a.name < b.name; });
+        std::vector<GalleryPage> joined;
+        for (const RegisteredSet& set : sets) {
+            for (GalleryPage& page : set.pages()) joined.push_back(std::move(page));
+        }
         return joined;
     }();
     return all;

@@ -40,14 +40,17 @@ struct GalleryPage {
         build;
 };
 
+// Every page: the pages of each `*Pages.cpp` file, which registers them with a `GalleryPageSet` at
+// namespace scope, in the order of the files' names, each file's pages in its own order.
 const std::vector<GalleryPage>& galleryPages();
 
-// The pages of the dialogs and the balance display (DialogPages.cpp).
-std::vector<GalleryPage> dialogPages();
-// The social-network and version-check dialogs (OutsidePages.cpp).
-std::vector<GalleryPage> outsidePages();
-// The pages of the application shell (ShellPages.cpp).
-std::vector<GalleryPage> shellPages();
+// Registers a file's pages when the gallery starts:
+//   const GalleryPageSet kPages{"StorePages", storePages};
+// The name orders the sets in `galleryPages()`; names are unique.
+class GalleryPageSet {
+public:
+    GalleryPageSet(std::string name, std::vector<GalleryPage> (*pages)());
+};
 
 // An embedded bundle, loaded (the frame clock pumped until its loader completes) and kept.
 struct LoadedBundle {
@@ -68,22 +71,7 @@ void caption(pf::display::Stage& stage, const std::string& title, const std::str
 // Moves the runtime clock and the frame clock by ms in frames of 10 ms, as the loop does.
 void advance(pf::core::ManualClock& clock, int ms);
 
-// The pages of the game screen's bars (HubPages.cpp).
-std::vector<GalleryPage> hubPages();
-
 // Loads the theme bundle and sets the theme up at UI scale 1, as the boot step does.
 void setUpTheme(std::vector<std::shared_ptr<void>>& keep);
-
-// The pages of the bottom bar (BottomBarPages.cpp).
-std::vector<GalleryPage> bottomBarPages();
-// The pages of the coin store, its dialogs and alerts (StorePages.cpp).
-std::vector<GalleryPage> storePages();
-
-// The pages of the game selector, the download dialog and a failed download (SelectorPages.cpp).
-std::vector<GalleryPage> selectorPages();
-
-// The pages of the celebrations, the welcome and rating dialogs and the settings and profile tabs
-// (CelebrationPages.cpp).
-std::vector<GalleryPage> celebrationPages();
 
 }  // namespace velloran::gallery

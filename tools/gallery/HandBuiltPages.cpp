@@ -151,4 +151,6 @@ std::vector<GalleryPage> handBuiltPages() {
     };
 }
 
+const GalleryPageSet kHandBuiltPages{"HandBuiltPages", handBuiltPages};
+
 }  // namespace velloran::gallery

@@ -125,4 +125,6 @@ std::vector<GalleryPage> hubPages() {
     };
 }
 
+const GalleryPageSet kHubPages{"HubPages", hubPages};
+
 }  // namespace velloran::gallery

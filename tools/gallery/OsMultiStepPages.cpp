@@ -240,4 +240,6 @@ std::vector<GalleryPage> osMultiStepPages() {
         {"osmultistep_paytable", "OldSchoolMultiStep's pay table priced at two bets", titlePaytablePage}};
 }
 
+const GalleryPageSet kOsMultiStepPages{"OsMultiStepPages", osMultiStepPages};
+
 }  // namespace velloran::gallery

@@ -121,4 +121,6 @@ std::vector<GalleryPage> outsidePages() {
     };
 }
 
+const GalleryPageSet kOutsidePages{"OutsidePages", outsidePages};
+
 }  // namespace velloran::gallery

@@ -208,4 +208,6 @@ std::vector<GalleryPage> selectorPages() {
     };
 }
 
+const GalleryPageSet kSelectorPages{"SelectorPages", selectorPages};
+
 }  // namespace velloran::gallery

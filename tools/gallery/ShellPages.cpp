@@ -207,4 +207,6 @@ std::vector<GalleryPage> shellPages() {
     };
 }
 
+const GalleryPageSet kShellPages{"ShellPages", shellPages};
+
 }  // namespace velloran::gallery

@@ -173,4 +173,6 @@ std::vector<GalleryPage> storePages() {
     };
 }
 
+const GalleryPageSet kStorePages{"StorePages", storePages};
+
 }  // namespace velloran::gallery

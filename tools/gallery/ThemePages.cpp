@@ -322,4 +322,6 @@ std::vector<GalleryPage> themePages() {
     };
 }
 
+const GalleryPageSet kThemePages{"ThemePages", themePages};
+
 }  // namespace velloran::gallery

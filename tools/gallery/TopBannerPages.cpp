@@ -206,4 +206,6 @@ std::vector<GalleryPage> topBannerPages() {
             {"sample_top_banner", "the three-reel sample game's banner from its definition", samplePage}};
 }
 
+const GalleryPageSet kTopBannerPages{"TopBannerPages", topBannerPages};
+
 }  // namespace velloran::gallery
