@@ -126,6 +126,7 @@ bool AppLoop::frame() {
 
     phase("draw", [this] { draw(); });
     phase("present", [this] { graphics_->swap(); });
+    longestFrameNs_ = std::max(longestFrameNs_, clock.nowNs() - nowNs);
     pace();
     return true;
 }
@@ -177,7 +178,8 @@ int AppLoop::run() {
     // How the pacing went, for whoever watches the run (the end-to-end tests read it).
     const double seconds = static_cast<double>(lastFrameNs_ - firstFrameNs_) / 1e9;
     std::ostringstream line;
-    line << "velloran: " << frames_ << " frames in " << std::fixed << std::setprecision(3) << seconds << " s";
+    line << "velloran: " << frames_ << " frames in " << std::fixed << std::setprecision(3) << seconds
+         << " s, the longest " << std::setprecision(1) << static_cast<double>(longestFrameNs_) / 1e6 << " ms";
     std::cerr << line.str() << std::endl;
     int code = runtime().exitCode();
     if (options_.screenshot) {

@@ -82,9 +82,10 @@ private:
     std::int64_t startMs_ = 0;
     std::int64_t firstFrameNs_ = 0;
     std::int64_t lastFrameNs_ = 0;
-    std::int64_t gridStartNs_ = 0;   // when the current grid of frame periods began
-    std::int64_t gridFrames_ = 0;    // frames started on it since
-    std::int64_t quitAskedMs_ = -1;  // when --quit-after asked to exit
+    std::int64_t longestFrameNs_ = 0;  // the work of one frame, before pacing sleeps
+    std::int64_t gridStartNs_ = 0;     // when the current grid of frame periods began
+    std::int64_t gridFrames_ = 0;      // frames started on it since
+    std::int64_t quitAskedMs_ = -1;    // when --quit-after asked to exit
 };
 
 }  // namespace velloran

@@ -20,6 +20,7 @@
 #include "platform/ext/SocialNetwork.h"
 #include "platform/gfx/GraphicsContext.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/skel/Factory.h"
 #include "store/purchase/DesktopStore.h"
 
 namespace {
@@ -48,6 +49,8 @@ void quitAt(const std::optional<std::string>& signalName) {
 // display list.
 int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
     int code = 0;
+    // Bundles decode on worker threads while the frames (and the login calls) go on.
+    pf::skel::Factory::setBackgroundDecoding(true);
     {
         velloran::VelloranMobile root(velloran::VelloranMobile::Definition{
             .fullWidth = loop.stageWidth(),

@@ -525,9 +525,18 @@ private:
     double pageScale_;
 };
 
-// Decodes one PNG page, checks its size and makes its texture at the texture scale.
-std::shared_ptr<display::Texture> makePage(const std::vector<uint8_t>& png, const PageInfo& info,
-                                           double pageScale, double textureScale, std::size_t index) {
+// One page decoded, checked and resampled, not yet a texture.
+struct DecodedPage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // premultiplied RGBA
+    double scale = 1;             // pixels per point
+};
+
+// Decodes one PNG page, checks its size and resamples it to the texture scale. Needs no graphics
+// context.
+DecodedPage decodePage(const std::vector<uint8_t>& png, const PageInfo& info, double pageScale,
+                       double textureScale, std::size_t index) {
     const std::string where = "page " + std::to_string(index);
     auto checkSize = [&](int width, int height) {
         if (width != info.width || height != info.height) {
@@ -542,19 +551,21 @@ std::shared_ptr<display::Texture> makePage(const std::vector<uint8_t>& png, cons
     auto bitmap = gfx::Bitmap::decode(png);
     if (!bitmap.ok()) fail(where, "cannot be decoded: " + bitmap.error());
     checkSize(bitmap->width, bitmap->height);
-    // The scaled size was held to the page limit with the header.
-    const auto [scaledWidth, scaledHeight] = info.scaled(textureScale / pageScale);
-    const int w = std::max(1, static_cast<int>(scaledWidth));
-    const int h = std::max(1, static_cast<int>(scaledHeight));
-    // One buffer of the page at a time: premultiplied where it was decoded, resampled only when the
-    // size changes; the texture uploads it at once where a context is current and frees it.
-    std::vector<uint8_t> pixels = gfx::Bitmap::premultiply(std::move(bitmap->rgba));
-    if (w != info.width || h != info.height) {
-        pixels = resamplePixels(pixels, info.width, info.height, w, h);
+    // A page is shrunk to the texture scale, never grown: growing adds no detail, only time and
+    // memory, and the GPU's filter draws a page of native size just as well at a larger scale.
+    const double factor = std::min(1.0, textureScale / pageScale);
+    const auto [scaledWidth, scaledHeight] = info.scaled(factor);
+    DecodedPage page;
+    page.width = std::max(1, static_cast<int>(scaledWidth));
+    page.height = std::max(1, static_cast<int>(scaledHeight));
+    // Premultiplied where it was decoded, resampled only when the size changes.
+    page.pixels = gfx::Bitmap::premultiply(std::move(bitmap->rgba));
+    if (page.width != info.width || page.height != info.height) {
+        page.pixels = resamplePixels(page.pixels, info.width, info.height, page.width, page.height);
     }
     // The page keeps its size in points: its pixels / pageScale.
-    const double scale = w * pageScale / info.width;
-    return display::Texture::fromGpuTexture(gfx::GpuTexture::create(w, h, std::move(pixels)), scale);
+    page.scale = page.width * pageScale / info.width;
+    return page;
 }
 
 }  // namespace
@@ -585,15 +596,24 @@ pf::core::Result<uint64_t> BundleReader::storedPixels(std::span<const uint8_t> b
     }
 }
 
-pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes, double textureScale) {
-    using R = pf::core::Result<ParsedBundle>;
+struct PreparedBundle {
+    Json root;
+    double pageScale = 1;
+    std::vector<DecodedPage> pages;
+};
+
+pf::core::Result<std::shared_ptr<PreparedBundle>> BundleReader::prepare(std::span<const uint8_t> bytes,
+                                                                        double textureScale) {
+    using R = pf::core::Result<std::shared_ptr<PreparedBundle>>;
     if (!(textureScale > 0) || textureScale > kMaxTextureScale) {
         return R::failure("texture scale " + std::to_string(textureScale) + " is outside 0..8");
     }
     auto container = BundleContainer::decode(bytes);
     if (!container.ok()) return R::failure(container.error());
     if (!pf::json::nestingWithin(container->header)) return R::failure("header nests too deep");
-    const Json root = pf::json::parseOrDiscarded(container->header);
+    auto prepared = std::make_shared<PreparedBundle>();
+    prepared->root = pf::json::parseOrDiscarded(container->header);
+    const Json& root = prepared->root;
     if (root.is_discarded()) return R::failure("header is not valid JSON");
     try {
         object(root, "header");
@@ -601,6 +621,7 @@ pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes
         if (format != 1) fail("header", "unsupported format " + std::to_string(format));
         const double pageScale = number(root, "pageScale", "header", std::nullopt);
         if (!(pageScale > 0) || pageScale > 8) fail("header", "\"pageScale\" is outside 0..8");
+        prepared->pageScale = pageScale;
         const Json& pages = arrayMember(root, "pages", "header", BundleContainer::kMaxPages);
         if (pages.size() != container->pages.size()) {
             fail("header", "lists " + std::to_string(pages.size()) + " pages, the bundle holds " +
@@ -629,12 +650,29 @@ pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes
                                std::to_string(static_cast<uint64_t>(kMaxBundlePixels)) +
                                " a bundle may hold");
         }
-        // One page at a time: each is decoded, resampled and made a texture before the next.
-        std::vector<std::shared_ptr<display::Texture>> textures;
         for (std::size_t i = 0; i < pages.size(); ++i) {
-            textures.push_back(makePage(container->pages[i], infos[i], pageScale, textureScale, i));
+            prepared->pages.push_back(decodePage(container->pages[i], infos[i], pageScale, textureScale, i));
         }
-        HeaderReader reader(root, textures, pageScale);
+        return prepared;
+    } catch (const Fault& fault) {
+        return R::failure(fault.message);
+    } catch (const nlohmann::json::exception& e) {
+        return R::failure(std::string("header is malformed: ") + e.what());
+    }
+}
+
+pf::core::Result<ParsedBundle> BundleReader::finish(PreparedBundle& prepared) {
+    using R = pf::core::Result<ParsedBundle>;
+    // Each page becomes a texture, which uploads at once where a context is current; the decoded
+    // pixels go with it.
+    std::vector<std::shared_ptr<display::Texture>> textures;
+    for (DecodedPage& page : prepared.pages) {
+        textures.push_back(display::Texture::fromGpuTexture(
+            gfx::GpuTexture::create(page.width, page.height, std::move(page.pixels)), page.scale));
+    }
+    prepared.pages.clear();
+    try {
+        HeaderReader reader(prepared.root, textures, prepared.pageScale);
         try {
             return reader.run();
         } catch (...) {
@@ -646,6 +684,12 @@ pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes
     } catch (const nlohmann::json::exception& e) {
         return R::failure(std::string("header is malformed: ") + e.what());
     }
+}
+
+pf::core::Result<ParsedBundle> BundleReader::read(std::span<const uint8_t> bytes, double textureScale) {
+    auto prepared = prepare(bytes, textureScale);
+    if (!prepared.ok()) return pf::core::Result<ParsedBundle>::failure(prepared.error());
+    return finish(*prepared.value());
 }
 
 }  // namespace pf::skel

@@ -45,6 +45,14 @@ public:
     void setTextureScale(double scale);
 
     pf::core::Status parse(std::span<const uint8_t> bytes);
+    // parse() for a loader that waits for onComplete: with background decoding on, the pages are
+    // decoded on a worker thread while frames go on, and the data arrive on this factory's clock with
+    // onComplete, once decoded and in the order the loads were asked for across all factories (a
+    // later bundle never completes before an earlier one). With it off (the default), parse().
+    void load(std::string bytes);
+    // The app turns background decoding on at start; tests and tools that pump a fixed number of
+    // frames keep the default.
+    static void setBackgroundDecoding(bool on);
     // The outcome of each parse, one frame after it.
     pf::core::Signal<const pf::core::Status&> onComplete;
     // True once a parse has succeeded.
@@ -68,14 +76,22 @@ public:
     void dispose();
     bool disposed() const { return disposed_; }
 
+    // A bundle decoding in the background (Factory.cpp).
+    struct Load;
+
 private:
+    void poll();
+    void deliver(Load& load);
+
     pf::anim::FrameClock& clock_;
     double textureScale_ = 1.0;
     bool parsed_ = false;
     bool disposed_ = false;
     std::vector<std::shared_ptr<SkeletonData>> skeletons_;
     std::vector<std::shared_ptr<TextureAtlas>> atlases_;
-    pf::core::ConnectionSet pending_;  // the completions not yet reported
+    pf::core::ConnectionSet pending_;                             // the completions not yet reported
+    std::vector<std::shared_ptr<Load>> loads_;                    // decoding in the background
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
 };
 
 }  // namespace pf::skel

@@ -63,11 +63,11 @@ void AssetBundleLoader::loadAssets() {
         });
         factory->setTextureScale(factoryScale(*bundle));
         pf::core::Result<std::string> bytes = bundle->bytes();
-        // A bundle that cannot be read still completes (as a failed parse), so the loader does.
-        (void)factory->parse(bytes ? asBytes(bytes.value()) : std::span<const uint8_t>());
         if (!bytes) {
             DebugConsole::getInstance().error("AssetBundleLoader: " + bytes.error());
         }
+        // A bundle that cannot be read still completes (as a failed parse), so the loader does.
+        factory->load(bytes ? std::move(bytes.value()) : std::string());
     }
     if (pf::display::Stage* stage = pf::display::Stage::current()) {
         connections_ += stage->onContextCreated.add([this] { remakeFactories(); });

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 #include "platform/skel/Armature.h"
@@ -52,6 +56,115 @@ TEST(FactoryParse, NoCompletionReachesADestroyedFactory) {
     }
     clock.advanceTime(0.016);
     EXPECT_EQ(completions, 0);
+}
+
+// Loads decoded on worker threads, handed back on the clock's thread. Each test turns background
+// decoding on for itself only.
+class FactoryBackgroundLoad : public ::testing::Test {
+protected:
+    void SetUp() override { Factory::setBackgroundDecoding(true); }
+    void TearDown() override { Factory::setBackgroundDecoding(false); }
+
+    static std::string bytesOf(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+    // Frames until `done` holds: the workers are real threads, so frames are pumped (with a yield
+    // between them) until the completions arrive, for at most 20 s of wall time.
+    template <class Done>
+    bool pumpUntil(Done done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            clock.advanceTime(0.016);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    pf::anim::FrameClock clock;
+};
+
+TEST_F(FactoryBackgroundLoad, CompletionsComeInTheOrderAskedWithEachBundlesOutcome) {
+    // A large bundle first, then a bundle that fails at once and a small one: the later two are
+    // decoded long before the first, yet complete after it.
+    struct Case {
+        std::string bytes;
+        bool parses;
+    };
+    const std::vector<Case> cases = {
+        {.bytes = bytesOf(testBundle()), .parses = true},
+        {.bytes = "not a bundle", .parses = false},
+        {.bytes = bytesOf(testBundle()), .parses = true},
+    };
+    std::vector<std::shared_ptr<Factory>> factories;
+    std::vector<std::size_t> order;
+    std::vector<std::string> errors(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto factory = Factory::create(clock);
+        factory->setTextureScale(i == 0 ? 3 : 0.5);
+        factory->onComplete.add([&, i](const pf::core::Status& s) {
+            order.push_back(i);
+            errors[i] = s.ok() ? "" : s.error();
+        });
+        factory->load(cases[i].bytes);
+        EXPECT_FALSE(factory->parsed()) << "nothing arrives within the call";
+        factories.push_back(factory);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == cases.size(); }));
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2}));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(factories[i]->parsed(), cases[i].parses) << "bundle " << i;
+        EXPECT_EQ(errors[i].empty(), cases[i].parses) << "bundle " << i << ": " << errors[i];
+        EXPECT_EQ(factories[i]->getTextureAtlas("skeltest") != nullptr, cases[i].parses) << "bundle " << i;
+    }
+    EXPECT_NE(factories[0]->buildArmature("symbols/seven"), nullptr);
+    // Each at the scale it was asked at: the page is shrunk for 0.5, kept native for 3.
+    EXPECT_LT(factories[2]->getTextureAtlas("skeltest")->pages()[0]->nativeWidth(),
+              factories[0]->getTextureAtlas("skeltest")->pages()[0]->nativeWidth());
+    clock.advanceTime(0.016);
+    EXPECT_EQ(order.size(), cases.size()) << "each completes once";
+}
+
+TEST_F(FactoryBackgroundLoad, AFactoryGoneBeforeItsBundleArrivesHoldsNoLaterLoadBack) {
+    int firstCompletions = 0;
+    auto first = Factory::create(clock);
+    first->onComplete.add([&](const pf::core::Status&) { ++firstCompletions; });
+    first->load(bytesOf(testBundle()));
+    auto disposed = Factory::create(clock);
+    disposed->load(bytesOf(testBundle()));
+    auto second = Factory::create(clock);
+    bool secondDone = false;
+    second->onComplete.add([&](const pf::core::Status& s) { secondDone = s.ok(); });
+    second->load(bytesOf(testBundle()));
+    first.reset();
+    disposed->dispose();
+    ASSERT_TRUE(pumpUntil([&] { return secondDone; }));
+    EXPECT_EQ(firstCompletions, 0);
+    EXPECT_FALSE(disposed->parsed());
+    EXPECT_TRUE(second->parsed());
+}
+
+TEST_F(FactoryBackgroundLoad, AListenerMayDropTheFactoryItHears) {
+    auto factory = Factory::create(clock);
+    bool heard = false;
+    factory->onComplete.add([&](const pf::core::Status&) {
+        heard = true;
+        factory.reset();
+    });
+    factory->load(bytesOf(testBundle()));
+    ASSERT_TRUE(pumpUntil([&] { return heard; }));
+    clock.advanceTime(0.016);
+    EXPECT_EQ(factory, nullptr);
+}
+
+TEST(FactoryLoad, WithoutBackgroundDecodingALoadIsAParse) {
+    pf::anim::FrameClock clock;
+    auto factory = Factory::create(clock);
+    int completions = 0;
+    factory->onComplete.add([&](const pf::core::Status& s) { completions += s.ok() ? 1 : 100; });
+    factory->load(std::string(testBundle().begin(), testBundle().end()));
+    EXPECT_TRUE(factory->parsed()) << "the data are there at once, as parse() leaves them";
+    clock.advanceTime(0.016);
+    EXPECT_EQ(completions, 1);
 }
 
 using FactoryTest = SkelFixture;
@@ -146,7 +259,10 @@ TEST_P(FactoryScaleTest, AtlasRegionsKeepTheirPointsAndTakeTheScalesPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, FactoryScaleTest,
                          ::testing::Values(ScaleCase{0.5, 60}, ScaleCase{1, 120}, ScaleCase{1.5, 180},
-                                           ScaleCase{2, 240}, ScaleCase{3, 360}));
+                                           ScaleCase{2, 240},
+                                           // Above the page's own scale (2) the page keeps its
+                                           // pixels and the GPU scales it.
+                                           ScaleCase{3, 240}));
 
 TEST_F(FactoryTest, DisposeReleasesTexturesAndStopsBuilding) {
     auto armature = build("symbols/cherry");
