@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/GameConfig.h"
+#include "games/osbigsix/OldSchoolBigSix.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
 
 namespace velloran {
@@ -10,6 +11,8 @@ namespace velloran {
 void registerBuiltInGames() {
     GameConfig::registerGameClass(OldSchoolMultiStep::GAME_ID,
                                   [] { return std::make_shared<OldSchoolMultiStep>(); });
+    GameConfig::registerGameClass(OldSchoolBigSix::GAME_ID,
+                                  [] { return std::make_shared<OldSchoolBigSix>(); });
 }
 
 }  // namespace velloran
