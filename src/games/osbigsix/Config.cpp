@@ -143,6 +143,7 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
     constexpr int32_t kBrown = 0x5A3600;
     const PayoutTableItem::Definition labels[] = {
         {.styleName = "osbigsix_paytable_win1",
+         .fontType = "HEAVY",
          .fontSize = 30,
          .fontColor = kLight,
          .fontAlignment = "left",
@@ -150,8 +151,10 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
          .yPos = 24,
          .width = 286,
          .height = 47,
-         .payoutTableIndex = 0},
+         .payoutTableIndex = 0,
+         .text = std::nullopt},
         {.styleName = "osbigsix_paytable_win2",
+         .fontType = "HEAVY",
          .fontSize = 30,
          .fontColor = kLight,
          .fontAlignment = "left",
@@ -159,8 +162,10 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
          .yPos = 93,
          .width = 286,
          .height = 47,
-         .payoutTableIndex = 1},
+         .payoutTableIndex = 1,
+         .text = std::nullopt},
         {.styleName = "osbigsix_paytable_win3",
+         .fontType = "HEAVY",
          .fontSize = 21,
          .fontColor = kBrown,
          .fontAlignment = "center",
@@ -168,8 +173,10 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
          .yPos = 194,
          .width = 202,
          .height = 35,
-         .payoutTableIndex = 2},
+         .payoutTableIndex = 2,
+         .text = std::nullopt},
         {.styleName = "osbigsix_paytable_win4",
+         .fontType = "HEAVY",
          .fontSize = 21,
          .fontColor = kBrown,
          .fontAlignment = "center",
@@ -177,8 +184,10 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
          .yPos = 194,
          .width = 202,
          .height = 35,
-         .payoutTableIndex = 3},
+         .payoutTableIndex = 3,
+         .text = std::nullopt},
         {.styleName = "osbigsix_paytable_win5",
+         .fontType = "HEAVY",
          .fontSize = 21,
          .fontColor = kBrown,
          .fontAlignment = "center",
@@ -186,8 +195,10 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
          .yPos = 194,
          .width = 202,
          .height = 35,
-         .payoutTableIndex = 4},
+         .payoutTableIndex = 4,
+         .text = std::nullopt},
         {.styleName = "osbigsix_paytable_win6",
+         .fontType = "HEAVY",
          .fontSize = 21,
          .fontColor = kBrown,
          .fontAlignment = "center",
@@ -195,9 +206,11 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
          .yPos = 251,
          .width = 266,
          .height = 47,
-         .payoutTableIndex = 5},
+         .payoutTableIndex = 5,
+         .text = std::nullopt},
         // The respin rule pays nothing: its label shows a fixed text instead of an amount.
         {.styleName = "osbigsix_paytable_win7",
+         .fontType = "HEAVY",
          .fontSize = 21,
          .fontColor = kBrown,
          .fontAlignment = "center",
@@ -209,9 +222,8 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
          .text = "RESPIN"},
     };
     SlotMachineDefinition::PayoutTableItems items;
-    for (PayoutTableItem::Definition label : labels) {
-        label.fontType = "HEAVY";
-        items.push_back(std::make_shared<PayoutTableItem>(std::move(label)));
+    for (const PayoutTableItem::Definition& label : labels) {
+        items.push_back(std::make_shared<PayoutTableItem>(label));
     }
     return shared(std::move(items));
 }
