@@ -65,6 +65,7 @@ TEST(OldSchoolTitlesEndToEndTest, SwipingReachesEachOldSchoolTitleEachSpinsAndBi
     const std::vector<Title> titles = {
         {.game = "osmultistep", .respin = false, .artefact = "oldschool_osmultistep.png"},
         {.game = "osbigsix", .respin = true, .artefact = "oldschool_osbigsix.png"},
+        {.game = "os_velloran_2x", .respin = false, .artefact = "oldschool_os_velloran_2x.png"},
     };
     TempDir home;
     DevServer server({.contentDir = DevServer::generatedContentDir()});
