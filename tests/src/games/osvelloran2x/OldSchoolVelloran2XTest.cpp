@@ -1,0 +1,740 @@
+// OldSchoolVelloran2X through the three-reel engine: its eighteen centre-line rules with the 2X
+// doubling, the colour rules and the blanks giving the bet back, win bands, stop weights and near
+// misses evaluated by the engine's own outcome unit on seeded or scripted draws; its long-run return
+// by enumeration and by simulation; and the game itself on the offscreen stage over its generated
+// bundles: the anticipated third reel, the reel-stop sounds, and the game loaded a second time with
+// sounds and features of its own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/GameConfig.h"
+#include "common/NumberFormatUtil.h"
+#include "common/map/IntVectorStringMap.h"
+#include "games/BuiltInGames.h"
+#include "games/common/paylines/IPayLine.h"
+#include "games/common/paytable/PayoutTableItem.h"
+#include "games/common/reels/Symbol.h"
+#include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/DefinitionChecks.h"
+#include "games/common/slotmachineconfig/DefinitionFaults.h"
+#include "games/common/slotmachineconfig/WinAction.h"
+#include "games/common/sound/SoundData.h"
+#include "games/common/sound/SoundMap.h"
+#include "games/dynamicgame/StandardEngineParts.h"
+#include "games/engines/oldschool/OutcomeCalculator.h"
+#include "games/engines/oldschool/SpinDurations.h"
+#include "games/features/Anticipator.h"
+#include "games/features/ReelShaker.h"
+#include "games/frames/SimpleFrame.h"
+#include "games/osvelloran2x/Assets.h"
+#include "games/osvelloran2x/Config.h"
+#include "games/osvelloran2x/OldSchoolVelloran2X.h"
+#include "platform/core/Random.h"
+#include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/ScriptedRandom.h"
+
+namespace velloran::test {
+namespace {
+
+// Symbol ids of the strips.
+enum Id : int32_t { X2 = 0, RED7 = 1, WHITE7 = 2, BLUE7 = 3, BAR3 = 4, BAR2 = 5, BAR1 = 6, BLANK = 7 };
+constexpr int kReels = 3;
+constexpr int kStops = 30;
+constexpr int32_t kSymbols = 8;
+
+// The title's definition evaluated by the engine's outcome unit, without a stage.
+class Os2xOutcomeTest : public ProcessStateTest {
+protected:
+    void SetUp() override {
+        ProcessStateTest::SetUp();
+        make(&seeded);
+    }
+
+    void make(pf::core::Random* source) {
+        auto made = OutcomeCalculator::create(config, OutcomeCalculator::Reels::Three, source);
+        ASSERT_TRUE(made) << made.error();
+        unit = std::move(*made);
+    }
+
+    int32_t stopOf(int reel, int32_t id) const {
+        const auto& strip = (*config->reelLayouts())[static_cast<std::size_t>(reel)];
+        const auto at = std::find(strip.begin(), strip.end(), id);
+        return at == strip.end() ? -1 : static_cast<int32_t>(at - strip.begin());
+    }
+
+    // The pay of the centre line of these stops, through the features' evaluation as a spin has it.
+    double payOfStops(const std::vector<int32_t>& stops) {
+        for (int r = 0; r < kReels; ++r) {
+            unit->overrideReelStop(static_cast<std::size_t>(r), stops[static_cast<std::size_t>(r)]);
+        }
+        unit->drawStops();
+        unit->calculateOutcome();
+        return unit->winFactor();
+    }
+
+    double payOfLine(const std::vector<int32_t>& ids) {
+        std::vector<int32_t> stops;
+        for (int r = 0; r < kReels; ++r) {
+            stops.push_back(stopOf(r, ids[static_cast<std::size_t>(r)]));
+            EXPECT_GE(stops.back(), 0)
+                << "reel " << r << " has no symbol " << ids[static_cast<std::size_t>(r)];
+        }
+        return payOfStops(stops);
+    }
+
+    std::shared_ptr<WinAction> band(double factor) const {
+        for (const auto& action : *config->winActions()) {
+            if (action->contains(factor)) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    // The weight with which stop s is drawn: entry s - 1 (entry 29 for stop 0).
+    int32_t weightOfStop(int reel, int32_t stop) const {
+        const auto& weights = (*config->reelWeights())[static_cast<std::size_t>(reel)];
+        return weights[static_cast<std::size_t>((stop + kStops - 1) % kStops)];
+    }
+
+    int32_t idAt(int reel, int32_t stop) const {
+        return (*config->reelLayouts())[static_cast<std::size_t>(reel)][static_cast<std::size_t>(stop)];
+    }
+
+    std::shared_ptr<osvelloran2x::Config> config = std::make_shared<osvelloran2x::Config>();
+    pf::core::Random seeded{20261228};
+    std::unique_ptr<OutcomeCalculator> unit;
+};
+
+struct LineCase {
+    const char* name;
+    std::vector<int32_t> line;
+    double factor;
+    const char* action;  // "" for no win
+    double shownFor;
+    double doneAfter;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Os2xLines : public Os2xOutcomeTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(Os2xLines, PayTheirFactorInTheirBand) {
+    const LineCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(payOfLine(c.line), c.factor);
+    const auto action = band(c.factor);
+    if (c.factor == 0) {
+        EXPECT_EQ(action, nullptr);
+        return;
+    }
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->action(), c.action);
+    EXPECT_EQ(action->sound(), c.action);
+    EXPECT_DOUBLE_EQ(action->winAmountTime(), c.shownFor);
+    EXPECT_DOUBLE_EQ(action->completeDelay(), c.doneAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CentreLine, Os2xLines,
+    ::testing::Values(LineCase{.name = "ThreeTwoX",
+                               .line = {X2, X2, X2},
+                               .factor = 750,
+                               .action = "jackpot",
+                               .shownFor = 12,
+                               .doneAfter = 0},
+                      // Each 2X standing in doubles.
+                      LineCase{.name = "RedTwoXTwoX",
+                               .line = {RED7, X2, X2},
+                               .factor = 600,
+                               .action = "winBig",
+                               .shownFor = 3.875,
+                               .doneAfter = 4.8},
+                      LineCase{.name = "RedTwoXBlue",
+                               .line = {RED7, X2, BLUE7},
+                               .factor = 300,
+                               .action = "winBig",
+                               .shownFor = 3.875,
+                               .doneAfter = 4.8},
+                      // Three red sevens, the two 2X standing in: the red-white-blue rule fails at reel 3.
+                      LineCase{.name = "TwoXTwoXRed",
+                               .line = {X2, X2, RED7},
+                               .factor = 400,
+                               .action = "winBig",
+                               .shownFor = 3.875,
+                               .doneAfter = 4.8},
+                      LineCase{.name = "RedRedTwoX",
+                               .line = {RED7, RED7, X2},
+                               .factor = 200,
+                               .action = "winBig",
+                               .shownFor = 3.875,
+                               .doneAfter = 4.8},
+                      LineCase{.name = "ThreeReds",
+                               .line = {RED7, RED7, RED7},
+                               .factor = 100,
+                               .action = "winBig",
+                               .shownFor = 3.875,
+                               .doneAfter = 4.8},
+                      LineCase{.name = "ThreeWhites",
+                               .line = {WHITE7, WHITE7, WHITE7},
+                               .factor = 80,
+                               .action = "winMediumBig",
+                               .shownFor = 1.875,
+                               .doneAfter = 2.5},
+                      LineCase{.name = "ThreeBlues",
+                               .line = {BLUE7, BLUE7, BLUE7},
+                               .factor = 60,
+                               .action = "winMediumBig",
+                               .shownFor = 1.875,
+                               .doneAfter = 2.5},
+                      LineCase{.name = "RedWhiteBlueInOrder",
+                               .line = {RED7, WHITE7, BLUE7},
+                               .factor = 150,
+                               .action = "winBig",
+                               .shownFor = 3.875,
+                               .doneAfter = 4.8},
+                      LineCase{.name = "AnyThreeSevens",
+                               .line = {RED7, BLUE7, WHITE7},
+                               .factor = 30,
+                               .action = "winMedium",
+                               .shownFor = 0.75,
+                               .doneAfter = 1.3},
+                      LineCase{.name = "SingleDoubleTriple",
+                               .line = {BAR1, BAR2, BAR3},
+                               .factor = 30,
+                               .action = "winMedium",
+                               .shownFor = 0.75,
+                               .doneAfter = 1.3},
+                      LineCase{.name = "ThreeTripleBars",
+                               .line = {BAR3, BAR3, BAR3},
+                               .factor = 25,
+                               .action = "winMedium",
+                               .shownFor = 0.75,
+                               .doneAfter = 1.3},
+                      LineCase{.name = "ThreeDoubleBars",
+                               .line = {BAR2, BAR2, BAR2},
+                               .factor = 15,
+                               .action = "winMedium",
+                               .shownFor = 0.75,
+                               .doneAfter = 1.3},
+                      // Red, white, blue by colour: the single bar is red, the triple blue.
+                      LineCase{.name = "RedWhiteBlueByColour",
+                               .line = {BAR1, WHITE7, BAR3},
+                               .factor = 15,
+                               .action = "winMedium",
+                               .shownFor = 0.75,
+                               .doneAfter = 1.3},
+                      LineCase{.name = "ThreeSingleBars",
+                               .line = {BAR1, BAR1, BAR1},
+                               .factor = 8,
+                               .action = "winMedium",
+                               .shownFor = 0.75,
+                               .doneAfter = 1.3},
+                      LineCase{.name = "AnyThreeBars",
+                               .line = {BAR3, BAR1, BAR2},
+                               .factor = 4,
+                               .action = "winSmall",
+                               .shownFor = 0.25,
+                               .doneAfter = 0.9},
+                      LineCase{.name = "TwoXTwoXBlank",
+                               .line = {X2, X2, BLANK},
+                               .factor = 4,
+                               .action = "winSmall",
+                               .shownFor = 0.25,
+                               .doneAfter = 0.9},
+                      LineCase{.name = "ThreeRedSymbols",
+                               .line = {RED7, BAR1, BAR1},
+                               .factor = 2,
+                               .action = "winSmall",
+                               .shownFor = 0.25,
+                               .doneAfter = 0.9},
+                      LineCase{.name = "ThreeWhiteSymbols",
+                               .line = {BAR2, WHITE7, BAR2},
+                               .factor = 2,
+                               .action = "winSmall",
+                               .shownFor = 0.25,
+                               .doneAfter = 0.9},
+                      LineCase{.name = "ThreeBlueSymbols",
+                               .line = {BAR3, BLUE7, BLUE7},
+                               .factor = 2,
+                               .action = "winSmall",
+                               .shownFor = 0.25,
+                               .doneAfter = 0.9},
+                      LineCase{.name = "RedTwoXBlank",
+                               .line = {RED7, X2, BLANK},
+                               .factor = 2,
+                               .action = "winSmall",
+                               .shownFor = 0.25,
+                               .doneAfter = 0.9},
+                      // A 2X on a line of blanks is paid as one 2X, before the blanks' rule.
+                      LineCase{.name = "TwoXBlankBlank",
+                               .line = {X2, BLANK, BLANK},
+                               .factor = 2,
+                               .action = "winSmall",
+                               .shownFor = 0.25,
+                               .doneAfter = 0.9},
+                      LineCase{.name = "ThreeBlanksGiveTheBetBack",
+                               .line = {BLANK, BLANK, BLANK},
+                               .factor = 1,
+                               .action = "winSmall",
+                               .shownFor = 0.25,
+                               .doneAfter = 0.9},
+                      LineCase{.name = "RedBlueBlank",
+                               .line = {RED7, BLUE7, BLANK},
+                               .factor = 0,
+                               .action = "",
+                               .shownFor = 0,
+                               .doneAfter = 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Os2xOutcomeTest, EachReelLandsItsSymbolsWithTheTitlesWeights) {
+    // Out of 1000 per reel, symbol ids 0 to 7 on reels 1, 2 and 3.
+    const int32_t expected[kSymbols][kReels] = {{11, 18, 16},   {33, 60, 57},   {68, 31, 97},
+                                                {101, 92, 38},  {112, 111, 63}, {157, 62, 108},
+                                                {58, 150, 151}, {460, 476, 470}};
+    for (int reel = 0; reel < kReels; ++reel) {
+        std::vector<double> draws;
+        for (int r = 0; r < 1000; ++r) {
+            draws.push_back((r + 0.5) / 1000);
+        }
+        ScriptedRandom scripted(draws);
+        make(&scripted);
+        std::map<int32_t, int32_t> landed;
+        for (int r = 0; r < 1000; ++r) {
+            ++landed[idAt(reel, unit->drawStop(static_cast<std::size_t>(reel)))];
+        }
+        for (int32_t id = 0; id < kSymbols; ++id) {
+            EXPECT_EQ(landed[id], expected[id][reel]) << "reel " << reel + 1 << " symbol " << id;
+        }
+    }
+}
+
+TEST_F(Os2xOutcomeTest, TheNearMissGateWeighsBelowTwentyInAHundredButNeverALineThatAnticipates) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> line;
+        double gateDraw;
+        bool weighed;
+    };
+    const Case cases[] = {
+        {.name = "a losing line, draw 19", .line = {RED7, BLUE7, BLANK}, .gateDraw = 0.195, .weighed = true},
+        {.name = "a losing line, draw 20", .line = {RED7, BLUE7, BLANK}, .gateDraw = 0.205, .weighed = false},
+        {.name = "red seven, white seven anticipates",
+         .line = {RED7, WHITE7, BLANK},
+         .gateDraw = 0.0,
+         .weighed = false},
+        {.name = "red seven, red seven anticipates",
+         .line = {RED7, RED7, BLANK},
+         .gateDraw = 0.0,
+         .weighed = false},
+        {.name = "white seven, red seven does not",
+         .line = {WHITE7, RED7, BLANK},
+         .gateDraw = 0.0,
+         .weighed = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRandom scripted({0, 0, 0, c.gateDraw, 0.5, 0.5, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5});
+        make(&scripted);
+        std::vector<int32_t> stops;
+        for (int r = 0; r < kReels; ++r) {
+            stops.push_back(stopOf(r, c.line[static_cast<std::size_t>(r)]));
+            unit->overrideReelStop(static_cast<std::size_t>(r), stops.back());
+        }
+        EXPECT_DOUBLE_EQ(unit->evaluateOutcome(), 0);
+        EXPECT_EQ(*unit->reelStops() != stops, c.weighed);
+    }
+}
+
+TEST_F(Os2xOutcomeTest, AWeighedNearMissIsOneOfTheCombinationsAndNeverPays) {
+    const auto& groups = *config->weighStopsSymbols();
+    const auto& combos = *config->weighStopsSymbolCombos();
+    std::vector<int> seen(combos.size(), 0);
+    constexpr int kTries = 20000;
+    for (int i = 0; i < kTries; ++i) {
+        unit->drawStops();
+        ASSERT_TRUE(unit->weighStops()) << "spin " << i;
+        EXPECT_DOUBLE_EQ(unit->winFactor(), 0);
+        std::vector<int32_t> line;
+        for (int r = 0; r < kReels; ++r) {
+            line.push_back(idAt(r, (*unit->reelStops())[static_cast<std::size_t>(r)]));
+        }
+        bool matched = false;
+        for (std::size_t c = 0; c < combos.size(); ++c) {
+            bool all = true;
+            for (int r = 0; r < kReels; ++r) {
+                const auto& group = groups[static_cast<std::size_t>(combos[c][static_cast<std::size_t>(r)])];
+                all = all && std::count(group.begin(), group.end(), line[static_cast<std::size_t>(r)]) > 0;
+            }
+            if (all) {
+                ++seen[c];
+                matched = true;
+            }
+        }
+        EXPECT_TRUE(matched);
+    }
+    // Weights 300000, 200000, 100000 and 100000 of 700000.
+    for (std::size_t c = 0; c < seen.size(); ++c) {
+        EXPECT_GT(seen[c], 0) << c;
+    }
+    EXPECT_NEAR(seen[0] / double(kTries), 3.0 / 7, 0.015);
+    EXPECT_NEAR(seen[1] / double(kTries), 2.0 / 7, 0.015);
+}
+
+// The long-run return: every stop triple, weighted by its draw, through the engine's evaluation;
+// then seeded spins through the same evaluation, near-miss gate included. A spin costs some 20 us
+// in the sanitizer build, so 150,000 spins keep the test near 3 s: the return agrees within four
+// standard errors, the chance of a win within four binomial errors.
+TEST_F(Os2xOutcomeTest, TheLongRunReturnIsItsEnumeratedValueAndSeededSpinsAgree) {
+    // The return that the tables give, printed below.
+    constexpr double kExpectedReturn = 0.940030;
+    constexpr double kTotal = 1000.0 * 1000 * 1000;
+    double sum = 0;
+    double squares = 0;
+    double wins = 0;
+    for (int32_t a = 0; a < kStops; ++a) {
+        for (int32_t b = 0; b < kStops; ++b) {
+            for (int32_t c = 0; c < kStops; ++c) {
+                const double w = static_cast<double>(weightOfStop(0, a)) * weightOfStop(1, b) *
+                                 weightOfStop(2, c) / kTotal;
+                const double f = payOfStops({a, b, c});
+                sum += w * f;
+                squares += w * f * f;
+                wins += f > 0 ? w : 0;
+            }
+        }
+    }
+    const double sigma = std::sqrt(squares - sum * sum);
+    std::printf("os_velloran_2x: long-run return %.6f (standard deviation %.4f per spin), win chance %.6f\n",
+                sum, sigma, wins);
+    EXPECT_NEAR(sum, kExpectedReturn, 5e-7);
+
+    for (int r = 0; r < kReels; ++r) {
+        unit->overrideReelStop(static_cast<std::size_t>(r), -1);
+    }
+    constexpr int kSpins = 150'000;
+    double won = 0;
+    int hits = 0;
+    for (int i = 0; i < kSpins; ++i) {
+        const double f = unit->evaluateOutcome();
+        won += f;
+        hits += f > 0 ? 1 : 0;
+    }
+    const double n = kSpins;
+    std::printf("os_velloran_2x: simulated return %.6f over %d spins (%d wins)\n", won / n, kSpins, hits);
+    EXPECT_NEAR(won / n, sum, 4 * sigma / std::sqrt(n));
+    EXPECT_NEAR(hits / n, wins, 4 * std::sqrt(wins * (1 - wins) / n));
+}
+
+TEST_F(Os2xOutcomeTest, ThePayTableLabelsStandInTwoColumnsAndPriceTheirRulesAtTheBet) {
+    const auto& rules = *config->payoutTable();
+    const auto& items = *config->payoutTableLayout();
+    ASSERT_EQ(items.size(), 18u);
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PayoutTableItem& item = *items[i];
+        EXPECT_EQ(item.styleName(), "os2x_paytable_win" + std::to_string(i + 1));
+        EXPECT_EQ(item.payoutTableIndex(), static_cast<int32_t>(i));
+        EXPECT_EQ(item.xPos(), i % 2 == 0 ? 156 : 474) << i;
+        EXPECT_EQ(item.yPos(), 7 + 42 * static_cast<int32_t>(i / 2)) << i;
+        EXPECT_EQ(item.fontColor(), i == 0 ? 0x993200 : 0) << i;
+        EXPECT_FALSE(item.text());
+        shown.push_back(NumberFormatUtil::format(rules[i]->getWinFactor() * 100));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"75,000", "15,000", "10,000", "8,000", "6,000", "3,000",
+                                               "3,000", "2,500", "1,500", "1,500", "800", "400", "400", "200",
+                                               "200", "200", "200", "100"}));
+}
+
+TEST(Os2xConfigTest, EachInstanceBuildsItsOwnSoundsFeaturesAndFrameOverSharedTables) {
+    auto first = std::make_shared<osvelloran2x::Config>();
+    auto second = std::make_shared<osvelloran2x::Config>();
+    EXPECT_EQ(first->payoutTable(), second->payoutTable());
+    EXPECT_EQ(first->symbols(), second->symbols());
+    EXPECT_NE(first->sounds(), second->sounds());
+    EXPECT_NE(first->spinSounds(), second->spinSounds());
+    EXPECT_NE(first->features(), second->features());
+    EXPECT_NE(first->frame(), second->frame());
+
+    using osvelloran2x::Assets;
+    struct Entry {
+        const char* file;
+        double volume;
+        bool callback;
+        double delay;
+        double repeats;
+    };
+    const std::map<std::string, std::vector<Entry>> expected = {
+        {"spinButton",
+         {{Assets::AmbientSpinSound, 0.3, false, 0, 0}, {Assets::SpinButtonSound, 0.6, false, 0, 0}}},
+        {"reelStop", {{Assets::StopSound, 0.5, false, 0, 0}}},
+        {"hit", {{Assets::TocuchSound, 0.6, false, 0, 0}}},
+        {"anticipationSpin", {{Assets::AnticipationSpinSound, 1, false, 0, 0}}},
+        {"winSmall", {{Assets::HitSound, 0.6, false, 0, 0}, {Assets::Win1Sound, 0.8, false, 0.1, 0}}},
+        {"winMedium", {{Assets::HitSound, 0.6, false, 0, 0}, {Assets::Win2Sound, 0.8, false, 0.1, 0}}},
+        {"winMediumBig", {{Assets::HitSound, 0.6, false, 0, 0}, {Assets::Win3Sound, 0.8, false, 0.1, 0}}},
+        {"winBig", {{Assets::HitSound, 0.6, false, 0, 0}, {Assets::Win4Sound, 0.8, false, 0.1, 0}}},
+        {"jackpot", {{Assets::JackpotSound, 0.6, true, 0, 0}, {Assets::WinCoinsSound, 0.4, false, 2, 1}}},
+        {"knack", {{Assets::KnackSound, 1, true, 0, 0}}},
+    };
+    const SoundMap& sounds = *first->sounds();
+    EXPECT_EQ(sounds.size(), expected.size());
+    EXPECT_EQ(sounds.get("ambientSound"), nullptr);  // no music
+    for (const auto& [name, entries] : expected) {
+        const SoundMap::Sounds* list = sounds.get(name);
+        ASSERT_NE(list, nullptr) << name;
+        ASSERT_EQ(list->size(), entries.size()) << name;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const SoundData& d = *(*list)[i];
+            EXPECT_EQ(std::get<std::string>(d.soundClass()), entries[i].file) << name << " " << i;
+            EXPECT_DOUBLE_EQ(d.volume(), entries[i].volume) << name << " " << i;
+            EXPECT_EQ(d.callback(), entries[i].callback) << name << " " << i;
+            EXPECT_DOUBLE_EQ(d.delay(), entries[i].delay) << name << " " << i;
+            EXPECT_DOUBLE_EQ(d.repeats(), entries[i].repeats) << name << " " << i;
+        }
+    }
+    // One hit entry opens the four win sounds.
+    for (const char* name : {"winMedium", "winMediumBig", "winBig"}) {
+        EXPECT_EQ((*sounds.get(name))[0], (*sounds.get("winSmall"))[0]);
+    }
+    const std::vector<std::string> spins = {Assets::Spin1Sound, Assets::Spin2Sound, Assets::Spin3Sound,
+                                            Assets::Spin4Sound};
+    ASSERT_EQ(first->spinSounds()->size(), spins.size());
+    for (std::size_t i = 0; i < spins.size(); ++i) {
+        EXPECT_EQ(std::get<std::string>((*first->spinSounds())[i]->soundClass()), spins[i]);
+        EXPECT_DOUBLE_EQ((*first->spinSounds())[i]->volume(), 0.8);
+    }
+    EXPECT_FALSE(first->randomSpinSounds());  // in turn, from spin1
+    EXPECT_EQ(first->reelStopSounds()->get(1), std::vector<std::string>{"hit"});
+    for (int32_t index = 2; index <= kSymbols; ++index) {
+        EXPECT_EQ(first->reelStopSounds()->get(index), std::vector<std::string>{"reelStop"}) << index;
+    }
+
+    const auto& features = *first->features();
+    ASSERT_EQ(features.size(), 2u);
+    const auto* anticipator = dynamic_cast<const Anticipator*>(features[0].get());
+    const auto* shaker = dynamic_cast<const ReelShaker*>(features[1].get());
+    ASSERT_TRUE(anticipator && shaker);
+    EXPECT_EQ(anticipator->params().symbolHits,
+              (std::vector<std::vector<std::vector<int32_t>>>{{{2}, {3}}, {{1, 2}, {1, 2}}}));
+    EXPECT_EQ(anticipator->params().spinDurations, (std::vector<double>{1.1, 1.45, 2.2}));
+    EXPECT_TRUE(anticipator->params().spinSounds.empty());
+    EXPECT_FALSE(anticipator->params().randomSpinSounds);
+    EXPECT_EQ(shaker->params().winShakeCount, 2);
+    EXPECT_EQ(shaker->params().symbolsShakingOnStop, std::vector<int32_t>{osvelloran2x::Config::X2});
+    EXPECT_EQ(shaker->params().stopShakeCounts, std::vector<int32_t>{5});
+    EXPECT_TRUE(shaker->params().lines.empty());
+    EXPECT_NE(dynamic_cast<SimpleFrame*>(first->frame().get()), nullptr);
+    EXPECT_EQ(first->assets()->get("win_light"), nullptr);
+    EXPECT_EQ(first->topBannerBackgroundColor(), 0x003399u);
+}
+
+TEST(Os2xConfigTest, TheTablesPassTheDefinitionChecksAndEveryNearMissCanBePlaced) {
+    osvelloran2x::Config config;
+    DefinitionFaults faults;
+    DefinitionChecks::check(config, kReels, faults);
+    EXPECT_TRUE(faults.empty()) << faults.summary();
+    EXPECT_EQ(config.spinDurations()->getDurations(), (std::vector<double>{1.1, 1.45, 1.75}));
+    const auto& groups = *config.weighStopsSymbols();
+    for (const auto& combo : *config.weighStopsSymbolCombos()) {
+        ASSERT_EQ(combo.size(), 3u);
+        for (int r = 0; r < kReels; ++r) {
+            const auto& strip = (*config.reelLayouts())[static_cast<std::size_t>(r)];
+            for (int32_t id : groups[static_cast<std::size_t>(combo[static_cast<std::size_t>(r)])]) {
+                EXPECT_NE(std::find(strip.begin(), strip.end(), id), strip.end())
+                    << "reel " << r + 1 << " id " << id;
+            }
+        }
+    }
+}
+
+TEST(Os2xConfigTest, TheTitleIsRegisteredUnderItsGameId) {
+    registerBuiltInGames();
+    ASSERT_TRUE(GameConfig::GAME_CLASSES().containsKey("os_velloran_2x"));
+    auto game = GameConfig::GAME_CLASSES().get("os_velloran_2x")();
+    ASSERT_NE(dynamic_cast<OldSchoolVelloran2X*>(game.get()), nullptr);
+    EXPECT_EQ(game->getName(), "os_velloran_2x");
+}
+
+// The title on the offscreen stage over its generated bundles, with a recording sound player.
+class Os2xGameTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SlotSignals::preSpin.add([this] { log.add("preSpin"); });
+    }
+
+    bool startTitle(OldSchoolEngineParts with) {
+        return startTitle(std::make_shared<OldSchoolVelloran2X>(std::move(with)));
+    }
+    bool startTitle(std::shared_ptr<OldSchoolVelloran2X> game) {
+        loaded = false;
+        engine = std::move(game);
+        engine->init(pf::display::Sprite::create(), nullptr);
+        stage->addChild(engine);
+        for (int i = 0; i < 30 && !loaded; ++i) {
+            advance(kStep);
+        }
+        engine->show();
+        return loaded && engine->definitionError().empty();
+    }
+    bool startTitle() { return startTitle(recordingParts()); }
+    OldSchoolEngineParts recordingParts() {
+        OldSchoolEngineParts p = parts();
+        auto made = p.soundPlayer;
+        p.soundPlayer = [this, made](const ISlotMachineConfig& definition) {
+            auto player = made(definition);
+            for (const char* name : {"spinButton", "reelStop", "hit", "anticipationSpin", "winSmall",
+                                     "winMedium", "winMediumBig", "winBig", "jackpot", "knack"}) {
+                if (definition.sounds()->get(name)) {
+                    sound->known[name] = true;
+                }
+            }
+            return player;
+        };
+        return p;
+    }
+
+    void forceLine(const std::vector<int32_t>& ids) {
+        const auto strips = engine->getReelLayouts();
+        std::vector<int32_t> stops;
+        for (std::size_t r = 0; r < ids.size(); ++r) {
+            stops.push_back(static_cast<int32_t>(std::find(strips[r].begin(), strips[r].end(), ids[r]) -
+                                                 strips[r].begin()));
+        }
+        force(stops);
+    }
+    void unforce() { force({-1, -1, -1}); }
+    std::vector<std::string> soundsPlayed() const {
+        std::vector<std::string> names;
+        for (const std::string& name : log.names()) {
+            if (name.rfind("sound ", 0) == 0 && name != "sound stop" && name != "sound destroy") {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    // Seconds of the n-th entry named so (from 0); -1 when there is none.
+    double nth(const std::string& what, int n) const {
+        for (const SpinLog::Entry& e : log.entries) {
+            if (e.what == what && n-- == 0) {
+                return e.at;
+            }
+        }
+        return -1;
+    }
+    std::vector<std::string> entriesFrom(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const SpinLog::Entry& e : log.entries) {
+            if (e.what.rfind(prefix, 0) == 0) {
+                out.push_back(e.what);
+            }
+        }
+        return out;
+    }
+    // Runs frames until the named entry has been logged `count` times, for at most `seconds`.
+    bool runUntil(const std::string& what, int count, double seconds) {
+        for (double t = 0; t < seconds && log.count(what) < count; t += kStep) {
+            advance(kStep);
+        }
+        return log.count(what) >= count;
+    }
+};
+
+TEST_F(Os2xGameTest, APromisingPairOnReelsOneAndTwoSpinsTheThirdReelLongerToItsOwnSound) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> line;
+        bool anticipates;
+    };
+    const Case cases[] = {
+        {.name = "red seven, white seven", .line = {RED7, WHITE7, BLANK}, .anticipates = true},
+        {.name = "2X, red seven", .line = {X2, RED7, BAR1}, .anticipates = true},
+        {.name = "red seven, red seven", .line = {RED7, RED7, BLANK}, .anticipates = true},
+        {.name = "white seven, red seven", .line = {WHITE7, RED7, BLANK}, .anticipates = false},
+        {.name = "blue seven, 2X", .line = {BLUE7, X2, BLANK}, .anticipates = false},
+    };
+    ASSERT_TRUE(startTitle());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.entries.clear();
+        forceLine(c.line);
+        press();
+        ASSERT_TRUE(runUntil("spinCompletelyDone", 1, 20));
+        EXPECT_EQ(log.has("sound anticipationSpin"), c.anticipates);
+        EXPECT_EQ(log.has("sound spin"), !c.anticipates);
+        EXPECT_NEAR(log.at("reelsStopped") - log.at("preSpin"), c.anticipates ? 2.2 : 1.75, 0.1);
+    }
+}
+
+TEST_F(Os2xGameTest, ReelsOneAndTwoStoppingOnTheTwoXPlayHitAndReelThreeAlwaysPlaysReelStop) {
+    ASSERT_TRUE(startTitle());
+    log.entries.clear();
+    forceLine({X2, X2, X2});
+    press();
+    ASSERT_TRUE(runUntil("reelsStopped", 1, 10));
+    std::vector<std::string> stops;
+    for (const std::string& name : soundsPlayed()) {
+        if (name == "sound hit" || name == "sound reelStop") {
+            stops.push_back(name);
+        }
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{"sound hit", "sound hit", "sound reelStop"}));
+}
+
+TEST_F(Os2xGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPlaysAsTheFirstTime) {
+    const auto playOnce = [this]() {
+        log.entries.clear();
+        forceLine({BAR1, BAR2, BAR3});
+        press();
+        EXPECT_TRUE(runUntil("spinCompletelyDone", 1, 12));
+        EXPECT_DOUBLE_EQ(engine->getWinFactor(), 30);
+        return soundsPlayed();
+    };
+    OldSchoolEngineParts standard = standardEngineParts();
+    standard.random = &random;
+    standard.topBanner = nullptr;
+    ASSERT_TRUE(startTitle(standard));
+    const auto firstConfig = engine->getConfig();
+    const auto firstSounds = firstConfig->sounds();
+    const auto firstFeatures = firstConfig->features();
+    EXPECT_EQ(firstSounds->size(), 10u);
+    engine->destroy();
+    engine.reset();
+    EXPECT_EQ(firstSounds->size(), 0u);  // released with the game
+
+    std::vector<std::vector<std::string>> rounds;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(startTitle()) << round;
+        const auto config = engine->getConfig();
+        EXPECT_NE(config, firstConfig);
+        EXPECT_NE(config->sounds(), firstSounds);
+        EXPECT_EQ(config->sounds()->size(), 10u);
+        for (std::size_t i = 0; i < config->features()->size(); ++i) {
+            EXPECT_NE((*config->features())[i], (*firstFeatures)[i]) << i;
+        }
+        EXPECT_EQ(config->payoutTable(), firstConfig->payoutTable());
+        rounds.push_back(playOnce());
+        engine->destroy();
+        engine.reset();
+    }
+    EXPECT_EQ(rounds[0], rounds[1]);
+    EXPECT_EQ(rounds[0], (std::vector<std::string>{"sound spinButton", "sound spin", "sound reelStop",
+                                                   "sound reelStop", "sound reelStop", "sound winMedium"}));
+}
+
+}  // namespace
+}  // namespace velloran::test
