@@ -4,12 +4,14 @@
 
 #include "common/GameConfig.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
+#include "games/prism/Prism.h"
 
 namespace velloran {
 
 void registerBuiltInGames() {
     GameConfig::registerGameClass(OldSchoolMultiStep::GAME_ID,
                                   [] { return std::make_shared<OldSchoolMultiStep>(); });
+    GameConfig::registerGameClass(Prism::GAME_ID, [] { return std::make_shared<Prism>(); });
 }
 
 }  // namespace velloran
