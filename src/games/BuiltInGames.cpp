@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/GameConfig.h"
+#include "games/emberrush/EmberRush.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
 #include "games/prism/Prism.h"
 
@@ -11,6 +12,7 @@ namespace velloran {
 void registerBuiltInGames() {
     GameConfig::registerGameClass(OldSchoolMultiStep::GAME_ID,
                                   [] { return std::make_shared<OldSchoolMultiStep>(); });
+    GameConfig::registerGameClass(EmberRush::GAME_ID, [] { return std::make_shared<EmberRush>(); });
     GameConfig::registerGameClass(Prism::GAME_ID, [] { return std::make_shared<Prism>(); });
 }
 
