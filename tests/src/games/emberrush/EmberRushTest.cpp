@@ -20,6 +20,7 @@
 #include "common/NumberFormatUtil.h"
 #include "common/map/IntVectorStringMap.h"
 #include "games/BuiltInGames.h"
+#include "games/common/SlotMachineSignals.h"
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/Symbol.h"
@@ -29,6 +30,7 @@
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
+#include "games/common/topbanner/DynamicTopBanner.h"
 #include "games/dynamicgame/StandardEngineParts.h"
 #include "games/emberrush/Assets.h"
 #include "games/emberrush/Config.h"
@@ -38,6 +40,7 @@
 #include "games/features/WinLights.h"
 #include "games/frames/SimpleFrame.h"
 #include "platform/core/Random.h"
+#include "platform/display/Quad.h"
 #include "platform/skel/Armature.h"
 #include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
 #include "tests/support/ProcessState.h"
@@ -376,6 +379,30 @@ TEST(EmberRushConfigTest, TheTitleIsRegisteredUnderItsGameId) {
     auto game = GameConfig::GAME_CLASSES().get("ember_rush")();
     ASSERT_NE(dynamic_cast<EmberRush*>(game.get()), nullptr);
     EXPECT_EQ(game->getName(), "ember_rush");
+}
+
+// The top banner over the generated bundle: the gradient, the colour quad and three clips, no
+// tiles (a tile size of 0), no code-driven lights and no effects.
+using EmberRushTopBannerTest = EngineTest;
+
+TEST_F(EmberRushTopBannerTest, HasItsClipsAndNoTilesLightsOrEffects) {
+    auto definition = std::make_shared<emberrush::Config>();
+    auto background = pf::display::Sprite::create();
+    stage->addChild(background);
+    SlotMachineSignals signals;
+    auto banner = std::make_shared<DynamicTopBanner>(definition, background, signals, 1.0);
+    stage->addChild(banner);
+    advance(0.2);
+    ASSERT_TRUE(banner->isBuilt());
+    EXPECT_EQ(banner->getAnimations().size(), 3u);
+    EXPECT_TRUE(banner->getCodeAnimations().empty());
+    ASSERT_EQ(banner->getAssets().size(), 1u);  // the screen gradient
+    EXPECT_EQ(banner->getAssets()[0]->container(), background);
+    ASSERT_TRUE(banner->getTopBannerBgColorClip());
+    EXPECT_EQ(banner->getTopBannerBgColorClip()->color(), 0x240000u);
+    banner->play("welcome", 0);
+    banner->reset();
+    banner->destroy();
 }
 
 // The title on the offscreen stage over its generated bundles, with a recording sound player.
