@@ -1,8 +1,8 @@
 // A guest on a fresh install swipes through the catalogue in a real window and plays each built-in
 // title of the three-reel engine: every one is reached by swiping, is shown and spins, and
 // OldSchoolBigSix plays a three-blank respin that is reported free. Afterwards every spin has been
-// reported once and the app's balance is the server's ledger. The titles are rows of a table, in
-// catalogue order, so a further title is added as a row.
+// reported once and the app's balance is the server's ledger. The titles are rows of a table, so a
+// further title is added as a row.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,7 +30,7 @@ constexpr auto kSpin = 30s;    // one spin, from the tap to its end
 constexpr auto kStep = 30s;    // a game switched to
 constexpr int64_t kStartingBalance = 500000;
 // The stand-in server's catalogue holds eight built-in ids; a swipe to the right goes on to the
-// next playable one, wrapping round, so any title is reached within this many swipes.
+// playable one before, wrapping round, so any title is reached within this many swipes.
 constexpr int kMaxSwipes = 8;
 // Three blanks land one spin in 9.6 (125 x 128 x 175 of 300^3): after this many spins the chance of
 // none is below 1 in 1000.
@@ -60,8 +60,22 @@ bool spinOnce(WindowedApp& app, const DevServer& server) {
     return app.waitForLogCount("spinCompletelyDone: idle", idle + 1, kSpin * 3);
 }
 
+// A swipe to the right over the reels, repeated while the loading screen of a game just shown still
+// fades over it (it takes touches itself); the id of the game it switched to, or "" when none.
+std::string swipeRight(WindowedApp& app, const DevServer& server) {
+    const std::size_t switched = eventsOf(server, "nextGame").size();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        app.drag(300, kReelsY, 760, kReelsY);
+        const auto switches = waitForEvents(server, "nextGame", switched + 1, 3s, &app);
+        if (switches.size() > switched) return latestEvent(switches)["data"].value("to", "");
+    }
+    return "";
+}
+
 TEST(OldSchoolTitlesEndToEndTest, SwipingReachesEachOldSchoolTitleEachSpinsAndBigSixRespinsFree) {
     if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
+    // In the order swipes to the right reach them from the start game: the catalogue backwards
+    // (osmultistep, prism, os_velloran_2x, ember_rush, osbigsix, then the hand-built titles).
     const std::vector<Title> titles = {
         {.game = "osmultistep", .respin = false, .artefact = "oldschool_osmultistep.png"},
         {.game = "prism", .respin = false, .artefact = "oldschool_prism.png"},
@@ -83,11 +97,8 @@ TEST(OldSchoolTitlesEndToEndTest, SwipingReachesEachOldSchoolTitleEachSpinsAndBi
     for (const Title& title : titles) {
         SCOPED_TRACE(title.game);
         for (int swipe = 0; swipe < kMaxSwipes && shown != title.game; ++swipe) {
-            const std::size_t switched = eventsOf(server, "nextGame").size();
-            app.drag(300, kReelsY, 760, kReelsY);
-            const auto switches = waitForEvents(server, "nextGame", switched + 1, kStep, &app);
-            ASSERT_EQ(switches.size(), switched + 1) << "the swipe switched no game:\n" << app.log();
-            shown = latestEvent(switches)["data"].value("to", "");
+            shown = swipeRight(app, server);
+            ASSERT_FALSE(shown.empty()) << "the swipe switched no game:\n" << app.log();
             ASSERT_TRUE(app.waitForLog("loadTime " + shown, kStart)) << shown << " was not shown:\n"
                                                                      << app.log();
         }
