@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "common/GameConfig.h"
+#include "games/emberrush/EmberRush.h"
 #include "games/osbigsix/OldSchoolBigSix.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
 #include "games/osvelloran2x/OldSchoolVelloran2X.h"
+#include "games/prism/Prism.h"
 
 namespace velloran {
 
@@ -16,6 +18,8 @@ void registerBuiltInGames() {
                                   [] { return std::make_shared<OldSchoolBigSix>(); });
     GameConfig::registerGameClass(OldSchoolVelloran2X::GAME_ID,
                                   [] { return std::make_shared<OldSchoolVelloran2X>(); });
+    GameConfig::registerGameClass(EmberRush::GAME_ID, [] { return std::make_shared<EmberRush>(); });
+    GameConfig::registerGameClass(Prism::GAME_ID, [] { return std::make_shared<Prism>(); });
 }
 
 }  // namespace velloran

@@ -78,7 +78,9 @@ TEST(OldSchoolTitlesEndToEndTest, SwipingReachesEachOldSchoolTitleEachSpinsAndBi
     // (osmultistep, prism, os_velloran_2x, ember_rush, osbigsix, then the hand-built titles).
     const std::vector<Title> titles = {
         {.game = "osmultistep", .respin = false, .artefact = "oldschool_osmultistep.png"},
+        {.game = "prism", .respin = false, .artefact = "oldschool_prism.png"},
         {.game = "os_velloran_2x", .respin = false, .artefact = "oldschool_os_velloran_2x.png"},
+        {.game = "ember_rush", .respin = false, .artefact = "oldschool_ember_rush.png"},
         {.game = "osbigsix", .respin = true, .artefact = "oldschool_osbigsix.png"},
     };
     TempDir home;

@@ -186,7 +186,8 @@ void DynamicTopBanner::addTiles(const std::string& assetId,
                                 const std::shared_ptr<pf::display::DisplayObjectContainer>& layer,
                                 double tileWidth, double tileHeight, double width, double height) {
     const auto assets = config_->assets();
-    if (!assets || !assets->get(assetId)) {
+    // A tile size of 0 (or less) asks for no tiles at all: not even the first is laid.
+    if (!assets || !assets->get(assetId) || !(tileWidth > 0) || !(tileHeight > 0)) {
         return;
     }
     // Neighbouring tiles overlap by one source unit.

@@ -215,6 +215,22 @@ TEST_F(TopBannerTest, EndsTilingWithTileStepsOfOneUnitOrLessAndBuildsWithoutBund
     }
     EXPECT_LE(bgTiles, 1 + DynamicTopBanner::MAX_TILES);
 
+    // A tile size of 0 lays no tile, even where the asset exists.
+    banner->destroy();
+    config->record().bgTileWidth = 0;
+    config->record().topBannerTileHeight = 0;
+    make();
+    advance(0.2);
+    ASSERT_TRUE(banner->isBuilt());
+    std::size_t onBackground = 0;
+    std::size_t onBanner = 0;
+    for (const auto& piece : banner->getAssets()) {
+        onBackground += piece->container() == background ? 1 : 0;
+        onBanner += piece->container().get() == banner.get() ? 1 : 0;
+    }
+    EXPECT_EQ(onBackground, 1u);  // the screen gradient alone
+    EXPECT_EQ(onBanner, 1u);      // the top-bar gradient alone
+
     auto bare = std::make_shared<SampleBannerConfig>();
     log.clear();
     auto empty = std::make_shared<DynamicTopBanner>(bare, background, hub, 1.0);
