@@ -55,10 +55,11 @@ std::shared_ptr<IAlert> UiAlertPresenter::show(const AlertSpec& spec) {
 
     alert->setName(spec.title);
     std::weak_ptr<pf::ui::Alert> weak = alert;
-    alert->onClose.add([weak, actions = std::move(actions)](int index) {
+    alert->onClose.add([weak, title = spec.title, actions = std::move(actions)](int index) {
         if (std::shared_ptr<pf::ui::Alert> closing = weak.lock()) {
             closing->close();
         }
+        DebugConsole::getInstance().info("alert closed: " + title);
         if (index < 0 || static_cast<std::size_t>(index) >= actions.size()) {
             return;
         }

@@ -140,9 +140,22 @@ TEST(GameSelectorEndToEndTest, ABrokenDefinitionShowsTheFailureAlertAndLeavesThe
     std::cout << "the failure alert: " << alert.string() << '\n';
     EXPECT_FALSE(fs::exists(data / "dynamic_resources/games" / kGame)) << "nothing of it is kept";
 
-    // OK, GO BACK, and the start game still plays.
-    app.click(kAlertOkX, kAlertOkY);
+    // OK, GO BACK, and the start game still plays. The alert comes in over a moment and takes no
+    // tap before it is in, so OK is tapped until the alert has closed; then GO BACK until the
+    // selector has closed: a tap on the reels' place while it is up would choose the tile there.
+    bool dismissed = false;
+    for (int attempt = 0; !dismissed && attempt < 10; ++attempt) {
+        app.click(kAlertOkX, kAlertOkY);
+        dismissed = app.waitForLog("alert closed: Game download failed", 3s);
+    }
+    ASSERT_TRUE(dismissed) << "OK did not close the alert:\n" << app.log();
     app.click(kGoBackX, kGoBackY);
+    bool closed = app.waitForLog("close gameselector", 3s);
+    for (int attempt = 0; !closed && attempt < 10; ++attempt) {
+        app.click(kGoBackX, kGoBackY);
+        closed = app.waitForLog("close gameselector", 3s);
+    }
+    ASSERT_TRUE(closed) << "GO BACK did not close the selector:\n" << app.log();
     auto ends = waitForEvents(server, "postSpin", 1, 1s, &app);
     for (int attempt = 0; ends.empty() && attempt < 10; ++attempt) {
         app.click(kReelsX, kReelsY);

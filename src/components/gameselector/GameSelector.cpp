@@ -9,6 +9,7 @@
 #include "asset/AssetBundleLoaders.h"
 #include "asset/GameIconAssets.h"
 #include "asset/StringFileAssetDataMap.h"
+#include "common/ActionLogger.h"
 #include "common/DebugConsole.h"
 #include "common/GameConfig.h"
 #include "common/GameData.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ScrollContainer.h"
+#include "ui/ThemedButton.h"
 
 namespace velloran {
 
@@ -142,6 +144,11 @@ void GameSelector::init() {
     }
     scrollArea_->addChild(content_);
     addChild(scrollArea_);
+    // The list takes every touch of its view port, which reaches down over GO BACK: the button
+    // stands above it (its tap still closes the selector through the click area's signal).
+    if (clickArea_ && clickArea_->goBackButton()) {
+        addChild(clickArea_->goBackButton());
+    }
     for (auto& [id, tile] : gameButtons_) {
         tile->addIcon();
     }
@@ -168,6 +175,7 @@ void GameSelector::close() {
         return;  // GO BACK and the area behind it may both report one tap
     }
     closed_ = true;
+    ActionLogger::instance().logAction("close gameselector");
     const std::shared_ptr<pf::display::DisplayObject> keep = shared_from_this();
     connections_.disconnectAll();
     for (auto& [id, tile] : gameButtons_) {
