@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "common/DebugConsole.h"
 #include "common/UpstartSignal.h"
 #include "events/PlayerEvent.h"
 #include "platform/ui/Layout.h"
 #include "theme/ButtonStyles.h"
+#include "theme/StyleNames.h"
 #include "ui/ThemedButton.h"
 
 namespace velloran {
@@ -13,8 +15,10 @@ namespace velloran {
 SplashEvent::SplashEvent(std::shared_ptr<PlayerEvent> event)
     : DialogBase(true, true), event_(std::move(event)), okButton_(ThemedButton::create()) {
     setName("splashEvent");
-    styleNameList().add("BASE_DIALOG");
-    customHeaderStyleName = "DIALOG_HEADER";
+    // The plain dialog panel: the framed base skin would cover the picture, and its own scale
+    // would move the dialog off the centre it is placed at.
+    styleNameList().add(StyleNames::DIALOG);
+    customHeaderStyleName = StyleNames::DIALOG_HEADER;
     setSize(WIDTH * fixedScale, HEIGHT * fixedScale);
     auto layout = std::make_shared<pf::ui::VerticalLayout>();
     layout->horizontalAlign = pf::ui::HorizontalAlign::Center;
@@ -36,6 +40,8 @@ void SplashEvent::show() {
         setBackgroundFromEvent(*event_, "splash_v2");
     }
     DialogBase::show();
+    // Held back until the picture has arrived; its arrival calls show again.
+    if (isShowing()) DebugConsole::getInstance().debug("SplashEvent: shown " + (event_ ? event_->id : ""));
 }
 
 void SplashEvent::closeDialog() {

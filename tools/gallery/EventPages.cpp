@@ -53,7 +53,9 @@ void splashPage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep
     auto splash = std::make_shared<SplashEvent>(event);
     keep.push_back(splash);
     splash->show();
+    splash->validate();
     advance(*clock, 200);
+    stage.advanceTime(1.0 / 60);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "events/EventHandler.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "common/UpstartSignal.h"
 #include "error/ErrorIds.h"
 #include "events/EventFactory.h"
+#include "events/IEventImageLoader.h"
 #include "events/PlayerEvent.h"
 #include "events/SplashEvent.h"
 #include "platform/anim/FrameClock.h"
@@ -525,6 +529,42 @@ TEST_F(SplashTest, ClosingDispatchesShowSplashCompleteAndALaterEventOpensOneAfte
     EXPECT_FALSE(splashShowing());
     EXPECT_EQ(completes, 1);
     UpstartSignals::welcomeScreenShown.setIsDispatched(false);
+}
+
+// The event pictures of the generated content tree, at hand at once (as a cached picture is).
+class FolderPictures : public IEventImageLoader {
+public:
+    std::shared_ptr<pf::ui::ImageLoader> loadEventImage(const std::string& file,
+                                                        const PlayerEvent& event) override {
+        std::ifstream in(
+            std::filesystem::path(VELLORAN_CONTENT_DIR) / "event_resources" / event.graphics / file,
+            std::ios::binary);
+        auto loader = pf::ui::ImageLoader::create();
+        loader->setSourceBytes(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        return loader;
+    }
+};
+
+TEST_F(SplashTest, ItsPictureIsWhatTheDialogShowsAroundItsButton) {
+    IEventImageLoader::install(std::make_shared<FolderPictures>());
+    const auto splash = std::make_shared<SplashEvent>(spring("seen"));
+    splash->show();
+    ASSERT_TRUE(pumpUntil([&] { return pf::ui::PopUpManager::getInstance().isPopUp(splash.get()); }));
+    frame();
+    frame();
+    const auto picture = splash->eventGraphicsLoader();
+    ASSERT_TRUE(picture);
+    // Points of the picture (700 x 550) beside its texts and above the button: its green shows,
+    // no panel skin over it.
+    for (const pf::display::Point at : {pf::display::Point{100, 200}, pf::display::Point{600, 200}}) {
+        const pf::display::Point on = picture->localToGlobal(at);
+        const Rgba shown = pixelAt(on.x, on.y);
+        SCOPED_TRACE(::testing::Message() << "picture point " << at.x << ", " << at.y << ": " << shown);
+        EXPECT_GT(shown.g, shown.r + 40);
+        EXPECT_GT(shown.g, shown.b + 40);
+    }
+    splash->closeButton()->onTriggered.dispatch();
+    EXPECT_FALSE(pf::ui::PopUpManager::getInstance().isPopUp(splash.get()));
 }
 
 }  // namespace
