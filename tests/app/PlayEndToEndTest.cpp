@@ -318,13 +318,14 @@ struct ForcedLeg {
     const char* name;
     const char* game;
     std::vector<int> reels;
-    std::vector<int> stops{};  // per forced reel; none: position 0 on each
-    std::size_t freeSpins;     // free spins it reports at least
-    bool chains;               // the combination grants again on every spin until "Clear"
-    bool holds;                // a feature takes the machine on after the spin
-    std::size_t claims;        // jackpot claims the server records for it
-    const char* shown;         // the log line once the feature shows itself on the reels
-    const char* artefact;      // the screen then
+    std::vector<int> stops{};         // per forced reel; none: position 0 on each
+    std::size_t freeSpins;            // free spins it reports at least
+    bool chains;                      // the combination grants again on every spin until "Clear"
+    bool holds;                       // a feature takes the machine on after the spin
+    std::size_t claims;               // jackpot claims the server records for it
+    const char* shown;                // the log line once the feature shows itself on the reels
+    const char* artefact;             // the screen then
+    std::array<double, 4> changes{};  // where it changes the screen then, when it is one cell
 };
 
 // Taps PAY TABLE, then "Clear" on the bar, until the bar reports the reels cleared; between
@@ -388,7 +389,8 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
          .holds = true,
          .claims = 0,
          .shown = "free spins: reel 1 animates",
-         .artefact = "spin_features_freespins.png"},
+         .artefact = "spin_features_freespins.png",
+         .changes = {240, 320, 80, 80}},  // reel 1's centre cell, where the "FREE" badge stands
     };
     TempDir home;
     DevServer server({.contentDir = DevServer::generatedContentDir()});
@@ -466,9 +468,22 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
         }
         // The screen once the feature shows itself (the free-spin badge comes a moment after the
         // spin's end, the jackpot's layers with its win).
+        const fs::path before = freshArtefact(std::string("before_") + leg.artefact);
+        ASSERT_TRUE(app.screenshot(before));
         ASSERT_TRUE(app.waitForLogCount(leg.shown, shownBefore + 1, kSpin)) << app.log();
         const fs::path shot = freshArtefact(leg.artefact);
         ASSERT_TRUE(app.screenshot(shot));
+        // The window trails the app by a few frames: where the feature changes a cell, the shots
+        // go on until it has changed.
+        for (int retake = 0; leg.changes[2] > 0 && retake < 20; ++retake) {
+            if (changedShare(before, shot, leg.changes).value_or(0) > 0.2) break;
+            ASSERT_TRUE(app.screenshot(shot));
+        }
+        if (leg.changes[2] > 0) {
+            EXPECT_GT(changedShare(before, shot, leg.changes).value_or(0), 0.2)
+                << leg.name << " did not show on its cell";
+        }
+        fs::remove(before);
         std::cout << leg.name << " on screen: " << shot.string() << '\n';
 
         const auto free = waitForEvents(server, "freeSpin", freeBefore + leg.freeSpins, kSpin * 2, &app);
