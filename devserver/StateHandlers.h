@@ -41,6 +41,9 @@ struct GameServerState;
 //                               "message"} -> {"id"}
 //   POST /_control/tournamentPrizes {"playerId", "tournamentId", "price", "track", "name",
 //                               "color", "position"}
+//   POST /_control/event        {"event": {...} or null}: the promotion event every state block
+//                               carries ("endsInMs": an endTime that far from now); null takes
+//                               it out (replies then say no event runs) -> {"block"}
 //   GET  /_control/keepAlive    -> {"calls", "lastQuery"}
 //   GET  /_control/playerCalls  -> {"calls", "lastQuery"} of /getPlayer
 //   POST /_control/segment      {"userCategory": value}: the segment every record carries (0)
@@ -50,6 +53,7 @@ void addStateHandlers(Server& server);
 
 void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
+void addEventHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 // POST /payment, POST /verifyReceipt and their control routes (PaymentHandlers.cpp).
 void addPaymentHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 

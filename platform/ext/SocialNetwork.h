@@ -11,7 +11,7 @@ namespace pf::ext {
 
 // The social network's SDK as the app uses it at login: initialisation, the logged-in profile and
 // its access token, login with read permissions, logout, graph requests and the deferred app link
-// of an install that came from a link.
+// of an install that came from a link; and the purchase event after each payment.
 //
 // One process-wide instance (a DesktopSocialNetwork unless replaced); tests install a
 // FakeSocialNetwork. Answers arrive through the callbacks, on the app's one thread.
@@ -29,6 +29,14 @@ public:
         bool success = false;
         bool userCancelled = false;
         std::string error;
+    };
+    // The purchase event logged after each payment answer, in the order the SDK takes its values.
+    struct Purchase {
+        double price = 0;  // NaN when the answer carried no readable price
+        std::string kind;  // what was bought: "Coins"
+        std::string productId;
+        double coins = 0;  // what the purchase added to the balance
+        std::string currency;
     };
     using ReadyFunction = std::function<void()>;
     using LoginFunction = std::function<void(const LoginResult& result)>;
@@ -49,6 +57,7 @@ public:
     virtual void fetchDeferredAppLink(LinkFunction answer) = 0;
     virtual void graphRequest(const std::string& path, const std::map<std::string, std::string>& parameters,
                               GraphFunction answer, GraphErrorFunction failed) = 0;
+    virtual void logPurchase(const Purchase& purchase) = 0;
 
     static SocialNetwork& instance();
     // Null brings back the desktop implementation.
@@ -87,6 +96,8 @@ public:
     void fetchDeferredAppLink(LinkFunction answer) override;
     void graphRequest(const std::string& path, const std::map<std::string, std::string>& parameters,
                       GraphFunction answer, GraphErrorFunction failed) override;
+    // No network is told on the desktop.
+    void logPurchase(const Purchase&) override {}
 
 private:
     std::optional<StandInAccount> account_;
@@ -107,6 +118,7 @@ public:
     void fetchDeferredAppLink(LinkFunction answer) override { answer(deferredLink); }
     void graphRequest(const std::string& path, const std::map<std::string, std::string>& parameters,
                       GraphFunction answer, GraphErrorFunction failed) override;
+    void logPurchase(const Purchase& purchase) override { purchases.push_back(purchase); }
 
     void answerInit();
 
@@ -121,6 +133,7 @@ public:
     std::string graphBody;
     std::optional<std::string> graphError;  // set: graph requests fail with it
 
+    std::vector<Purchase> purchases;
     int initCalls = 0;
     int logoutCalls = 0;
     std::vector<std::vector<std::string>> loginRequests;

@@ -248,6 +248,12 @@ std::shared_ptr<IAsset> AssetBundleLoader::createAssetInterface(
 
 void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bundle,
                                           std::function<void()> callback) {
+    addOverrideBundle(bundle, std::move(callback), nullptr);
+}
+
+void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bundle,
+                                          std::function<void()> callback,
+                                          std::function<void(const std::string&)> failed) {
     const pf::core::Result<std::string> bytes = bundle->bytes();
     for (const std::shared_ptr<AssetBundle>& target : assets_) {
         if (target->getName() != bundle->getName()) {
@@ -260,7 +266,9 @@ void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bu
         auto factory = OverrideBundleFactory::create();
         target->setOverrideFactory(factory, bytes ? bytes.value() : std::string());
         std::weak_ptr<OverrideBundleFactory> weakFactory = factory;
-        connections_ += factory->onComplete.add([weakFactory, callback](const pf::core::Status& parsed) {
+        std::weak_ptr<AssetBundle> weakTarget = target;
+        connections_ += factory->onComplete.add([weakFactory, weakTarget, callback,
+                                                 failed](const pf::core::Status& parsed) {
             const std::shared_ptr<OverrideBundleFactory> parsedFactory = weakFactory.lock();
             if (!parsedFactory || parsedFactory->disposed()) {
                 return;
@@ -268,6 +276,16 @@ void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bu
             if (!parsed) {
                 DebugConsole::getInstance().error("AssetBundleLoader: an override bundle did not parse: " +
                                                   parsed.error());
+                if (failed) {
+                    // The caller hears of it; the bundle keeps drawing from its embedded art.
+                    if (const std::shared_ptr<AssetBundle> owner = weakTarget.lock();
+                        owner && owner->getOverrideFactory() == parsedFactory) {
+                        parsedFactory->dispose();
+                        owner->setOverrideFactory(nullptr);
+                    }
+                    failed(parsed.error());
+                    return;
+                }
             }
             parsedFactory->convertToLowerCase();
             parsedFactory->setReady(true);
@@ -276,14 +294,16 @@ void AssetBundleLoader::addOverrideBundle(const std::shared_ptr<AssetBundle>& bu
             }
         });
         factory->setTextureScale(factoryScale(*target));
+        const pf::core::Status parsed =
+            factory->parse(bytes ? asBytes(bytes.value()) : std::span<const uint8_t>());
+        // Only bytes that parsed are kept in storage.
         const std::string stored = "override" + bundle->getName() + ".pack";
-        if (fileUtil_ && bytes && pf::io::Storage::confine(stored)) {
+        if (parsed && fileUtil_ && bytes && pf::io::Storage::confine(stored)) {
             if (pf::core::Status saved = fileUtil_->saveBinaryFileAtLocation(stored, bytes.value()); !saved) {
                 DebugConsole::getInstance().warn("AssetBundleLoader: cannot store " + stored + ": " +
                                                  saved.error());
             }
         }
-        (void)factory->parse(bytes ? asBytes(bytes.value()) : std::span<const uint8_t>());
     }
 }
 

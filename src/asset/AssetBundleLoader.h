@@ -86,8 +86,12 @@ public:
 
     // Installs downloaded bytes as the override of every bundle of the same key; `callback` runs
     // once the override has parsed and its names are lower-cased. The bytes are also stored as
-    // "override" + name + ".pack". An unknown key does nothing (no callback).
+    // "override" + name + ".pack" once they have parsed. An unknown key does nothing (no callback).
     void addOverrideBundle(const std::shared_ptr<AssetBundle>& bundle, std::function<void()> callback);
+    // The same, but bytes that do not parse install nothing: the override is dropped, nothing is
+    // stored, and `failed` gets the reason instead of `callback`.
+    void addOverrideBundle(const std::shared_ptr<AssetBundle>& bundle, std::function<void()> callback,
+                           std::function<void(const std::string&)> failed);
     // Disposes and drops the override factory of every bundle of that key.
     void clearOverride(const std::string& name);
 

@@ -144,6 +144,8 @@ NextLevel::NextLevel(const std::shared_ptr<AssetBundleLoader>& bundleLoader)
     });
     connections_ += SlotSignals::updateLevelBoost.add([this] { onUpdateLevelBoost(); });
     connections_ += SlotSignals::levelUp.add([this](double, double) { onLevelUp(); });
+    // A level boost switched on before the bar was made (an event of the first server answers).
+    if (IEventHandler::getInstance().isFeatureActive(LEVEL_BOOST)) applyLevelBoost();
 }
 
 NextLevel::~NextLevel() {
@@ -231,6 +233,11 @@ void NextLevel::levelUpEnd() {
 }
 
 void NextLevel::onUpdateLevelBoost() {
+    applyLevelBoost();
+    redraw();
+}
+
+void NextLevel::applyLevelBoost() {
     if (IEventHandler::getInstance().isFeatureActive(LEVEL_BOOST)) {
         const std::shared_ptr<PlayerEvent> event = IEventHandler::getInstance().event();
         // An event without an end time gets the look but no countdown.
@@ -244,7 +251,6 @@ void NextLevel::onUpdateLevelBoost() {
         dropTicker();
         progressBar_->setColor(PROGRESS_BAR_GREEN);
     }
-    redraw();
 }
 
 void NextLevel::onTick() {

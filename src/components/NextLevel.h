@@ -82,6 +82,8 @@ private:
     void onLevelUp();
     void levelUpEnd();
     void onUpdateLevelBoost();
+    // The boost's colour and countdown, or the plain colour without a countdown.
+    void applyLevelBoost();
     void onTick();
     void dropTicker();
     void setLevelText();

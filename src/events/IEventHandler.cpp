@@ -1,5 +1,7 @@
 #include "events/IEventHandler.h"
 
+#include <cmath>
+
 #include "events/PlayerEvent.h"
 
 namespace velloran {
@@ -13,6 +15,14 @@ public:
 };
 
 }  // namespace
+
+double IEventHandler::getLevelBoostMultiplier() const {
+    if (!isFeatureActive("level_boost")) return 1;
+    const std::shared_ptr<PlayerEvent> running = event();
+    if (!running || !std::isfinite(running->levelBoostMultiplier) || running->levelBoostMultiplier <= 0)
+        return 1;
+    return running->levelBoostMultiplier;
+}
 
 IEventHandler& IEventHandler::getInstance() {
     if (!installed_) installed_ = std::make_shared<NoPromotionEvent>();

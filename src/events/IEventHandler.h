@@ -22,6 +22,9 @@ public:
     virtual double getSaleMultiplier() const { return 1; }
     // The sale countdown while a sale runs (owned by the handler), else null.
     virtual std::shared_ptr<Ticker> saleTicker() const { return nullptr; }
+    // The factor on the experience points of paid spins: while the level boost is on, the event's
+    // multiplier when it is a positive number, else 1.
+    virtual double getLevelBoostMultiplier() const;
 
     static IEventHandler& getInstance();
     // Null puts the default (no event) back.

@@ -44,6 +44,8 @@
 #include "environmentconfig/EnvironmentConfig.h"
 #include "environmentconfig/EnvironmentConfigRequest.h"
 #include "error/ErrorHandler.h"
+#include "events/EventFactory.h"
+#include "events/EventHandler.h"
 #include "games/BuiltInGames.h"
 #include "level/LevelController.h"
 #include "main/GameDownloads.h"
@@ -127,6 +129,9 @@ Main::Main() : clientConfig_(std::make_unique<ClientConfig>()) {
     errorHandler_->setEnvironmentSource([] { return GameConfig::getInstance().environment.value_or(""); });
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), errorHandler_,
                           VelloranTheme::instancePtr(), VersionConfig::getInstance());
+
+    // The promotion handler hears every state block, from the first server answer on.
+    EventHandler::getInstance();
 
     environmentConfigRequest_ =
         std::make_shared<EnvironmentConfigRequest>(DeploymentSettings::current().environmentServerUrl());
@@ -310,6 +315,8 @@ void Main::initUI() {
         dialog->setSpecialOffer(offer);
         dialog->show();
     };
+    EventHandler::getInstance().init(bundleLoaders);
+    eventFactory_ = std::make_unique<EventFactory>(bundleLoaders);
     GameLoader* loader = gameLoader_.get();
     // Every spin report carries the loader's count of games shown.
     setGameSequenceSource([loader] { return loader->getGameSequenceId(); });

@@ -27,6 +27,7 @@ class EnvironmentConfig;
 class EnvironmentConfigRequest;
 class EventTracker;
 class ErrorHandler;
+class EventFactory;
 class FreeSpinRequest;
 class GameDownloads;
 class GameLoader;
@@ -214,6 +215,7 @@ private:
     std::shared_ptr<Loader> loader_;
     std::unique_ptr<GameDownloads> gameDownloads_;
     std::unique_ptr<GameLoader> gameLoader_;
+    std::unique_ptr<EventFactory> eventFactory_;  // made by initUI
     std::shared_ptr<MainClickArea> clickArea_;
     std::shared_ptr<GaffControls> gaffControls_;
     std::shared_ptr<BigWinWidget> bigWinWidget_;

@@ -20,7 +20,6 @@
 #include "common/SlotSignals.h"
 #include "common/SpinAmounts.h"
 #include "events/IEventHandler.h"
-#include "events/PlayerEvent.h"
 #include "games/common/GameState.h"
 #include "level/LevelController.h"
 #include "main/Main.h"
@@ -214,14 +213,9 @@ void Main::onGameResult(const std::string& game, double winFactor, double wager)
     Balance::currentBalance()->add(amounts.reportedWin);
 
     double xp = wager;
-    const IEventHandler& events = IEventHandler::getInstance();
-    if (events.isFeatureActive("level_boost")) {
-        // An event without a usable multiplier boosts nothing rather than wiping the points.
-        const std::shared_ptr<PlayerEvent> event = events.event();
-        if (event && std::isfinite(event->levelBoostMultiplier) && event->levelBoostMultiplier >= 0) {
-            xp = std::trunc(xp * event->levelBoostMultiplier);
-        }
-    }
+    // While the level boost runs; an event without a usable multiplier boosts at 1.
+    const double boost = IEventHandler::getInstance().getLevelBoostMultiplier();
+    if (boost != 1) xp = std::trunc(xp * boost);
     SlotSignals::updateXP.dispatch(xp);
 
     logglyClient->send(

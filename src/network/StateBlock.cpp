@@ -3,6 +3,7 @@
 #include "common/ClientConfig.h"
 #include "common/DebugConsole.h"
 #include "common/SlotSignals.h"
+#include "events/PlayerEvent.h"
 #include "platform/core/CallbackGuard.h"
 #include "platform/json/Numbers.h"
 
@@ -91,12 +92,8 @@ void StateBlock::apply(const pf::json::Value& block) {
         if (isPresent(block, "event")) {
             const Hooks& installed = hooks();
             std::shared_ptr<PlayerEvent> event;
-            if (installed.makePlayerEvent) {
-                event = installed.makePlayerEvent(block["event"]);
-            } else {
-                DebugConsole::getInstance().warn(
-                    "StateBlock: no event record maker installed; event passed on empty");
-            }
+            event = installed.makePlayerEvent ? installed.makePlayerEvent(block["event"])
+                                              : PlayerEvent::fromJson(block["event"]);
             SlotSignals::event.dispatch(event);
         } else {
             SlotSignals::noEvent.dispatch();

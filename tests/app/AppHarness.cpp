@@ -385,6 +385,20 @@ void collectWelcomeBonus(WindowedApp& app, std::chrono::milliseconds timeout) {
         << app.log();
 }
 
+void closeDailyOffer(WindowedApp& app, std::chrono::milliseconds timeout, std::size_t count) {
+    ASSERT_TRUE(app.waitForLogCount("DailyOfferDialog: shown", count, timeout)) << "no daily offer:\n"
+                                                                                << app.log();
+    const std::string closed = "close velloran::DailyOfferDialog";
+    // The overlay takes taps once it is drawn; a tap before that is tried again.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (app.logCount(closed) < count) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the daily offer took no tap:\n"
+                                                              << app.log();
+        app.click(kOverlayX, kOverlayY);
+        app.waitForLogCount(closed, count, std::chrono::seconds(2));
+    }
+}
+
 void expectLedgerAgrees(DevServer& server, const std::vector<nlohmann::json>& ends, std::size_t reports,
                         int64_t startingBalance, std::chrono::milliseconds timeout) {
     // The reports leave one at a time; wait (bounded) until the server has applied all of them.

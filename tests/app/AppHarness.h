@@ -152,6 +152,13 @@ inline constexpr double kWelcomeCollectY = 470;
 // Failures are the caller's test's.
 void collectWelcomeBonus(WindowedApp& app, std::chrono::milliseconds timeout);
 
+// A returning player's start (the start event handled, the store ready) opens the daily offer over
+// the game: waits for its `count`-th showing in this run, taps the dimmed surroundings as a player
+// closing it would, and waits until it reports its close. Failures are the caller's test's.
+inline constexpr double kOverlayX = 20;  // left of every dialog, on the dimmed surroundings
+inline constexpr double kOverlayY = 384;
+void closeDailyOffer(WindowedApp& app, std::chrono::milliseconds timeout, std::size_t count = 1);
+
 // Where an end-to-end test keeps what a person may want to look at afterwards (screenshots); any
 // file of that name from an earlier run is removed first, as it is no proof of this one.
 std::filesystem::path freshArtefact(const std::string& name);

@@ -172,6 +172,8 @@ TEST(DialogsEndToEndTest, TheProfileAndSettingsOpenFromTheTopBarAndSoundOffSurvi
         EXPECT_EQ(app->quit(), 0) << app->log();
     }
     auto again = install.start();
+    // A returning player's start opens the daily offer over the game first.
+    closeDailyOffer(*again, kStep);
     again->click(kLevelBarX, kLevelBarY);
     ASSERT_TRUE(again->waitForLog("show profile - button", kStep)) << again->log();
     again->click(kSettingsTabX, kSettingsTabY);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -205,13 +207,20 @@ double gaffX(int button) {  // 0: "Clear", 1 + r: reel r's picker
 // Opens reel `reel`'s picker and taps its second item (strip position 0, after "None"): the list
 // opens above the picker, so taps go down it from near its top in steps shorter than an item until
 // the bar reports the reel forced to position 0. Returns the height it was found at, so that the
-// other pickers, laid out alike, are tapped there at once (`knownY`).
-std::optional<double> pickFirstPosition(WindowedApp& app, int reel, std::optional<double> knownY) {
+// other pickers, laid out alike, are tapped there at once (`knownY`). `scrolled`: the list may
+// stand scrolled from an earlier game and is dragged back to its top first.
+std::optional<double> pickFirstPosition(WindowedApp& app, int reel, std::optional<double> knownY,
+                                        bool scrolled) {
     const std::string forced = "gaff reel " + std::to_string(reel + 1) + " stops at 0";
     const std::size_t before = occurrences(app.log(), forced);
     const auto tapAt = [&](double y) {
         app.click(gaffX(1 + reel), kGaffY);
         std::this_thread::sleep_for(300ms);  // the list's pop-up opens on the next frames
+        // A list scrolled over an earlier game keeps its place: drag it back against its top.
+        for (int drag = 0; scrolled && drag < 2; ++drag) {
+            app.drag(gaffX(1 + reel), kGaffTop - 380, gaffX(1 + reel), kGaffTop - 40);
+            std::this_thread::sleep_for(700ms);  // the list runs out its throw against its top
+        }
         app.click(gaffX(1 + reel), y);
         const auto deadline = std::chrono::steady_clock::now() + 700ms;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -233,16 +242,90 @@ std::optional<double> pickFirstPosition(WindowedApp& app, int reel, std::optiona
     return std::nullopt;
 }
 
-// One forced combination: the game it is played on, the reels forced to strip position 0 (the
-// others keep their draw), and what the run must show for it.
+// The strip position the bar reported last for reel `reel` (0-based) in the log from `from` on.
+std::optional<int> reportedStop(const std::string& log, int reel, std::size_t from) {
+    const std::string prefix = "gaff reel " + std::to_string(reel + 1) + " stops at ";
+    const std::size_t at = log.rfind(prefix);
+    if (at == std::string::npos || at < from) return std::nullopt;
+    return std::atoi(log.c_str() + at + prefix.size());
+}
+
+// Opens reel `reel`'s picker, drags its list up against its end (twice, so that it stands there
+// whatever its momentum), and taps the list at height `y`; the strip position the bar reports
+// for the tap, if it reports one.
+std::optional<int> tapScrolledList(WindowedApp& app, int reel, double y) {
+    const std::size_t from = app.log().size();
+    const double x = gaffX(1 + reel);
+    app.click(x, kGaffY);
+    std::this_thread::sleep_for(300ms);  // the list's pop-up opens on the next frames
+    for (int drag = 0; drag < 2; ++drag) {
+        app.drag(x, kGaffTop - 40, x, kGaffTop - 380);
+        std::this_thread::sleep_for(700ms);  // the list runs out its throw against its end
+    }
+    app.click(x, y);
+    const auto deadline = std::chrono::steady_clock::now() + 700ms;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const auto stop = reportedStop(app.log(), reel, from)) return stop;
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+// Where the items of a picker's list scrolled to its end stand: one item's height and strip
+// position, and the distance from one item to the next.
+struct ListGeometry {
+    double y;
+    int position;
+    double pitch;
+};
+
+// Forces reel `reel` to strip position `target` through its picker's list scrolled to its end:
+// each tap reports the position it hit, and the next tap moves by the difference, the distance
+// between items learnt from the taps so far (`geometry`, shared by the pickers, which are laid out
+// alike). False when the position was not reached in a few taps.
+bool pickScrolledPosition(WindowedApp& app, int reel, int target, std::optional<ListGeometry>& geometry) {
+    double y = geometry ? geometry->y + (target - geometry->position) * geometry->pitch : kGaffTop - 200;
+    double pitch = geometry ? geometry->pitch : 40;
+    std::optional<std::pair<double, int>> last;
+    std::optional<int> selected;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        y = std::clamp(y, kGaffTop - 390.0, kGaffTop - 12.0);
+        std::optional<int> hit = tapScrolledList(app, reel, y);
+        // A tap on the item chosen already changes nothing, so the bar reports nothing.
+        if (!hit) hit = selected;
+        if (!hit) {
+            y += pitch / 2;
+            continue;
+        }
+        selected = hit;
+        if (last && last->second != *hit) {
+            pitch = std::clamp(std::abs((y - last->first) / (*hit - last->second)), 15.0, 120.0);
+        }
+        last = {y, *hit};
+        if (*hit == target) {
+            geometry = ListGeometry{.y = y, .position = target, .pitch = pitch};
+            return true;
+        }
+        y += (target - *hit) * pitch;
+    }
+    return false;
+}
+
+// One forced combination: the game it is played on, the reels forced and the strip positions they
+// are forced to (position 0 where none is given; the other reels keep their draw), and what the
+// run must show for it.
 struct ForcedLeg {
     const char* name;
     const char* game;
     std::vector<int> reels;
-    std::size_t freeSpins;  // free spins it reports at least
-    bool chains;            // the combination grants again on every spin until "Clear"
-    const char* shown;      // the log line once the feature shows itself on the reels
-    const char* artefact;   // the screen then
+    std::vector<int> stops{};         // per forced reel; none: position 0 on each
+    std::size_t freeSpins;            // free spins it reports at least
+    bool chains;                      // the combination grants again on every spin until "Clear"
+    bool holds;                       // a feature takes the machine on after the spin
+    std::size_t claims;               // jackpot claims the server records for it
+    const char* shown;                // the log line once the feature shows itself on the reels
+    const char* artefact;             // the screen then
+    std::array<double, 4> changes{};  // where it changes the screen then, when it is one cell
 };
 
 // Taps PAY TABLE, then "Clear" on the bar, until the bar reports the reels cleared; between
@@ -261,10 +344,21 @@ bool clearForcedStops(WindowedApp& app) {
     return false;
 }
 
-// On the stored sample games, the developer bar forces a respin combination (three reels), then a
-// free-spin trigger (five reels); each plays out on screen, and afterwards every spin is reported
-// once and the app's balance is the server's ledger. Legs are rows of a table, so further forced
-// combinations are added as rows.
+// The claims of the progressive jackpot the stand-in server has received.
+std::size_t jackpotClaims(DevServer& server) {
+    std::size_t claims = 0;
+    const nlohmann::json answer = server.control("sessionCalls");
+    for (const nlohmann::json& call : answer.at("calls")) {
+        if (call.value("path", "") == "claimJackpot") ++claims;
+    }
+    return claims;
+}
+
+// On the stored sample games, the developer bar forces a respin combination (three reels), then
+// the progressive jackpot (three reels), then a free-spin trigger (five reels); each plays out on
+// screen, the jackpot is claimed once and reaches the ledger once, through its spin's report, and
+// afterwards every spin is reported once and the app's balance is the server's ledger. Legs are
+// rows of a table, so further forced combinations are added as rows.
 TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLedgerAgrees) {
     if (const auto missing = WindowedApp::missingTools()) GTEST_SKIP() << *missing;
     const std::vector<ForcedLeg> legs = {
@@ -273,24 +367,42 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
          .reels = {0, 1, 2},  // seven, bar, coin: pays 3 and grants a respin
          .freeSpins = 1,
          .chains = true,
+         .holds = true,
+         .claims = 0,
          .shown = "respin announced",
          .artefact = "spin_features_respin.png"},
+        {.name = "jackpot",
+         .game = "dragon_vault",
+         .reels = {0, 1, 2},
+         .stops = {10, 12, 8},  // three dragons: the progressive jackpot
+         .freeSpins = 0,
+         .chains = false,
+         .holds = false,
+         .claims = 1,
+         .shown = "jackpot won",
+         .artefact = "spin_features_jackpot.png"},
         {.name = "free spins",
          .game = "coral_tide",
          .reels = {0},  // a pearl on reel 1: three free spins
          .freeSpins = 3,
          .chains = false,
+         .holds = true,
+         .claims = 0,
          .shown = "free spins: reel 1 animates",
-         .artefact = "spin_features_freespins.png"},
+         .artefact = "spin_features_freespins.png",
+         .changes = {240, 320, 80, 80}},  // reel 1's centre cell, where the "FREE" badge stands
     };
     TempDir home;
     DevServer server({.contentDir = DevServer::generatedContentDir()});
     const fs::path data = home.path() / "appdata";
-    storeSampleGame(data, "lantern_sevens");
-    storeSampleGame(data, "coral_tide");
+    for (const char* game : {"lantern_sevens", "dragon_vault", "coral_tide"}) storeSampleGame(data, game);
     putFirstInTheCatalogue(server, "lantern_sevens");
     constexpr int64_t kStartingBalance = 50000;
     server.control("player", {{"startingBalance", kStartingBalance}});
+    // The jackpot of dragon_vault, per coin of the bet (decimal text, as the server sends it).
+    constexpr double kJackpotFactor = 250.5;
+    server.control("stateBlock",
+                   {{"block", {{"keepAliveEnabled", true}, {"jackpotsV2", {{"dragon_vault", "250.5"}}}}}});
 
     WindowedApp app(
         {.args = {"--config", settingsFor(server, home), "--data-dir", data.string(), "--seed", kSeed}},
@@ -298,11 +410,19 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
     ASSERT_TRUE(app.waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n" << app.log();
     collectWelcomeBonus(app, kStep);
     std::string shown = "lantern_sevens";
+    bool listsScrolled = false;  // the bar's lists were scrolled to their end for a leg
+    const std::string playerId =
+        latestEvent(waitForEvents(server, "playerAction", 1, kStep, &app)).value("id", "");
+    ASSERT_FALSE(playerId.empty()) << app.log();
+    // Spin reports and jackpot claims the server has applied so far.
+    const auto reportsSent = [&] {
+        return eventsOf(server, "spin").size() + eventsOf(server, "freeSpin").size() + jackpotClaims(server);
+    };
 
     for (const ForcedLeg& leg : legs) {
         SCOPED_TRACE(leg.name);
         // A swipe to the right over the reels goes on to the next game.
-        for (int swipe = 0; swipe < 3 && shown != leg.game; ++swipe) {
+        for (int swipe = 0; swipe < 4 && shown != leg.game; ++swipe) {
             const std::size_t switched = eventsOf(server, "nextGame").size();
             app.drag(300, 365, 760, 365);
             const auto switches = waitForEvents(server, "nextGame", switched + 1, kStep, &app);
@@ -316,20 +436,54 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
         ASSERT_TRUE(tapPayTable(app)) << "PAY TABLE took no tap:\n" << app.log();
         ASSERT_TRUE(app.waitForLog("gaff controls shown for " + shown, kStep)) << app.log();
         std::optional<double> itemY;
-        for (int reel : leg.reels) {
-            itemY = pickFirstPosition(app, reel, itemY);
-            ASSERT_TRUE(itemY) << "reel " << reel + 1 << " was not forced:\n" << app.log();
+        std::optional<ListGeometry> scrolled;
+        for (std::size_t i = 0; i < leg.reels.size(); ++i) {
+            const int reel = leg.reels[i];
+            const int stop = leg.stops.empty() ? 0 : leg.stops[i];
+            if (stop == 0) {
+                itemY = pickFirstPosition(app, reel, itemY, listsScrolled);
+                ASSERT_TRUE(itemY) << "reel " << reel + 1 << " was not forced:\n" << app.log();
+            } else {
+                listsScrolled = true;
+                ASSERT_TRUE(pickScrolledPosition(app, reel, stop, scrolled))
+                    << "reel " << reel + 1 << " was not forced to " << stop << ":\n"
+                    << app.log();
+            }
         }
 
+        // The ledger before the leg's first spin, once the server has applied all there was.
+        appliedReports(server, playerId, static_cast<int>(reportsSent()), kSpin);
+        const int64_t ledgerBefore = ledgerBalance(server, playerId);
+        const std::size_t claimsBefore = jackpotClaims(server);
         const std::size_t freeBefore = eventsOf(server, "freeSpin").size();
+        const std::size_t paidBefore = eventsOf(server, "spin").size();
         const std::size_t heldBefore = app.logCount("spinCompletelyDone: a feature goes on");
+        const std::size_t shownBefore = app.logCount(leg.shown);
         // A tap on the reels beside the pay table spins, and the spin takes the table down.
         app.click(150, kReelsY);
-        ASSERT_TRUE(app.waitForLogCount("spinCompletelyDone: a feature goes on", heldBefore + 1, kSpin))
-            << "the feature did not take the game on:\n"
-            << app.log();
+        if (leg.holds) {
+            ASSERT_TRUE(app.waitForLogCount("spinCompletelyDone: a feature goes on", heldBefore + 1, kSpin))
+                << "the feature did not take the game on:\n"
+                << app.log();
+        }
+        // The screen once the feature shows itself (the free-spin badge comes a moment after the
+        // spin's end, the jackpot's layers with its win).
+        const fs::path before = freshArtefact(std::string("before_") + leg.artefact);
+        ASSERT_TRUE(app.screenshot(before));
+        ASSERT_TRUE(app.waitForLogCount(leg.shown, shownBefore + 1, kSpin)) << app.log();
         const fs::path shot = freshArtefact(leg.artefact);
         ASSERT_TRUE(app.screenshot(shot));
+        // The window trails the app by a few frames: where the feature changes a cell, the shots
+        // go on until it has changed.
+        for (int retake = 0; leg.changes[2] > 0 && retake < 20; ++retake) {
+            if (changedShare(before, shot, leg.changes).value_or(0) > 0.2) break;
+            ASSERT_TRUE(app.screenshot(shot));
+        }
+        if (leg.changes[2] > 0) {
+            EXPECT_GT(changedShare(before, shot, leg.changes).value_or(0), 0.2)
+                << leg.name << " did not show on its cell";
+        }
+        fs::remove(before);
         std::cout << leg.name << " on screen: " << shot.string() << '\n';
 
         const auto free = waitForEvents(server, "freeSpin", freeBefore + leg.freeSpins, kSpin * 2, &app);
@@ -346,6 +500,20 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
         if (!leg.chains) {
             ASSERT_TRUE(clearForcedStops(app)) << "the bar did not clear:\n" << app.log();
         }
+        EXPECT_EQ(jackpotClaims(server), claimsBefore + leg.claims);
+        if (leg.claims > 0) {
+            // One paid spin won the jackpot: the ledger moved by its win less its wager, once.
+            const auto paid = waitForEvents(server, "spin", paidBefore + 1, kSpin, &app);
+            ASSERT_EQ(paid.size(), paidBefore + 1) << app.log();
+            EXPECT_EQ(eventsOf(server, "freeSpin").size(), freeBefore);
+            EXPECT_EQ(appliedReports(server, playerId, static_cast<int>(reportsSent()), kSpin),
+                      static_cast<int>(reportsSent()));
+            const double wager = latestEvent(paid)["data"].value("wager", 0.0);
+            ASSERT_GT(wager, 0);
+            EXPECT_EQ(ledgerBalance(server, playerId) - ledgerBefore,
+                      static_cast<int64_t>(std::round(wager * kJackpotFactor) - wager))
+                << "the jackpot reaches the ledger once, through the spin's report";
+        }
         // On five reels the bar covers PAY TABLE; the last leg leaves the table open.
         if (&leg != &legs.back() &&
             occurrences(app.log(), "paytable shown") > occurrences(app.log(), "paytable closed")) {
@@ -353,12 +521,14 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
         }
     }
 
-    // Every spin is reported once: a paid report or a free one for each spin that ended.
+    // Every spin is reported once: a paid report or a free one for each spin that ended, and the
+    // server applied each and the one jackpot claim.
     const auto ends = eventsOf(server, "postSpin");
     const std::size_t paid = eventsOf(server, "spin").size();
     const std::size_t free = eventsOf(server, "freeSpin").size();
     EXPECT_EQ(paid + free, ends.size());
-    expectLedgerAgrees(server, ends, paid + free, kStartingBalance, kSpin);
+    EXPECT_EQ(jackpotClaims(server), 1u);
+    expectLedgerAgrees(server, ends, paid + free + jackpotClaims(server), kStartingBalance, kSpin);
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
 

@@ -1,5 +1,6 @@
 // Buying coins the desktop build's way: the desktop store signs the purchase, the real main
 // controller's coin store has the stand-in server credit it, and the balance shown is the ledger's.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
+#include "events/IEventHandler.h"
 #include "main/Main.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/ext/InAppPurchase.h"
@@ -51,6 +53,7 @@ protected:
         connections += SlotSignals::updateBalance.add([this](double value, const std::string& cause) {
             if (cause == BalanceUpdateCause::PURCHASE) purchaseBalances.push_back(value);
         });
+        beforeStart();
         main = std::make_shared<Main>();
         ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << log->all();
         SlotSignals::gameLoaded.dispatch("noble_hues");
@@ -64,6 +67,9 @@ protected:
         RealMainTest::TearDown();
         store.reset();
     }
+
+    // What the server is told before the controller starts.
+    virtual void beforeStart() {}
 
     bool run(const std::function<bool()>& done, int realMs = 20000) {
         return pumpUntil(
@@ -79,6 +85,13 @@ protected:
     static double shown() { return Balance::currentBalance()->getValue(); }
     static double coinsOf(const std::string& id) {
         return CoinController::getInstance().getCoins().getCoin(id)->value;
+    }
+    // Every package of the catalogue by id, with the coins its row shows.
+    static std::map<std::string, double> catalogue() {
+        std::map<std::string, double> rows;
+        for (const std::shared_ptr<Coin>& coin : CoinController::getInstance().getCoins())
+            rows[coin->id] = coin->value;
+        return rows;
     }
 
     std::shared_ptr<pf::ext::DesktopInAppPurchase> store;
@@ -150,6 +163,48 @@ TEST_F(StorePurchaseTest, ARestoreOfTwoCreditsEachOnceAndTheBalanceNeverGoesDown
     ASSERT_EQ(purchaseBalances.size(), 2u);
     EXPECT_LE(purchaseBalances[0], purchaseBalances[1]) << "never down in between";
     EXPECT_EQ(successViews.size(), 2u);
+}
+
+// The stand-in server runs a sale from the start; its multiplier reaches the store through the
+// promotion handler.
+class StoreSaleTest : public StorePurchaseTest {
+protected:
+    static constexpr double kSale = 1.5;
+    void beforeStart() override {
+        server->control("event", {{"event",
+                                   {{"id", "spring"},
+                                    {"features", {"sale"}},
+                                    {"sale_multiplier", kSale},
+                                    {"endsInMs", 3600 * 1000}}}});
+    }
+};
+
+TEST_F(StoreSaleTest, ASaleGrowsEveryPackageByItsMultiplierAndThePurchaseCreditsWhatTheRowShowed) {
+    ASSERT_TRUE(run([] { return IEventHandler::getInstance().isFeatureActive("sale"); })) << log->all();
+    const std::map<std::string, double> onSale = catalogue();
+    ASSERT_FALSE(onSale.empty());
+    const double before = ledger();
+    CoinController::getInstance().store()->makePurchase(PL::ITEM_8);
+    ASSERT_TRUE(run([&] { return done.size() == 1; })) << log->all();
+    EXPECT_EQ(ledger(), before + onSale.at(PL::ITEM_8))
+        << "the server credits the sale's amount the row showed";
+    EXPECT_EQ(successViews, std::vector<double>{onSale.at(PL::ITEM_8)});
+    EXPECT_EQ(shown(), ledger());
+    SlotSignals::hidePurchaseSuccessView.dispatch();
+
+    // The sale ends: the next answer carries no event and every package is back to its plain amount.
+    server->control("event", {{"event", nullptr}});
+    CoinController::getInstance().store()->makePurchase(PL::ITEM_1);
+    ASSERT_TRUE(run([&] { return done.size() == 2; })) << log->all();
+    ASSERT_FALSE(IEventHandler::getInstance().isFeatureActive("sale"));
+    const std::map<std::string, double> plain = catalogue();
+    ASSERT_EQ(plain.size(), onSale.size());
+    for (const auto& [id, coins] : plain) {
+        SCOPED_TRACE(id);
+        EXPECT_GT(coins, 0);
+        EXPECT_DOUBLE_EQ(onSale.at(id), coins * kSale);
+    }
+    EXPECT_EQ(shown(), ledger());
 }
 
 }  // namespace

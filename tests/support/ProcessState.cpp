@@ -28,6 +28,7 @@
 #include "config/DeploymentSettings.h"
 #include "error/AlertPresenter.h"
 #include "error/ErrorHandler.h"
+#include "events/EventHandler.h"
 #include "events/IEventHandler.h"
 #include "events/IEventImageLoader.h"
 #include "games/common/GameState.h"
@@ -75,6 +76,7 @@ void resetAll() {
     SessionNetworkRequest::setKeySource(nullptr);
 
     // The seams and controllers that hold app objects.
+    EventHandler::resetForTests();
     IEventHandler::install(nullptr);
     IBonusController::install(nullptr);
     TournamentWinAnimation::install(nullptr);

@@ -241,6 +241,7 @@ double JackpotFeature::postSpinActions() {
         return 0;
     }
     stopLayers();
+    DebugConsole::getInstance().debug("jackpot won: " + NumberFormatUtil::format(jackpotAmount_) + " coins");
     if (!animationLayers_.empty() && animationTimeStep_ > 0) {
         animationIndex_ = 0;
         lightNextLayer();

@@ -8,6 +8,7 @@
 #include "asset/UIAssets.h"
 #include "common/ActionLogger.h"
 #include "common/ClientConfig.h"
+#include "common/DebugConsole.h"
 #include "common/NumberFormatUtil.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
@@ -139,6 +140,8 @@ void DailyOfferDialog::writeValues() {
 
 void DailyOfferDialog::show() {
     DialogBase::show();
+    // A sale picture still on its way holds the dialog back; its arrival calls show again.
+    if (isShowing()) DebugConsole::getInstance().debug("DailyOfferDialog: shown");
     writeValues();
     if (shownOnce_) return;
     shownOnce_ = true;

@@ -17,7 +17,9 @@
 #include "network/RequestLoader.h"
 #include "platform/anim/FrameClock.h"
 #include "platform/ext/InAppPurchase.h"
+#include "platform/ext/SocialNetwork.h"
 #include "platform/json/Fields.h"
+#include "platform/json/Numbers.h"
 #include "platform/net/HttpClient.h"
 #include "player/Player.h"
 #include "store/ProductList.h"
@@ -295,12 +297,18 @@ void PurchaseFacade::onPaymentFailure() {
 void PurchaseFacade::onPaymentAnswer(const pf::json::Value& answer) {
     paymentIsOngoing_ = false;
     purchaseIsOngoing_ = false;
-    DebugConsole::getInstance().debug(pf::json::Value{
-        {"purchase event", pf::json::getNumber(answer, "price")},
-        {"kind", "Coins"},
-        {"productId", pf::json::getString(answer, "productId")},
-        {"coins", pf::json::getNumber(answer, "balance") - pf::json::getNumber(answer, "prevBalance")},
-        {"currency", pf::json::getString(answer, "currency")}});
+    // The social network's purchase event. The answer echoes the price as the app sent it, a text,
+    // which is empty when the store reported no price.
+    const pf::json::Value* price = pf::json::find(answer, "price");
+    const bool priced =
+        price && (price->is_number() || (price->is_string() && !price->get<std::string>().empty()));
+    const pf::ext::SocialNetwork::Purchase purchase{
+        .price = priced ? pf::json::toNumber(*price) : std::nan(""),
+        .kind = "Coins",
+        .productId = pf::json::getString(answer, "productId"),
+        .coins = pf::json::getNumber(answer, "balance") - pf::json::getNumber(answer, "prevBalance"),
+        .currency = pf::json::getString(answer, "currency")};
+    pf::ext::SocialNetwork::instance().logPurchase(purchase);
     finishStorePurchase(answer);
     dropDuplicates(answer);
     PurchaseSignals::purchaseCompleted.dispatch(answer);

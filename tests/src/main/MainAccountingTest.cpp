@@ -16,7 +16,10 @@
 
 #include "VelloranMobile.h"
 #include "ane/velloranutils/VelloranUtils.h"
+#include "asset/AssetBundleLoader.h"
+#include "asset/AssetBundleLoaders.h"
 #include "asset/EmbeddedAsset.h"
+#include "asset/UIAssets.h"
 #include "bonus/IBonusController.h"
 #include "boot/Upstart.h"
 #include "common/BetLevelConfig.h"
@@ -29,7 +32,10 @@
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
+#include "components/NextLevel.h"
+#include "components/TopBar.h"
 #include "components/bottombar/BottomBar.h"
+#include "components/bottombar/BottomBarFactory.h"
 #include "components/bottombar/NumberContainer.h"
 #include "components/ui/UI.h"
 #include "config/DeploymentSettings.h"
@@ -59,11 +65,13 @@
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
+#include "store/Coin.h"
 #include "store/purchase/PurchaseResponse.h"
 #include "tests/integration/RealMainTest.h"
 #include "tests/platform/gfx/OffscreenGl.h"
 #include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
+#include "time/Ticker.h"
 #include "tournaments/TournamentPrice.h"
 #include "tournaments/TournamentWinAnimation.h"
 #include "tracking/EventTracker.h"
@@ -1283,6 +1291,86 @@ TEST_F(MainBetTableTest, TheStartGamesDisabledBetIsOffTheListFromTheStart) {
     const std::string shown = betShown();
     const double wager = spinOnce();
     EXPECT_EQ(NumberFormatUtil::format(wager), shown);
+    settleReports();
+    EXPECT_EQ(balance(), serverBalance());
+}
+
+// The real main controller on a stage with a promotion event scripted on the stand-in server,
+// whose generated art the content server serves.
+class MainEventTest : public MainOnStageTest {
+protected:
+    DevServerOptions serverOptions() override { return {.contentDir = DevServer::generatedContentDir()}; }
+
+    bool uiOverridden() const {
+        const std::shared_ptr<AssetBundleLoader>& loader = main->bundleLoaders->getUi();
+        return loader->getFactoryWithAsset(UIAssets::ASSET_NAME, "export/event_badge") !=
+               loader->getFactory(UIAssets::ASSET_NAME);
+    }
+    NextLevel& levelBar() { return *main->ui->topBar()->nextLevel(); }
+    // Lets the level bar's fill and highlight tweens end.
+    static void settleTweens() {
+        for (int i = 0; i < 240; ++i) pf::anim::FrameClock::main().advanceTime(1.0 / 60);
+    }
+    BottomBarFactory& bottomBar() { return main->ui->bottomBar()->factory(); }
+    // The store's special offer as the coin store announces it.
+    static std::shared_ptr<Coin> offer() {
+        auto coin = std::make_shared<Coin>();
+        coin->value = 1000000;
+        coin->specialOffer = true;
+        coin->available = true;
+        coin->formattedPrice = "$4.99";
+        return coin;
+    }
+};
+
+TEST_F(MainEventTest, AnEventBoostsSpinsShowsItsSaleAndArtAndItsEndPutsEverythingBack) {
+    server->control("event", {{"event",
+                               {{"id", "summer"},
+                                {"features", {"sale", "level_boost"}},
+                                {"sale_multiplier", 1.5},
+                                {"level_boost_multiplier", 2},
+                                {"graphics", "summer_event"},
+                                {"graphicsResources", {"ui.pack"}},
+                                {"endsInMs", 2 * 3600 * 1000}}}});
+    startOnStage(50000);
+    ASSERT_TRUE(run([&] { return uiOverridden(); })) << log->all();
+    const IEventHandler& events = IEventHandler::getInstance();
+    ASSERT_TRUE(events.event());
+    EXPECT_DOUBLE_EQ(events.getSaleMultiplier(), 1.5) << "what the coin store multiplies its packages by";
+    ASSERT_TRUE(events.saleTicker());
+    settleTweens();
+    EXPECT_EQ(levelBar().progressBar()->color(), NextLevel::PROGRESS_BAR_LEVEL_BOOST);
+    EXPECT_TRUE(levelBar().levelBoostTicker()) << "the level bar counts down to the end";
+
+    Heard heard;
+    spin(100, 0);
+    spin(35, 0);
+    EXPECT_EQ(heard.xp, (std::vector<double>{200, 70})) << "each paid spin's points doubled";
+    settleReports();
+
+    const std::shared_ptr<Coin> coin = offer();
+    SlotSignals::updateSpecialOffer.dispatch(coin);
+    ASSERT_TRUE(bottomBar().saleTicker()) << "the offer button counts down the sale";
+    clock->advance(1000);
+    EXPECT_EQ(bottomBar().offerTimeLabel()->text(), "1h 59m");
+
+    // The event ends: the next answer carries no event.
+    server->control("event", {{"event", nullptr}});
+    spin(100, 0);
+    settleReports();
+    ASSERT_TRUE(run([&] { return !events.event(); }));
+    EXPECT_FALSE(uiOverridden()) << "the embedded art is back";
+    EXPECT_DOUBLE_EQ(events.getSaleMultiplier(), 1);
+    EXPECT_FALSE(events.saleTicker());
+    settleTweens();
+    EXPECT_EQ(levelBar().progressBar()->color(), NextLevel::PROGRESS_BAR_GREEN);
+    EXPECT_FALSE(levelBar().levelBoostTicker());
+    SlotSignals::updateSpecialOffer.dispatch(coin);
+    EXPECT_FALSE(bottomBar().saleTicker());
+    EXPECT_EQ(bottomBar().offerTimeLabel()->text(), "");
+    heard.xp.clear();
+    spin(100, 0);
+    EXPECT_EQ(heard.xp, std::vector<double>{100});
     settleReports();
     EXPECT_EQ(balance(), serverBalance());
 }

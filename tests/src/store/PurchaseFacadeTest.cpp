@@ -1,6 +1,7 @@
 // The platform facade over the scriptable store extension, crediting against the stand-in server.
 #include "store/purchase/PurchaseFacade.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/codec/Base64.h"
 #include "platform/codec/Hmac.h"
 #include "platform/ext/InAppPurchase.h"
+#include "platform/ext/SocialNetwork.h"
 #include "platform/json/Json.h"
 #include "player/Player.h"
 #include "store/ProductList.h"
@@ -199,6 +201,33 @@ TEST_F(PurchaseFacadeTest, PriceAndCurrencyGoOnlyWithAReportedProduct) {
     EXPECT_EQ(completed[1].at("price"), "") << "no price field was sent";
     EXPECT_EQ(completed[1].at("currency"), "");
     EXPECT_EQ(performed, (std::vector<std::string>{PL::ITEM_1, PL::ITEM_2}));
+}
+
+TEST_F(PurchaseFacadeTest, EachPaymentAnswerTellsTheSocialNetworkItsPriceProductCoinsAndCurrency) {
+    auto network = std::make_shared<pf::ext::FakeSocialNetwork>();
+    pf::ext::SocialNetwork::setInstance(network);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { pf::ext::SocialNetwork::setInstance(nullptr); });
+    store->reportProducts(
+        R"({"details": [{"productId": "com.velloran.velloranmobile.coinpackage1a", "value": 1.99,
+                                           "price_currency_code": "USD", "price": "$1.99"}]})");
+    store->reportPurchase(record("priced", PL::ITEM_1));
+    ASSERT_TRUE(pumpUntil([&] { return completed.size() == 1; }));
+    store->reportPurchase(record("unpriced", PL::ITEM_2));
+    ASSERT_TRUE(pumpUntil([&] { return completed.size() == 2; }));
+    ASSERT_EQ(network->purchases.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const pf::ext::SocialNetwork::Purchase& told = network->purchases[i];
+        EXPECT_EQ(told.kind, "Coins");
+        EXPECT_EQ(told.productId, completed[i].at("productId").get<std::string>());
+        EXPECT_EQ(told.coins,
+                  completed[i].at("balance").get<double>() - completed[i].at("prevBalance").get<double>());
+        EXPECT_GT(told.coins, 0);
+    }
+    EXPECT_DOUBLE_EQ(network->purchases[0].price, 1.99) << "the price the answer echoes as text";
+    EXPECT_EQ(network->purchases[0].currency, "USD");
+    EXPECT_TRUE(std::isnan(network->purchases[1].price)) << "no price was sent";
+    EXPECT_EQ(network->purchases[1].currency, "");
 }
 
 TEST_F(PurchaseFacadeTest, OngoingPurchaseHoldsBackUnforcedRestoresFor60Seconds) {
