@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -221,7 +222,14 @@ Json freeSpin(const SessionCall& call, Server& owner, GameServerState& shared, c
     return applySpinReports(call, owner, shared, false);
 }
 
-// The hourly bonus: owed once an interval has passed since the last one.
+// How far the player's clock may be from the server's when the hourly bonus is collected: the
+// app's figure is accepted when the server would owe it at some moment within this much of now,
+// so a collection right at an hour boundary is not refused.
+constexpr int64_t HOURLY_BONUS_CLOCK_TOLERANCE_MS = 60000;
+
+// The hourly bonus: the server works out what the time since the last collection owes and credits
+// the app's figure only when it lies within what that time owes give or take the clock tolerance;
+// anything else is refused and logged.
 Json hourlyBonus(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
     Database& database = owner.database();
     const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
@@ -237,18 +245,30 @@ Json hourlyBonus(const SessionCall& call, Server& owner, GameServerState&, const
         }
         auto rows =
             database.query("SELECT last_bonus_ms FROM player_records WHERE player_id = ?", {call.playerId});
-        if (!rows || rows->empty() ||
-            serverNowMs() - rows->front()["last_bonus_ms"].get<int64_t>() <
-                GameServerState::HOURLY_BONUS_INTERVAL_MS) {
-            reason = "hourly bonus not owed yet";
+        if (!rows || rows->empty()) {
+            reason = "no record";
+            return pf::core::Status::failure(reason);
+        }
+        const int64_t now = serverNowMs();
+        const int64_t elapsed = now - rows->front()["last_bonus_ms"].get<int64_t>();
+        const auto claimed = static_cast<int64_t>(*amount);
+        const int64_t least = hourlyBonusFor(elapsed - HOURLY_BONUS_CLOCK_TOLERANCE_MS);
+        const int64_t most = hourlyBonusFor(elapsed + HOURLY_BONUS_CLOCK_TOLERANCE_MS);
+        if (claimed <= 0 || claimed < least || claimed > most) {
+            reason = claimed <= 0 && most == 0
+                         ? "hourly bonus not owed yet"
+                         : "hourly bonus of " + std::to_string(claimed) + " does not match the " +
+                               std::to_string(hourlyBonusFor(elapsed)) + " owed";
+            std::fprintf(stderr, "velloran-devserver: qBundle of %s refused: %s\n", call.playerId.c_str(),
+                         reason.c_str());
             return pf::core::Status::failure(reason);
         }
         if (auto stamped = database.exec("UPDATE player_records SET last_bonus_ms = ? WHERE player_id = ?",
-                                         {serverNowMs(), call.playerId});
+                                         {now, call.playerId});
             !stamped) {
             return stamped;
         }
-        return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*amount));
+        return recordPayout(database, call.playerId, key, call.path, claimed);
     });
     const int64_t balance = balanceOf(database, call.playerId);
     if (!done) {

@@ -230,6 +230,25 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
             sendJson(response, rows && !rows->empty() ? rows->front() : nlohmann::json::object());
         });
 
+    // The server's clock: {"advanceMs": n} moves it on by n ms, {"offsetMs": n} sets how far it
+    // is from the wall clock; a reset puts it back.
+    server.addHandler(
+        Method::Post, "/_control/clock", [](const httplib::Request& request, httplib::Response& response) {
+            const nlohmann::json change = body(request);
+            if (auto wrong = wrongType(
+                    change, {{"advanceMs", Expected::WholeNumber}, {"offsetMs", Expected::WholeNumber}})) {
+                sendJson(response, {{"error", *wrong}}, 400);
+                return;
+            }
+            if (change.contains("offsetMs")) {
+                setServerClockOffsetMs(change["offsetMs"].get<int64_t>());
+            }
+            if (change.contains("advanceMs")) {
+                setServerClockOffsetMs(serverClockOffsetMs() + change["advanceMs"].get<int64_t>());
+            }
+            sendJson(response, {{"offsetMs", serverClockOffsetMs()}, {"nowMs", serverNowMs()}});
+        });
+
     server.addHandler(
         Method::Get, "/_control/keepAlive", [state](const httplib::Request&, httplib::Response& response) {
             std::lock_guard lock(state->mutex);

@@ -15,7 +15,9 @@ struct GameServerState;
 //   GET  /getPlayer           ?extId= (or playerId=): the player's record, made on first login,
 //                             with a freshly issued session number as a masked-number text
 //   GET  /keepAlive           ?playerId=: {"result": "OK"} and the state block
-//   session calls             "v2/crossUpdate", "v2/freeSpin", "qBundle", "pickResult",
+//   session calls             "v2/crossUpdate", "v2/freeSpin", "qBundle" (the amount the time
+//                             since the last hourly bonus owes, a minute of clock difference
+//                             allowed), "pickResult",
 //                             "claimReward", "claimFreespins", "updateLevel",
 //                             "collectLevelUpBonus", "claimJackpot", "rating", "crossLink"
 //   GET  /claimTournamentPrice ?playerId=&tournamentId=
@@ -41,6 +43,8 @@ struct GameServerState;
 //                               "message"} -> {"id"}
 //   POST /_control/tournamentPrizes {"playerId", "tournamentId", "price", "track", "name",
 //                               "color", "position"}
+//   POST /_control/clock        {"advanceMs": n} moves the server's clock on, {"offsetMs": n}
+//                               sets its distance from the wall clock -> {"offsetMs", "nowMs"}
 //   GET  /_control/keepAlive    -> {"calls", "lastQuery"}
 //   GET  /_control/playerCalls  -> {"calls", "lastQuery"} of /getPlayer
 //   POST /_control/segment      {"userCategory": value}: the segment every record carries (0)

@@ -114,11 +114,12 @@ TEST_F(BalanceRequestFieldsTest, AmountsFromTwoToTheThirtyOneToTwoToTheFiftyOneT
     });
     ClaimJackpotRequest().exec(3'999'999'999.5, player->sessionID(), "noble_hues");
     ASSERT_TRUE(waitFor([&] { return bonusReplies.size() == 1 && crossUpdates == 2; })) << log->all();
-    EXPECT_EQ(bonusReplies[0]["result"], "OK") << bonusReplies[0].dump();
     EXPECT_EQ(valueOf(lastContent("qBundle")["bundleId"]), std::ldexp(1, 33));
     EXPECT_EQ(valueOf(lastContent("qBundle")["option"]), std::ldexp(1, 33) + sessionNumber());
+    EXPECT_EQ(bonusReplies[0]["result"], "ERROR")
+        << "the server owes 800 at most: " << bonusReplies[0].dump();
     EXPECT_EQ(valueOf(lastContent("claimJackpot")["bundleId"]), 3'999'999'999);
-    EXPECT_EQ(serverBalance(), std::ldexp(1, 33)) << "a claim informs the server and credits nothing";
+    EXPECT_EQ(serverBalance(), 0) << "a claim informs the server and credits nothing";
 }
 
 TEST_F(BalanceRequestFieldsTest, AFreeSpinReportCarriesItsFieldsAndAGiftIdOnlyWhenGiven) {
