@@ -7,6 +7,8 @@
 #include "ane/velloranutils/VelloranUtilsLogEvent.h"
 #include "asset/AssetBundleLoaders.h"
 #include "asset/UIAssetsFactory.h"
+#include "bonus/BonusController.h"
+#include "bonus/BonusDialog.h"
 #include "boot/Upstart.h"
 #include "common/ActionLogger.h"
 #include "common/BalanceUpdateCause.h"
@@ -53,6 +55,8 @@
 #include "network/requests/CrossUpdateRequest.h"
 #include "network/requests/FreeSpinRequest.h"
 #include "particlesystem/ParticleHandler.h"
+#include "pickinggame/PickingGame.h"
+#include "pickinggame/PickingGameController.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/skel/WorldClock.h"
@@ -254,7 +258,11 @@ std::shared_ptr<GameData> Main::notLoadedStartGame() const {
     return gameLoader_ ? gameLoader_->notLoadedStartGame() : nullptr;
 }
 
-void Main::startBonusController() {}
+void Main::startBonusController() {
+    BonusController& bonus = BonusController::getInstance();
+    bonus.start(player);
+    bonus.lowFrequence();
+}
 
 void Main::initTournamentsHandler() {}
 
@@ -334,6 +342,15 @@ void Main::initUI() {
         }
     });
     initAccounting();
+    BonusController::getInstance();
+    UIDialogOpeners::table().bonus = [](AssetFactory&) {
+        std::make_shared<BonusDialog>(DialogsAssetFactory::getInstance())->show();
+    };
+    if (!pickingGameController_) pickingGameController_ = std::make_unique<PickingGameController>();
+    UIDialogOpeners::table().pickingGame = [](AssetFactory&, const UIDialogOpeners::PickingGameArgs& game) {
+        auto dialog = std::make_shared<PickingGame>(DialogsAssetFactory::getInstance());
+        dialog->init(game.bagsToPick, game.startValues, game.winningBags, game.bigDiamondValue).show();
+    };
     UpstartSignals::initUIComplete.dispatch();
 }
 
@@ -363,6 +380,7 @@ void Main::initAll() {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }
     addBalanceListeners();
+    BonusController::getInstance().start(player);
     initAllConnections_ += SlotSignals::logout.add([this] { onLogout(); });
     initAllConnections_ +=
         SlotSignals::updatePromoCode.add([this](const std::string& code) { updatePromoCode(code); });

@@ -35,6 +35,7 @@ class Loader;
 class LogglyClient;
 class GaffControls;
 class MainClickArea;
+class PickingGameController;
 class Player;
 class ProtectedNumber;
 class PurchaseResponse;
@@ -219,6 +220,7 @@ private:
     std::shared_ptr<BigWinWidget> bigWinWidget_;
     std::shared_ptr<BigWinWidget> megaWinWidget_;
     std::unique_ptr<RatingController> ratingController_;
+    std::unique_ptr<PickingGameController> pickingGameController_;
 
     double startTime_ = 0;
     bool reload_ = false;
