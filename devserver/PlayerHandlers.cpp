@@ -51,10 +51,11 @@ nlohmann::json recordReply(const nlohmann::json& row, const PlayerSession& sessi
         {"timeSinceLastBonus", row["last_bonus_ms"]},
         {"timeToNextFreeSpin", nextPick},
         {"dailyBonusAvailable", nextPick <= now},
-        {"nextNumberOfPicks", 3},
+        {"nextNumberOfPicks", row.contains("pick_count") ? row["pick_count"] : nlohmann::json(3)},
         {"hasRated", !row["rating"].is_null()},
         {"backAfterWinningSession", false},
         {"created", row["created_ms"]},
+        {"createdDate", row["created_ms"]},
     };
 }
 
@@ -186,6 +187,7 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                                                 {"name", Expected::Text},
                                                 {"lastBonusMs", Expected::WholeNumber},
                                                 {"nextPickMs", Expected::WholeNumber},
+                                                {"pickCount", Expected::WholeNumber},
                                                 {"sessions", Expected::WholeNumber}})) {
                 sendJson(response, {{"error", *wrong}}, 400);
                 return;
@@ -214,6 +216,7 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                                                                    {"name", "name"},
                                                                    {"lastBonusMs", "last_bonus_ms"},
                                                                    {"nextPickMs", "next_pick_ms"},
+                                                                   {"pickCount", "pick_count"},
                                                                    {"sessions", "sessions"}};
             for (const auto& [key, column] : columns) {
                 if (change.contains(key)) {

@@ -17,7 +17,8 @@ struct GameServerState;
 //   GET  /keepAlive           ?playerId=: {"result": "OK"} and the state block
 //   session calls             "v2/crossUpdate", "v2/freeSpin", "qBundle" (the amount the time
 //                             since the last hourly bonus owes, a minute of clock difference
-//                             allowed), "pickResult",
+//                             allowed), "pickingGameRequest" (xcount: the day's picks),
+//                             "pickResult" (a total the day's picks can give, once a day),
 //                             "claimReward", "claimFreespins", "updateLevel",
 //                             "collectLevelUpBonus", "claimJackpot", "rating", "crossLink"
 //   GET  /claimTournamentPrice ?playerId=&tournamentId=
@@ -37,7 +38,7 @@ struct GameServerState;
 //   GET  /_control/player       ?playerId= -> the record row and {"appliedReports",
 //                               "duplicateReports"}
 //   POST /_control/player       {"playerId", "balance", "xp", "level", "name", "lastBonusMs",
-//                               "nextPickMs"} sets what is given; {"startingBalance"} sets the
+//                               "nextPickMs", "pickCount"} sets what is given; {"startingBalance"} sets the
 //                               balance of records made from now on
 //   POST /_control/gifts        {"playerId", "type": "COINS"|"FREESPINS", "value", "game",
 //                               "message"} -> {"id"}

@@ -71,6 +71,8 @@ public:
     void showPickingGame();
     void startPickingGame(int32_t count);
 
+    // The request of today's count, whose answer starts the game.
+    PickingGameRequest& request() { return *request_; }
     int32_t bagsToPick() const { return bagsToPick_; }
     const std::vector<double>& winningBags() const { return winningBags_; }
     double total() const { return totalProtectedValue_.getValue(); }

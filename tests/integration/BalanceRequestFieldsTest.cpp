@@ -177,7 +177,8 @@ TEST_F(BalanceRequestFieldsTest, AFreeSpinReportCarriesItsFieldsAndAGiftIdOnlyWh
 
 TEST_F(BalanceRequestFieldsTest, APickResultMasksTheWinningsWithTheSession) {
     loginAndPublish();
-    server->control("player", {{"playerId", player->getId()}, {"nextPickMs", 0}});
+    // Ten picks can give 12345.
+    server->control("player", {{"playerId", player->getId()}, {"nextPickMs", 0}, {"pickCount", 10}});
     const ProtectedNumber winnings(12345);
     const ProtectedNumber nextPicks(4);
     json reply;
