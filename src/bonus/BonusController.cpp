@@ -88,7 +88,7 @@ void BonusController::resetInstance() {
 }
 
 double BonusController::serverNow() const {
-    return static_cast<double>(pf::core::Clock::runtime().nowMs()) - ClientConfig::serverTimeDiff;
+    return static_cast<double>(pf::core::Clock::runtime().wallMs()) - ClientConfig::serverTimeDiff;
 }
 
 void BonusController::start(std::shared_ptr<Player> player) {

@@ -136,7 +136,7 @@ PickingGameController::~PickingGameController() {
 void PickingGameController::checkPickingGame() {
     const std::shared_ptr<Player>& player = ClientConfig::player;
     const double serverNow =
-        static_cast<double>(pf::core::Clock::runtime().nowMs()) - ClientConfig::serverTimeDiff;
+        static_cast<double>(pf::core::Clock::runtime().wallMs()) - ClientConfig::serverTimeDiff;
     if (player && (player->dailyBonusAvailable || player->timeToNextFreeSpin - serverNow <= 0)) {
         showPickingGame();
     } else if (!UpstartSignals::pickingGameComplete.isDispatched()) {

@@ -254,7 +254,8 @@ TEST_F(BalanceRequestFieldsTest, AReportAQBundleAndAReportWaitingLeaveInThatOrde
     lockQueueFor(300);
     spin(100, 0);
     bool bonusAnswered = false;
-    HourlyBonusRequest().exec(700, player->sessionID()).then([&](const json&) { bonusAnswered = true; });
+    // Four hours and more since the last one: the 800 owed.
+    HourlyBonusRequest().exec(800, player->sessionID()).then([&](const json&) { bonusAnswered = true; });
     spin(200, 2);
     ASSERT_EQ(UpdateBalanceRequest::queue().size(), 3u);
     ASSERT_TRUE(waitFor([&] { return crossUpdates == 2 && bonusAnswered && UpdateBalanceRequest::ready(); }))
@@ -272,7 +273,7 @@ TEST_F(BalanceRequestFieldsTest, AReportAQBundleAndAReportWaitingLeaveInThatOrde
     EXPECT_EQ(spins[0]["content"]["data"].size(), 1u) << "the qBundle ended the first batch";
     EXPECT_EQ(spins[0]["content"]["data"][0]["gseq"], 1);
     EXPECT_EQ(spins[1]["content"]["data"][0]["gseq"], 2);
-    EXPECT_EQ(serverBalance(), 50000 - 100 - 200 + 400 + 700);
+    EXPECT_EQ(serverBalance(), 50000 - 100 - 200 + 400 + 800);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ protected:
         CoreServicesTest::TearDown();
     }
 
-    double now() const { return static_cast<double>(clock->nowMs()) - ClientConfig::serverTimeDiff; }
+    double now() const { return static_cast<double>(clock->wallMs()) - ClientConfig::serverTimeDiff; }
 
     std::shared_ptr<Player> player;
     pf::core::ConnectionSet heard;

@@ -95,7 +95,7 @@ protected:
     // A player whose hourly bonus was last collected `hoursAgo` hours ago and whose pick opens
     // in `pickInMs`.
     std::shared_ptr<BonusDialog> openWith(double hoursAgo, double pickInMs) {
-        const double now = static_cast<double>(clock->nowMs()) - ClientConfig::serverTimeDiff;
+        const double now = static_cast<double>(clock->wallMs()) - ClientConfig::serverTimeDiff;
         player->timeSinceLastBonus = now - hoursAgo * 3600000;
         player->timeToNextFreeSpin = now + pickInMs;
         BonusController::getInstance().start(player);

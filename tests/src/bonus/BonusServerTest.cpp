@@ -18,6 +18,7 @@
 #include "common/UpstartSignal.h"
 #include "main/Main.h"
 #include "network/requests/HourlyBonusRequest.h"
+#include "network/requests/PickResultRequest.h"
 #include "network/requests/UpdateBalanceRequest.h"
 #include "platform/anim/FrameClock.h"
 #include "player/Balance.h"
@@ -38,6 +39,14 @@ protected:
         RealMainTest::SetUp();
         TestTitle::registerQuiet("noble_hues");
         connections += SlotSignals::hourlyBonusCollected.add([this](const json&) { ++collected; });
+        connections += SlotSignals::showPickingGame.add(
+            [this](double picks, const std::vector<double>&, const json& bags, double) {
+                shownPicks = picks;
+                drawn = 0;
+                for (const json& bag : bags) drawn += bag["value"].get<double>();
+            });
+        connections +=
+            SlotSignals::pickResult.add([this](const json& answer) { pickAnswers.push_back(answer); });
     }
     void TearDown() override {
         connections.disconnectAll();
@@ -62,8 +71,8 @@ protected:
 
     // The server's clock and the app's view of it (as a fresh configuration would give) move on.
     void moveClocks(int64_t ms) {
-        server->control("clock", {{"advanceMs", ms}});
-        ClientConfig::serverTimeDiff -= static_cast<double>(ms);
+        const auto serverNow = server->control("clock", {{"advanceMs", ms}})["nowMs"].get<double>();
+        ClientConfig::serverTimeDiff = static_cast<double>(clock->wallMs()) - serverNow;
         BonusController::getInstance().start(main->player);
     }
 
@@ -77,8 +86,22 @@ protected:
     }
     double appBalance() const { return Balance::currentBalance()->getValue(); }
 
+    // The player's pick of `count` picks opened an hour ago (a pick open for more than a day would
+    // have lost the run of pick days).
+    void openPickAnHourAgo(int count) {
+        const int64_t now = server->control("clock", json::object())["nowMs"].get<int64_t>();
+        server->control(
+            "player",
+            {{"playerId", main->player->getId()}, {"nextPickMs", now - kHour}, {"pickCount", count}});
+    }
+
+    json serverRecord() { return server->control("player?playerId=" + main->player->getId()); }
+
     pf::core::ConnectionSet connections;
     int collected = 0;
+    double shownPicks = 0;
+    double drawn = 0;
+    std::vector<json> pickAnswers;
 };
 
 TEST_F(BonusServerTest, TwoHoursLaterTheBonusCreditsSixHundredOnce) {
@@ -123,6 +146,55 @@ TEST_F(BonusServerTest, AForgedAmountIsRefusedAndAClockAMinuteOffIsNot) {
         ASSERT_TRUE(run([&] { return !answer.is_null(); })) << log->all();
         EXPECT_EQ(answer["result"] == "OK", c.credited) << c.name << " " << answer.dump();
         EXPECT_EQ(serverBalance(), before + (c.credited ? c.amount : 0)) << c.name;
+    }
+}
+
+TEST_F(BonusServerTest, TheDailyPickCreditsItsTotalOnceAndKeepsTheNextCount) {
+    start();
+    openPickAnHourAgo(4);
+    const double before = serverBalance();
+    main->player->dailyBonusAvailable = true;
+    SlotSignals::checkPickingGame.dispatch();
+    ASSERT_TRUE(run([this] { return shownPicks > 0; })) << log->all();
+    EXPECT_EQ(shownPicks, 4);
+
+    SlotSignals::pickingsPerformed.dispatch();
+    ASSERT_TRUE(run([this] { return pickAnswers.size() == 1; })) << log->all();
+    settle();
+    EXPECT_EQ(pickAnswers[0]["result"], "OK") << pickAnswers[0].dump();
+    EXPECT_EQ(serverBalance(), before + drawn);
+    EXPECT_EQ(appBalance(), serverBalance());
+    EXPECT_EQ(serverRecord()["pick_count"], 5);
+    EXPECT_EQ(main->player->nextNumberOfPicks, 5);
+
+    // The same day again: nothing more is credited, and the balance stays the ledger's.
+    SlotSignals::pickingsPerformed.dispatch();
+    settle();
+    EXPECT_EQ(serverBalance(), before + drawn);
+    EXPECT_EQ(appBalance(), serverBalance());
+}
+
+TEST_F(BonusServerTest, APickTotalTheDaysPicksCannotGiveIsRefused) {
+    start();
+    openPickAnHourAgo(4);
+    const double before = serverBalance();
+    struct Case {
+        const char* name;
+        double total;
+        bool credited;
+    };
+    // Four picks give 400 to 6000; the stand-in's account has a creation date after the prize date.
+    for (const Case& c : {Case{.name = "below the fewest", .total = 399, .credited = false},
+                          Case{.name = "above the most", .total = 6001, .credited = false},
+                          Case{.name = "the big prize", .total = 100000, .credited = false},
+                          Case{.name = "within", .total = 6000, .credited = true}}) {
+        json answer;
+        PickResultRequest()
+            .exec(ProtectedNumber(c.total), main->player->sessionID(), ProtectedNumber(5.0))
+            .then([&](const json& reply) { answer = reply; });
+        ASSERT_TRUE(run([&] { return !answer.is_null(); })) << log->all();
+        EXPECT_EQ(answer["result"] == "OK", c.credited) << c.name << " " << answer.dump();
+        EXPECT_EQ(serverBalance(), before + (c.credited ? c.total : 0)) << c.name;
     }
 }
 

@@ -206,7 +206,7 @@ TEST_F(PickingGameControllerTest, NoGameStillLetsStartUpGoOn) {
 
 TEST_F(PickingGameControllerTest, ThePickIsOfferedOnlyWhenItIsOpen) {
     PickingGameController controller;
-    player->timeToNextFreeSpin = static_cast<double>(clock->nowMs()) - ClientConfig::serverTimeDiff + 60000;
+    player->timeToNextFreeSpin = static_cast<double>(clock->wallMs()) - ClientConfig::serverTimeDiff + 60000;
     SlotSignals::checkPickingGame.dispatch();
     EXPECT_EQ(completed, 1) << "not due: start-up goes on at once";
     EXPECT_FALSE(player->dailyBonusAvailable);
