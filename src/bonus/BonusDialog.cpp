@@ -11,6 +11,7 @@
 #include "common/ActionLogger.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
+#include "common/DebugConsole.h"
 #include "common/NumberFormatUtil.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
@@ -134,8 +135,8 @@ std::shared_ptr<ThemedLabel> BonusDialog::makeLabel(const std::string& name, dou
 std::shared_ptr<ThemedButton> BonusDialog::makeCollect(const std::string& name) {
     auto button = ThemedButton::create();
     button->setName(name);
+    // The style draws the COLLECT text itself.
     button->styleNameList().add(ButtonStyles::COLLECT);
-    button->setLabel("COLLECT");
     button->setWidth(COLLECT_WIDTH * fixedScale);
     button->setIsEnabled(false);
     return button;
@@ -301,6 +302,7 @@ void BonusDialog::show() {
         refreshCaption(player->level);
     }
     DialogBase::show();
+    DebugConsole::getInstance().debug("BonusDialog: shown");
 }
 
 void BonusDialog::closeDialog() {

@@ -10,6 +10,7 @@
 #include "asset/UIAssets.h"
 #include "common/ActionLogger.h"
 #include "common/ClientConfig.h"
+#include "common/DebugConsole.h"
 #include "common/FrameClockUtil.h"
 #include "common/NumberFormatUtil.h"
 #include "common/SlotSignals.h"
@@ -34,7 +35,7 @@ PickingGame::PickingGame(std::shared_ptr<AssetFactory> assetFactory)
     setName("pickingGame");
     styleNameList().add("POPUP");
     const double s = fixedScale;
-    setSize(580 * s, 295 * s);
+    setWidth(580 * s);
     auto layout = std::make_shared<pf::ui::VerticalLayout>();
     layout->horizontalAlign = pf::ui::HorizontalAlign::Center;
     layout->paddingTop = 4 * s;
@@ -117,7 +118,6 @@ PickingGame::PickingGame(std::shared_ptr<AssetFactory> assetFactory)
     collectButton_ = ThemedButton::create();
     collectButton_->setName("collectButton");
     collectButton_->styleNameList().add(ButtonStyles::COLLECT_FLOATING);
-    collectButton_->setLabel("COLLECT");
     collectButton_->setWidth(220 * s);
     collectButton_->setIsEnabled(false);
     listeners_ += collectButton_->onTriggered.add(guard().whileAlive([this] { collect(); }));
@@ -125,6 +125,7 @@ PickingGame::PickingGame(std::shared_ptr<AssetFactory> assetFactory)
     addChild(buttons);
 
     setBackground(StoreDialog::embeddedPicture("pictures/pickinggame_v2.png"));
+    validate();
 }
 
 PickingGame::~PickingGame() {
@@ -151,6 +152,11 @@ PickingGame& PickingGame::init(double bagsToPick, const std::vector<double>&,
     loyaltyLabel_->setText(
         numberOfPicks_ > 1 && numberOfPicks_ == baseLine ? "for the first day with your loyality bonus" : "");
     return *this;
+}
+
+void PickingGame::show() {
+    DialogBase::show();
+    DebugConsole::getInstance().debug("PickingGame: shown, " + std::to_string(numberOfPicks_) + " picks");
 }
 
 void PickingGame::pick(int diamond) {

@@ -36,6 +36,8 @@ public:
     PickingGame& init(double bagsToPick, const std::vector<double>& bags, const pf::json::Value& winningBags,
                       double bigDiamondValue);
 
+    void show() override;
+
     // A tap on that diamond, as the player makes it.
     void pick(int diamond);
     void autoPick();
