@@ -330,6 +330,17 @@ void Main::initUI() {
     addGaffControls();
     ParticleHandler::getInstance().create();
     installDialogOpeners();
+    // The listeners of a collected pick run in this order: the pick's next count and result, the
+    // bonus controller's daily countdown, then the rating prompt, which reads the next count.
+    if (!pickingGameController_) pickingGameController_ = std::make_unique<PickingGameController>();
+    BonusController::getInstance();
+    UIDialogOpeners::table().bonus = [](AssetFactory&) {
+        std::make_shared<BonusDialog>(DialogsAssetFactory::getInstance())->show();
+    };
+    UIDialogOpeners::table().pickingGame = [](AssetFactory&, const UIDialogOpeners::PickingGameArgs& game) {
+        auto dialog = std::make_shared<PickingGame>(DialogsAssetFactory::getInstance());
+        dialog->init(game.bagsToPick, game.startValues, game.winningBags, game.bigDiamondValue).show();
+    };
     ratingController_ = std::make_unique<RatingController>();
     constructorConnections_ += SlotSignals::askForRating.add([](const std::string& context) {
         if (const std::shared_ptr<AssetFactory> assets = DialogsAssetFactory::getInstance()) {
@@ -342,15 +353,6 @@ void Main::initUI() {
         }
     });
     initAccounting();
-    BonusController::getInstance();
-    UIDialogOpeners::table().bonus = [](AssetFactory&) {
-        std::make_shared<BonusDialog>(DialogsAssetFactory::getInstance())->show();
-    };
-    if (!pickingGameController_) pickingGameController_ = std::make_unique<PickingGameController>();
-    UIDialogOpeners::table().pickingGame = [](AssetFactory&, const UIDialogOpeners::PickingGameArgs& game) {
-        auto dialog = std::make_shared<PickingGame>(DialogsAssetFactory::getInstance());
-        dialog->init(game.bagsToPick, game.startValues, game.winningBags, game.bigDiamondValue).show();
-    };
     UpstartSignals::initUIComplete.dispatch();
 }
 
