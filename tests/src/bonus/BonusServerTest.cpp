@@ -198,5 +198,21 @@ TEST_F(BonusServerTest, APickTotalTheDaysPicksCannotGiveIsRefused) {
     }
 }
 
+// A pick result whose first attempts fail is sent again until the server applies it: the
+// winnings are not lost, and they are credited once.
+TEST_F(BonusServerTest, AFailedPickResultIsSentAgainUntilItIsApplied) {
+    start();
+    openPickAnHourAgo(4);
+    const double before = serverBalance();
+    server->control("rules", {{"path", "/pickResult"}, {"action", "fail"}, {"status", 500}, {"times", 2}});
+    json answer;
+    PickResultRequest()
+        .exec(ProtectedNumber(2400.0), main->player->sessionID(), ProtectedNumber(5.0))
+        .then([&](const json& reply) { answer = reply; });
+    ASSERT_TRUE(run([&] { return !answer.is_null(); })) << log->all();
+    EXPECT_EQ(answer["result"], "OK") << answer.dump();
+    EXPECT_EQ(serverBalance(), before + 2400);
+}
+
 }  // namespace
 }  // namespace velloran::test
