@@ -155,25 +155,30 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
             sendJson(response, {{"block", state->stateBlock}});
         });
 
-    server.addHandler(Method::Get, "/_control/player",
-                      [&server, state](const httplib::Request& request, httplib::Response& response) {
-                          const std::string playerId = param(request, "playerId");
-                          Database& database = server.database();
-                          auto rows =
-                              database.query("SELECT * FROM player_records WHERE player_id = ?", {playerId});
-                          if (!rows || rows->empty()) {
-                              sendJson(response, {{"error", "no record of " + playerId}}, 404);
-                              return;
-                          }
-                          nlohmann::json answer = rows->front();
-                          auto applied = database.query(
-                              "SELECT COUNT(*) AS n FROM applied_reports WHERE player_id = ?", {playerId});
-                          answer["appliedReports"] =
-                              applied && !applied->empty() ? applied->front()["n"] : nlohmann::json(0);
-                          std::lock_guard lock(state->mutex);
-                          answer["duplicateReports"] = state->duplicateReports;
-                          sendJson(response, answer);
-                      });
+    server.addHandler(
+        Method::Get, "/_control/player",
+        [&server, state](const httplib::Request& request, httplib::Response& response) {
+            const std::string playerId = param(request, "playerId");
+            Database& database = server.database();
+            auto rows = database.query("SELECT * FROM player_records WHERE player_id = ?", {playerId});
+            if (!rows || rows->empty()) {
+                sendJson(response, {{"error", "no record of " + playerId}}, 404);
+                return;
+            }
+            nlohmann::json answer = rows->front();
+            auto applied =
+                database.query("SELECT COUNT(*) AS n FROM applied_reports WHERE player_id = ?", {playerId});
+            answer["appliedReports"] =
+                applied && !applied->empty() ? applied->front()["n"] : nlohmann::json(0);
+            auto spins = database.query(
+                "SELECT COUNT(*) AS n FROM applied_reports WHERE player_id = ? AND path IN "
+                "('v2/crossUpdate', 'v2/freeSpin')",
+                {playerId});
+            answer["appliedSpinReports"] = spins && !spins->empty() ? spins->front()["n"] : nlohmann::json(0);
+            std::lock_guard lock(state->mutex);
+            answer["duplicateReports"] = state->duplicateReports;
+            sendJson(response, answer);
+        });
 
     server.addHandler(
         Method::Post, "/_control/player",

@@ -35,8 +35,8 @@ struct GameServerState;
 //   POST /_control/stateBlock   {"block": {...} or null}: the scripted state block (default
 //                               {"keepAliveEnabled": true, "jackpotsV2": {"dragon_vault":
 //                               "250.5"}}); null sends replies without "v2"
-//   GET  /_control/player       ?playerId= -> the record row and {"appliedReports",
-//                               "duplicateReports"}
+//   GET  /_control/player       ?playerId= -> the record row and {"appliedReports" (every
+//                               payout applied), "appliedSpinReports", "duplicateReports"}
 //   POST /_control/player       {"playerId", "balance", "xp", "level", "name", "lastBonusMs",
 //                               "nextPickMs", "pickCount"} sets what is given; {"startingBalance"} sets the
 //                               balance of records made from now on

@@ -365,7 +365,8 @@ int appliedReports(DevServer& server, const std::string& playerId, int count,
                    std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
-        const int applied = server.control("player?playerId=" + playerId).value("appliedReports", 0);
+        // Spin reports only: the daily pick and the bonuses are payouts of their own.
+        const int applied = server.control("player?playerId=" + playerId).value("appliedSpinReports", 0);
         if (applied >= count || std::chrono::steady_clock::now() >= deadline) return applied;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
