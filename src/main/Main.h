@@ -180,6 +180,8 @@ private:
     void onBalanceReread(const pf::json::Value& record);
     // The balance read from the server plus what the spin reports still waiting will change.
     void takeServerBalance(double ledger);
+    // The ledger of a bonus answer plus what the spin reports still waiting will change.
+    double takeBonusBalance(double ledger);
     void onHourlyBonusCollected(const pf::json::Value& answer);
     void onPickResult(const pf::json::Value& answer);
     void onPaymentVerified(const std::shared_ptr<PurchaseResponse>& response, bool restored);

@@ -198,6 +198,35 @@ TEST_F(BonusServerTest, APickTotalTheDaysPicksCannotGiveIsRefused) {
     }
 }
 
+// A bonus answered while a spin's report still waits behind it: the spin's wager, already taken
+// from the balance shown, stays taken, and the balance ends as the ledger's.
+TEST_F(BonusServerTest, AnHourlyBonusAnsweredWhileASpinReportWaitsKeepsTheSpinsWager) {
+    start();
+    moveClocks(2 * kHour);
+    server->control("rules", {{"path", "/qBundle"}, {"action", "delay"}, {"delayMs", 300}, {"times", 1}});
+    SlotSignals::collectHourlyBonus.dispatch();
+    SlotSignals::gameResult.dispatch("noble_hues", 0, 100);
+    SlotSignals::postSpin.dispatch();
+    ASSERT_TRUE(run([this] { return collected == 1; })) << log->all();
+    settle();
+    EXPECT_EQ(appBalance(), serverBalance());
+}
+
+TEST_F(BonusServerTest, APickResultAnsweredWhileASpinReportWaitsKeepsTheSpinsWager) {
+    start();
+    openPickAnHourAgo(4);
+    main->player->dailyBonusAvailable = true;
+    SlotSignals::checkPickingGame.dispatch();
+    ASSERT_TRUE(run([this] { return shownPicks > 0; })) << log->all();
+    server->control("rules", {{"path", "/pickResult"}, {"action", "delay"}, {"delayMs", 300}, {"times", 1}});
+    SlotSignals::pickingsPerformed.dispatch();
+    SlotSignals::gameResult.dispatch("noble_hues", 0, 100);
+    SlotSignals::postSpin.dispatch();
+    ASSERT_TRUE(run([this] { return pickAnswers.size() == 1; })) << log->all();
+    settle();
+    EXPECT_EQ(appBalance(), serverBalance());
+}
+
 // A pick result whose first attempts fail is sent again until the server applies it: the
 // winnings are not lost, and they are credited once.
 TEST_F(BonusServerTest, AFailedPickResultIsSentAgainUntilItIsApplied) {
