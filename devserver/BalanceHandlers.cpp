@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -221,7 +222,19 @@ Json freeSpin(const SessionCall& call, Server& owner, GameServerState& shared, c
     return applySpinReports(call, owner, shared, false);
 }
 
-// The hourly bonus: owed once an interval has passed since the last one.
+// How far the player's clock may be from the server's when the hourly bonus is collected: the
+// app's figure is accepted when the server would owe it at some moment within this much of now,
+// so a collection right at an hour boundary is not refused.
+constexpr int64_t HOURLY_BONUS_CLOCK_TOLERANCE_MS = 60000;
+
+// The most picks a daily pick has, and the account creation date after which its big prize is the
+// smaller one.
+constexpr int64_t PICK_MAX = 15;
+constexpr int64_t PICK_BIG_PRIZE_DATE_MS = 1434463200000;
+
+// The hourly bonus: the server works out what the time since the last collection owes and credits
+// the app's figure only when it lies within what that time owes give or take the clock tolerance;
+// anything else is refused and logged.
 Json hourlyBonus(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
     Database& database = owner.database();
     const std::optional<double> amount = maskedValue(call.content.value("bundleId", Json()));
@@ -237,18 +250,30 @@ Json hourlyBonus(const SessionCall& call, Server& owner, GameServerState&, const
         }
         auto rows =
             database.query("SELECT last_bonus_ms FROM player_records WHERE player_id = ?", {call.playerId});
-        if (!rows || rows->empty() ||
-            serverNowMs() - rows->front()["last_bonus_ms"].get<int64_t>() <
-                GameServerState::HOURLY_BONUS_INTERVAL_MS) {
-            reason = "hourly bonus not owed yet";
+        if (!rows || rows->empty()) {
+            reason = "no record";
+            return pf::core::Status::failure(reason);
+        }
+        const int64_t now = serverNowMs();
+        const int64_t elapsed = now - rows->front()["last_bonus_ms"].get<int64_t>();
+        const auto claimed = static_cast<int64_t>(*amount);
+        const int64_t least = hourlyBonusFor(elapsed - HOURLY_BONUS_CLOCK_TOLERANCE_MS);
+        const int64_t most = hourlyBonusFor(elapsed + HOURLY_BONUS_CLOCK_TOLERANCE_MS);
+        if (claimed <= 0 || claimed < least || claimed > most) {
+            reason = claimed <= 0 && most == 0
+                         ? "hourly bonus not owed yet"
+                         : "hourly bonus of " + std::to_string(claimed) + " does not match the " +
+                               std::to_string(hourlyBonusFor(elapsed)) + " owed";
+            std::fprintf(stderr, "velloran-devserver: qBundle of %s refused: %s\n", call.playerId.c_str(),
+                         reason.c_str());
             return pf::core::Status::failure(reason);
         }
         if (auto stamped = database.exec("UPDATE player_records SET last_bonus_ms = ? WHERE player_id = ?",
-                                         {serverNowMs(), call.playerId});
+                                         {now, call.playerId});
             !stamped) {
             return stamped;
         }
-        return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*amount));
+        return recordPayout(database, call.playerId, key, call.path, claimed);
     });
     const int64_t balance = balanceOf(database, call.playerId);
     if (!done) {
@@ -259,33 +284,107 @@ Json hourlyBonus(const SessionCall& call, Server& owner, GameServerState&, const
                 {"quack", maskedText(*amount)}};
 }
 
-// The daily diamond pick: owed once its time has come.
-Json pickResult(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession& session) {
+// The pick promotions' baselines of the configuration: what a server count of 1 may stand for.
+std::vector<int64_t> pickBaselines(const Json& config) {
+    std::vector<int64_t> baselines = {1};
+    if (!config.contains("promotions") || !config["promotions"].is_array()) return baselines;
+    for (const Json& promotion : config["promotions"]) {
+        if (promotion.is_object() && promotion.value("type", Json()) == "pick" &&
+            promotion.contains("value") && promotion["value"].is_number()) {
+            baselines.push_back(static_cast<int64_t>(promotion["value"].get<double>()));
+        }
+    }
+    return baselines;
+}
+
+// The picks a game of the server's count has, as the app draws it: a count above 15 counts as 1,
+// 1 stands for the baseline, and a baseline outside 1 to 15 gives one pick.
+int64_t picksFor(int64_t count, int64_t baseline) {
+    if (count > PICK_MAX) count = 1;
+    if (count != 1) return count;
+    return baseline >= 1 && baseline <= PICK_MAX ? baseline : 1;
+}
+
+// Whether a pick total can come out of a game of `picks`: every value lies between 100 and 1500
+// after the lowering, and a fifteen-pick game is worth exactly the big prize (50000 for accounts
+// created after the date the app knows, 100000 otherwise and for an account without a date).
+bool pickTotalFits(int64_t picks, int64_t total, std::optional<int64_t> createdMs) {
+    if (picks <= 0) return false;
+    if (picks == PICK_MAX) {
+        return total == (createdMs && *createdMs > PICK_BIG_PRIZE_DATE_MS ? 50000 : 100000);
+    }
+    return total >= 100 * picks && total <= 1500 * picks;
+}
+
+// "pickingGameRequest": today's number of picks, masked; a pick left open for more than a day has
+// lost the run of pick days and starts again at 1.
+Json pickingGameRequest(const SessionCall& call, Server& owner, GameServerState&, const PlayerSession&) {
+    Database& database = owner.database();
+    auto rows = database.query("SELECT next_pick_ms, pick_count FROM player_records WHERE player_id = ?",
+                               {call.playerId});
+    if (!rows || rows->empty()) return {{"result", "ERROR"}, {"error", "no record"}};
+    int64_t count = rows->front()["pick_count"].get<int64_t>();
+    if (serverNowMs() - rows->front()["next_pick_ms"].get<int64_t>() >
+        GameServerState::DAILY_PICK_INTERVAL_MS) {
+        count = 1;
+        if (auto reset = database.exec("UPDATE player_records SET pick_count = 1 WHERE player_id = ?",
+                                       {call.playerId});
+            !reset) {
+            return {{"result", "ERROR"}, {"error", reset.error()}};
+        }
+    }
+    return {{"result", "OK"}, {"xcount", maskedText(static_cast<double>(count))}};
+}
+
+// The daily diamond pick: owed once its time has come, once per pick day, with a total the day's
+// count can give; the next day's count is kept for the next request.
+Json pickResult(const SessionCall& call, Server& owner, GameServerState& shared,
+                const PlayerSession& session) {
     Database& database = owner.database();
     const std::optional<double> winnings = maskedValue(call.content.value("seq", Json()));
-    if (!winnings || *winnings < 0 || !maskedValue(call.content.value("ctx", Json())) ||
+    const std::optional<double> next = maskedValue(call.content.value("ctx", Json()));
+    if (!winnings || *winnings < 0 || !next ||
         !checks(call.content.value("ccap", Json()), *winnings, session.sessionNumber)) {
         return refused("check value does not match", balanceOf(database, call.playerId));
     }
+    const std::vector<int64_t> baselines = pickBaselines(shared.config(owner));
     std::string reason;
     const std::string key = "pickResult" + textField(call.content, "ccap");
     const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
         if (alreadyApplied(database, call.playerId, key)) {
             return pf::core::Status::success();
         }
-        auto rows =
-            database.query("SELECT next_pick_ms FROM player_records WHERE player_id = ?", {call.playerId});
+        auto rows = database.query(
+            "SELECT next_pick_ms, pick_count, created_ms FROM player_records WHERE player_id = ?",
+            {call.playerId});
         if (!rows || rows->empty() || rows->front()["next_pick_ms"].get<int64_t>() > serverNowMs()) {
             reason = "daily pick not owed yet";
             return pf::core::Status::failure(reason);
         }
-        if (auto stamped =
-                database.exec("UPDATE player_records SET next_pick_ms = ? WHERE player_id = ?",
-                              {serverNowMs() + GameServerState::DAILY_PICK_INTERVAL_MS, call.playerId});
+        const Json& row = rows->front();
+        const int64_t count = row["pick_count"].get<int64_t>();
+        const std::optional<int64_t> created = row["created_ms"].is_number()
+                                                   ? std::optional<int64_t>(row["created_ms"].get<int64_t>())
+                                                   : std::nullopt;
+        const auto total = static_cast<int64_t>(*winnings);
+        const bool fits = std::any_of(baselines.begin(), baselines.end(), [&](int64_t baseline) {
+            return pickTotalFits(picksFor(count, baseline), total, created);
+        });
+        if (!fits) {
+            reason = "a pick total of " + std::to_string(total) + " cannot come from " +
+                     std::to_string(count) + " picks";
+            std::fprintf(stderr, "velloran-devserver: pickResult of %s refused: %s\n", call.playerId.c_str(),
+                         reason.c_str());
+            return pf::core::Status::failure(reason);
+        }
+        const int64_t nextCount = *next >= 1 && *next <= PICK_MAX ? static_cast<int64_t>(*next) : 1;
+        if (auto stamped = database.exec(
+                "UPDATE player_records SET next_pick_ms = ?, pick_count = ? WHERE player_id = ?",
+                {serverNowMs() + GameServerState::DAILY_PICK_INTERVAL_MS, nextCount, call.playerId});
             !stamped) {
             return stamped;
         }
-        return recordPayout(database, call.playerId, key, call.path, static_cast<int64_t>(*winnings));
+        return recordPayout(database, call.playerId, key, call.path, total);
     });
     const int64_t balance = balanceOf(database, call.playerId);
     if (!done) {
@@ -615,6 +714,7 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
     addBalanceCall(server, state, "v2/crossUpdate", crossUpdate);
     addBalanceCall(server, state, "v2/freeSpin", freeSpin);
     addBalanceCall(server, state, "qBundle", hourlyBonus);
+    addBalanceCall(server, state, "pickingGameRequest", pickingGameRequest);
     addBalanceCall(server, state, "pickResult", pickResult);
     addBalanceCall(server, state, "claimReward", claimReward);
     addBalanceCall(server, state, "claimFreespins", claimFreespins);

@@ -1,6 +1,7 @@
 #include "devserver/GameServerState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -98,6 +99,7 @@ void GameServerState::restoreDefaults() {
     lastPlayerQuery = nullptr;
     duplicateReports = 0;
     userCategory = 0;
+    setServerClockOffsetMs(0);
 }
 
 nlohmann::json GameServerState::config(const Server& server) {
@@ -111,10 +113,34 @@ nlohmann::json GameServerState::scriptedStateBlock() {
     return stateBlock;
 }
 
+namespace {
+
+std::atomic<int64_t> clockOffsetMs{0};
+
+}  // namespace
+
 int64_t serverNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
-        .count();
+               .count() +
+           clockOffsetMs.load();
+}
+
+int64_t serverClockOffsetMs() {
+    return clockOffsetMs.load();
+}
+
+void setServerClockOffsetMs(int64_t offsetMs) {
+    clockOffsetMs.store(offsetMs);
+}
+
+int64_t hourlyBonusFor(int64_t elapsedMs) {
+    static constexpr int64_t steps[] = {400, 200, 100, 100};
+    if (elapsedMs < 0) return 0;
+    const int64_t hours = std::min<int64_t>(4, elapsedMs / GameServerState::HOURLY_BONUS_INTERVAL_MS);
+    int64_t amount = 0;
+    for (int64_t i = 0; i < hours; ++i) amount += steps[i];
+    return amount;
 }
 
 nlohmann::json stateBlockFor(GameServerState& state, Database& database, const std::string& playerId) {

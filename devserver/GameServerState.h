@@ -47,8 +47,13 @@ struct GameServerState {
     static constexpr int64_t DAILY_PICK_INTERVAL_MS = 86400000;
 };
 
-// The server's wall clock, ms since the epoch.
+// The server's wall clock, ms since the epoch, moved by the scripted offset (POST /_control/clock).
 int64_t serverNowMs();
+int64_t serverClockOffsetMs();
+void setServerClockOffsetMs(int64_t offsetMs);
+// The hourly bonus owed after `elapsedMs` since the last one: 400 for the first full hour, then
+// 200, 100 and 100 more, 800 from four hours on; 0 before the first hour or for a time ahead.
+int64_t hourlyBonusFor(int64_t elapsedMs);
 
 // The state block a reply to this player carries: the scripted block with the player's pending
 // level-up bonuses and unclaimed gifts; null when the script says replies carry none.

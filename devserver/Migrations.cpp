@@ -49,6 +49,9 @@ const std::vector<Migration>& schemaMigrations() {
          "CREATE TABLE payments (transaction_id TEXT PRIMARY KEY, player_id TEXT NOT NULL, "
          "product_id TEXT NOT NULL, coins INTEGER NOT NULL, payment_id TEXT NOT NULL, "
          "credited_ms INTEGER NOT NULL);"},
+        // The picks of the player's next daily diamond pick: the count the last pick result sent
+        // for the next day (a fresh record starts with 3).
+        {8, "ALTER TABLE player_records ADD COLUMN pick_count INTEGER NOT NULL DEFAULT 3;"},
     };
     return migrations;
 }

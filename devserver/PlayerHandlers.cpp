@@ -51,10 +51,11 @@ nlohmann::json recordReply(const nlohmann::json& row, const PlayerSession& sessi
         {"timeSinceLastBonus", row["last_bonus_ms"]},
         {"timeToNextFreeSpin", nextPick},
         {"dailyBonusAvailable", nextPick <= now},
-        {"nextNumberOfPicks", 3},
+        {"nextNumberOfPicks", row.contains("pick_count") ? row["pick_count"] : nlohmann::json(3)},
         {"hasRated", !row["rating"].is_null()},
         {"backAfterWinningSession", false},
         {"created", row["created_ms"]},
+        {"createdDate", row["created_ms"]},
     };
 }
 
@@ -154,25 +155,30 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
             sendJson(response, {{"block", state->stateBlock}});
         });
 
-    server.addHandler(Method::Get, "/_control/player",
-                      [&server, state](const httplib::Request& request, httplib::Response& response) {
-                          const std::string playerId = param(request, "playerId");
-                          Database& database = server.database();
-                          auto rows =
-                              database.query("SELECT * FROM player_records WHERE player_id = ?", {playerId});
-                          if (!rows || rows->empty()) {
-                              sendJson(response, {{"error", "no record of " + playerId}}, 404);
-                              return;
-                          }
-                          nlohmann::json answer = rows->front();
-                          auto applied = database.query(
-                              "SELECT COUNT(*) AS n FROM applied_reports WHERE player_id = ?", {playerId});
-                          answer["appliedReports"] =
-                              applied && !applied->empty() ? applied->front()["n"] : nlohmann::json(0);
-                          std::lock_guard lock(state->mutex);
-                          answer["duplicateReports"] = state->duplicateReports;
-                          sendJson(response, answer);
-                      });
+    server.addHandler(
+        Method::Get, "/_control/player",
+        [&server, state](const httplib::Request& request, httplib::Response& response) {
+            const std::string playerId = param(request, "playerId");
+            Database& database = server.database();
+            auto rows = database.query("SELECT * FROM player_records WHERE player_id = ?", {playerId});
+            if (!rows || rows->empty()) {
+                sendJson(response, {{"error", "no record of " + playerId}}, 404);
+                return;
+            }
+            nlohmann::json answer = rows->front();
+            auto applied =
+                database.query("SELECT COUNT(*) AS n FROM applied_reports WHERE player_id = ?", {playerId});
+            answer["appliedReports"] =
+                applied && !applied->empty() ? applied->front()["n"] : nlohmann::json(0);
+            auto spins = database.query(
+                "SELECT COUNT(*) AS n FROM applied_reports WHERE player_id = ? AND path IN "
+                "('v2/crossUpdate', 'v2/freeSpin')",
+                {playerId});
+            answer["appliedSpinReports"] = spins && !spins->empty() ? spins->front()["n"] : nlohmann::json(0);
+            std::lock_guard lock(state->mutex);
+            answer["duplicateReports"] = state->duplicateReports;
+            sendJson(response, answer);
+        });
 
     server.addHandler(
         Method::Post, "/_control/player",
@@ -186,6 +192,7 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                                                 {"name", Expected::Text},
                                                 {"lastBonusMs", Expected::WholeNumber},
                                                 {"nextPickMs", Expected::WholeNumber},
+                                                {"pickCount", Expected::WholeNumber},
                                                 {"sessions", Expected::WholeNumber}})) {
                 sendJson(response, {{"error", *wrong}}, 400);
                 return;
@@ -214,6 +221,7 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
                                                                    {"name", "name"},
                                                                    {"lastBonusMs", "last_bonus_ms"},
                                                                    {"nextPickMs", "next_pick_ms"},
+                                                                   {"pickCount", "pick_count"},
                                                                    {"sessions", "sessions"}};
             for (const auto& [key, column] : columns) {
                 if (change.contains(key)) {
@@ -228,6 +236,25 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
             }
             auto rows = database.query("SELECT * FROM player_records WHERE player_id = ?", {playerId});
             sendJson(response, rows && !rows->empty() ? rows->front() : nlohmann::json::object());
+        });
+
+    // The server's clock: {"advanceMs": n} moves it on by n ms, {"offsetMs": n} sets how far it
+    // is from the wall clock; a reset puts it back.
+    server.addHandler(
+        Method::Post, "/_control/clock", [](const httplib::Request& request, httplib::Response& response) {
+            const nlohmann::json change = body(request);
+            if (auto wrong = wrongType(
+                    change, {{"advanceMs", Expected::WholeNumber}, {"offsetMs", Expected::WholeNumber}})) {
+                sendJson(response, {{"error", *wrong}}, 400);
+                return;
+            }
+            if (change.contains("offsetMs")) {
+                setServerClockOffsetMs(change["offsetMs"].get<int64_t>());
+            }
+            if (change.contains("advanceMs")) {
+                setServerClockOffsetMs(serverClockOffsetMs() + change["advanceMs"].get<int64_t>());
+            }
+            sendJson(response, {{"offsetMs", serverClockOffsetMs()}, {"nowMs", serverNowMs()}});
         });
 
     server.addHandler(

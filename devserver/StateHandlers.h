@@ -15,7 +15,10 @@ struct GameServerState;
 //   GET  /getPlayer           ?extId= (or playerId=): the player's record, made on first login,
 //                             with a freshly issued session number as a masked-number text
 //   GET  /keepAlive           ?playerId=: {"result": "OK"} and the state block
-//   session calls             "v2/crossUpdate", "v2/freeSpin", "qBundle", "pickResult",
+//   session calls             "v2/crossUpdate", "v2/freeSpin", "qBundle" (the amount the time
+//                             since the last hourly bonus owes, a minute of clock difference
+//                             allowed), "pickingGameRequest" (xcount: the day's picks),
+//                             "pickResult" (a total the day's picks can give, once a day),
 //                             "claimReward", "claimFreespins", "updateLevel",
 //                             "collectLevelUpBonus", "claimJackpot", "rating", "crossLink"
 //   GET  /claimTournamentPrice ?playerId=&tournamentId=
@@ -32,10 +35,10 @@ struct GameServerState;
 //   POST /_control/stateBlock   {"block": {...} or null}: the scripted state block (default
 //                               {"keepAliveEnabled": true, "jackpotsV2": {"dragon_vault":
 //                               "250.5"}}); null sends replies without "v2"
-//   GET  /_control/player       ?playerId= -> the record row and {"appliedReports",
-//                               "duplicateReports"}
+//   GET  /_control/player       ?playerId= -> the record row and {"appliedReports" (every
+//                               payout applied), "appliedSpinReports", "duplicateReports"}
 //   POST /_control/player       {"playerId", "balance", "xp", "level", "name", "lastBonusMs",
-//                               "nextPickMs"} sets what is given; {"startingBalance"} sets the
+//                               "nextPickMs", "pickCount"} sets what is given; {"startingBalance"} sets the
 //                               balance of records made from now on
 //   POST /_control/gifts        {"playerId", "type": "COINS"|"FREESPINS", "value", "game",
 //                               "message"} -> {"id"}
@@ -44,6 +47,8 @@ struct GameServerState;
 //   POST /_control/event        {"event": {...} or null}: the promotion event every state block
 //                               carries ("endsInMs": an endTime that far from now); null takes
 //                               it out (replies then say no event runs) -> {"block"}
+//   POST /_control/clock        {"advanceMs": n} moves the server's clock on, {"offsetMs": n}
+//                               sets its distance from the wall clock -> {"offsetMs", "nowMs"}
 //   GET  /_control/keepAlive    -> {"calls", "lastQuery"}
 //   GET  /_control/playerCalls  -> {"calls", "lastQuery"} of /getPlayer
 //   POST /_control/segment      {"userCategory": value}: the segment every record carries (0)

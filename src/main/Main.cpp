@@ -7,6 +7,8 @@
 #include "ane/velloranutils/VelloranUtilsLogEvent.h"
 #include "asset/AssetBundleLoaders.h"
 #include "asset/UIAssetsFactory.h"
+#include "bonus/BonusController.h"
+#include "bonus/BonusDialog.h"
 #include "boot/Upstart.h"
 #include "common/ActionLogger.h"
 #include "common/BalanceUpdateCause.h"
@@ -55,6 +57,8 @@
 #include "network/requests/CrossUpdateRequest.h"
 #include "network/requests/FreeSpinRequest.h"
 #include "particlesystem/ParticleHandler.h"
+#include "pickinggame/PickingGame.h"
+#include "pickinggame/PickingGameController.h"
 #include "platform/core/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/skel/WorldClock.h"
@@ -259,7 +263,11 @@ std::shared_ptr<GameData> Main::notLoadedStartGame() const {
     return gameLoader_ ? gameLoader_->notLoadedStartGame() : nullptr;
 }
 
-void Main::startBonusController() {}
+void Main::startBonusController() {
+    BonusController& bonus = BonusController::getInstance();
+    bonus.start(player);
+    bonus.lowFrequence();
+}
 
 void Main::initTournamentsHandler() {}
 
@@ -329,6 +337,17 @@ void Main::initUI() {
     addGaffControls();
     ParticleHandler::getInstance().create();
     installDialogOpeners();
+    // The listeners of a collected pick run in this order: the pick's next count and result, the
+    // bonus controller's daily countdown, then the rating prompt, which reads the next count.
+    if (!pickingGameController_) pickingGameController_ = std::make_unique<PickingGameController>();
+    BonusController::getInstance();
+    UIDialogOpeners::table().bonus = [](AssetFactory&) {
+        std::make_shared<BonusDialog>(DialogsAssetFactory::getInstance())->show();
+    };
+    UIDialogOpeners::table().pickingGame = [](AssetFactory&, const UIDialogOpeners::PickingGameArgs& game) {
+        auto dialog = std::make_shared<PickingGame>(DialogsAssetFactory::getInstance());
+        dialog->init(game.bagsToPick, game.startValues, game.winningBags, game.bigDiamondValue).show();
+    };
     ratingController_ = std::make_unique<RatingController>();
     constructorConnections_ += SlotSignals::askForRating.add([](const std::string& context) {
         if (const std::shared_ptr<AssetFactory> assets = DialogsAssetFactory::getInstance()) {
@@ -370,6 +389,7 @@ void Main::initAll() {
         SlotSignals::updateBalance.dispatch(balance->getValue(), BalanceUpdateCause::INIT);
     }
     addBalanceListeners();
+    BonusController::getInstance().start(player);
     initAllConnections_ += SlotSignals::logout.add([this] { onLogout(); });
     initAllConnections_ +=
         SlotSignals::updatePromoCode.add([this](const std::string& code) { updatePromoCode(code); });

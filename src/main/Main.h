@@ -36,6 +36,7 @@ class Loader;
 class LogglyClient;
 class GaffControls;
 class MainClickArea;
+class PickingGameController;
 class Player;
 class ProtectedNumber;
 class PurchaseResponse;
@@ -180,6 +181,8 @@ private:
     void onBalanceReread(const pf::json::Value& record);
     // The balance read from the server plus what the spin reports still waiting will change.
     void takeServerBalance(double ledger);
+    // The ledger of a bonus answer plus what the spin reports still waiting will change.
+    double takeBonusBalance(double ledger);
     void onHourlyBonusCollected(const pf::json::Value& answer);
     void onPickResult(const pf::json::Value& answer);
     void onPaymentVerified(const std::shared_ptr<PurchaseResponse>& response, bool restored);
@@ -221,6 +224,7 @@ private:
     std::shared_ptr<BigWinWidget> bigWinWidget_;
     std::shared_ptr<BigWinWidget> megaWinWidget_;
     std::unique_ptr<RatingController> ratingController_;
+    std::unique_ptr<PickingGameController> pickingGameController_;
 
     double startTime_ = 0;
     bool reload_ = false;

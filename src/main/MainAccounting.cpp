@@ -354,15 +354,24 @@ void Main::takeServerBalance(double ledger) {
     UpdateBalanceRequest::resumeUnderSession(player->sessionID());
 }
 
+// A bonus answer carries the ledger as it stood before the spin reports still waiting behind it:
+// their wagers and wins, already shown, stay in the balance. Returns the balance now shown.
+double Main::takeBonusBalance(double ledger) {
+    const double waiting = UpdateBalanceRequest::queuedSpinAmount();
+    Balance::currentBalance() = std::make_shared<ProtectedNumber>(ledger);
+    if (waiting != 0 && storable(ledger + waiting)) Balance::currentBalance()->add(waiting);
+    return Balance::currentBalance()->getValue();
+}
+
 void Main::onHourlyBonusCollected(const pf::json::Value& answer) {
     if (!isOk(answer)) return;
     const std::optional<double> balance = maskedAmount(answer, "xfeed");
     if (!balance) return;
     const double oldBalance = currentBalance();
-    Balance::currentBalance() = std::make_shared<ProtectedNumber>(*balance);
-    SlotSignals::updateBalance.dispatch(*balance, BalanceUpdateCause::HOURLY_BONUS_COLLECTED);
+    const double shown = takeBonusBalance(*balance);
+    SlotSignals::updateBalance.dispatch(shown, BalanceUpdateCause::HOURLY_BONUS_COLLECTED);
     logglyClient->send("hourlyBonusCollected",
-                       pf::json::Value{{"oldBalance", oldBalance}, {"newBalance", *balance}});
+                       pf::json::Value{{"oldBalance", oldBalance}, {"newBalance", shown}});
 }
 
 void Main::onPickResult(const pf::json::Value& answer) {
@@ -371,9 +380,9 @@ void Main::onPickResult(const pf::json::Value& answer) {
     if (!balance) return;
     IBonusController::getInstance().updateTimeToNextDailyBonus();
     const double oldBalance = currentBalance();
-    Balance::currentBalance() = std::make_shared<ProtectedNumber>(*balance);
-    logglyClient->send("pickResult", pf::json::Value{{"oldBalance", oldBalance}, {"newBalance", *balance}});
-    SlotSignals::updateBalance.dispatch(*balance, BalanceUpdateCause::PICK_RESULT);
+    const double shown = takeBonusBalance(*balance);
+    logglyClient->send("pickResult", pf::json::Value{{"oldBalance", oldBalance}, {"newBalance", shown}});
+    SlotSignals::updateBalance.dispatch(shown, BalanceUpdateCause::PICK_RESULT);
     IBonusController::getInstance().scheduleDailyBonusNotification();
 }
 

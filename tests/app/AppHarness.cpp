@@ -365,13 +365,38 @@ int appliedReports(DevServer& server, const std::string& playerId, int count,
                    std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
-        const int applied = server.control("player?playerId=" + playerId).value("appliedReports", 0);
+        // Spin reports only: the daily pick and the bonuses are payouts of their own.
+        const int applied = server.control("player?playerId=" + playerId).value("appliedSpinReports", 0);
         if (applied >= count || std::chrono::steady_clock::now() >= deadline) return applied;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
 void collectWelcomeBonus(WindowedApp& app, std::chrono::milliseconds timeout) {
+    ASSERT_NO_FATAL_FAILURE(closeWelcomeDialog(app, timeout));
+    ASSERT_NO_FATAL_FAILURE(collectDailyPick(app, timeout));
+}
+
+void collectDailyPick(WindowedApp& app, std::chrono::milliseconds timeout) {
+    ASSERT_TRUE(app.waitForLog("PickingGame: shown", timeout)) << "no daily pick:\n" << app.log();
+    // Each button takes taps once it is drawn; a tap before that is tried again.
+    const std::pair<const char*, std::array<double, 2>> taps[] = {
+        {"picking game - auto pick", {kAutoPickX, kAutoPickY}},
+        {"picking game - collect", {kPickCollectX, kPickCollectY}}};
+    for (const auto& [action, at] : taps) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (app.logCount(action) == 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << action << " took no tap:\n" << app.log();
+            app.click(at[0], at[1]);
+            app.waitForLog(action, std::chrono::seconds(2));
+        }
+    }
+    ASSERT_TRUE(app.waitForLog("\"pickingGameComplete dispatched\"", timeout))
+        << "the daily pick did not close:\n"
+        << app.log();
+}
+
+void closeWelcomeDialog(WindowedApp& app, std::chrono::milliseconds timeout) {
     ASSERT_TRUE(app.waitForLog("WelcomeDialog: shown", timeout)) << "no welcome dialog:\n" << app.log();
     // The dialog's button takes taps once it is drawn; a tap before that is tried again.
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -147,9 +147,19 @@ std::vector<nlohmann::json> inSendingOrder(std::vector<nlohmann::json> events);
 // COLLECT of the welcome dialog a fresh guest's first start shows, on the 1024 x 768 screen.
 inline constexpr double kWelcomeCollectX = 720;
 inline constexpr double kWelcomeCollectY = 470;
+// AUTOPICK and COLLECT of the daily diamond pick, on the 1024 x 768 screen.
+inline constexpr double kAutoPickX = 345;
+inline constexpr double kAutoPickY = 692;
+inline constexpr double kPickCollectX = 665;
+inline constexpr double kPickCollectY = 692;
 // A fresh guest's first start covers the game with the welcome dialog: waits for it, taps COLLECT
 // as a player would and waits until the dialog has closed (the boot signal welcomeScreenShown).
 // Failures are the caller's test's.
+void closeWelcomeDialog(WindowedApp& app, std::chrono::milliseconds timeout);
+// The daily diamond pick that follows the welcome dialog: waits for it, taps AUTOPICK, then
+// COLLECT, and waits until the start goes on (the boot signal pickingGameComplete).
+void collectDailyPick(WindowedApp& app, std::chrono::milliseconds timeout);
+// Both, as a fresh guest's first start shows them.
 void collectWelcomeBonus(WindowedApp& app, std::chrono::milliseconds timeout);
 
 // A returning player's start (the start event handled, the store ready) opens the daily offer over

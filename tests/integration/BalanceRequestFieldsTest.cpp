@@ -114,11 +114,12 @@ TEST_F(BalanceRequestFieldsTest, AmountsFromTwoToTheThirtyOneToTwoToTheFiftyOneT
     });
     ClaimJackpotRequest().exec(3'999'999'999.5, player->sessionID(), "noble_hues");
     ASSERT_TRUE(waitFor([&] { return bonusReplies.size() == 1 && crossUpdates == 2; })) << log->all();
-    EXPECT_EQ(bonusReplies[0]["result"], "OK") << bonusReplies[0].dump();
     EXPECT_EQ(valueOf(lastContent("qBundle")["bundleId"]), std::ldexp(1, 33));
     EXPECT_EQ(valueOf(lastContent("qBundle")["option"]), std::ldexp(1, 33) + sessionNumber());
+    EXPECT_EQ(bonusReplies[0]["result"], "ERROR")
+        << "the server owes 800 at most: " << bonusReplies[0].dump();
     EXPECT_EQ(valueOf(lastContent("claimJackpot")["bundleId"]), 3'999'999'999);
-    EXPECT_EQ(serverBalance(), std::ldexp(1, 33)) << "a claim informs the server and credits nothing";
+    EXPECT_EQ(serverBalance(), 0) << "a claim informs the server and credits nothing";
 }
 
 TEST_F(BalanceRequestFieldsTest, AFreeSpinReportCarriesItsFieldsAndAGiftIdOnlyWhenGiven) {
@@ -176,7 +177,8 @@ TEST_F(BalanceRequestFieldsTest, AFreeSpinReportCarriesItsFieldsAndAGiftIdOnlyWh
 
 TEST_F(BalanceRequestFieldsTest, APickResultMasksTheWinningsWithTheSession) {
     loginAndPublish();
-    server->control("player", {{"playerId", player->getId()}, {"nextPickMs", 0}});
+    // Ten picks can give 12345.
+    server->control("player", {{"playerId", player->getId()}, {"nextPickMs", 0}, {"pickCount", 10}});
     const ProtectedNumber winnings(12345);
     const ProtectedNumber nextPicks(4);
     json reply;
@@ -252,7 +254,8 @@ TEST_F(BalanceRequestFieldsTest, AReportAQBundleAndAReportWaitingLeaveInThatOrde
     lockQueueFor(300);
     spin(100, 0);
     bool bonusAnswered = false;
-    HourlyBonusRequest().exec(700, player->sessionID()).then([&](const json&) { bonusAnswered = true; });
+    // Four hours and more since the last one: the 800 owed.
+    HourlyBonusRequest().exec(800, player->sessionID()).then([&](const json&) { bonusAnswered = true; });
     spin(200, 2);
     ASSERT_EQ(UpdateBalanceRequest::queue().size(), 3u);
     ASSERT_TRUE(waitFor([&] { return crossUpdates == 2 && bonusAnswered && UpdateBalanceRequest::ready(); }))
@@ -270,7 +273,7 @@ TEST_F(BalanceRequestFieldsTest, AReportAQBundleAndAReportWaitingLeaveInThatOrde
     EXPECT_EQ(spins[0]["content"]["data"].size(), 1u) << "the qBundle ended the first batch";
     EXPECT_EQ(spins[0]["content"]["data"][0]["gseq"], 1);
     EXPECT_EQ(spins[1]["content"]["data"][0]["gseq"], 2);
-    EXPECT_EQ(serverBalance(), 50000 - 100 - 200 + 400 + 700);
+    EXPECT_EQ(serverBalance(), 50000 - 100 - 200 + 400 + 800);
 }
 
 }  // namespace

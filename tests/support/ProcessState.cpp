@@ -3,6 +3,7 @@
 #include "ane/velloranutils/VelloranUtils.h"
 #include "asset/EmbeddedAsset.h"
 #include "asset/UIAssetsFactory.h"
+#include "bonus/BonusController.h"
 #include "bonus/IBonusController.h"
 #include "boot/Upstart.h"
 #include "common/ActionLogger.h"
@@ -78,6 +79,7 @@ void resetAll() {
     // The seams and controllers that hold app objects.
     EventHandler::resetForTests();
     IEventHandler::install(nullptr);
+    BonusController::resetInstance();
     IBonusController::install(nullptr);
     TournamentWinAnimation::install(nullptr);
     IEventImageLoader::install(nullptr);

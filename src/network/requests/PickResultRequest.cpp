@@ -12,7 +12,7 @@ pf::core::Promise<UpdateBalanceRequest::Reply> PickResultRequest::exec(
     const ProtectedNumber& winnings, const std::optional<std::string>& sessionID,
     const ProtectedNumber& nextPickCount) {
     pf::core::Deferred<Reply> deferred;
-    POST_withSession("pickResult", resolving(deferred), false, ErrorIds::SNR_PICK_RESULT,
+    POST_withSession("pickResult", resolving(deferred), true, ErrorIds::SNR_PICK_RESULT,
                      {{"seq", winnings.get()},
                       {"ccap", masked(winnings.getValue() + sessionNumber(sessionID))},
                       {"ctx", nextPickCount.get()},
