@@ -49,6 +49,8 @@ const std::vector<Migration>& schemaMigrations() {
          "CREATE TABLE payments (transaction_id TEXT PRIMARY KEY, player_id TEXT NOT NULL, "
          "product_id TEXT NOT NULL, coins INTEGER NOT NULL, payment_id TEXT NOT NULL, "
          "credited_ms INTEGER NOT NULL);"},
+        // The bet in coins that the spins of a free-spin gift count for.
+        {8, "ALTER TABLE gifts ADD COLUMN bet_level INTEGER NOT NULL DEFAULT 100;"},
     };
     return migrations;
 }
