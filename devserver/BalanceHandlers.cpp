@@ -573,7 +573,7 @@ void controlGiftStatus(Server& server, const Json& change, httplib::Response& re
 // Control endpoint: puts up a gift for a player, or sets the state of one.
 void controlGifts(Server& server, const httplib::Request& request, httplib::Response& response) {
     const Json gift = pf::json::parseOrDiscarded(request.body);
-    if (gift.is_object() && gift.contains("id")) {
+    if (gift.is_object() && gift.contains("id") && !gift.contains("playerId")) {
         controlGiftStatus(server, gift, response);
         return;
     }
@@ -587,7 +587,8 @@ void controlGifts(Server& server, const httplib::Request& request, httplib::Resp
                                       {"game", Expected::Text},
                                       {"message", Expected::Text},
                                       {"betLevel", Expected::WholeNumber},
-                                      {"status", Expected::Text}})) {
+                                      {"status", Expected::Text},
+                                      {"id", Expected::Text}})) {
         sendJson(response, {{"error", *wrong}}, 400);
         return;
     }

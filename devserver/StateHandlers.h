@@ -43,7 +43,8 @@ struct GameServerState;
 //                               balance of records made from now on
 //   POST /_control/gifts        {"playerId", "type": "COINS"|"FREESPINS", "value", "game",
 //                               "message", "betLevel" (free spins: the bet they count for, 100),
-//                               "status" ("SUCCESS")} -> {"id"}; {"id", "status"} sets the state
+//                               "status" ("SUCCESS"), "id" (drawn)} -> {"id"}; {"id", "status"}
+//                               without "playerId" sets the state
 //                               of a gift ("SUCCESS", "CLAIMED", "EXPIRED")
 //   POST /_control/tournamentPrizes {"playerId", "tournamentId", "price", "track", "name",
 //                               "color", "position"}

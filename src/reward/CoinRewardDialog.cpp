@@ -90,7 +90,6 @@ CoinRewardDialog::CoinRewardDialog(std::shared_ptr<AssetFactory> assetFactory, s
             }
         }));
     listeners_ += SlotSignals::closeRewardDialog.add(guard().whileAlive([this] { closeDialog(); }));
-    show();
 }
 
 CoinRewardDialog::~CoinRewardDialog() {

@@ -20,7 +20,7 @@ class Reward;
 class ThemedButton;
 
 // The dialog of a coin gift: the gift's text, its coins in a counter, "COINS" and COLLECT, with
-// the balance display hanging under the panel. It shows itself at once. COLLECT claims the gift;
+// the balance display hanging under the panel. The factory shows it at once. COLLECT claims the gift;
 // on the claim's success the balance becomes the claimed one (the display counts up while the
 // counter counts the gift down) and 1 s later SlotSignals::closeRewardDialog ends the dialog.
 // A claim that failed on the way enables COLLECT again; one the server refused (the gift cannot

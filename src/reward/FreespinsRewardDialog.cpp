@@ -72,7 +72,13 @@ FreespinsRewardDialog::FreespinsRewardDialog(std::shared_ptr<AssetBundleLoaders>
         layOut();
         show();
     }));
-    iconLoader_->loadAssets();
+}
+
+void FreespinsRewardDialog::load() {
+    if (iconLoader_ && !loading_) {
+        loading_ = true;
+        iconLoader_->loadAssets();
+    }
 }
 
 FreespinsRewardDialog::~FreespinsRewardDialog() {

@@ -37,6 +37,9 @@ public:
                           std::shared_ptr<AssetFactory> assetFactory, std::shared_ptr<Reward> gift);
     ~FreespinsRewardDialog() override;
 
+    // Starts loading the icon; the dialog shows itself once it has loaded. Call once it is held.
+    void load();
+
     const std::shared_ptr<Reward>& gift() const { return gift_; }
     const std::shared_ptr<AlignableLabel>& countLabel() const { return count_; }
     const std::shared_ptr<ThemedButton>& collectButton() const { return collect_; }
@@ -60,6 +63,7 @@ private:
     std::shared_ptr<AlignableLabel> count_;
     std::shared_ptr<IAsset> icon_;
     std::shared_ptr<ThemedButton> collect_;
+    bool loading_ = false;
     bool laidOut_ = false;
     bool claimed_ = false;
     pf::core::ConnectionSet listeners_;

@@ -25,6 +25,7 @@ void RewardDialogFactory::open(const std::shared_ptr<Reward>& gift) {
     if (!gift) return;
     if (gift->getType() == Reward::COINS) {
         dialog_ = std::make_shared<CoinRewardDialog>(DialogsAssetFactory::getInstance(), gift);
+        dialog_->show();
         return;
     }
     if (gift->getType() == Reward::FREESPINS && gift->getGame() &&
