@@ -37,8 +37,8 @@ CoinRewardDialog::CoinRewardDialog(std::shared_ptr<AssetFactory> assetFactory, s
     const double s = fixedScale;
     auto layout = std::make_shared<pf::ui::VerticalLayout>();
     layout->horizontalAlign = pf::ui::HorizontalAlign::Center;
-    layout->paddingTop = 20 * s;
-    layout->gap = 6 * s;
+    layout->paddingTop = 0;
+    layout->gap = 4 * s;
     setLayout(layout);
 
     const RewardDialogUtil util(gift_, assetFactory);

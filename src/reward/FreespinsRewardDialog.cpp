@@ -91,8 +91,8 @@ void FreespinsRewardDialog::layOut() {
     const double s = fixedScale;
     auto layout = std::make_shared<pf::ui::VerticalLayout>();
     layout->horizontalAlign = pf::ui::HorizontalAlign::Center;
-    layout->paddingTop = 20 * s;
-    layout->gap = 8 * s;
+    layout->paddingTop = 0;
+    layout->gap = 6 * s;
     setLayout(layout);
 
     const RewardDialogUtil util(gift_, assetFactory_);
@@ -145,6 +145,7 @@ void FreespinsRewardDialog::layOut() {
 
     collect_ = util.createCollectButton();
     addChild(collect_);
+    validate();
 }
 
 void FreespinsRewardDialog::onClaimSuccess(const std::shared_ptr<Reward>& claimed) {
