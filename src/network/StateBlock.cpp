@@ -6,6 +6,8 @@
 #include "platform/core/CallbackGuard.h"
 #include "platform/json/Numbers.h"
 
+#include <utility>
+
 namespace velloran {
 
 namespace {
@@ -19,6 +21,10 @@ StateBlock::Hooks& hooks() {
 
 void StateBlock::install(Hooks newHooks) {
     hooks() = std::move(newHooks);
+}
+
+void StateBlock::setStartupDone(std::function<bool()> startupDone) {
+    hooks().startupDone = std::move(startupDone);
 }
 
 void StateBlock::reset() {

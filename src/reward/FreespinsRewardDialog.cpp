@@ -13,6 +13,8 @@
 #include "asset/ImageAsset.h"
 #include "asset/StringFileAssetDataMap.h"
 #include "asset/UIAssets.h"
+#include "common/DebugConsole.h"
+#include "common/FrameClockUtil.h"
 #include "common/GameConfig.h"
 #include "common/GameData.h"
 #include "common/SizeConfig.h"
@@ -67,16 +69,26 @@ FreespinsRewardDialog::FreespinsRewardDialog(std::shared_ptr<AssetBundleLoaders>
         std::vector<std::shared_ptr<AssetBundle>>{std::make_shared<AssetBundle>(
             GameIconAssets::GAME_ICON_ASSET_NAME, GameIconAssets::GameIconAsset)},
         fixedScale, iconsLoaded_, StringFileAssetDataMapFactory::createIconAssetDataMap(giftGame(gift_)));
-    if (bundleLoaders) bundleLoaders->setGameIcons(iconLoader_);
-    listeners_ += iconsLoaded_.addOnce(guard().whileAlive([this] {
-        layOut();
-        show();
-    }));
+    if (bundleLoaders && !bundleLoaders->getGameIcons()) bundleLoaders->setGameIcons(iconLoader_);
+    listeners_ += iconsLoaded_.addOnce(guard().whileAlive([this] { layOutAndShow(); }));
+}
+
+void FreespinsRewardDialog::layOutAndShow() {
+    if (laidOut_ || isDestroyed()) return;
+    iconWait_.cancel();
+    layOut();
+    show();
 }
 
 void FreespinsRewardDialog::load() {
     if (iconLoader_ && !loading_) {
         loading_ = true;
+        // An icon that does not come in time is left out: the gift is shown without it.
+        iconWait_ = FrameClockUtil::delayCall(guard().whileAlive([this] {
+            DebugConsole::getInstance().warn("the gift's game icon did not load in time");
+            layOutAndShow();
+        }),
+                                              ICON_WAIT_S);
         iconLoader_->loadAssets();
     }
 }
@@ -88,6 +100,7 @@ FreespinsRewardDialog::~FreespinsRewardDialog() {
 void FreespinsRewardDialog::layOut() {
     if (laidOut_ || isDestroyed()) return;
     laidOut_ = true;
+    DebugConsole::getInstance().debug("free-spin gift dialog laid out");
     const double s = fixedScale;
     auto layout = std::make_shared<pf::ui::VerticalLayout>();
     layout->horizontalAlign = pf::ui::HorizontalAlign::Center;
@@ -161,6 +174,7 @@ void FreespinsRewardDialog::onClaimSuccess(const std::shared_ptr<Reward>& claime
 
 void FreespinsRewardDialog::destroy() {
     listeners_.disconnectAll();
+    iconWait_.cancel();
     if (icon_) {
         icon_->destroy();
         icon_.reset();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "components/ActionDialogBase.h"
+#include "platform/anim/DelayedCall.h"
 #include "platform/core/Connection.h"
 #include "platform/core/Signal.h"
 
@@ -24,13 +25,15 @@ class ThemedButton;
 // The dialog of a free-spin gift: the gift's text, the free-spin picture with the count over it
 // ("1  0  X") beside the icon of the gift's game, and COLLECT. It loads the icon of that one game
 // (its loader goes into the app-wide game-icon slot) and is laid out and shown once the icon has
-// loaded. On the claim's success it switches to the gift's game and ends at once
-// (SlotSignals::closeRewardDialog). A claim that failed on the way enables COLLECT again; one the
-// server refused ends the dialog. Held by std::shared_ptr; it closes itself on closeRewardDialog.
+// loaded, or without it after ICON_WAIT_S. On the claim's success it switches to the gift's game and ends at
+// once (SlotSignals::closeRewardDialog). A claim that failed on the way enables COLLECT again; one the server
+// refused ends the dialog. Held by std::shared_ptr; it closes itself on closeRewardDialog.
 class FreespinsRewardDialog : public PopupDialog {
 public:
     static constexpr double ICON_WIDTH = 114;  // dialog units
     static constexpr double ICON_HEIGHT = 89;
+    // How long the dialog waits for the icon before it shows without it (s).
+    static constexpr double ICON_WAIT_S = 3;
     static constexpr const char* BACKGROUND_PICTURE = "pictures/freespinreward_v2.png";
 
     FreespinsRewardDialog(std::shared_ptr<AssetBundleLoaders> bundleLoaders,
@@ -52,6 +55,7 @@ protected:
 
 private:
     void layOut();
+    void layOutAndShow();
     void onClaimSuccess(const std::shared_ptr<Reward>& claimed);
 
     std::shared_ptr<Reward> gift_;
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<AlignableLabel> count_;
     std::shared_ptr<IAsset> icon_;
     std::shared_ptr<ThemedButton> collect_;
+    pf::anim::DelayedCall iconWait_;
     bool loading_ = false;
     bool laidOut_ = false;
     bool claimed_ = false;

@@ -219,6 +219,7 @@ void RewardController::onCloseRewardDialog() {
 
 void RewardController::onClaimReward(const std::shared_ptr<Reward>& gift) {
     if (!gift) return;
+    DebugConsole::getInstance().debug("claim gift " + gift->getType() + " " + gift->getId());
     std::shared_ptr<Reward> claimed = gift;
     claimRewardRequest_->exec(gift->getId(), gift->getType(), *balance_)
         .then(guard_.whileAlive(
@@ -307,6 +308,7 @@ void RewardController::applyFreespins(const pf::json::Value& answer) {
                 FreespinGrant{.betLevel = *betLevel, .value = *value, .rewardId = *id})};
         }
     }
+    DebugConsole::getInstance().debug("free spins of " + std::to_string(freespins_.size()) + " games");
     checkForFreespinsInCurrentGame();
     SlotSignals::freespinsUpdated.dispatch();
 }

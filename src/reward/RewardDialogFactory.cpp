@@ -23,6 +23,7 @@ RewardDialogFactory::~RewardDialogFactory() {
 
 void RewardDialogFactory::open(const std::shared_ptr<Reward>& gift) {
     if (!gift) return;
+    DebugConsole::getInstance().debug("gift dialog for " + gift->getType() + " " + gift->getId());
     if (gift->getType() == Reward::COINS) {
         dialog_ = std::make_shared<CoinRewardDialog>(DialogsAssetFactory::getInstance(), gift);
         dialog_->show();
@@ -30,8 +31,10 @@ void RewardDialogFactory::open(const std::shared_ptr<Reward>& gift) {
     }
     if (gift->getType() == Reward::FREESPINS && gift->getGame() &&
         GameConfig::getInstance().gamesContains(*gift->getGame())) {
-        dialog_ =
+        auto dialog =
             std::make_shared<FreespinsRewardDialog>(bundleLoaders_, DialogsAssetFactory::getInstance(), gift);
+        dialog_ = dialog;
+        dialog->load();
         return;
     }
     DebugConsole::getInstance().warn("gift " + gift->getId() +

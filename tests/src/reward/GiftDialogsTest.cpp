@@ -22,10 +22,12 @@
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "reward/CoinRewardDialog.h"
+#include "reward/FreespinsRewardDialog.h"
 #include "reward/Reward.h"
 #include "reward/RewardController.h"
 #include "reward/RewardDialogFactory.h"
 #include "tests/src/ui/UiTestSupport.h"
+#include "ui/AlignableLabel.h"
 #include "ui/BalanceContainerFactory.h"
 #include "ui/ThemedButton.h"
 
@@ -115,6 +117,23 @@ TEST_F(GiftDialogsTest, AFreeSpinGiftForAGameOutsideTheCatalogueOpensNothingAndT
     EXPECT_EQ(open()->gift()->getId(), "c");
     EXPECT_TRUE(open()->isShowing());
     EXPECT_EQ(controller->rewardDialogShowing(), "c");
+}
+
+TEST_F(GiftDialogsTest, AFreeSpinGiftOpensItsDialogWithTheCountAlsoWhenTheIconDoesNotCome) {
+    GameConfig::getInstance().games = {
+        std::make_shared<GameData>("noble_hues", GameData::PRELOADED, "1.0", "1.0")};
+    controller->showReward(
+        {{"id", "f"}, {"status", "SUCCESS"}, {"type", "FREESPINS"}, {"value", 10}, {"game", {"noble_hues"}}},
+        false);
+    const auto dialog = std::dynamic_pointer_cast<FreespinsRewardDialog>(factory->lastDialog());
+    ASSERT_NE(dialog, nullptr);
+    for (int ms = 0; ms < 4000 && !dialog->isShowing(); ms += 100) advance(100);
+    ASSERT_TRUE(dialog->isShowing());
+    EXPECT_TRUE(dialog->isLaidOut());
+    EXPECT_EQ(dialog->countLabel()->text(), "1  0  X");
+    ASSERT_NE(dialog->collectButton(), nullptr);
+    dialog->collectButton()->onTriggered.dispatch();
+    EXPECT_EQ(claims, std::vector<std::string>{"f"});
 }
 
 TEST_F(GiftDialogsTest, CollectClaimsOnceAndAClaimThatEndsWithoutABalanceLetsThePlayerGoOn) {
