@@ -650,9 +650,32 @@ void claimTournamentPrice(Server& server, GameServerState& state, const httplib:
     sendJson(response, withStateBlock(std::move(answer), state, database, playerId));
 }
 
-// Control endpoint: puts up a gift for a player.
+bool isGiftStatus(const Json& status) {
+    return status.is_string() && (status == "SUCCESS" || status == "CLAIMED" || status == "EXPIRED");
+}
+
+// Control endpoint: sets the state of a gift ({"id", "status"}).
+void controlGiftStatus(Server& server, const Json& change, httplib::Response& response) {
+    if (!change["id"].is_string() || !isGiftStatus(change.value("status", Json()))) {
+        sendJson(response, {{"error", "{id, status: SUCCESS|CLAIMED|EXPIRED} expected"}}, 400);
+        return;
+    }
+    auto changed =
+        server.database().exec("UPDATE gifts SET status = ? WHERE id = ?", {change["status"], change["id"]});
+    if (!changed) {
+        sendJson(response, {{"error", changed.error()}}, 400);
+        return;
+    }
+    sendJson(response, {{"id", change["id"]}});
+}
+
+// Control endpoint: puts up a gift for a player, or sets the state of one.
 void controlGifts(Server& server, const httplib::Request& request, httplib::Response& response) {
     const Json gift = pf::json::parseOrDiscarded(request.body);
+    if (gift.is_object() && gift.contains("id") && !gift.contains("playerId")) {
+        controlGiftStatus(server, gift, response);
+        return;
+    }
     if (!gift.is_object() || !gift.contains("playerId") || !gift.contains("value") ||
         (gift.value("type", "") != "COINS" && gift.value("type", "") != "FREESPINS")) {
         sendJson(response, {{"error", "{playerId, type: COINS|FREESPINS, value} expected"}}, 400);
@@ -661,15 +684,24 @@ void controlGifts(Server& server, const httplib::Request& request, httplib::Resp
     if (auto wrong = wrongType(gift, {{"playerId", Expected::Text},
                                       {"value", Expected::WholeNumber},
                                       {"game", Expected::Text},
-                                      {"message", Expected::Text}})) {
+                                      {"message", Expected::Text},
+                                      {"betLevel", Expected::WholeNumber},
+                                      {"status", Expected::Text},
+                                      {"id", Expected::Text}})) {
         sendJson(response, {{"error", *wrong}}, 400);
         return;
     }
+    const Json status = gift.value("status", Json("SUCCESS"));
+    if (!isGiftStatus(status)) {
+        sendJson(response, {{"error", "status is SUCCESS, CLAIMED or EXPIRED"}}, 400);
+        return;
+    }
     const std::string id = "gift" + std::to_string(PlayerStore::drawSessionNumber());
-    if (auto stored = server.database().exec("INSERT INTO gifts (id, player_id, type, value, game, message, "
-                                             "status) VALUES (?, ?, ?, ?, ?, ?, 'SUCCESS')",
-                                             {id, gift["playerId"], gift["type"], gift["value"],
-                                              gift.value("game", Json()), gift.value("message", "")});
+    if (auto stored = server.database().exec(
+            "INSERT INTO gifts (id, player_id, type, value, game, message, "
+            "status, bet_level) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, gift["playerId"], gift["type"], gift["value"], gift.value("game", Json()),
+             gift.value("message", ""), status, gift.value("betLevel", Json(100))});
         !stored) {
         sendJson(response, {{"error", stored.error()}}, 400);
         return;

@@ -52,6 +52,8 @@ const std::vector<Migration>& schemaMigrations() {
         // The picks of the player's next daily diamond pick: the count the last pick result sent
         // for the next day (a fresh record starts with 3).
         {8, "ALTER TABLE player_records ADD COLUMN pick_count INTEGER NOT NULL DEFAULT 3;"},
+        // The bet in coins that the spins of a free-spin gift count for.
+        {9, "ALTER TABLE gifts ADD COLUMN bet_level INTEGER NOT NULL DEFAULT 100;"},
     };
     return migrations;
 }

@@ -276,6 +276,7 @@ void addStateHandlers(Server& server) {
     addAccountHandlers(server, state);
     addBalanceHandlers(server, state);
     addEventHandlers(server, state);
+    addGiftHandlers(server, state);
     addPaymentHandlers(server, state);
 }
 

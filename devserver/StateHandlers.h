@@ -22,6 +22,10 @@ struct GameServerState;
 //                             "claimReward", "claimFreespins", "updateLevel",
 //                             "collectLevelUpBonus", "claimJackpot", "rating", "crossLink"
 //   GET  /claimTournamentPrice ?playerId=&tournamentId=
+//   GET  /getReward           ?playerId=&reward=: the gift record in its state ("SUCCESS",
+//                             "CLAIMED", "EXPIRED"); 404 for a gift the player does not have
+//   GET  /getValidFreespins   ?playerId= -> {"freespins": [{game, betLevel, value, id}]}: the
+//                             claimed free-spin gifts with spins left
 //
 // Every balance-changing call is checked: its check value must mask the amount plus the player's
 // current session number, a gift, bonus or prize must be owed and not yet claimed (a jackpot claim
@@ -41,7 +45,10 @@ struct GameServerState;
 //                               "nextPickMs", "pickCount"} sets what is given; {"startingBalance"} sets the
 //                               balance of records made from now on
 //   POST /_control/gifts        {"playerId", "type": "COINS"|"FREESPINS", "value", "game",
-//                               "message"} -> {"id"}
+//                               "message", "betLevel" (free spins: the bet they count for, 100),
+//                               "status" ("SUCCESS"), "id" (drawn)} -> {"id"}; {"id", "status"}
+//                               without "playerId" sets the state
+//                               of a gift ("SUCCESS", "CLAIMED", "EXPIRED")
 //   POST /_control/tournamentPrizes {"playerId", "tournamentId", "price", "track", "name",
 //                               "color", "position"}
 //   POST /_control/event        {"event": {...} or null}: the promotion event every state block
@@ -59,6 +66,8 @@ void addStateHandlers(Server& server);
 void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 void addEventHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
+// GET /getReward and GET /getValidFreespins (GiftHandlers.cpp).
+void addGiftHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 // POST /payment, POST /verifyReceipt and their control routes (PaymentHandlers.cpp).
 void addPaymentHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 

@@ -13,6 +13,7 @@
 #include "events/PlayerEvent.h"
 #include "keepAlive/KeepAlive.h"
 #include "level/LevelController.h"
+#include "network/StateBlock.h"
 #include "platform/runtime/Runtime.h"
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
@@ -27,6 +28,8 @@ using S = UpstartSignals;
 Upstart::Upstart(IMain& main)
     : main_(main), connectWithFacebookController_(std::make_unique<ConnectWithFacebookController>()) {
     wire();
+    // The gifts of a state block reach the app once the start is done.
+    StateBlock::setStartupDone([] { return S::done.isDispatched(); });
     connections_ += pf::runtime::Runtime::instance().exiting.add(
         [this](pf::runtime::ExitingEvent&) { logStalledSteps(); });
     S::init.dispatch();

@@ -64,6 +64,8 @@
 #include "platform/skel/WorldClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
+#include "reward/RewardController.h"
+#include "reward/RewardDialogFactory.h"
 #include "store/CoinController.h"
 #include "store/dialogs/DailyOfferDialog.h"
 #include "store/dialogs/StoreDialog.h"
@@ -279,6 +281,10 @@ void Main::initUI() {
     overlayContainer_->setName("overlayContainer");
     gameDownloads_ = std::make_unique<GameDownloads>();
     GameDownloads* downloads = gameDownloads_.get();
+    // The gift controller hooks its signals before any gift dialog does; every game spends its
+    // free-spin inventory.
+    std::shared_ptr<RewardController> rewards = RewardController::getInstance();
+    rewards->init(Balance::currentBalance() ? Balance::currentBalance()->getValue() : 0);
     // The loader first: the screen hub reports "UI" from its constructor.
     gameLoader_ = std::make_unique<GameLoader>(GameLoader::Definition{
         .bundleLoaders = bundleLoaders,
@@ -288,7 +294,7 @@ void Main::initUI() {
         .startTime = startTime_,
         .payTableContainer = payTableContainer_,
         .startGame = Upstart::startGame,
-        .rewardHandler = nullptr,
+        .rewardHandler = rewards,
         .soundManager = soundManager_.get(),
         .preloadGame = [downloads](const std::shared_ptr<GameData>& game) { downloads->start(game); },
     });
@@ -300,6 +306,7 @@ void Main::initUI() {
         LoadGameDialog::open(loaders, game);
     };
     ui = std::make_shared<UI>(*this, environmentConfig_);
+    if (!rewardDialogFactory_) rewardDialogFactory_ = std::make_unique<RewardDialogFactory>(bundleLoaders);
     UIDialogOpeners& openers = UIDialogOpeners::table();
     if (!openers.connectWithFacebook) {
         openers.connectWithFacebook = guard_.whileAlive([this] {

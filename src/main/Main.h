@@ -29,6 +29,7 @@ class EventTracker;
 class ErrorHandler;
 class EventFactory;
 class FreeSpinRequest;
+class RewardDialogFactory;
 class GameDownloads;
 class GameLoader;
 class ISlotMachineConfig;
@@ -239,6 +240,7 @@ private:
     std::shared_ptr<ProtectedNumber> wager_;
     std::unique_ptr<CrossUpdateRequest> crossUpdate_;
     std::unique_ptr<FreeSpinRequest> freeSpinRequest_;
+    std::unique_ptr<RewardDialogFactory> rewardDialogFactory_;
     std::function<int32_t()> gameSequenceSource_;
     // Answers to spin reports that came while a spin was running, in arrival order, and the
     // one-time postSpin listeners that replay them. A reload keeps both.

@@ -7,6 +7,8 @@
 #include "platform/core/CallbackGuard.h"
 #include "platform/json/Numbers.h"
 
+#include <utility>
+
 namespace velloran {
 
 namespace {
@@ -20,6 +22,10 @@ StateBlock::Hooks& hooks() {
 
 void StateBlock::install(Hooks newHooks) {
     hooks() = std::move(newHooks);
+}
+
+void StateBlock::setStartupDone(std::function<bool()> startupDone) {
+    hooks().startupDone = std::move(startupDone);
 }
 
 void StateBlock::reset() {

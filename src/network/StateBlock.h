@@ -27,6 +27,8 @@ public:
     };
 
     static void install(Hooks hooks);
+    // Sets the start-up hook alone, leaving the others as they are.
+    static void setStartupDone(std::function<bool()> startupDone);
     // Tests only: removes every hook.
     static void reset();
 

@@ -60,6 +60,7 @@
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
+#include "reward/RewardController.h"
 #include "store/CoinController.h"
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
@@ -84,6 +85,7 @@ void resetAll() {
     TournamentWinAnimation::install(nullptr);
     IEventImageLoader::install(nullptr);
     KeepAlive::resetInstance();
+    RewardController::resetInstance();
     pf::ext::SocialNetwork::setInstance(nullptr);
     VelloranUtils::resetInstance();
     pf::ext::ExtensionContext::uninstallAll();

@@ -23,6 +23,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ScrollContainer.h"
+#include "reward/RewardController.h"
 #include "ui/ThemedButton.h"
 
 namespace velloran {
@@ -66,10 +67,11 @@ GameSelector::~GameSelector() {
 
 std::shared_ptr<GameSelector> GameSelector::open(std::shared_ptr<AssetBundleLoaders> bundleLoaders,
                                                  std::shared_ptr<AssetFactory> assetFactory) {
-    auto selector = std::make_shared<GameSelector>(Definition{.bundleLoaders = std::move(bundleLoaders),
-                                                              .assetFactory = std::move(assetFactory),
-                                                              .rewardHandler = nullptr,
-                                                              .gameConfig = nullptr});
+    auto selector =
+        std::make_shared<GameSelector>(Definition{.bundleLoaders = std::move(bundleLoaders),
+                                                  .assetFactory = std::move(assetFactory),
+                                                  .rewardHandler = RewardController::getInstance(),
+                                                  .gameConfig = nullptr});
     selector->show();
     return selector;
 }

@@ -20,7 +20,8 @@ pf::core::Promise<UpdateBalanceRequest::Reply> ClaimRewardRequest::exec(const st
                      {{"playerId", myPlayerId()},
                       {"ctx", rewardId},
                       {"seq", balance.get()},
-                      {"ccap", masked(balance.getValue() + publishedSessionNumber())}});
+                      {"ccap", masked(balance.getValue() + publishedSessionNumber())}},
+                     [deferred] { deferred.reject("the claim ended without an answer"); });
     return deferred.promise();
 }
 

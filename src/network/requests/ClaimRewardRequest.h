@@ -12,7 +12,7 @@ class ProtectedNumber;
 // Claims a gift: "claimFreespins" for a gift of type "FREESPINS", "claimReward" for "COINS"
 // (and any other type); queued, not fatal (NR_CLAIM_REWARD_RESPONSE). The check value masks the
 // balance plus the published player's session number. The promise is resolved with the reply (xbal,
-// reward) and never rejected.
+// reward), or rejected when the call ends without one (a final failure, "SESSION").
 class ClaimRewardRequest : public UpdateBalanceRequest {
 public:
     static constexpr const char* COINS = "COINS";

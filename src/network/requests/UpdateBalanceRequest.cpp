@@ -101,18 +101,21 @@ void UpdateBalanceRequest::GET(const std::string& url, CompleteCallback complete
            .failOnError = failOnError,
            .errorId = errorId,
            .fields = std::move(fields),
-           .errorCallback = std::move(errorCallback)});
+           .errorCallback = std::move(errorCallback),
+           .failed = {}});
 }
 
 void UpdateBalanceRequest::POST_withSession(const std::string& path, CompleteCallback complete,
-                                            bool failOnError, int errorId, pf::json::Value fields) {
+                                            bool failOnError, int errorId, pf::json::Value fields,
+                                            RequestLoader::ExtraErrorCallback failed) {
     issue({.kind = Kind::PostWithSession,
            .urlOrPath = path,
            .complete = std::move(complete),
            .failOnError = failOnError,
            .errorId = errorId,
            .fields = std::move(fields),
-           .errorCallback = {}});
+           .errorCallback = {},
+           .failed = std::move(failed)});
 }
 
 UpdateBalanceRequest::CompleteCallback UpdateBalanceRequest::resolving(
@@ -166,12 +169,14 @@ void UpdateBalanceRequest::issue(Entry entry) {
 
     // A fatal call that failed for good is owed until the alert's retry of it completes.
     auto failed = std::make_shared<bool>(false);
-    RequestLoader::ExtraErrorCallback onFailure = [failed, fatal = entry.failOnError, session = session_] {
+    RequestLoader::ExtraErrorCallback onFailure = [failed, fatal = entry.failOnError, session = session_,
+                                                   tell = std::move(entry.failed)] {
         if (fatal && !*failed && session == session_) {
             *failed = true;
             ++failedCalls_;
         }
         setReady();
+        if (tell) pf::core::guarded([&] { tell(); });
     };
     // The caller's callback runs guarded, so that a throwing listener cannot keep the queue locked.
     CompleteCallback onComplete = [complete = std::move(entry.complete), failed,

@@ -45,6 +45,9 @@ public:
         int errorId = 0;
         pf::json::Value fields;
         RequestLoader::ErrorCallback errorCallback;  // Get only
+        // Runs when the call ends without an answer (a final failure, an unreadable reply,
+        // "SESSION"), after the queue is unlocked.
+        RequestLoader::ExtraErrorCallback failed;
     };
 
     virtual ~UpdateBalanceRequest() = default;
@@ -83,7 +86,8 @@ protected:
     static void GET(const std::string& url, CompleteCallback complete, bool failOnError, int errorId,
                     pf::json::Value fields = nullptr, RequestLoader::ErrorCallback errorCallback = {});
     static void POST_withSession(const std::string& path, CompleteCallback complete, bool failOnError,
-                                 int errorId, pf::json::Value fields = nullptr);
+                                 int errorId, pf::json::Value fields = nullptr,
+                                 RequestLoader::ExtraErrorCallback failed = {});
 
     // A complete callback that resolves `deferred` with the reply (never rejected: after a
     // failure the promise stays pending).

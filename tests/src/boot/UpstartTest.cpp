@@ -18,6 +18,7 @@
 #include "events/PlayerEvent.h"
 #include "keepAlive/KeepAlive.h"
 #include "level/LevelController.h"
+#include "network/StateBlock.h"
 #include "platform/runtime/Runtime.h"
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
@@ -154,6 +155,18 @@ TEST_F(UpstartGraphTest, ConstructionPutsUpTheLoadScreenAndStartsTheBundles) {
     EXPECT_EQ(main.calls, (std::vector<std::string>{"createLoader", "setBundleLoaders"}));
     EXPECT_EQ(created, 1);
     EXPECT_TRUE(S::init.isDispatched());
+}
+
+TEST_F(UpstartGraphTest, TheGiftsOfAStateBlockReachTheAppOnceTheStartIsDone) {
+    int heard = 0;
+    SlotSignals::rewardData.add([&heard](const pf::json::Value&) { ++heard; });
+    upstart = std::make_unique<Upstart>(main);
+    const pf::json::Value block = {{"rewards", pf::json::Value::array({{{"id", "g1"}}})}};
+    StateBlock::apply(block);
+    EXPECT_EQ(heard, 0) << "dropped during the start";
+    S::done.dispatch();
+    StateBlock::apply(block);
+    EXPECT_EQ(heard, 1);
 }
 
 TEST_F(UpstartGraphTest, LoadScreenWaitsForTheForeground) {
