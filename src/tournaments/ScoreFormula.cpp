@@ -10,8 +10,7 @@
 namespace velloran {
 
 enum class ScoreFormula::Op : uint8_t {
-    Literal,
-    Slot,
+    Push,
     Negate,
     Add,
     Subtract,
@@ -32,12 +31,16 @@ enum class ScoreFormula::Op : uint8_t {
     Round,
     Max,
     Min,
+    Return,
 };
+
+enum class ScoreFormula::Source : uint8_t { Stack, Slot, Literal };
 
 namespace {
 
 using Op = ScoreFormula::Op;
 using Instruction = ScoreFormula::Instruction;
+using Source = ScoreFormula::Source;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -57,7 +60,7 @@ struct Token {
     char symbol = 0;        // the operator
     double value = 0;       // the number
     uint8_t slot = 0;       // the variable or constant
-    Op function = Op::Literal;
+    Op function = Op::Push;
     int arity = 0;
 };
 
@@ -70,9 +73,9 @@ struct Name {
 };
 
 constexpr std::array kNames{
-    Name{"betindex", Kind::Variable, 0, Op::Slot, 0}, Name{"wager", Kind::Variable, 1, Op::Slot, 0},
-    Name{"win", Kind::Variable, 2, Op::Slot, 0},      Name{"betwinratio", Kind::Variable, 3, Op::Slot, 0},
-    Name{"pi", Kind::Variable, kSlotPi, Op::Slot, 0}, Name{"e", Kind::Variable, kSlotE, Op::Slot, 0},
+    Name{"betindex", Kind::Variable, 0, Op::Push, 0}, Name{"wager", Kind::Variable, 1, Op::Push, 0},
+    Name{"win", Kind::Variable, 2, Op::Push, 0},      Name{"betwinratio", Kind::Variable, 3, Op::Push, 0},
+    Name{"pi", Kind::Variable, kSlotPi, Op::Push, 0}, Name{"e", Kind::Variable, kSlotE, Op::Push, 0},
     Name{"sin", Kind::Function, 0, Op::Sin, 1},       Name{"cos", Kind::Function, 0, Op::Cos, 1},
     Name{"tan", Kind::Function, 0, Op::Tan, 1},       Name{"asin", Kind::Function, 0, Op::Asin, 1},
     Name{"acos", Kind::Function, 0, Op::Acos, 1},     Name{"atan", Kind::Function, 0, Op::Atan, 1},
@@ -309,10 +312,35 @@ private:
         depth_ += stackChange;
         maxDepth_ = std::max(maxDepth_, depth_);
     }
+    void push(Source source, uint8_t slot, double value) {
+        emit(Instruction{.op = Op::Push, .source = source, .slot = slot, .value = value}, 1);
+    }
+    // A binary step whose right operand is a lone push takes that operand directly instead (a
+    // push that ends the program so far is the whole right operand), and its left one too when
+    // that is a lone push, halving the steps of a typical formula.
     void emit(Op op) {
         const bool binary = op == Op::Add || op == Op::Subtract || op == Op::Multiply || op == Op::Divide ||
                             op == Op::Power || op == Op::Max || op == Op::Min;
-        emit(Instruction{.op = op}, binary ? -1 : 0);
+        if (!binary) {
+            emit(Instruction{.op = op}, 0);
+            return;
+        }
+        Instruction step{.op = op, .source = Source::Stack};
+        if (program_->size() >= 2 && program_->back().op == Op::Push) {
+            step.source = program_->back().source;
+            step.slot = program_->back().slot;
+            step.value = program_->back().value;
+            program_->pop_back();
+            // The same again for the left operand: a lone push before the right operand is the
+            // whole left operand.
+            if (program_->back().op == Op::Push) {
+                step.leftSource = program_->back().source;
+                step.leftSlot = program_->back().slot;
+                step.leftValue = program_->back().value;
+                program_->pop_back();
+            }
+        }
+        emit(step, -1);
     }
 
     void leftChain(char symbol, Op op, void (Parser::*operand)()) {
@@ -383,10 +411,10 @@ private:
         ++at_;
         switch (t->kind) {
             case Kind::Number:
-                emit(Instruction{.op = Op::Literal, .value = t->value}, 1);
+                push(Source::Literal, 0, t->value);
                 return;
             case Kind::Variable:
-                emit(Instruction{.op = Op::Slot, .slot = t->slot}, 1);
+                push(Source::Slot, t->slot, 0);
                 return;
             case Kind::LeftBracket:
                 sum();
@@ -415,6 +443,178 @@ private:
     std::size_t maxDepth_ = 0;
     std::string error_;
 };
+
+}  // namespace
+
+namespace {
+
+double maxOf(double a, double b) {
+    return std::isnan(a) || std::isnan(b) ? kNaN : (b > a ? b : a);
+}
+double minOf(double a, double b) {
+    return std::isnan(a) || std::isnan(b) ? kNaN : (b < a ? b : a);
+}
+
+// The running value (the top of the stack) is passed along in a register; the values below it
+// lie on a fixed stack, below pointing just past the last of them.
+template <Source S>
+double push(const Instruction* in, double top, double* below, const double* slots) noexcept {
+    *below++ = top;
+    return in[1].step(in + 1, S == Source::Slot ? slots[in->slot] : in->value, below, slots);
+}
+
+template <double (*F)(double, double), Source S>
+double binary(const Instruction* in, double top, double* below, const double* slots) noexcept {
+    if constexpr (S == Source::Stack) {
+        --below;
+        top = F(*below, top);
+    } else if constexpr (S == Source::Slot) {
+        top = F(top, slots[in->slot]);
+    } else {
+        top = F(top, in->value);
+    }
+    return in[1].step(in + 1, top, below, slots);
+}
+
+template <double (*F)(double, double), Source L, Source R>
+double leaves(const Instruction* in, double top, double* below, const double* slots) noexcept {
+    *below++ = top;
+    const double left = L == Source::Slot ? slots[in->leftSlot] : in->leftValue;
+    const double right = R == Source::Slot ? slots[in->slot] : in->value;
+    return in[1].step(in + 1, F(left, right), below, slots);
+}
+
+template <double (*F)(double)>
+double unary(const Instruction* in, double top, double* below, const double* slots) noexcept {
+    return in[1].step(in + 1, F(top), below, slots);
+}
+
+double finish(const Instruction*, double top, double*, const double*) noexcept {
+    return top;
+}
+
+double add(double a, double b) {
+    return a + b;
+}
+double subtract(double a, double b) {
+    return a - b;
+}
+double multiply(double a, double b) {
+    return a * b;
+}
+double divide(double a, double b) {
+    return a / b;
+}
+double power(double a, double b) {
+    return std::pow(a, b);
+}
+double negate(double a) {
+    return 0 - a;
+}
+double sine(double a) {
+    return std::sin(a);
+}
+double cosine(double a) {
+    return std::cos(a);
+}
+double tangent(double a) {
+    return std::tan(a);
+}
+double arcSine(double a) {
+    return std::asin(a);
+}
+double arcCosine(double a) {
+    return std::acos(a);
+}
+double arcTangent(double a) {
+    return std::atan(a);
+}
+double naturalLog(double a) {
+    return std::log(a);
+}
+double squareRoot(double a) {
+    return std::sqrt(a);
+}
+double absolute(double a) {
+    return std::fabs(a);
+}
+double ceiling(double a) {
+    return std::ceil(a);
+}
+double floorOf(double a) {
+    return std::floor(a);
+}
+
+template <double (*F)(double, double)>
+ScoreFormula::Step binaryStep(Source source, Source leftSource) {
+    if (leftSource != Source::Stack) {
+        const bool leftSlot = leftSource == Source::Slot;
+        if (source == Source::Slot) {
+            return leftSlot ? &leaves<F, Source::Slot, Source::Slot>
+                            : &leaves<F, Source::Literal, Source::Slot>;
+        }
+        return leftSlot ? &leaves<F, Source::Slot, Source::Literal>
+                        : &leaves<F, Source::Literal, Source::Literal>;
+    }
+    switch (source) {
+        case Source::Slot:
+            return &binary<F, Source::Slot>;
+        case Source::Literal:
+            return &binary<F, Source::Literal>;
+        default:
+            return &binary<F, Source::Stack>;
+    }
+}
+
+ScoreFormula::Step stepOf(const Instruction& in) {
+    switch (in.op) {
+        case Op::Push:
+            return in.source == Source::Slot ? &push<Source::Slot> : &push<Source::Literal>;
+        case Op::Negate:
+            return &unary<negate>;
+        case Op::Add:
+            return binaryStep<add>(in.source, in.leftSource);
+        case Op::Subtract:
+            return binaryStep<subtract>(in.source, in.leftSource);
+        case Op::Multiply:
+            return binaryStep<multiply>(in.source, in.leftSource);
+        case Op::Divide:
+            return binaryStep<divide>(in.source, in.leftSource);
+        case Op::Power:
+            return binaryStep<power>(in.source, in.leftSource);
+        case Op::Max:
+            return binaryStep<maxOf>(in.source, in.leftSource);
+        case Op::Min:
+            return binaryStep<minOf>(in.source, in.leftSource);
+        case Op::Sin:
+            return &unary<sine>;
+        case Op::Cos:
+            return &unary<cosine>;
+        case Op::Tan:
+            return &unary<tangent>;
+        case Op::Asin:
+            return &unary<arcSine>;
+        case Op::Acos:
+            return &unary<arcCosine>;
+        case Op::Atan:
+            return &unary<arcTangent>;
+        case Op::Ln:
+            return &unary<naturalLog>;
+        case Op::Sqrt:
+            return &unary<squareRoot>;
+        case Op::Abs:
+            return &unary<absolute>;
+        case Op::Ceil:
+            return &unary<ceiling>;
+        case Op::Floor:
+            return &unary<floorOf>;
+        case Op::Round:
+            return &unary<roundHalfUp>;
+        case Op::Return:
+            break;
+    }
+    return &finish;
+}
 
 }  // namespace
 
@@ -460,6 +660,10 @@ public:
         if (std::string error = Parser(tokens).parse(formula.program_); !error.empty()) {
             return refuse(std::move(error));
         }
+        formula.program_.push_back(Instruction{.op = Op::Return});
+        for (Instruction& in : formula.program_) {
+            in.step = stepOf(in);
+        }
         std::array<double, kSlotCount> ones;
         ones.fill(1.0);
         if (std::isnan(formula.run(ones.data()))) {
@@ -483,91 +687,9 @@ double ScoreFormula::evaluate(const ScoreVariables& variables) const noexcept {
 }
 
 double ScoreFormula::run(const double* slots) const noexcept {
-    // top points just past the topmost value; the parser checked how deep the program goes.
-    std::array<double, kMaxStack> stack;
-    double* top = stack.data();
-    for (const Instruction& in : program_) {
-        switch (in.op) {
-            case Op::Literal:
-                *top++ = in.value;
-                break;
-            case Op::Slot:
-                *top++ = slots[in.slot];
-                break;
-            case Op::Negate:
-                top[-1] = 0 - top[-1];
-                break;
-            case Op::Add:
-                top[-2] = top[-2] + top[-1];
-                --top;
-                break;
-            case Op::Subtract:
-                top[-2] = top[-2] - top[-1];
-                --top;
-                break;
-            case Op::Multiply:
-                top[-2] = top[-2] * top[-1];
-                --top;
-                break;
-            case Op::Divide:
-                top[-2] = top[-2] / top[-1];
-                --top;
-                break;
-            case Op::Power:
-                top[-2] = std::pow(top[-2], top[-1]);
-                --top;
-                break;
-            case Op::Max:
-                top[-2] = std::isnan(top[-2]) || std::isnan(top[-1])
-                              ? kNaN
-                              : (top[-1] > top[-2] ? top[-1] : top[-2]);
-                --top;
-                break;
-            case Op::Min:
-                top[-2] = std::isnan(top[-2]) || std::isnan(top[-1])
-                              ? kNaN
-                              : (top[-1] < top[-2] ? top[-1] : top[-2]);
-                --top;
-                break;
-            case Op::Sin:
-                top[-1] = std::sin(top[-1]);
-                break;
-            case Op::Cos:
-                top[-1] = std::cos(top[-1]);
-                break;
-            case Op::Tan:
-                top[-1] = std::tan(top[-1]);
-                break;
-            case Op::Asin:
-                top[-1] = std::asin(top[-1]);
-                break;
-            case Op::Acos:
-                top[-1] = std::acos(top[-1]);
-                break;
-            case Op::Atan:
-                top[-1] = std::atan(top[-1]);
-                break;
-            case Op::Ln:
-                top[-1] = std::log(top[-1]);
-                break;
-            case Op::Sqrt:
-                top[-1] = std::sqrt(top[-1]);
-                break;
-            case Op::Abs:
-                top[-1] = std::fabs(top[-1]);
-                break;
-            case Op::Ceil:
-                top[-1] = std::ceil(top[-1]);
-                break;
-            case Op::Floor:
-                top[-1] = std::floor(top[-1]);
-                break;
-            case Op::Round:
-                top[-1] = roundHalfUp(top[-1]);
-                break;
-        }
-    }
-    return top[-1];
+    // One more place than the deepest program needs: the first push parks the initial 0 there.
+    std::array<double, kMaxStack + 1> stack;
+    return program_.front().step(program_.data(), 0, stack.data(), slots);
 }
 
 }  // namespace velloran

@@ -57,10 +57,24 @@ public:
     bool isEmpty() const { return program_.empty(); }
 
     enum class Op : uint8_t;
+    enum class Source : uint8_t;
+    struct Instruction;
+    // Each step runs its instruction and hands on to the next one's step (a tail call), so that
+    // every kind of step has its own jump to the next and the sequence of a formula is predicted
+    // as a whole; the last instruction returns the value.
+    using Step = double (*)(const Instruction* in, double top, double* below, const double* slots) noexcept;
+    // One step of the program. A push, and the right operand of a binary step, come from the
+    // stack, a variable's slot or the literal value; a binary step whose left operand is a slot
+    // or a literal too pushes the running value and starts a new one from both.
     struct Instruction {
+        Step step = nullptr;
         Op op;
-        uint8_t slot = 0;  // the variable's slot for a variable or constant
-        double value = 0;  // the number for a literal
+        Source source{};
+        uint8_t slot = 0;
+        Source leftSource{};
+        uint8_t leftSlot = 0;
+        double value = 0;
+        double leftValue = 0;
     };
 
 private:

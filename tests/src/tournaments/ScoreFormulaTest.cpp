@@ -71,8 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormulaCase{.text = "betIndex*1000+wager+win/betWinRatio", .value = 3000 + 1000 + 5000},
         FormulaCase{.text = "WIN", .value = 2500}, FormulaCase{.text = "  w I n ", .value = 2500},
-        FormulaCase{.text = "BetWinRatio*Wager", .value = 500}, FormulaCase{.text = "betindex", .value = 3},
-        FormulaCase{.text = "pi", .value = 3.141592653589793},
+        FormulaCase{.text = "BetWinRatio*Wager", .value = 500}, FormulaCase{.text = "2^betIndex", .value = 8},
+        FormulaCase{.text = "10-win/wager", .value = 7.5},
+        FormulaCase{.text = "max(wager,win)-min(1,betIndex)", .value = 2499},
+        FormulaCase{.text = "betindex", .value = 3}, FormulaCase{.text = "pi", .value = 3.141592653589793},
         FormulaCase{.text = "E", .value = 2.718281828459045}, FormulaCase{.text = ".5", .value = 0.5},
         FormulaCase{.text = "5.", .value = 5},
         FormulaCase{.text = "2 3", .value = 23},  // spaces go before the text is read
