@@ -98,6 +98,7 @@ void GameServerState::restoreDefaults() {
     lastPlayerQuery = nullptr;
     duplicateReports = 0;
     userCategory = 0;
+    tournaments.restoreDefaults(serverNowMs());
 }
 
 nlohmann::json GameServerState::config(const Server& server) {
@@ -121,6 +122,11 @@ nlohmann::json stateBlockFor(GameServerState& state, Database& database, const s
     nlohmann::json block = state.scriptedStateBlock();
     if (!block.is_object()) {
         return nullptr;
+    }
+    if (state.tournaments.enabled() && !block.contains("tournamentsEnabled") &&
+        !block.contains("tournamentResults")) {
+        block["tournamentsEnabled"] = true;
+        block["tournamentResults"] = state.tournaments.results(database, serverNowMs());
     }
     if (playerId.empty()) {
         return block;

@@ -49,6 +49,10 @@ const std::vector<Migration>& schemaMigrations() {
          "CREATE TABLE payments (transaction_id TEXT PRIMARY KEY, player_id TEXT NOT NULL, "
          "product_id TEXT NOT NULL, coins INTEGER NOT NULL, payment_id TEXT NOT NULL, "
          "credited_ms INTEGER NOT NULL);"},
+        // Players' tournament scores, the sum of their paid spins' values, one row per tournament.
+        {8,
+         "CREATE TABLE tournament_scores (tournament_id TEXT NOT NULL, player_id TEXT NOT NULL, "
+         "score REAL NOT NULL, PRIMARY KEY (tournament_id, player_id));"},
     };
     return migrations;
 }

@@ -248,6 +248,7 @@ void addStateHandlers(Server& server) {
     addConfigAndPlayerHandlers(server, state);
     addAccountHandlers(server, state);
     addBalanceHandlers(server, state);
+    addTournamentHandlers(server, state);
     addPaymentHandlers(server, state);
 }
 
