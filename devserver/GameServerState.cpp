@@ -99,6 +99,7 @@ void GameServerState::restoreDefaults() {
     duplicateReports = 0;
     userCategory = 0;
     tournaments.restoreDefaults(serverNowMs());
+    tournaments.setEnabled(tournamentsAtStart);
 }
 
 nlohmann::json GameServerState::config(const Server& server) {

@@ -31,8 +31,10 @@ struct GameServerState {
     int64_t duplicateReports = 0;
     // The player segment every record carries (a number, or anything a test scripts).
     nlohmann::json userCategory = 0;
-    // The three tracks' tournaments (a lock of their own; switched off until scripted on).
+    // The three tracks' tournaments (a lock of their own), switched on at the start and after a
+    // reset when tournamentsAtStart says so.
     Tournaments tournaments{0};
+    bool tournamentsAtStart = false;
 
     GameServerState() { restoreDefaults(); }
     void restoreDefaults();

@@ -245,6 +245,8 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
 
 void addStateHandlers(Server& server) {
     auto state = std::make_shared<GameServerState>();
+    state->tournamentsAtStart = server.options().tournaments;
+    state->restoreDefaults();
     addConfigAndPlayerHandlers(server, state);
     addAccountHandlers(server, state);
     addBalanceHandlers(server, state);

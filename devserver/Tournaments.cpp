@@ -203,6 +203,11 @@ bool Tournaments::enabled() const {
     return enabled_;
 }
 
+void Tournaments::setEnabled(bool enabled) {
+    std::lock_guard lock(mutex_);
+    enabled_ = enabled;
+}
+
 Status Tournaments::script(const Json& change, int64_t nowMs) {
     if (!change.is_object()) return Status::failure("the script must be an object");
     std::lock_guard lock(mutex_);

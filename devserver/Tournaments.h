@@ -77,6 +77,7 @@ public:
     nlohmann::json describe(Database& database, const std::string& playerId, int64_t nowMs);
 
     bool enabled() const;
+    void setEnabled(bool enabled);
 
     // Ends every tournament whose time is over (once) and starts the next after its cool-down.
     void advance(Database& database, int64_t nowMs);

@@ -101,6 +101,21 @@ TEST_F(TournamentServerTest, TheStateBlockCarriesTheThreeTracksOnlyWhileSwitched
     EXPECT_FALSE(keepAliveBlock().contains("tournamentResults"));
 }
 
+// Started with --tournaments on, the server runs them from the start and again after a reset.
+TEST(TournamentServerStartTest, TournamentsSwitchedOnAtTheStartStayOnAcrossAReset) {
+    DevServer server({.tournaments = true});
+    httplib::Client client("127.0.0.1", server.port());
+    const auto enabled = [&] {
+        auto reply = client.Get("/keepAlive?playerId=nobody");
+        return reply && json::parse(reply->body)["v2"].value("tournamentsEnabled", false);
+    };
+    EXPECT_TRUE(enabled());
+    server.control("tournaments", {{"enabled", false}});
+    EXPECT_FALSE(enabled());
+    server.reset();
+    EXPECT_TRUE(enabled());
+}
+
 TEST_F(TournamentServerTest, CompetitorsScoresGrowWithTheServersClock) {
     loginAndPublish();
     script({{"enabled", true},
