@@ -63,6 +63,7 @@
 #include "store/dialogs/StoreDialog.h"
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
+#include "tournaments/TournamentsHandler.h"
 #include "tracking/EventTracker.h"
 #include "version/VersionCheck.h"
 #include "version/VersionConfig.h"
@@ -256,9 +257,13 @@ std::shared_ptr<GameData> Main::notLoadedStartGame() const {
 
 void Main::startBonusController() {}
 
-void Main::initTournamentsHandler() {}
+void Main::initTournamentsHandler() {
+    TournamentsHandler::getInstance();
+}
 
-void Main::startTournaments() {}
+void Main::startTournaments() {
+    TournamentsHandler::getInstance().start();
+}
 
 void Main::initUI() {
     DebugConsole::getInstance().debug("initUI");

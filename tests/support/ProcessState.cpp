@@ -62,6 +62,7 @@
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
 #include "tournaments/TournamentWinAnimation.h"
+#include "tournaments/TournamentsHandler.h"
 #include "tracking/EventTracker.h"
 #include "ui/BalanceContainerFactory.h"
 #include "version/VersionConfig.h"
@@ -105,6 +106,7 @@ void resetAll() {
     ParticleHandler::resetInstance();
     BetLevelConfig::resetForTests();
     LevelController::resetInstance();
+    TournamentsHandler::resetForTests();
     CoinController::resetInstance();
     PurchaseSignals::resetForTests();
     pf::ext::InAppPurchase::setInstance(nullptr);
