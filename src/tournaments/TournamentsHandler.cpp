@@ -370,7 +370,7 @@ void TournamentsHandler::askUnclaimedPrices() {
     const std::optional<std::string> id = playerId();
     pf::json::Value fields = pf::json::Value::object();
     fields["playerId"] = id.value_or("");
-    RequestLoader::GET(
+    RequestLoader::GETList(
         ClientConfig::serverUrl + "/getUnClaimedTournamentPrices",
         [token = guard_.token(), this](const pf::json::Value& answer) {
             if (!token) return;

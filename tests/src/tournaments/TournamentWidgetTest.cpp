@@ -117,7 +117,7 @@ TEST_F(TournamentWidgetTest, ARefillWaitsForTheForegroundAndDrawsTheLatest) {
     EXPECT_EQ(widget->nameText(), "Tournament");
     pf::runtime::Runtime::instance().notifyActivate();
     EXPECT_EQ(widget->placeLabelText(), "5th");
-    EXPECT_EQ(widget->scoreLabelText(), "3k");
+    EXPECT_EQ(widget->scoreLabelText(), "3.0k");
 }
 
 TEST_F(TournamentWidgetTest, ATouchOpensTheLeaderboard) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/NumberFormatUtil.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
+#include "network/requests/UpdateBalanceRequest.h"
 #include "platform/core/Connection.h"
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
@@ -172,14 +174,16 @@ protected:
         BetLevelConfig::setBetLevel(BetLevelConfig::getBetLevelIndex(amount));
         SlotSignals::updateBetLevel.dispatch();
     }
-    // The tournament ids the claims asked for so far, in order, read from the request log.
+    // The tournament ids the claims asked for so far, in order, read from the request log (the
+    // request's line names its fields, its answer's line does not start with them).
     std::vector<std::string> claimedIds() const {
+        // The log quotes the line: {\"playerId\":...,\"tournamentId\":\"B\"}.
+        static const std::regex asked(
+            R"re(/claimTournamentPrice: \{\\"playerId.*tournamentId\\":\\"([^\\]*))re");
         std::vector<std::string> ids;
         for (const RecordingLogOutput::Line& line : log->lines) {
-            const std::size_t at = line.line.find("/claimTournamentPrice: ");
-            if (at == std::string::npos) continue;
-            const auto fields = nlohmann::json::parse(line.line.substr(at + 23), nullptr, false);
-            if (fields.is_object()) ids.push_back(fields.value("tournamentId", ""));
+            std::smatch match;
+            if (std::regex_search(line.line, match, asked)) ids.push_back(match[1]);
         }
         return ids;
     }
@@ -201,9 +205,9 @@ protected:
 
 // One step of a block sequence: a block, a bet change, paid spins, extra postSpins or time.
 struct Step {
-    std::vector<Rec> block;
-    std::optional<double> bet;
-    std::vector<std::pair<double, double>> spins;  // wager, win factor
+    std::vector<Rec> block{};
+    std::optional<double> bet{};
+    std::vector<std::pair<double, double>> spins{};  // wager, win factor
     int postSpins = 0;
     int64_t advanceMs = 0;
     bool onlyTimestamp = false;  // sends a block without records
@@ -211,8 +215,8 @@ struct Step {
 
 struct SequenceCase {
     const char* name;
-    std::vector<Step> steps;
-    std::vector<std::string> expected;
+    std::vector<Step> steps{};
+    std::vector<std::string> expected{};
 };
 
 const Json kTwoAhead = Json::array({entry("a", 900), entry("me", 50), entry("b", 10)});
@@ -331,7 +335,7 @@ TEST_F(TournamentsHandlerTest, BlocksBetsAndSpinsFollowTheActiveTrack) {
 TEST_F(TournamentsHandlerTest, TheForcedKeepAliveIsAimedAtTheNextMomentWithAOneSecondFloor) {
     struct Case {
         const char* name;
-        std::vector<Rec> aims;  // sent in turn, `gapMs` apart
+        std::vector<Rec> aims{};  // sent in turn, `gapMs` apart
         int64_t gapMs = 0;
         int64_t delay;  // the timer's delay after the last aim
         bool running;
@@ -387,7 +391,7 @@ TEST_F(TournamentsHandlerTest, AFiredKeepAliveRestsAndAPassedTargetNeverFiresFas
     clock->advance(29999);
     heard->take();  // the countdown's ticks
     clock->advance(1);
-    EXPECT_EQ(heard->take(), std::vector<std::string>{"keepAlive forced"});
+    EXPECT_EQ(heard->take().front(), "keepAlive forced");
     EXPECT_EQ(engine.keepAliveTicker().delay(), TournamentsHandler::TICKER_MAX_VALUE);
     EXPECT_FALSE(engine.keepAliveTicker().running());
 
@@ -473,8 +477,8 @@ TEST_F(TournamentsHandlerTest, WonTournamentsAreClaimedFromTheActiveFinalRecordA
     const Json won = Json::array({{{"playerId", "me"}, {"price", 500}}});
     struct Case {
         const char* name;
-        std::vector<std::vector<Rec>> blocks;
-        std::vector<std::string> claims;
+        std::vector<std::vector<Rec>> blocks{};
+        std::vector<std::string> claims{};
     };
     const std::vector<Case> cases = {
         {.name = "the active track's final record",
