@@ -61,6 +61,7 @@
 #include "store/CoinController.h"
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
+#include "tournaments/ProfilePictureCache.h"
 #include "tournaments/TournamentWinAnimation.h"
 #include "tournaments/TournamentsHandler.h"
 #include "tracking/EventTracker.h"
@@ -107,6 +108,7 @@ void resetAll() {
     BetLevelConfig::resetForTests();
     LevelController::resetInstance();
     TournamentsHandler::resetForTests();
+    ProfilePictureCache::resetForTests();
     CoinController::resetInstance();
     PurchaseSignals::resetForTests();
     pf::ext::InAppPurchase::setInstance(nullptr);
