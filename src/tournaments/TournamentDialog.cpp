@@ -38,6 +38,7 @@ constexpr double POOL_HEIGHT = 64;
 constexpr double BOTTOM_SPACE = 8;
 constexpr double CUP_WIDTH = 102;
 constexpr double CUP_HEIGHT = 124;
+constexpr double DIGITS_SCALE = 0.62;
 
 std::shared_ptr<AlignableLabel> label(const char* name, const char* style, const std::string& text, double x,
                                       double y, double width, double height, pf::ui::HorizontalAlign align) {
@@ -121,11 +122,19 @@ TournamentDialog::TournamentDialog() : TabDialogBase(true, TOURNAMENTS) {
                              (CONTENT_WIDTH - POOL_TAB_WIDTH) / 2 * s, poolY, POOL_TAB_WIDTH * s,
                              POOL_TAB_HEIGHT * s * 0.6, Align::Center));
     const double digitsY = poolY + POOL_TAB_HEIGHT * s * 0.6;
-    content_->addChild(label("pricePoolDigits", StyleNames::DIGITAL_48_DARK_RED, "000000000000000", poolX,
-                             digitsY, POOL_WIDTH * s, POOL_HEIGHT * s, Align::Center));
-    poolLabel_ = label("pricePool", StyleNames::DIGITAL_48_RED, "", poolX, digitsY, POOL_WIDTH * s,
-                       POOL_HEIGHT * s, Align::Right);
-    content_->addChild(poolLabel_);
+    // The fifteen unlit digits are wider than the frame at their style's size: the two labels lie
+    // on each other, right-aligned, in a box scaled down to the frame.
+    auto digits = pf::display::Sprite::create();
+    digits->setName("pricePoolBox");
+    digits->setPosition(poolX, digitsY);
+    digits->setScale(DIGITS_SCALE);
+    const double boxWidth = POOL_WIDTH * s / DIGITS_SCALE;
+    const double boxHeight = POOL_HEIGHT * s / DIGITS_SCALE;
+    digits->addChild(label("pricePoolDigits", StyleNames::DIGITAL_48_DARK_RED, "000000000000000", 0, 0,
+                           boxWidth, boxHeight, Align::Right));
+    poolLabel_ = label("pricePool", StyleNames::DIGITAL_48_RED, "", 0, 0, boxWidth, boxHeight, Align::Right);
+    digits->addChild(poolLabel_);
+    content_->addChild(digits);
     auto space = pf::display::Sprite::create();
     space->setY(digitsY + (POOL_HEIGHT + BOTTOM_SPACE) * s);
     content_->addChild(space);

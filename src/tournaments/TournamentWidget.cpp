@@ -136,7 +136,7 @@ TournamentWidget::TournamentWidget() {
         SlotSignals::noTournament.add([this](const std::shared_ptr<TournamentResult>&) { reset(); });
     connections_ +=
         SlotSignals::updateTournamentTime.add([this](const std::shared_ptr<TickEvent>& tick, bool next) {
-            if (tick) clockLabel_->text(clockText(*tick, next));
+            if (tick) showTick(*tick, next);
         });
 
     if (TournamentsHandler::hasInstance()) {
@@ -209,6 +209,10 @@ void TournamentWidget::fill(const std::shared_ptr<TournamentResult>& record,
     tint_->reset();
     tint_->tint(record->color, 1);
     tinted_ = true;
+}
+
+void TournamentWidget::showTick(const TickEvent& tick, bool toNextTournament) {
+    clockLabel_->text(clockText(tick, toNextTournament));
 }
 
 void TournamentWidget::reset() {

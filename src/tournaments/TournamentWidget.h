@@ -43,8 +43,12 @@ public:
     // The ribbon's tint; none while no tournament is shown.
     bool isTinted() const;
 
-private:
+    // Shows that record with the player's score and place at once (the announcements wait for
+    // the foreground first).
     void fill(const std::shared_ptr<TournamentResult>& record, const pf::json::Value& scoreAndPosition);
+    void showTick(const TickEvent& tick, bool toNextTournament);
+
+private:
     void fillWhenActive(const std::shared_ptr<TournamentResult>& record,
                         const pf::json::Value& scoreAndPosition);
     void reset();
