@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/ClientConfig.h"
 #include "common/NumberFormatUtil.h"
+#include "config/DeploymentSettings.h"
 #include "platform/net/HttpTypes.h"
 
 namespace velloran {
@@ -19,7 +19,7 @@ void ProfilePictureCache::resetForTests() {
 }
 
 std::string ProfilePictureCache::graphUrl() {
-    return graphUrl_.empty() ? ClientConfig::serverUrl : graphUrl_;
+    return graphUrl_.empty() ? DeploymentSettings::current().socialGraphUrl() : graphUrl_;
 }
 
 std::string ProfilePictureCache::pictureUrl(const std::string& id, double width, double height) {

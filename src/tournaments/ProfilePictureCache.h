@@ -24,8 +24,8 @@ public:
     std::shared_ptr<pf::ui::ImageLoader> getProfilePicture(const std::string& id, double width,
                                                            double height);
 
-    // The address of the social network's graph interface; the game server's address unless set
-    // (the desktop's social-network stand-in answers there).
+    // The address of the social network's graph interface: the deployment settings' socialGraphUrl
+    // unless replaced here (a page or test of its own).
     static void setGraphUrl(std::string url) { graphUrl_ = std::move(url); }
     static std::string graphUrl();
 
