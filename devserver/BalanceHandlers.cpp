@@ -121,11 +121,23 @@ Json applySpinReports(const SessionCall& call, Server& server, GameServerState& 
         reports.push_back(std::move(*report));
     }
 
+    // What each paid spin scores toward, from the tournaments as they stand when the batch
+    // arrives (taken before the transaction: the tournaments' lock is never held inside it).
+    std::vector<std::optional<Tournaments::Scoring>> scorings(reports.size());
+    if (paid && state.tournaments.enabled()) {
+        const int64_t now = serverNowMs();
+        state.tournaments.advance(database, now);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            scorings[i] = state.tournaments.scoringFor(reports[i].wager, now);
+        }
+    }
+
     int64_t wagered = 0;
     int64_t duplicates = 0;
     std::string refusal;
     const pf::core::Status applied = database.transaction([&]() -> pf::core::Status {
-        for (const Report& report : reports) {
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            const Report& report = reports[i];
             auto seen = database.query("SELECT 1 FROM applied_reports WHERE player_id = ? AND report_key = ?",
                                        {call.playerId, report.key});
             if (!seen) {
@@ -161,6 +173,13 @@ Json applySpinReports(const SessionCall& call, Server& server, GameServerState& 
             }
             if (auto paidOut = addToBalance(database, call.playerId, report.win - report.wager); !paidOut) {
                 return paidOut;
+            }
+            if (scorings[i]) {
+                if (auto scored = Tournaments::addScore(database, call.playerId, *scorings[i], report.wager,
+                                                        report.win);
+                    !scored) {
+                    return scored;
+                }
             }
         }
         return pf::core::Status::success();
@@ -609,7 +628,10 @@ Json crossLink(const SessionCall& call, Server& owner, GameServerState&, const P
     return refused("no cross-promotion payout owed", balanceOf(owner.database(), call.playerId));
 }
 
-// "claimTournamentPrice" (a plain GET): pays a prize the control endpoint put up, once.
+// "claimTournamentPrice" (a plain GET): pays a prize put up for the player (by a tournament's end or
+// the control endpoint), once, in one transaction. The answer's "claimed" says the prize was
+// claimed before (nothing is paid again); "status" "failed" says nothing was paid (no such prize,
+// or the balance could not take it, and the prize then stays owed).
 void claimTournamentPrice(Server& server, GameServerState& state, const httplib::Request& request,
                           httplib::Response& response) {
     const std::string playerId = request.has_param("playerId") ? request.get_param_value("playerId") : "";
@@ -617,14 +639,19 @@ void claimTournamentPrice(Server& server, GameServerState& state, const httplib:
         request.has_param("tournamentId") ? request.get_param_value("tournamentId") : "";
     Database& database = server.database();
     Json prize;
+    bool claimedBefore = false;
     const pf::core::Status done = database.transaction([&]() -> pf::core::Status {
-        auto rows = database.query(
-            "SELECT * FROM tournament_prizes WHERE player_id = ? AND tournament_id = ? AND claimed = 0",
-            {playerId, tournamentId});
+        auto rows =
+            database.query("SELECT * FROM tournament_prizes WHERE player_id = ? AND tournament_id = ?",
+                           {playerId, tournamentId});
         if (!rows || rows->empty()) {
             return pf::core::Status::failure("no prize owed");
         }
         prize = rows->front();
+        if (prize["claimed"].get<int64_t>() != 0) {
+            claimedBefore = true;
+            return pf::core::Status::success();
+        }
         if (auto claimed = database.exec(
                 "UPDATE tournament_prizes SET claimed = 1 WHERE player_id = ? AND tournament_id = ?",
                 {playerId, tournamentId});
@@ -633,21 +660,43 @@ void claimTournamentPrice(Server& server, GameServerState& state, const httplib:
         }
         return addToBalance(database, playerId, prize["price"].get<int64_t>());
     });
-    Json answer;
+    Json answer = {{"result", "OK"}, {"claimed", claimedBefore}, {"tournamentId", tournamentId}};
     if (!done) {
-        answer = {{"result", "OK"}, {"claimed", false}, {"status", "failed"}, {"tournamentId", tournamentId}};
+        answer["status"] = "failed";
     } else {
-        answer = {{"result", "OK"},
-                  {"claimed", true},
-                  {"xfeed", maskedText(static_cast<double>(balanceOf(database, playerId)))},
-                  {"price", prize["price"]},
-                  {"track", prize["track"]},
-                  {"tournamentName", prize["name"]},
-                  {"tournamentId", tournamentId},
-                  {"color", prize["color"]},
-                  {"position", prize["position"]}};
+        answer.update({{"status", claimedBefore ? "claimed" : "paid"},
+                       {"xfeed", maskedText(static_cast<double>(balanceOf(database, playerId)))},
+                       {"price", prize["price"]},
+                       {"track", prize["track"]},
+                       {"tournamentName", prize["name"]},
+                       {"color", prize["color"]},
+                       {"position", prize["position"]}});
     }
     sendJson(response, withStateBlock(std::move(answer), state, database, playerId));
+}
+
+// "getUnClaimedTournamentPrices" (a plain GET): the prizes put up for the player and not yet
+// claimed, oldest first, as a JSON array.
+void unclaimedTournamentPrices(Server& server, const httplib::Request& request, httplib::Response& response) {
+    const std::string playerId = request.has_param("playerId") ? request.get_param_value("playerId") : "";
+    auto rows = server.database().query(
+        "SELECT tournament_id, price, track, name, color, position FROM tournament_prizes "
+        "WHERE player_id = ? AND claimed = 0 ORDER BY rowid",
+        {playerId});
+    if (!rows) {
+        sendJson(response, {{"error", rows.error()}}, 500);
+        return;
+    }
+    Json prizes = Json::array();
+    for (const Json& row : *rows) {
+        prizes.push_back({{"tournamentId", row["tournament_id"]},
+                          {"price", row["price"]},
+                          {"track", row["track"]},
+                          {"tournamentName", row["name"]},
+                          {"color", row["color"]},
+                          {"position", row["position"]}});
+    }
+    sendJson(response, prizes);
 }
 
 bool isGiftStatus(const Json& status) {
@@ -758,6 +807,10 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
     server.addHandler(Method::Get, "/claimTournamentPrice",
                       [&server, state](const httplib::Request& request, httplib::Response& response) {
                           claimTournamentPrice(server, *state, request, response);
+                      });
+    server.addHandler(Method::Get, "/getUnClaimedTournamentPrices",
+                      [&server](const httplib::Request& request, httplib::Response& response) {
+                          unclaimedTournamentPrices(server, request, response);
                       });
     server.addHandler(Method::Post, "/_control/gifts",
                       [&server](const httplib::Request& request, httplib::Response& response) {

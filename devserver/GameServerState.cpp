@@ -100,6 +100,8 @@ void GameServerState::restoreDefaults() {
     duplicateReports = 0;
     userCategory = 0;
     setServerClockOffsetMs(0);
+    tournaments.restoreDefaults(serverNowMs());
+    tournaments.setEnabled(tournamentsAtStart);
 }
 
 nlohmann::json GameServerState::config(const Server& server) {
@@ -147,6 +149,11 @@ nlohmann::json stateBlockFor(GameServerState& state, Database& database, const s
     nlohmann::json block = state.scriptedStateBlock();
     if (!block.is_object()) {
         return nullptr;
+    }
+    if (state.tournaments.enabled() && !block.contains("tournamentsEnabled") &&
+        !block.contains("tournamentResults")) {
+        block["tournamentsEnabled"] = true;
+        block["tournamentResults"] = state.tournaments.results(database, serverNowMs());
     }
     if (playerId.empty()) {
         return block;

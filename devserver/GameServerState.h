@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/Database.h"
+#include "devserver/Tournaments.h"
 #include "platform/core/Result.h"
 
 namespace velloran::devserver {
@@ -30,6 +31,10 @@ struct GameServerState {
     int64_t duplicateReports = 0;
     // The player segment every record carries (a number, or anything a test scripts).
     nlohmann::json userCategory = 0;
+    // The three tracks' tournaments (a lock of their own), switched on at the start and after a
+    // reset when tournamentsAtStart says so.
+    Tournaments tournaments{0};
+    bool tournamentsAtStart = false;
 
     GameServerState() { restoreDefaults(); }
     void restoreDefaults();
@@ -55,8 +60,10 @@ void setServerClockOffsetMs(int64_t offsetMs);
 // 200, 100 and 100 more, 800 from four hours on; 0 before the first hour or for a time ahead.
 int64_t hourlyBonusFor(int64_t elapsedMs);
 
-// The state block a reply to this player carries: the scripted block with the player's pending
-// level-up bonuses and unclaimed gifts; null when the script says replies carry none.
+// The state block a reply to this player carries: the scripted block with the tournaments (while
+// they are on and the script sets neither "tournamentsEnabled" nor "tournamentResults") and the
+// player's pending level-up bonuses and unclaimed gifts; null when the script says replies carry
+// none.
 nlohmann::json stateBlockFor(GameServerState& state, Database& database, const std::string& playerId);
 // Adds "v2" to a reply when there is a block.
 nlohmann::json withStateBlock(nlohmann::json reply, GameServerState& state, Database& database,

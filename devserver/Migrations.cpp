@@ -54,6 +54,10 @@ const std::vector<Migration>& schemaMigrations() {
         {8, "ALTER TABLE player_records ADD COLUMN pick_count INTEGER NOT NULL DEFAULT 3;"},
         // The bet in coins that the spins of a free-spin gift count for.
         {9, "ALTER TABLE gifts ADD COLUMN bet_level INTEGER NOT NULL DEFAULT 100;"},
+        // Players' tournament scores, the sum of their paid spins' values, one row per tournament.
+        {10,
+         "CREATE TABLE tournament_scores (tournament_id TEXT NOT NULL, player_id TEXT NOT NULL, "
+         "score REAL NOT NULL, PRIMARY KEY (tournament_id, player_id));"},
     };
     return migrations;
 }

@@ -272,11 +272,14 @@ void addConfigAndPlayerHandlers(Server& server, const std::shared_ptr<GameServer
 
 void addStateHandlers(Server& server) {
     auto state = std::make_shared<GameServerState>();
+    state->tournamentsAtStart = server.options().tournaments;
+    state->restoreDefaults();
     addConfigAndPlayerHandlers(server, state);
     addAccountHandlers(server, state);
     addBalanceHandlers(server, state);
     addEventHandlers(server, state);
     addGiftHandlers(server, state);
+    addTournamentHandlers(server, state);
     addPaymentHandlers(server, state);
 }
 

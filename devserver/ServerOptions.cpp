@@ -6,7 +6,7 @@ namespace velloran::devserver {
 
 const char* serverUsage() {
     return "usage: velloran-devserver [--port N] [--content DIR] [--db FILE] [--log-file FILE] [--parent-pid "
-           "P] [--request-deadline-ms N] [--social-token-key KEY] [--store-key KEY]\n";
+           "P] [--request-deadline-ms N] [--social-token-key KEY] [--store-key KEY] [--tournaments on|off]\n";
 }
 
 pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string>& args) {
@@ -54,6 +54,11 @@ pf::core::Result<ServerOptions> parseServerOptions(const std::vector<std::string
             options.requestDeadlineMs = ms;
         } else if (name == "--store-key") {
             options.storeKey = value;
+        } else if (name == "--tournaments") {
+            if (value != "on" && value != "off") {
+                return R::failure("--tournaments needs on or off, got \"" + value + "\"");
+            }
+            options.tournaments = value == "on";
         } else {
             return R::failure("unknown option " + name);
         }

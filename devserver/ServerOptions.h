@@ -21,6 +21,9 @@ namespace velloran::devserver {
 //                    the development key under which the desktop's social-network stand-in
 //                    signs business tokens (config/dev.json's "socialTokenKey" when absent)
 //   --store-key KEY  the desktop store's receipt signing key that /payment checks (empty when absent)
+//   --tournaments on|off
+//                    whether the tournaments run from the start and after every reset (off when
+//                    absent; /_control/tournaments switches them either way)
 //   --help           print the usage and exit
 // The development dummy of config/dev.json: no secret, only what makes a stand-in token checkable.
 inline constexpr const char* kDevSocialTokenKey = "dev-social-token-key-0000000000";
@@ -34,6 +37,7 @@ struct ServerOptions {
     int requestDeadlineMs = 5000;
     std::string socialTokenKey = kDevSocialTokenKey;
     std::string storeKey{};
+    bool tournaments = false;
     bool showHelp = false;  // --help was given: nothing else is read
 };
 

@@ -21,11 +21,19 @@ struct GameServerState;
 //                             "pickResult" (a total the day's picks can give, once a day),
 //                             "claimReward", "claimFreespins", "updateLevel",
 //                             "collectLevelUpBonus", "claimJackpot", "rating", "crossLink"
-//   GET  /claimTournamentPrice ?playerId=&tournamentId=
+//   GET  /claimTournamentPrice ?playerId=&tournamentId=: pays an owed prize once; "claimed" true
+//                             when it was claimed before, "status" "failed" when nothing was paid
+//   GET  /getUnClaimedTournamentPrices ?playerId=: the prizes owed, a JSON array
+//   GET  /<id>/picture        ?width=&height= (1 to 512, 70 when absent): a placeholder profile
+//                             picture (PNG) coloured by the id, for the leaderboard
 //   GET  /getReward           ?playerId=&reward=: the gift record in its state ("SUCCESS",
 //                             "CLAIMED", "EXPIRED"); 404 for a gift the player does not have
 //   GET  /getValidFreespins   ?playerId= -> {"freespins": [{game, betLevel, value, id}]}: the
 //                             claimed free-spin gifts with spins left
+//
+// Tournaments (while switched on): every state block carries "tournamentsEnabled" and
+// "tournamentResults" (one record per bet track, on the server's clock; see Tournaments.h), and
+// every paid spin reported scores toward the running tournament of its wager's track.
 //
 // Every balance-changing call is checked: its check value must mask the amount plus the player's
 // current session number, a gift, bonus or prize must be owed and not yet claimed (a jackpot claim
@@ -60,6 +68,15 @@ struct GameServerState;
 //   GET  /_control/playerCalls  -> {"calls", "lastQuery"} of /getPlayer
 //   POST /_control/segment      {"userCategory": value}: the segment every record carries (0)
 //   GET  /_control/payments     ?playerId= -> the store purchases credited and the refused count
+//   POST /_control/tournaments  {"enabled", "tracks": {"low"|"mid"|"high": {"name", "color",
+//                               "durationMinutes", "cooldownMinutes" (fractions allowed),
+//                               "pricePool", "priceDistribution", "betWinRatio", "scoreFormula",
+//                               "betLimits", "competitors": [{"playerId", "pointsPerSecond"}]}},
+//                               "restart": true, "finish": track or [tracks]}: a track whose
+//                               settings change starts a new tournament now; "finish" ends the
+//                               running ones now -> as GET
+//   GET  /_control/tournaments  ?playerId= -> {"enabled", "tracks": {track: settings with "id",
+//                               "startTime", "endTime", "finished", "winners", "playerScore"}}
 // A server reset restores the scripted parts; the database keeps the players.
 void addStateHandlers(Server& server);
 
@@ -68,6 +85,8 @@ void addBalanceHandlers(Server& server, const std::shared_ptr<GameServerState>& 
 void addEventHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 // GET /getReward and GET /getValidFreespins (GiftHandlers.cpp).
 void addGiftHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
+// The tournaments' control routes and the placeholder profile pictures (TournamentHandlers.cpp).
+void addTournamentHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 // POST /payment, POST /verifyReceipt and their control routes (PaymentHandlers.cpp).
 void addPaymentHandlers(Server& server, const std::shared_ptr<GameServerState>& state);
 

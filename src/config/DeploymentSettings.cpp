@@ -36,6 +36,7 @@ constexpr const char* kEventTokenKeys[] = {"PURCHASE_STARTED", "PURCHASE",      
 constexpr const char* kKnownKeys[] = {"environmentServerUrl",
                                       "serverUrls",
                                       "logServiceUrl",
+                                      "socialGraphUrl",
                                       "logCustomerToken",
                                       "attributionAppToken",
                                       "socialAppIds",
@@ -55,6 +56,7 @@ Json defaultsJson() {
     return Json{{"environmentServerUrl", kLoopbackUrl},
                 {"serverUrls", servers},
                 {"logServiceUrl", kLoopbackUrl},
+                {"socialGraphUrl", kLoopbackUrl},
                 {"logCustomerToken", ""},
                 {"attributionAppToken", ""},
                 {"socialAppIds", {{"production", ""}, {"development", ""}, {"review", ""}}},
@@ -113,7 +115,7 @@ Result<std::string> checkUrl(const Json& value, const std::string& where) {
 // the messages.
 Status validate(const Json& overlay) {
     if (!overlay.is_object()) return Status::failure("the settings must be a JSON object");
-    for (const char* key : {"environmentServerUrl", "logServiceUrl"}) {
+    for (const char* key : {"environmentServerUrl", "logServiceUrl", "socialGraphUrl"}) {
         if (overlay.contains(key)) {
             if (auto url = checkUrl(overlay.at(key), std::string("\"") + key + "\""); !url)
                 return Status::failure(url.error());
@@ -262,6 +264,7 @@ Status DeploymentSettings::apply(const Json& overlay) {
             checkUrl(raw_.at("serverUrls").at(std::string(environmentKey(e))), "").value();
     }
     logServiceUrl_ = checkUrl(raw_.at("logServiceUrl"), "").value();
+    socialGraphUrl_ = checkUrl(raw_.at("socialGraphUrl"), "").value();
     logCustomerToken_ = raw_.at("logCustomerToken").get<std::string>();
     attributionAppToken_ = raw_.at("attributionAppToken").get<std::string>();
     for (int i = 0; i < 3; ++i)

@@ -52,6 +52,9 @@ public:
     const std::string& environmentServerUrl() const { return environmentServerUrl_; }
     const std::string& serverUrl(ServerEnvironment environment) const;
     const std::string& logServiceUrl() const { return logServiceUrl_; }
+    // The social network's graph interface, which serves players' profile pictures at
+    // "/<id>/picture" (the leaderboard's pictures); the stand-in server by default.
+    const std::string& socialGraphUrl() const { return socialGraphUrl_; }
     const std::string& logCustomerToken() const { return logCustomerToken_; }
     const std::string& attributionAppToken() const { return attributionAppToken_; }
     // One id serves both production clusters, one development and local, one review.
@@ -98,6 +101,7 @@ private:
     std::string environmentServerUrl_;
     std::string serverUrls_[5];
     std::string logServiceUrl_;
+    std::string socialGraphUrl_;
     std::string logCustomerToken_;
     std::string attributionAppToken_;
     std::string socialAppIds_[3];  // production, development, review

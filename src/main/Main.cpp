@@ -71,6 +71,7 @@
 #include "store/dialogs/StoreDialog.h"
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
+#include "tournaments/TournamentsHandler.h"
 #include "tracking/EventTracker.h"
 #include "version/VersionCheck.h"
 #include "version/VersionConfig.h"
@@ -271,9 +272,13 @@ void Main::startBonusController() {
     bonus.lowFrequence();
 }
 
-void Main::initTournamentsHandler() {}
+void Main::initTournamentsHandler() {
+    TournamentsHandler::getInstance();
+}
 
-void Main::startTournaments() {}
+void Main::startTournaments() {
+    TournamentsHandler::getInstance().start();
+}
 
 void Main::initUI() {
     DebugConsole::getInstance().debug("initUI");

@@ -453,6 +453,9 @@ void Main::onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& priz
         true, 3);
     SlotSignals::unpauseAutoSpin.dispatch();
     SlotSignals::enableGameButtons.dispatch();
+    // The message stands for the presentation: its end lets the engine claim the next prize, as
+    // the animation's closing would, so that no prize waits for a view that never comes.
+    SlotSignals::hideTournamentWinView.dispatch();
 }
 
 void Main::setPaused(bool paused) {

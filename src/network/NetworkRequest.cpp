@@ -200,7 +200,7 @@ void NetworkRequest::handleResponse(const pf::net::HttpResponse& response) {
         return;
     }
     pf::core::Result<pf::json::Value> parsed = pf::json::parseUnwrapped(response.body);
-    if (!parsed || !parsed->is_object()) {
+    if (!parsed || !(parsed->is_object() || (acceptsList_ && parsed->is_array()))) {
         DebugConsole::getInstance().error(url_ + ": the reply is not a JSON object: " +
                                           (parsed ? std::string(parsed->type_name()) : parsed.error()));
         fail(NetworkError(false, "parseError", -1, -1));

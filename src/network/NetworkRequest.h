@@ -58,6 +58,9 @@ public:
     pf::core::Signal<const NetworkError&> error;
 
     bool usePost() const { return usePost_; }
+    // A call whose answer is a list: a JSON array is then a reply like an object (it carries no
+    // state block). Every other call refuses a reply that is not an object.
+    void setAcceptsList(bool accepts) { acceptsList_ = accepts; }
     const std::string& url() const { return url_; }
     const pf::json::Value& urlVariables() const { return urlVariables_; }
     pf::json::Value& urlVariables() { return urlVariables_; }
@@ -88,6 +91,7 @@ private:
     bool quietUrl() const;
 
     bool usePost_;
+    bool acceptsList_ = false;
     std::string url_;
     pf::json::Value urlVariables_;
     int64_t timeout_;

@@ -26,6 +26,12 @@ std::shared_ptr<NetworkRequest> RequestLoader::GET(const std::string& url, Compl
                  std::move(errorCallback), std::move(extraErrorCallback));
 }
 
+std::shared_ptr<NetworkRequest> RequestLoader::GETList(const std::string& url, CompleteCallback complete,
+                                                       bool failOnError, int errorId,
+                                                       pf::json::Value variables) {
+    return plain(false, url, std::move(complete), failOnError, errorId, std::move(variables), {}, {}, true);
+}
+
 std::shared_ptr<NetworkRequest> RequestLoader::POST(const std::string& url, CompleteCallback complete,
                                                     bool failOnError, int errorId, pf::json::Value variables,
                                                     ErrorCallback errorCallback,
@@ -37,9 +43,11 @@ std::shared_ptr<NetworkRequest> RequestLoader::POST(const std::string& url, Comp
 std::shared_ptr<NetworkRequest> RequestLoader::plain(bool usePost, const std::string& url,
                                                      CompleteCallback complete, bool failOnError, int errorId,
                                                      pf::json::Value variables, ErrorCallback errorCallback,
-                                                     ExtraErrorCallback extraErrorCallback) {
+                                                     ExtraErrorCallback extraErrorCallback,
+                                                     bool acceptsList) {
     auto request = std::make_shared<NetworkRequest>(usePost, url, std::move(variables),
                                                     NetworkRequest::DEFAULT_TIMEOUT, retriesFor(failOnError));
+    request->setAcceptsList(acceptsList);
     if (complete) {
         request->completed.add(std::move(complete));
     }

@@ -31,6 +31,10 @@ public:
                                                pf::json::Value variables = nullptr,
                                                ErrorCallback errorCallback = {},
                                                ExtraErrorCallback extraErrorCallback = {});
+    // GET of a call whose answer is a JSON array (or an object).
+    static std::shared_ptr<NetworkRequest> GETList(const std::string& url, CompleteCallback complete,
+                                                   bool failOnError, int errorId,
+                                                   pf::json::Value variables = nullptr);
     static std::shared_ptr<NetworkRequest> POST(const std::string& url, CompleteCallback complete,
                                                 bool failOnError, int errorId,
                                                 pf::json::Value variables = nullptr,
@@ -49,7 +53,8 @@ private:
     static std::shared_ptr<NetworkRequest> plain(bool usePost, const std::string& url,
                                                  CompleteCallback complete, bool failOnError, int errorId,
                                                  pf::json::Value variables, ErrorCallback errorCallback,
-                                                 ExtraErrorCallback extraErrorCallback);
+                                                 ExtraErrorCallback extraErrorCallback,
+                                                 bool acceptsList = false);
     static void addFunnelListener(NetworkRequest& request, bool failOnError, int errorId,
                                   ExtraErrorCallback extraErrorCallback);
 };

@@ -122,6 +122,7 @@ TEST_F(DevServerControlTest, BodiesNestedTooDeepAreRefusedAndTheServerStaysUp) {
         {"/_control/environment", true},
         {"/_control/gifts", true},
         {"/_control/tournamentPrizes", true},
+        {"/_control/tournaments", true},
         {"/_control/gameConfig", false},
         {"/_control/player", false},
         {"/_control/players", false},
@@ -259,7 +260,9 @@ TEST_F(DevServerControlTest, ControlInputsOfTheWrongTypeAreRefusedAndTheServerKe
     auto claimed = client_.Get("/claimTournamentPrice?playerId=" + playerId + "&tournamentId=t1");
     ASSERT_TRUE(claimed);
     EXPECT_EQ(claimed->status, 200);
-    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], true) << claimed->body;
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], false)
+        << "not claimed before: " << claimed->body;
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["status"], "paid") << claimed->body;
     auto bob = post("players", {{"externalId", "bob"}});
     ASSERT_TRUE(bob);
     EXPECT_EQ(bob->status, 200) << bob->body;
@@ -315,7 +318,7 @@ TEST_F(DevServerControlTest, ControlInputsOutOfRangeAreRefusedBeforeAnythingIsSt
     EXPECT_EQ(versionAnswer["blockedVersions"], nlohmann::json::array());
     auto claimed = client_.Get("/claimTournamentPrice?playerId=" + playerId + "&tournamentId=t1");
     ASSERT_TRUE(claimed);
-    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], false) << "no prize was stored";
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["status"], "failed") << "no prize was stored";
 
     // The edges themselves are taken. A claim that would take the balance past the largest amount
     // is refused whole and stays owed; one that reaches it exactly is paid.
@@ -329,12 +332,13 @@ TEST_F(DevServerControlTest, ControlInputsOutOfRangeAreRefusedBeforeAnythingIsSt
     ASSERT_TRUE(claimed);
     ASSERT_EQ(claimed->status, 200) << claimed->body;
     EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], false) << claimed->body;
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["status"], "failed") << claimed->body;
     EXPECT_EQ(balance(), max);
     ASSERT_EQ(post("player", {{"playerId", playerId}, {"balance", 0}})->status, 200);
     claimed = client_.Get("/claimTournamentPrice?playerId=" + playerId + "&tournamentId=t1");
     ASSERT_TRUE(claimed);
     ASSERT_EQ(claimed->status, 200) << claimed->body;
-    EXPECT_EQ(nlohmann::json::parse(claimed->body)["claimed"], true) << claimed->body;
+    EXPECT_EQ(nlohmann::json::parse(claimed->body)["status"], "paid") << claimed->body;
     EXPECT_EQ(balance(), max);
     const auto scripted = post("versionCheck", {{"blockedVersions", {"1.0.0"}}, {"serverVersion", nullptr}});
     ASSERT_EQ(scripted->status, 200) << scripted->body;

@@ -8,9 +8,9 @@ namespace {
 
 TEST(DevServerOptions, ReadsEveryOption) {
     velloran::test::TempDir dir;
-    const auto options =
-        parseServerOptions({"--port", "8123", "--content", dir.str(), "--db", "/tmp/x.sqlite", "--log-file",
-                            "/tmp/log.jsonl", "--parent-pid", "4242", "--request-deadline-ms", "250"});
+    const auto options = parseServerOptions({"--port", "8123", "--content", dir.str(), "--db",
+                                             "/tmp/x.sqlite", "--log-file", "/tmp/log.jsonl", "--parent-pid",
+                                             "4242", "--request-deadline-ms", "250", "--tournaments", "on"});
     ASSERT_TRUE(options.ok()) << options.error();
     EXPECT_EQ(options->port, 8123);
     EXPECT_EQ(options->contentDir, dir.path());
@@ -18,6 +18,9 @@ TEST(DevServerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->logFile, "/tmp/log.jsonl");
     EXPECT_EQ(options->parentPid, 4242);
     EXPECT_EQ(options->requestDeadlineMs, 250);
+    EXPECT_TRUE(options->tournaments);
+    EXPECT_FALSE(parseServerOptions({"--tournaments", "off"})->tournaments);
+    EXPECT_FALSE(parseServerOptions({})->tournaments);
     EXPECT_EQ(parseServerOptions({})->port, 0);
     EXPECT_EQ(parseServerOptions({})->parentPid, 0);
     EXPECT_EQ(parseServerOptions({})->requestDeadlineMs, 5000);
@@ -47,6 +50,7 @@ TEST(DevServerOptions, RefusesWhatItCannotUse) {
         {"--request-deadline-ms", "0"},
         {"--request-deadline-ms", "600001"},
         {"--request-deadline-ms", "5s"},
+        {"--tournaments", "yes"},
     };
     for (const auto& args : bad) {
         const auto options = parseServerOptions(args);

@@ -191,11 +191,17 @@ TEST_F(StateServicesTest, TournamentPrizesArePaidOnce) {
     ClaimTournamentPrize().exec("t1").then([&](const json& reply) { replies.push_back(reply); });
     ClaimTournamentPrize().exec("t1").then([&](const json& reply) { replies.push_back(reply); });
     ASSERT_TRUE(waitFor([&] { return replies.size() == 2; }));
-    EXPECT_EQ(replies[0]["claimed"], true);
+    // "claimed" says the prize was claimed before: false for the claim that pays, true after.
+    EXPECT_EQ(replies[0]["claimed"], false);
+    EXPECT_NE(replies[0]["status"], "failed");
     EXPECT_EQ(replies[0]["tournamentName"], "Weekend");
     EXPECT_EQ(ProtectedNumber(replies[0]["xfeed"].get<std::string>()).getValue(), 57000);
-    EXPECT_EQ(replies[1]["claimed"], false);
-    EXPECT_EQ(replies[1]["status"], "failed");
+    EXPECT_EQ(replies[1]["claimed"], true);
+    EXPECT_EQ(serverBalance(), 57000);
+    std::vector<json> unknown;
+    ClaimTournamentPrize().exec("t2").then([&](const json& reply) { unknown.push_back(reply); });
+    ASSERT_TRUE(waitFor([&] { return unknown.size() == 1; }));
+    EXPECT_EQ(unknown[0]["status"], "failed") << "nothing owed for t2";
     EXPECT_EQ(serverBalance(), 57000);
 }
 

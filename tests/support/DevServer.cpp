@@ -117,6 +117,10 @@ void DevServer::launch(int port) {
         args.push_back("--store-key");
         args.push_back(options_.storeKey);
     }
+    if (options_.tournaments) {
+        args.push_back("--tournaments");
+        args.push_back("on");
+    }
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());

@@ -17,6 +17,7 @@ struct DevServerOptions {
     std::filesystem::path contentDir{};  // served under /content/ when set
     int requestDeadlineMs = 0;           // the time a request has to arrive whole; 0: the server's own
     std::string storeKey{};              // the desktop store's receipt signing key; none: empty
+    bool tournaments = false;            // the tournaments run from the start and after resets
 };
 
 // The stand-in server (velloran-devserver) as a child process on a free port of 127.0.0.1, with

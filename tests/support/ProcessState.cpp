@@ -64,7 +64,9 @@
 #include "store/CoinController.h"
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
+#include "tournaments/ProfilePictureCache.h"
 #include "tournaments/TournamentWinAnimation.h"
+#include "tournaments/TournamentsHandler.h"
 #include "tracking/EventTracker.h"
 #include "ui/BalanceContainerFactory.h"
 #include "version/VersionConfig.h"
@@ -111,6 +113,8 @@ void resetAll() {
     ParticleHandler::resetInstance();
     BetLevelConfig::resetForTests();
     LevelController::resetInstance();
+    TournamentsHandler::resetForTests();
+    ProfilePictureCache::resetForTests();
     CoinController::resetInstance();
     PurchaseSignals::resetForTests();
     pf::ext::InAppPurchase::setInstance(nullptr);

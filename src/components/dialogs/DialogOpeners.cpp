@@ -6,6 +6,7 @@
 #include "components/dialogs/UserDialog.h"
 #include "components/dialogs/WelcomeDialog.h"
 #include "components/ui/UIDialogOpeners.h"
+#include "tournaments/TournamentDialog.h"
 
 namespace velloran {
 
@@ -20,6 +21,7 @@ void installDialogOpeners() {
         std::make_shared<UserDialog>(environment)->show();
     };
     openers.settings = [] { std::make_shared<SettingsDialog>()->show(); };
+    openers.tournament = [] { std::make_shared<TournamentDialog>()->show(); };
 }
 
 }  // namespace velloran

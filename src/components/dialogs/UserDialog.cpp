@@ -23,6 +23,7 @@
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
 #include "theme/StyleNames.h"
+#include "tournaments/ProfilePictureCache.h"
 #include "ui/AlignableLabel.h"
 #include "ui/ThemedButton.h"
 #include "version/VersionConfig.h"
@@ -145,15 +146,29 @@ void UserDialog::buildTopFrame() {
 
     const std::shared_ptr<Player>& player = ClientConfig::player;
     const bool social = pf::ext::SocialNetwork::instance().profile().has_value();
-    // A social player's own picture comes from the social network's picture cache where the build
-    // has one; until then both kinds show the guest picture in its place.
+    // A social player's own picture comes from the profile picture cache, over the guest picture
+    // that shows until it has loaded (and for good when it does not load).
+    std::shared_ptr<pf::display::DisplayObject> placeholder;
     if (assets) {
         if (auto image = assets->getImageAsset("export/guest_picture")) {
+            placeholder = image;
+            image->setName("guestPicture");
+            place(image, 24, 15, s);
+            innerFrameOne_->addChild(image);
             picture_ = image;
-            picture_->setName(social ? "userPic" : "guestPicture");
-            place(picture_, 24, 15, s);
-            innerFrameOne_->addChild(picture_);
         }
+    }
+    const std::optional<std::string> socialId = player ? player->facebookId() : std::nullopt;
+    if (social && socialId && !socialId->empty()) {
+        const double size = placeholder ? placeholder->width() : std::floor(70 * s);
+        std::shared_ptr<pf::ui::ImageLoader> own =
+            ProfilePictureCache::getInstance().getProfilePicture(*socialId, size, size);
+        own->setName("userPic");
+        own->setWidth(size);
+        own->setHeight(placeholder ? placeholder->height() : size);
+        place(own, 24, 15, s);
+        innerFrameOne_->addChild(own);
+        picture_ = own;
     }
     nameField_ = label(StyleNames::BOLD_32_FIXED_DARK_YELLOW_LEFT,
                        social && player && !player->name.empty() ? player->name : "Guest player");

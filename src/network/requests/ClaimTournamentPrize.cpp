@@ -1,5 +1,7 @@
 #include "network/requests/ClaimTournamentPrize.h"
 
+#include <utility>
+
 #include "common/ClientConfig.h"
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
@@ -8,11 +10,12 @@
 
 namespace velloran {
 
-pf::core::Promise<UpdateBalanceRequest::Reply> ClaimTournamentPrize::exec(const std::string& tournamentId) {
+pf::core::Promise<UpdateBalanceRequest::Reply> ClaimTournamentPrize::exec(
+    const std::string& tournamentId, RequestLoader::ErrorCallback failed) {
     pf::core::Deferred<Reply> deferred;
     GET(ClientConfig::serverUrl + "/claimTournamentPrice", resolving(deferred), true,
         ErrorIds::NR_CLAIM_TOURNAMENT_PRICE,
-        {{"playerId", publishedPlayerId()}, {"tournamentId", tournamentId}});
+        {{"playerId", publishedPlayerId()}, {"tournamentId", tournamentId}}, std::move(failed));
     return deferred.promise();
 }
 

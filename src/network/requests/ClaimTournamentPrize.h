@@ -13,7 +13,9 @@ class ProtectedNumber;
 // (NR_CLAIM_TOURNAMENT_PRICE). The promise is resolved with the reply and never rejected.
 class ClaimTournamentPrize : public UpdateBalanceRequest {
 public:
-    pf::core::Promise<Reply> exec(const std::string& tournamentId);
+    // `failed` hears a claim that failed for good (its error alert is up; the alert's OK sends it
+    // again and a later answer still resolves the promise).
+    pf::core::Promise<Reply> exec(const std::string& tournamentId, RequestLoader::ErrorCallback failed = {});
 };
 
 }  // namespace velloran

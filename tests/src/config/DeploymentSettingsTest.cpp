@@ -51,6 +51,7 @@ TEST_F(DeploymentSettingsTest, DefaultsPointEverythingAtLoopbackWithoutSecrets) 
     EXPECT_EQ(s.origin(), "built-in defaults");
     EXPECT_EQ(s.environmentServerUrl(), "http://127.0.0.1:8640");
     EXPECT_EQ(s.logServiceUrl(), "http://127.0.0.1:8640");
+    EXPECT_EQ(s.socialGraphUrl(), "http://127.0.0.1:8640");
     for (ServerEnvironment e : kAll) {
         EXPECT_EQ(s.serverUrl(e), "http://127.0.0.1:8640") << DeploymentSettings::environmentKey(e);
         EXPECT_EQ(s.socialAppId(e), "");
@@ -67,6 +68,7 @@ TEST_F(DeploymentSettingsTest, FileGivesEveryValueAndKeepsUnknownMembers) {
                        "dev": "https://127.0.0.1:9003", "local": "http://127.0.0.1:3000",
                        "review": "https://127.0.0.1:9005"},
         "logServiceUrl": "http://127.0.0.1:9100//",
+        "socialGraphUrl": "http://127.0.0.1:9200/",
         "logCustomerToken": "11111111-2222-3333-4444-555555555555",
         "attributionAppToken": "abcdef123456",
         "socialAppIds": {"production": "111", "development": "222", "review": "333"},
@@ -84,6 +86,7 @@ TEST_F(DeploymentSettingsTest, FileGivesEveryValueAndKeepsUnknownMembers) {
     EXPECT_EQ(s.serverUrl(ServerEnvironment::Local), "http://127.0.0.1:3000");
     EXPECT_EQ(s.serverUrl(ServerEnvironment::Review), "https://127.0.0.1:9005");
     EXPECT_EQ(s.logServiceUrl(), "http://127.0.0.1:9100");
+    EXPECT_EQ(s.socialGraphUrl(), "http://127.0.0.1:9200");
     EXPECT_EQ(s.logCustomerToken(), "11111111-2222-3333-4444-555555555555");
     EXPECT_EQ(s.attributionAppToken(), "abcdef123456");
     EXPECT_EQ(s.socialAppId(ServerEnvironment::Prod), "111");
@@ -166,6 +169,8 @@ TEST_F(DeploymentSettingsTest, BadFilesAreClearErrors) {
         {"URL without scheme", R"({"logServiceUrl": "127.0.0.1:8640"})",
          "\"logServiceUrl\" must be an http or https URL"},
         {"URL of another scheme", R"({"serverUrls": {"dev": "ftp://127.0.0.1"}})", "\"serverUrls.dev\""},
+        {"picture address without scheme", R"({"socialGraphUrl": "127.0.0.1/pictures"})",
+         "\"socialGraphUrl\" must be an http or https URL"},
         {"unknown environment", R"({"serverUrls": {"staging": "http://127.0.0.1"}})",
          "unknown environment \"staging\""},
         {"token not a text", R"({"logCustomerToken": 42})", "\"logCustomerToken\" must be a text"},

@@ -126,6 +126,8 @@ struct Heard {
         connections += SlotSignals::unpauseAutoSpin.add([this] { log.push_back("unpauseAutoSpin"); });
         connections += SlotSignals::enableGameButtons.add([this] { log.push_back("enableGameButtons"); });
         connections +=
+            SlotSignals::hideTournamentWinView.add([this] { log.push_back("hideTournamentWinView"); });
+        connections +=
             EventTracker::trackPurchaseSignal.add([this](double price, const std::string& currency, bool) {
                 log.push_back("trackPurchase " + std::to_string(static_cast<int>(price)) + " " + currency);
             });
@@ -1106,7 +1108,7 @@ TEST_F(MainAccountingTest, APrizeIsAppliedByItsAnimationOrElseAtOnceWithAMessage
                   (std::vector<std::string>{
                       "updateCurrentBalance", "updateBalance CLAIMED_TOURNAMENT_PRICE",
                       "showMessage TOURNAMENT PRIZE CLAIMED FOR 2 PLACE! YOU WIN 25000 COINS! kept 3",
-                      "unpauseAutoSpin", "enableGameButtons"}));
+                      "unpauseAutoSpin", "enableGameButtons", "hideTournamentWinView"}));
     }
 }
 

@@ -24,12 +24,14 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ButtonGroup.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ToggleButton.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "preferences/UserPreferences.h"
 #include "tests/src/ui/UiTestSupport.h"
+#include "tournaments/ProfilePictureCache.h"
 #include "ui/AlignableLabel.h"
 #include "ui/ThemedButton.h"
 
@@ -297,6 +299,23 @@ TEST_F(TabDialogsTest, TheSoundAndMusicButtonsSwapOnlyOnTheMuteSignals) {
     auto settings = openSettings();
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->soundCheck()->isSelected());
+}
+
+TEST_F(TabDialogsTest, ASocialPlayersPictureComesFromThePictureCacheAndOutlivesTheDialog) {
+    social->currentProfile = pf::ext::SocialNetwork::Profile{};
+    ClientConfig::player->init("10203");
+    auto dialog = openProfile();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->picture(), nullptr);
+    EXPECT_EQ(dialog->picture()->name(), "userPic");
+    const std::shared_ptr<pf::ui::ImageLoader> cached =
+        ProfilePictureCache::getInstance().getProfilePicture("10203", 1, 1);
+    EXPECT_EQ(dialog->picture(), cached);
+    EXPECT_NE(find("guestPicture"), nullptr) << "the placeholder stays under it";
+    dialog->closeButton()->onTriggered.dispatch();
+    frame();
+    EXPECT_EQ(cached->parent(), nullptr);
+    EXPECT_FALSE(cached->disposed()) << "the cache hands it out again";
 }
 
 TEST_F(TabDialogsTest, ASocialPlayersLogoutAsksAndYesLogsOutAndEndsTheApp) {
