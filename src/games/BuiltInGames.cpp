@@ -8,6 +8,7 @@
 #include "games/osmultistep/OldSchoolMultiStep.h"
 #include "games/osvelloran2x/OldSchoolVelloran2X.h"
 #include "games/prism/Prism.h"
+#include "games/violetgarnets/VioletGarnets.h"
 
 namespace velloran {
 
@@ -20,6 +21,7 @@ void registerBuiltInGames() {
                                   [] { return std::make_shared<OldSchoolVelloran2X>(); });
     GameConfig::registerGameClass(EmberRush::GAME_ID, [] { return std::make_shared<EmberRush>(); });
     GameConfig::registerGameClass(Prism::GAME_ID, [] { return std::make_shared<Prism>(); });
+    GameConfig::registerGameClass(VioletGarnets::GAME_ID, [] { return std::make_shared<VioletGarnets>(); });
 }
 
 }  // namespace velloran

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+namespace velloran {
+
+class Asset;
+
+// The placement arithmetic of the hand-built titles' banners and screen backgrounds.
+namespace HandBuiltBannerArt {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// The places of a grid of tiles: rows from y = 0 while y < below, columns from x = 0 while
+// x < across; each step adds its amount to a whole-number position and drops the fraction.
+std::vector<Point> tileGrid(double rowStep, double columnStep, double below, double across);
+
+// Scales the picture on each axis so that it covers width x height.
+void stretch(Asset& asset, double width, double height);
+
+}  // namespace HandBuiltBannerArt
+
+}  // namespace velloran
