@@ -4,6 +4,7 @@
 
 #include "common/GameConfig.h"
 #include "games/emberrush/EmberRush.h"
+#include "games/noblehues/NobleHues.h"
 #include "games/osbigsix/OldSchoolBigSix.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
 #include "games/osvelloran2x/OldSchoolVelloran2X.h"
@@ -21,6 +22,7 @@ void registerBuiltInGames() {
                                   [] { return std::make_shared<OldSchoolVelloran2X>(); });
     GameConfig::registerGameClass(EmberRush::GAME_ID, [] { return std::make_shared<EmberRush>(); });
     GameConfig::registerGameClass(Prism::GAME_ID, [] { return std::make_shared<Prism>(); });
+    GameConfig::registerGameClass(NobleHues::GAME_ID, [] { return std::make_shared<NobleHues>(); });
     GameConfig::registerGameClass(VioletGarnets::GAME_ID, [] { return std::make_shared<VioletGarnets>(); });
 }
 

@@ -22,6 +22,7 @@
 #include "games/common/ITopBanner.h"
 #include "games/handbuilt/HandBuiltGame.h"
 #include "games/handbuilt/HandBuiltReelsBorder.h"
+#include "games/noblehues/NobleHues.h"
 #include "games/violetgarnets/VioletGarnets.h"
 #include "platform/core/Random.h"
 #include "platform/display/Sprite.h"
@@ -41,8 +42,8 @@ constexpr double kPanelScale = 0.45;
 // Draws that land the given stops, queued spin by spin; past the queue, stop 1 of every reel.
 class StopsRandom : public pf::core::Random {
 public:
-    StopsRandom(const std::array<std::vector<int32_t>, 3>& weights, int32_t drawRange)
-        : weights_(weights), drawRange_(drawRange) {}
+    StopsRandom(const std::array<std::vector<int32_t>, 3>& weights, int32_t drawRange, bool gated)
+        : weights_(weights), drawRange_(drawRange), gated_(gated) {}
 
     void land(const std::array<int32_t, 3>& stops) {
         for (std::size_t r = 0; r < 3; ++r) {
@@ -56,7 +57,9 @@ public:
             }
             values_.push_back((draw + 0.5) / drawRange_);
         }
-        values_.push_back(0.95);  // the near-miss gate stays shut
+        if (gated_) {
+            values_.push_back(0.95);  // the near-miss gate stays shut
+        }
     }
     double uniform() override {
         if (values_.empty()) {
@@ -70,6 +73,7 @@ public:
 private:
     const std::array<std::vector<int32_t>, 3>& weights_;
     int32_t drawRange_;
+    bool gated_;
     std::deque<double> values_;
 };
 
@@ -80,6 +84,7 @@ struct Title {
     int32_t drawRange;
     std::array<int32_t, 3> winningStops;
     std::string winningNote;
+    bool gated = true;  // a near-miss gate draw follows the stops
 };
 
 Title violetGarnets() {
@@ -89,6 +94,16 @@ Title violetGarnets() {
             .drawRange = VioletGarnetsRules::DRAW_RANGE,
             .winningStops = {10, 1, 15},
             .winningNote = "violet seven x 3: 200 x the bet, band 4"};
+}
+
+Title nobleHues() {
+    return {.name = "NobleHues",
+            .make = [](pf::core::Random& random) { return std::make_shared<NobleHues>(random); },
+            .weights = &NobleHuesRules::definition().reelWeights,
+            .drawRange = NobleHuesRules::DRAW_RANGE,
+            .winningStops = {13, 1, 12},
+            .winningNote = "red seven x 3: 20 x the bet, band 3, all three centre symbols",
+            .gated = false};
 }
 
 void prepare(Keep& keep) {
@@ -112,7 +127,7 @@ struct Panel {
 
 Panel panel(pf::display::Stage& stage, const Title& title, double x, double y, const std::string& note,
             Keep& keep) {
-    auto random = std::make_shared<StopsRandom>(*title.weights, title.drawRange);
+    auto random = std::make_shared<StopsRandom>(*title.weights, title.drawRange, title.gated);
     auto game = title.make(*random);
     auto box = Sprite::create();
     box->setPosition(x, y);
@@ -218,6 +233,7 @@ std::vector<GalleryPage> handBuiltTitlePages() {
                          }});
     };
     add("violet_garnets", violetGarnets());
+    add("noble_hues", nobleHues());
     return pages;
 }
 

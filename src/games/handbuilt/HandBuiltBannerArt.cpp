@@ -29,6 +29,14 @@ std::vector<Point> tileGrid(double rowStep, double columnStep, double below, dou
     return points;
 }
 
+Sides sidesOf(double gameWidth, double leftWidth, double middleWidth, double leftOverlap, double rightAt) {
+    Sides sides;
+    sides.middle = gameWidth / 2 - middleWidth / 2;
+    sides.left = sides.middle - leftWidth + middleWidth * leftOverlap;
+    sides.right = sides.middle + middleWidth * rightAt;
+    return sides;
+}
+
 void stretch(Asset& asset, double width, double height) {
     const auto sprite = asset.sprite();
     if (!sprite) {
