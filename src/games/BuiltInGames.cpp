@@ -4,6 +4,7 @@
 
 #include "common/GameConfig.h"
 #include "games/emberrush/EmberRush.h"
+#include "games/greyjasper/GreyJasper.h"
 #include "games/noblehues/NobleHues.h"
 #include "games/osbigsix/OldSchoolBigSix.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
@@ -23,6 +24,7 @@ void registerBuiltInGames() {
     GameConfig::registerGameClass(EmberRush::GAME_ID, [] { return std::make_shared<EmberRush>(); });
     GameConfig::registerGameClass(Prism::GAME_ID, [] { return std::make_shared<Prism>(); });
     GameConfig::registerGameClass(NobleHues::GAME_ID, [] { return std::make_shared<NobleHues>(); });
+    GameConfig::registerGameClass(GreyJasper::GAME_ID, [] { return std::make_shared<GreyJasper>(); });
     GameConfig::registerGameClass(VioletGarnets::GAME_ID, [] { return std::make_shared<VioletGarnets>(); });
 }
 

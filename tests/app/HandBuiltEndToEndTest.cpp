@@ -39,7 +39,7 @@ constexpr auto kStep = 30s;
 
 // The hand-built titles of this build, in the order swipes to the left reach them from the start
 // game.
-const std::vector<std::string> kTitles = {"noble_hues", "violet_garnets"};
+const std::vector<std::string> kTitles = {"noble_hues", "grey_jasper", "violet_garnets"};
 
 // Taps PAY TABLE until the bottom bar takes it: a game just switched to is still under the fading
 // loading screen for a moment, which takes taps itself.
@@ -50,6 +50,22 @@ bool tapPayTable(WindowedApp& app) {
         const auto deadline = std::chrono::steady_clock::now() + 1500ms;
         while (std::chrono::steady_clock::now() < deadline) {
             if (app.logCount("toggle paytable") > before) return true;
+            if (!app.running()) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    return false;
+}
+
+// Taps the reels until the game takes the tap as a spin (its "start spin - tap" line), for the same
+// reason.
+bool tapReels(WindowedApp& app) {
+    const std::size_t before = app.logCount("start spin - tap");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        app.click(kReelsX, kReelsY);
+        const auto deadline = std::chrono::steady_clock::now() + 1500ms;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (app.logCount("start spin - tap") > before) return true;
             if (!app.running()) return false;
             std::this_thread::sleep_for(50ms);
         }
@@ -90,7 +106,7 @@ TEST(HandBuiltEndToEndTest, SwipesReachEachHandBuiltTitleWhichSpinsWinsAndOpensI
 
         bool won = false;
         for (std::size_t spin = 0; spin < kMostSpins && !won; ++spin) {
-            app.click(kReelsX, kReelsY);
+            ASSERT_TRUE(tapReels(app)) << "the reels took no tap:\n" << app.log();
             ++spins;
             const auto ended = waitForEvents(server, "postSpin", spins, kSpin, &app);
             ASSERT_EQ(ended.size(), spins) << "spin " << spins << " did not end:\n" << app.log();

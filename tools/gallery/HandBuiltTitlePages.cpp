@@ -20,6 +20,7 @@
 #include "common/loader/LoadUtil.h"
 #include "games/common/GameState.h"
 #include "games/common/ITopBanner.h"
+#include "games/greyjasper/GreyJasper.h"
 #include "games/handbuilt/HandBuiltGame.h"
 #include "games/handbuilt/HandBuiltReelsBorder.h"
 #include "games/noblehues/NobleHues.h"
@@ -104,6 +105,15 @@ Title nobleHues() {
             .winningStops = {13, 1, 12},
             .winningNote = "red seven x 3: 20 x the bet, band 3, all three centre symbols",
             .gated = false};
+}
+
+Title greyJasper() {
+    return {.name = "GreyJasper",
+            .make = [](pf::core::Random& random) { return std::make_shared<GreyJasper>(random); },
+            .weights = &GreyJasperRules::definition().reelWeights,
+            .drawRange = GreyJasperRules::DRAW_RANGE,
+            .winningStops = {11, 1, 4},
+            .winningNote = "seven x 3: 80 x the bet, band 4"};
 }
 
 void prepare(Keep& keep) {
@@ -234,6 +244,7 @@ std::vector<GalleryPage> handBuiltTitlePages() {
     };
     add("violet_garnets", violetGarnets());
     add("noble_hues", nobleHues());
+    add("grey_jasper", greyJasper());
     return pages;
 }
 

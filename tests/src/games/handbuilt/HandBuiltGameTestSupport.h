@@ -57,6 +57,7 @@ struct HandBuiltTitle {
     std::function<double(const std::array<int32_t, 3>&)> factorOf;
     double jackpotFactor;
     int32_t spinSoundRotation;  // steps before the spin sounds repeat
+    bool drawsBackground;       // the banner draws the screen background
 };
 
 // The first stops (in reel order) whose pay `wanted` accepts.
@@ -149,7 +150,8 @@ protected:
 
     // Builds, loads and shows the title; false when it never reported itself loaded.
     bool start(const HandBuiltTitle& which) {
-        title = &which;
+        current = which;
+        title = &current;
         loadedId.clear();
         game = which.make(random);
         game->init(pf::display::Sprite::create(), nullptr);
@@ -229,6 +231,7 @@ protected:
         return static_cast<std::size_t>(std::find(log.begin(), log.end(), what) - log.begin());
     }
 
+    HandBuiltTitle current{};
     const HandBuiltTitle* title = nullptr;
     QueuedRandom random;
     std::shared_ptr<HandBuiltGame> game;

@@ -14,6 +14,8 @@
 
 #include "asset/GameSymbol.h"
 #include "games/common/reels/ReelDance.h"
+#include "games/greyjasper/GreyJasper.h"
+#include "games/greyjasper/TopBanner.h"
 #include "games/handbuilt/HandBuiltSoundPlayer.h"
 #include "games/noblehues/NobleHues.h"
 #include "games/noblehues/TopBanner.h"
@@ -27,7 +29,7 @@ namespace velloran::test {
 namespace {
 
 HandBuiltTitle violetGarnets() {
-    static const VioletGarnetsRules::DoubleWildRules* rules = [] {
+    static const DoubleWildRules* rules = [] {
         static pf::core::Random unused(1);
         static VioletGarnetsRules made(unused);
         return &made;
@@ -41,7 +43,8 @@ HandBuiltTitle violetGarnets() {
         .gated = true,
         .factorOf = [](const std::array<int32_t, 3>& stops) { return rules->evaluateStops(stops).winFactor; },
         .jackpotFactor = 2000,
-        .spinSoundRotation = 8};
+        .spinSoundRotation = 8,
+        .drawsBackground = true};
 }
 
 HandBuiltTitle nobleHues() {
@@ -59,11 +62,31 @@ HandBuiltTitle nobleHues() {
         .gated = false,
         .factorOf = [](const std::array<int32_t, 3>& stops) { return rules->evaluateStops(stops).winFactor; },
         .jackpotFactor = 100,
-        .spinSoundRotation = 3};
+        .spinSoundRotation = 3,
+        .drawsBackground = true};
+}
+
+HandBuiltTitle greyJasper() {
+    static const GreyJasperRules* rules = [] {
+        static pf::core::Random unused(1);
+        static GreyJasperRules made(unused);
+        return &made;
+    }();
+    return {
+        .name = "GreyJasper",
+        .make = [](pf::core::Random& random) { return std::make_shared<GreyJasper>(random); },
+        .weights = &GreyJasperRules::definition().reelWeights,
+        .strips = &GreyJasperRules::definition().reelLayouts,
+        .drawRange = GreyJasperRules::DRAW_RANGE,
+        .gated = true,
+        .factorOf = [](const std::array<int32_t, 3>& stops) { return rules->evaluateStops(stops).winFactor; },
+        .jackpotFactor = 800,
+        .spinSoundRotation = 3,
+        .drawsBackground = false};
 }
 
 const std::vector<HandBuiltTitle>& titles() {
-    static const std::vector<HandBuiltTitle> all = {violetGarnets(), nobleHues()};
+    static const std::vector<HandBuiltTitle> all = {violetGarnets(), nobleHues(), greyJasper()};
     return all;
 }
 
@@ -93,8 +116,8 @@ TEST_P(HandBuiltTitlesTest, InitStacksBackgroundBannerReelsAndLoadsOnceBothAreBu
     EXPECT_TRUE(view().built());
     EXPECT_TRUE(dynamic_cast<HandBuiltTopBanner&>(*game->getTopBanner()).built());
     EXPECT_TRUE(game->getSoundPlayer());
-    // The banner drew the screen background into the container below everything.
-    EXPECT_GT(game->getBackgroundContainer()->numChildren(), 0);
+    // The banner drew the screen background into the container below everything, or left it empty.
+    EXPECT_EQ(game->getBackgroundContainer()->numChildren() > 0, GetParam().drawsBackground);
     const std::size_t n = (*GetParam().strips)[0].size();
     EXPECT_EQ(view().reelSymbols().size(), 3 * 3 * n);
 }
@@ -447,6 +470,127 @@ TEST_F(HandBuiltGameTest, NobleHuesShowsItsAnimationOnEveryLabelHidesItAtResetAn
     EXPECT_DOUBLE_EQ(banner.left()->sprite()->y(), -54 * 0.7);
     EXPECT_NE(banner.left()->sprite()->y(), std::trunc(banner.left()->sprite()->y()));
     SizeConfig::UI_SCALE_FACTOR = 1;
+}
+
+// GreyJasper's diamonds follow the logo 0.4 s after "welcome", and "winMedium" and "winBig" 0.05 s
+// after the call; a reset or destroy before then cancels every pending call, however many.
+struct DiamondsCase {
+    const char* name;
+    std::vector<const char*> labels;  // played in turn
+    double before;                    // seconds until the reset or destroy
+    bool destroy;
+    const char* after;  // the diamonds' state 1 s later; null when destroyed
+};
+
+TEST_F(HandBuiltGameTest, GreyJasperCancelsEveryPendingDiamondsCallAtResetAndDestroy) {
+    const DiamondsCase cases[] = {
+        {.name = "welcome, reset at once",
+         .labels = {"welcome"},
+         .before = 0,
+         .destroy = false,
+         .after = "idle"},
+        {.name = "welcome, reset at 0.35 s",
+         .labels = {"welcome"},
+         .before = 0.35,
+         .destroy = false,
+         .after = "idle"},
+        {.name = "welcome runs after 0.4 s",
+         .labels = {"welcome"},
+         .before = 0.45,
+         .destroy = false,
+         .after = "idle"},
+        {.name = "two wins pending",
+         .labels = {"winBig", "winMedium"},
+         .before = 0.02,
+         .destroy = false,
+         .after = "idle"},
+        {.name = "welcome then a win, reset",
+         .labels = {"welcome", "winBig"},
+         .before = 0.1,
+         .destroy = false,
+         .after = "idle"},
+        {.name = "destroyed within 0.4 s",
+         .labels = {"welcome", "winBig"},
+         .before = 0.2,
+         .destroy = true,
+         .after = nullptr},
+    };
+    useSounds(8);
+    for (const DiamondsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(greyJasper());
+        auto banner = std::dynamic_pointer_cast<greyjasper::TopBanner>(game->getTopBanner());
+        banner->reset();  // the show's welcome is not this case's
+        for (const char* label : c.labels) {
+            banner->play(label, 1);
+        }
+        EXPECT_EQ(banner->pendingCalls(), c.labels.size());
+        advance(c.before);
+        const auto diamonds = banner->diamonds();
+        if (c.destroy) {
+            // The armature outlives the banner here, so a call that still ran would show on it.
+            const auto armature = diamonds->getArmature();
+            const std::string at = armature->animation().lastAnimationName();
+            game->destroy();
+            EXPECT_EQ(banner->pendingCalls(), 0U);
+            advance(1);
+            EXPECT_EQ(armature->animation().lastAnimationName(), at);
+            game.reset();
+            continue;
+        }
+        banner->reset();
+        EXPECT_EQ(banner->pendingCalls(), 0U);
+        advance(1);
+        EXPECT_EQ(diamonds->getArmature()->animation().lastAnimationName(), c.after);
+    }
+}
+
+TEST_F(HandBuiltGameTest, GreyJasperShowsItsDiamondsLabelsLateAndIgnoresOthers) {
+    useSounds(8);
+    ASSERT_TRUE(start(greyJasper()));
+    auto banner = std::dynamic_pointer_cast<greyjasper::TopBanner>(game->getTopBanner());
+    const auto stateOf = [&] { return banner->diamonds()->getArmature()->animation().lastAnimationName(); };
+    advance(0.5);
+    EXPECT_EQ(stateOf(), "welcome") << "0.4 s after the show";
+    struct Case {
+        const char* label;
+        const char* at0;     // at once
+        const char* at60ms;  // 0.06 s later
+    };
+    const Case cases[] = {
+        {.label = "winSmall", .at0 = "winSmall", .at60ms = "winSmall"},
+        {.label = "winMedium", .at0 = "idle", .at60ms = "winMedium"},
+        {.label = "winBig", .at0 = "idle", .at60ms = "winMedium"},
+        {.label = "jackpot", .at0 = "idle", .at60ms = "idle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        banner->reset();
+        banner->play(c.label, 2);
+        EXPECT_EQ(stateOf(), c.at0);
+        advance(0.06);
+        EXPECT_EQ(stateOf(), c.at60ms);
+    }
+}
+
+TEST_F(HandBuiltGameTest, GreyJasperPlaysAStopSoundForEachReelStillMovingAtAQuickStop) {
+    useSounds(16);
+    ASSERT_TRUE(start(greyJasper()));
+    const auto losing = stopsWhere(greyJasper(), [](double f) { return f == 0; });
+    struct Case {
+        double after;
+        std::size_t stopSounds;
+    };
+    for (const Case c : {Case{.after = 0.1, .stopSounds = 3}, Case{.after = 1.3, .stopSounds = 2},
+                         Case{.after = 1.8, .stopSounds = 1}}) {
+        SCOPED_TRACE(c.after);
+        script(losing);
+        press();
+        advance(c.after);
+        press();  // the quick stop cuts the spin sound and the earlier stop sounds first
+        EXPECT_EQ(game->getSoundPlayer()->soundUtil().soundEffects().size(), c.stopSounds);
+        advance(3);
+    }
 }
 
 }  // namespace
