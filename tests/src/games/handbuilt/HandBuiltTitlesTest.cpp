@@ -354,24 +354,39 @@ TEST_P(HandBuiltTitlesTest, AutoSpinStopsAtTheJackpotOnlyWhenThePreferenceSaysSo
 }
 
 TEST_P(HandBuiltTitlesTest, DestroyedDuringItsJackpotItGivesBackButtonsAndOverlaysAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        double after;  // seconds after SPIN
+        bool dancing;  // the dance runs when the title is destroyed
+    };
+    const Case cases[] = {
+        {.name = "while the reels turn to it", .after = 1.0, .dancing = false},
+        {.name = "while it dances", .after = 2.2, .dancing = true},
+    };
     useSounds(8);
-    ASSERT_TRUE(start(GetParam()));
-    script(jackpotStops());
-    press();
-    advance(2.2);
-    ASSERT_TRUE(game->jackpotRunning());
-    ASSERT_TRUE(advanceUntil([&] { return view().reelDance()->dancing(); }, 5));
-    const auto reels = view().getReels();
-    game->destroy();
-    EXPECT_EQ(count("enableGameButtons"), 1);
-    EXPECT_EQ(count("showOverlayObjects"), 1);
-    for (const auto& reel : reels) {
-        EXPECT_FALSE(pf::anim::FrameClock::main().containsTweens(reel.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(GetParam());
+        script(jackpotStops());
+        press();
+        advance(c.after);
+        if (c.dancing) {
+            ASSERT_TRUE(advanceUntil([&] { return view().reelDance()->dancing(); }, 5));
+        }
+        const auto reels = view().getReels();
+        game->destroy();
+        // Whatever the jackpot took, it gave back; whatever it had not begun, it never begins.
+        EXPECT_EQ(count("disableGameButtons"), count("enableGameButtons"));
+        EXPECT_EQ(count("hideOverlayObjects"), count("showOverlayObjects"));
+        EXPECT_EQ(count("enableGameButtons"), c.dancing ? 1 : 0);
+        for (const auto& reel : reels) {
+            EXPECT_FALSE(pf::anim::FrameClock::main().containsTweens(reel.get()));
+        }
+        advance(30);
+        EXPECT_EQ(count("disableGameButtons"), count("enableGameButtons"));
+        EXPECT_EQ(count("spinCompletelyDone"), 0);
+        game.reset();
     }
-    advance(30);
-    EXPECT_EQ(count("enableGameButtons"), 1);
-    EXPECT_EQ(count("spinCompletelyDone"), 0);
-    game.reset();
 }
 
 TEST_P(HandBuiltTitlesTest, ASmallWinLightsTheBorderPlaysTheLogoAndCompletesAfterItsBand) {
