@@ -1,5 +1,6 @@
 #include "games/BuiltInGames.h"
 
+#include <functional>
 #include <memory>
 
 #include "common/GameConfig.h"
@@ -14,6 +15,18 @@
 
 namespace velloran {
 
+namespace {
+
+// A class already registered under the id (a stand-in that a test or tool installed before the
+// app started) is kept.
+void keepOrRegister(const char* id, StringClassMap<SlotMachine>::Factory factory) {
+    if (!GameConfig::GAME_CLASSES().containsKey(id)) {
+        GameConfig::registerGameClass(id, std::move(factory));
+    }
+}
+
+}  // namespace
+
 void registerBuiltInGames() {
     GameConfig::registerGameClass(OldSchoolMultiStep::GAME_ID,
                                   [] { return std::make_shared<OldSchoolMultiStep>(); });
@@ -23,9 +36,9 @@ void registerBuiltInGames() {
                                   [] { return std::make_shared<OldSchoolVelloran2X>(); });
     GameConfig::registerGameClass(EmberRush::GAME_ID, [] { return std::make_shared<EmberRush>(); });
     GameConfig::registerGameClass(Prism::GAME_ID, [] { return std::make_shared<Prism>(); });
-    GameConfig::registerGameClass(NobleHues::GAME_ID, [] { return std::make_shared<NobleHues>(); });
-    GameConfig::registerGameClass(GreyJasper::GAME_ID, [] { return std::make_shared<GreyJasper>(); });
-    GameConfig::registerGameClass(VioletGarnets::GAME_ID, [] { return std::make_shared<VioletGarnets>(); });
+    keepOrRegister(NobleHues::GAME_ID, [] { return std::make_shared<NobleHues>(); });
+    keepOrRegister(GreyJasper::GAME_ID, [] { return std::make_shared<GreyJasper>(); });
+    keepOrRegister(VioletGarnets::GAME_ID, [] { return std::make_shared<VioletGarnets>(); });
 }
 
 }  // namespace velloran
