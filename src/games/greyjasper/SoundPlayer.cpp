@@ -1,0 +1,30 @@
+#include "games/greyjasper/SoundPlayer.h"
+
+#include "games/greyjasper/Assets.h"
+
+namespace velloran::greyjasper {
+
+const HandBuiltSoundPlayer::Definition& SoundPlayer::definition() {
+    static const Definition made = [] {
+        Definition d;
+        for (const CatalogueSound& sound : Assets::catalogue().sounds) {
+            d.files[sound.name] = sound.file;
+        }
+        d.spinRotation = {{SPIN1}, {SPIN2}, {SPIN3}};
+        d.winOperations = {
+            {"playSmallWinSound", {WIN1, 0.8}},
+            {"playMediumWinSound", {WIN2, 0.8}},
+            {"playBigWinSound", {WIN3, 0.8}},
+            {"playBigWin2Sound", {WIN4, 0.8}},
+        };
+        return d;
+    }();
+    return made;
+}
+
+void SoundPlayer::startJackpotSound(Callback callback) {
+    playEffect({JACKPOT_SOUND, 0.2}, nullptr, JACKPOT_SOUND_REPEATS);
+    playEffect({JACKPOT_MUSIC, 1}, std::move(callback));
+}
+
+}  // namespace velloran::greyjasper
