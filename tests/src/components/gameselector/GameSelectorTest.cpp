@@ -132,6 +132,28 @@ TEST_F(SelectorTest, FreeSpinsCoverTheCatalogueBadgeWhileTheyLast) {
     selector->close();
 }
 
+TEST_F(SelectorTest, GoBackTakesItsTapOverAListLongerThanTheView) {
+    // Twelve titles fill four rows, more than the view shows: the list's view port, which takes
+    // every touch inside it, reaches down over GO BACK.
+    std::vector<std::shared_ptr<GameData>> games;
+    for (const char* id : {"osmultistep", "noble_hues", "grey_jasper", "violet_garnets", "osbigsix",
+                           "ember_rush", "os_velloran_2x", "prism"}) {
+        games.push_back(builtIn(id));
+    }
+    for (const char* id : {"coral_tide", "dragon_vault", "lantern_sevens", "sample_slot"}) {
+        games.push_back(downloadable(id));
+    }
+    catalogue(games);
+    auto selector = openSelector();
+    const auto button = selector->getChildByName("goBackButton");
+    ASSERT_NE(button, nullptr) << "GO BACK stands among the selector's own children, above the list";
+    frame();
+    const pf::display::Point middle = button->localToGlobal({button->width() / 2, button->height() / 2});
+    stage->tap(middle.x, middle.y);
+    EXPECT_TRUE(selector->isClosed()) << "a tap on GO BACK reaches it, not the list under it";
+    selector->close();
+}
+
 TEST_F(SelectorTest, ATapOnAStoredGamePlaysItAndClosesTheSelectorOnce) {
     catalogue({builtIn("noble_hues"), downloadable("coral_tide", true)});
     auto selector = openSelector();
@@ -141,7 +163,7 @@ TEST_F(SelectorTest, ATapOnAStoredGamePlaysItAndClosesTheSelectorOnce) {
               (std::vector<std::string>{"switchGame coral_tide", "hideGameSelector", "disposeGameIcons"}));
     EXPECT_TRUE(selector->isClosed());
     EXPECT_FALSE(pf::ui::PopUpManager::getInstance().isPopUp(selector.get()));
-    EXPECT_EQ(actions(), std::vector<std::string>{"select game coral_tide"});
+    EXPECT_EQ(actions(), (std::vector<std::string>{"select game coral_tide", "close gameselector"}));
     // GO BACK and the area behind it may both report: the second close does nothing.
     SlotSignals::hideGameSelector.dispatch();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "disposeGameIcons"), 1);
