@@ -375,6 +375,14 @@ int appliedReports(DevServer& server, const std::string& playerId, int count,
 void collectWelcomeBonus(WindowedApp& app, std::chrono::milliseconds timeout) {
     ASSERT_NO_FATAL_FAILURE(closeWelcomeDialog(app, timeout));
     ASSERT_NO_FATAL_FAILURE(collectDailyPick(app, timeout));
+    // The start then goes on to its splash step, which opens the daily offer when nothing else
+    // (a start reward, the rating prompt, a promotion's splash, a game to load) comes first. The
+    // step logs its choice in the same call, so the offer is closed only when it was chosen.
+    ASSERT_TRUE(app.waitForLog("\"showSplash\"", timeout)) << "the start stopped after the pick:\n"
+                                                           << app.log();
+    if (app.waitForLog("\"showDailyOffer\"", std::chrono::seconds(2))) {
+        ASSERT_NO_FATAL_FAILURE(closeDailyOffer(app, timeout));
+    }
 }
 
 void collectDailyPick(WindowedApp& app, std::chrono::milliseconds timeout) {
