@@ -39,7 +39,8 @@ using Keep = std::vector<std::shared_ptr<void>>;
 
 // What every dialog page needs: the stage as the app's stage, the theme, the UI asset factory, the
 // pop-up manager on the stage and a manual clock for counts. Undone when the page is dropped.
-void setUpUi(pf::display::Stage& stage, Keep& keep, const std::shared_ptr<pf::core::ManualClock>& clock) {
+std::shared_ptr<AssetBundleLoaders> setUpUi(pf::display::Stage& stage, Keep& keep,
+                                            const std::shared_ptr<pf::core::ManualClock>& clock) {
     SizeConfig::setStageSize(static_cast<int32_t>(stage.stageWidth()),
                              static_cast<int32_t>(stage.stageHeight()));
     pf::core::Clock::setRuntime(clock);
@@ -51,6 +52,7 @@ void setUpUi(pf::display::Stage& stage, Keep& keep, const std::shared_ptr<pf::co
     InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr,
                           VelloranTheme::instancePtr(), nullptr);
     LoadedBundle ui = loadEmbedded(UIAssets::ASSET_NAME, UIAssets::UIAsset, keep);
+    loaders->setUi(ui.loader);
     auto factory = UIAssetsFactory::create(ui.loader, UIAssets::ASSET_NAME);
     keep.push_back(SignalingKitPopUpManager::install(&stage));
     BalanceContainerFactory::getInstance().init(factory, SoundPlayer::getInstance(), UIAssets::NUMBER_FIELD);
@@ -62,6 +64,7 @@ void setUpUi(pf::display::Stage& stage, Keep& keep, const std::shared_ptr<pf::co
                     VelloranTheme::resetForTests();
                     pf::core::Clock::setRuntime(nullptr);
                 }));
+    return loaders;
 }
 
 void caption(pf::display::Stage& stage, const std::string& title, const std::string& subtitle) {

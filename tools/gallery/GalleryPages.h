@@ -18,6 +18,7 @@ class Stage;
 
 namespace velloran {
 class AssetBundleLoader;
+class AssetBundleLoaders;
 class EmbeddedAsset;
 class StringFileAssetDataMap;
 }  // namespace velloran
@@ -63,9 +64,11 @@ LoadedBundle loadEmbedded(const char* key, const EmbeddedAsset& data,
 
 // What every screen page needs (DialogPages.cpp): the stage as the app's stage, the theme, the UI
 // asset factory, the pop-up manager on the stage, the balance-display factory and the manual clock
-// as the runtime clock. Undone when the page is dropped.
-void setUpUi(pf::display::Stage& stage, std::vector<std::shared_ptr<void>>& keep,
-             const std::shared_ptr<pf::core::ManualClock>& clock);
+// as the runtime clock. Undone when the page is dropped. Returns the loaders of the theme and of the
+// UI bundle the factory draws from.
+std::shared_ptr<AssetBundleLoaders> setUpUi(pf::display::Stage& stage,
+                                            std::vector<std::shared_ptr<void>>& keep,
+                                            const std::shared_ptr<pf::core::ManualClock>& clock);
 // A page heading and a line under it.
 void caption(pf::display::Stage& stage, const std::string& title, const std::string& subtitle);
 // Moves the runtime clock and the frame clock by ms in frames of 10 ms, as the loop does.

@@ -442,6 +442,32 @@ void paytablesAtTwoBets(pf::display::Stage& stage, const std::string& gameId,
     SizeConfig::GAME_HEIGHT = SizeConfig::UI_REF_HEIGHT;
 }
 
+std::shared_ptr<Sprite> sampleReelsAtRest(const GalleryPaths& paths, Keep& keep) {
+    auto reels = loadReels(paths, keep);
+    auto frameBundle = loadBundle("frame", readFile(gameFolder(paths) / "frame.vlb"), keep);
+    auto assets = std::make_shared<AssetDataMap>();
+    assets->put("frame", std::make_shared<AssetData>("frame/reels", "frame"));
+    const char* faces[3][3] = {
+        {"seven", "bar", "bell"}, {"cherry", "seven", "plum"}, {"lemon", "wild", "bar"}};
+    auto area = Sprite::create();
+    area->addChild(pf::display::Quad::create(640, 400, 0x20242C));
+    for (int reel = 0; reel < 3; ++reel) {
+        auto window = pf::display::Quad::create(190, 372, 0x3A3F4A);
+        window->setPosition(4 + 18 + reel * 204, 14);
+        area->addChild(window);
+        for (int row = 0; row < 3; ++row) {
+            auto symbol = reels->createAsset(std::string("symbols/") + faces[row][reel], kReels, area);
+            symbol->add(4 + 18 + reel * 204 + 35, 20 + row * 120);
+            keep.push_back(symbol);
+        }
+    }
+    auto frame = SimpleFrame::create();
+    frame->init({-4}, assets, frameBundle);
+    frame->add(*area, 4, 0);
+    keep.push_back(frame);
+    return area;
+}
+
 void reelFramePage(pf::display::Stage& stage, const GalleryPaths& paths, Keep& keep) {
     auto reels = loadReels(paths, keep);
     auto frameBundle = loadBundle("frame", readFile(gameFolder(paths) / "frame.vlb"), keep);

@@ -6,6 +6,9 @@
 
 #include "GalleryPages.h"
 
+namespace pf::display {
+class Sprite;
+}
 namespace velloran {
 class ISlotMachineConfig;
 }
@@ -21,6 +24,11 @@ void advanceClocks(double seconds);
 void paytablesAtTwoBets(pf::display::Stage& stage, const std::string& gameId,
                         const std::shared_ptr<ISlotMachineConfig>& config, double lowBet, double highBet,
                         std::vector<std::shared_ptr<void>>& keep);
+
+// The sample game's three reels at rest in its frame: a 640 x 400 reel area with its symbols, as the
+// reels view lays it out.
+std::shared_ptr<pf::display::Sprite> sampleReelsAtRest(const GalleryPaths& paths,
+                                                       std::vector<std::shared_ptr<void>>& keep);
 
 void reelSymbolsPage(pf::display::Stage& stage, const GalleryPaths& paths,
                      std::vector<std::shared_ptr<void>>& keep);
