@@ -414,9 +414,10 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
     const std::string playerId =
         latestEvent(waitForEvents(server, "playerAction", 1, kStep, &app)).value("id", "");
     ASSERT_FALSE(playerId.empty()) << app.log();
-    // Spin reports and jackpot claims the server has applied so far.
+    // Spin reports (paid and free) sent so far: the server counts the spin reports it applies;
+    // a jackpot claim only informs it and is counted apart.
     const auto reportsSent = [&] {
-        return eventsOf(server, "spin").size() + eventsOf(server, "freeSpin").size() + jackpotClaims(server);
+        return eventsOf(server, "spin").size() + eventsOf(server, "freeSpin").size();
     };
 
     for (const ForcedLeg& leg : legs) {
@@ -522,13 +523,13 @@ TEST(SpinFeaturesEndToEndTest, TheDeveloperBarForcesARespinThenFreeSpinsAndTheLe
     }
 
     // Every spin is reported once: a paid report or a free one for each spin that ended, and the
-    // server applied each and the one jackpot claim.
+    // server applied each (the one jackpot claim is recorded apart).
     const auto ends = eventsOf(server, "postSpin");
     const std::size_t paid = eventsOf(server, "spin").size();
     const std::size_t free = eventsOf(server, "freeSpin").size();
     EXPECT_EQ(paid + free, ends.size());
     EXPECT_EQ(jackpotClaims(server), 1u);
-    expectLedgerAgrees(server, ends, paid + free + jackpotClaims(server), kStartingBalance, kSpin);
+    expectLedgerAgrees(server, ends, paid + free, kStartingBalance, kSpin);
     EXPECT_EQ(app.quit(), 0) << app.log();
 }
 

@@ -149,9 +149,25 @@ TEST(StoreEndToEndTest, AScriptedEventShowsItsSplashOnceItsSaleInTheStoreAndTheD
     };
     const std::string splash = "SplashEvent: shown spring";
     std::size_t splashes = 0;
+    // A fresh install's start reaches its splash step after the welcome dialog and the daily pick:
+    // the event's splash shows there, once.
+    const auto closeSplash = [&](WindowedApp& app) {
+        const auto deadline = std::chrono::steady_clock::now() + kStep;
+        while (app.logCount("close velloran::SplashEvent") == 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the splash took no tap:\n" << app.log();
+            app.click(kOverlayX, kOverlayY);
+            app.waitForLog("close velloran::SplashEvent", 2s);
+        }
+        ASSERT_TRUE(app.waitForLog("showSplashComplete dispatched", kStep)) << app.log();
+    };
     {
         auto app = start();
         collectWelcomeBonus(*app, kStep);
+        ASSERT_TRUE(app->waitForLog(splash, kStep)) << "no splash at the first start:\n" << app->log();
+        const fs::path shot = freshArtefact("event_splash.png");
+        ASSERT_TRUE(app->settledScreenshot(shot, kWholeScreen, kStep));
+        std::cout << "the splash: " << shot.string() << '\n';
+        ASSERT_NO_FATAL_FAILURE(closeSplash(*app));
         ASSERT_TRUE(app->waitForLog("storeInitialized dispatched", kStep)) << app->log();
         ASSERT_TRUE(app->waitForLog("dispatch sale", kStep)) << "the sale did not start:\n" << app->log();
         const fs::path game = freshArtefact("event_game_screen.png");
@@ -166,19 +182,9 @@ TEST(StoreEndToEndTest, AScriptedEventShowsItsSplashOnceItsSaleInTheStoreAndTheD
         EXPECT_EQ(app->quit(), 0) << app->log();
     }
     {
+        // Its count reached, the next start's splash step goes on to the daily offer instead.
         auto app = start();
-        ASSERT_TRUE(app->waitForLog(splash, kStep)) << "no splash at the next start:\n" << app->log();
-        const fs::path shot = freshArtefact("event_splash.png");
-        ASSERT_TRUE(app->settledScreenshot(shot, kWholeScreen, kStep));
-        std::cout << "the splash: " << shot.string() << '\n';
-        const auto deadline = std::chrono::steady_clock::now() + kStep;
-        while (app->logCount("close velloran::SplashEvent") == 0) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the splash took no tap:\n"
-                                                                  << app->log();
-            app->click(kOverlayX, kOverlayY);
-            app->waitForLog("close velloran::SplashEvent", 2s);
-        }
-        ASSERT_TRUE(app->waitForLog("showSplashComplete dispatched", kStep)) << app->log();
+        ASSERT_TRUE(app->waitForLog("\"showDailyOffer\"", kStep)) << app->log();
         splashes += app->logCount(splash);
         EXPECT_EQ(app->quit(), 0) << app->log();
     }
