@@ -163,6 +163,7 @@ void Main::loadPlayer() {
     if (stopped_) return;
     logglyClient->send("configLoaded");
     // One listener however often the record is asked for (a forced social login asks again).
+    playerDataConnection_.disconnect();
     playerDataConnection_ = SlotSignals::playerData.add([this] { playerDataLoaded(); });
     auto textOrNull = [](const std::optional<std::string>& text) {
         return text ? pf::json::Value(*text) : pf::json::Value(nullptr);

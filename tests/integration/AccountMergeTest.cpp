@@ -354,6 +354,12 @@ TEST_F(AccountMergeTest, ARecordOfAMergedGuestForcesTheSocialLoginThroughLoginWi
     ASSERT_TRUE(run([] { return UpstartSignals::playerLoaded.isDispatched(); })) << stalled() << log->all();
     EXPECT_EQ(main->player->extId(), std::optional<std::string>(kSocialId));
     EXPECT_EQ(main->loginDialog(), nullptr);
+    // The second start asked for the record twice (as the guest, then as the social account) and
+    // applied the social account's once: one listener, one "playerData" beside the first start's.
+    if (!UpstartSignals::minimalLoaderComplete.isDispatched()) SlotSignals::gameLoaded.dispatch("noble_hues");
+    ASSERT_TRUE(run([] { return UpstartSignals::done.isDispatched(); })) << stalled() << log->all();
+    ASSERT_TRUE(waitForRemoteEvents("initialLoaderComplete", 1));
+    EXPECT_EQ(remoteEvents("playerData").size(), 2u);
 }
 
 }  // namespace
