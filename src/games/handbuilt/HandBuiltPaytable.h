@@ -74,6 +74,15 @@ protected:
     // Starts listening and the loading; the titles' create() calls it once the screen is owned.
     void open();
 
+    // The win factors of a title's pay-out table, in its order: the figures the screen shows.
+    template <typename Rule>
+    static std::vector<double> factorsOf(const std::vector<Rule>& payoutTable) {
+        std::vector<double> factors;
+        factors.reserve(payoutTable.size());
+        for (const Rule& rule : payoutTable) factors.push_back(rule.winFactor());
+        return factors;
+    }
+
 private:
     void build();
     void fill();

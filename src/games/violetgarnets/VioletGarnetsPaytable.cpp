@@ -7,14 +7,6 @@ namespace velloran {
 
 namespace {
 
-std::vector<double> factorsOf(const std::vector<DoubleWildAnyPayLine>& payoutTable) {
-    std::vector<double> factors;
-    for (const auto& rule : payoutTable) {
-        factors.push_back(rule.winFactor());
-    }
-    return factors;
-}
-
 HandBuiltPaytableLayout makeLayout() {
     using S = StyleNames;
     HandBuiltPaytableLayout l;
