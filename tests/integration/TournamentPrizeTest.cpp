@@ -245,6 +245,26 @@ TEST_F(TournamentPrizeTest, AWonTournamentIsCreditedOnceAlsoAcrossReloads) {
     }
 }
 
+// With the prize credited at once the controls stay with the player, who may spin while the claim
+// is on its way: the claim's balance lacks that spin, whose report waits behind it, so the prize
+// is added to the balance the device holds instead of replacing it.
+TEST_F(TournamentPrizeTest, APrizeClaimedWhileASpinsReportWaitsKeepsThatSpinsCoins) {
+    scriptLowTrack({{"scoreFormula", "win"}});
+    start(10000);
+    Credits credits;
+    spin(100, 3);
+    settleReports();
+    server->delay("/claimTournamentPrice", 300, 1);
+    endTheTournamentByTheClocks();
+    ASSERT_TRUE(run([&] { return linesWith("/claimTournamentPrice: ") >= 1; })) << "the claim is on its way";
+    spin(200, 0.5);  // its report leaves once the claim is answered
+    settleReports();
+    const double ledger = 10000 - 100 + 300 + 500 - 200 + 100;
+    EXPECT_EQ(serverBalance(), ledger);
+    EXPECT_EQ(balance(), ledger);
+    EXPECT_EQ(credits.balances.size(), 1U);
+}
+
 // A prize still owed when the app went away is claimed when it comes back: at the next start on
 // the same home (the tournament ended while the app was closed), or after the RELOAD of the alert
 // of a claim that failed. The prize then reaches the engine both as owed and in the final
