@@ -188,7 +188,7 @@ private:
     void onPickResult(const pf::json::Value& answer);
     void onPaymentVerified(const std::shared_ptr<PurchaseResponse>& response, bool restored);
     void applyPurchaseBalance(const PurchaseResponse& response);
-    void onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& prize);
+    void onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& claimed);
     void setPaused(bool paused);
     void announceSemaphore(int32_t value);
     int32_t gameSequenceId() const;

@@ -435,7 +435,17 @@ void Main::applyPurchaseBalance(const PurchaseResponse& response) {
     lastPurchaseSetBalance_ = true;
 }
 
-void Main::onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& prize) {
+void Main::onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& claimed) {
+    // The claim's balance is the ledger as the claim found it. A spin accounted on the device
+    // since (one running, or its report waiting behind the claim) is not in it yet: the prize is
+    // then added to the balance the device holds, as the server will have it.
+    std::shared_ptr<TournamentPrice> prize = claimed;
+    const bool spinsOutstanding =
+        spinSemaphore_ > 0 || GameState::getInstance().isSpinning || !UpdateBalanceRequest::queue().empty();
+    if (spinsOutstanding && storable(currentBalance() + claimed->price) && claimed->price >= 0) {
+        prize = std::make_shared<TournamentPrice>(*claimed);
+        prize->balance = std::make_shared<ProtectedNumber>(currentBalance() + claimed->price);
+    }
     // The animation sets and announces the balance itself.
     if (!GameState::getInstance().isAutoSpinning &&
         UserPreferences::getInstance().showTournamentWinAnimation() &&

@@ -97,12 +97,32 @@ void TournamentsHandler::start() {
     if (!started_) {
         started_ = true;
         blockListener_.disconnectAll();
-        blockListener_ += SlotSignals::tournamentResults.add(
-            [this](const pf::json::Value& block) { handleTournamentResults(block); });
+        blockListener_ +=
+            SlotSignals::tournamentResults.add([this](const pf::json::Value& block) { handleOrHold(block); });
     }
-    // The kept block is handled again at every start (a reload keeps the engine and its block).
+    // The kept block is handled again at every start (a reload keeps the engine and its block),
+    // then what a spin cut short by the reload still held.
     if (initTournamentResults_) handleTournamentResults(*initTournamentResults_);
+    handleHeldBlocks();
     askUnclaimedPrices();
+}
+
+void TournamentsHandler::handleOrHold(const pf::json::Value& block) {
+    if (onPostSpinHandled_) {
+        handleTournamentResults(block);
+        return;
+    }
+    if (heldDuringSpin_.size() >= MAX_BLOCKS_HELD) {
+        DebugConsole::getInstance().warn("too many tournament blocks held during a spin; the oldest dropped");
+        heldDuringSpin_.erase(heldDuringSpin_.begin());
+    }
+    heldDuringSpin_.push_back(block);
+}
+
+void TournamentsHandler::handleHeldBlocks() {
+    // In arrival order: a block may end one tournament and the next start the following one.
+    const std::vector<pf::json::Value> held = std::exchange(heldDuringSpin_, {});
+    for (const pf::json::Value& block : held) handleTournamentResults(block);
 }
 
 std::shared_ptr<TournamentResult> TournamentsHandler::heldRecord(const std::string& track) const {
@@ -288,6 +308,11 @@ void TournamentsHandler::forgetUnheldFormulas() {
 void TournamentsHandler::scoreSpin() {
     if (onPostSpinHandled_) return;
     onPostSpinHandled_ = true;
+    addSpinScore();
+    handleHeldBlocks();
+}
+
+void TournamentsHandler::addSpinScore() {
     const std::shared_ptr<TournamentResult> record = getActiveTournamentResult();
     if (!record || record->isFinished) return;
     const double win = wager_ * winFactor_;
@@ -432,6 +457,7 @@ void TournamentsHandler::teardown() {
     keepAliveTicker_.reset();
     stopTournamentTicker();
     if (timeToNextTournamentTicker_) timeToNextTournamentTicker_->dispose();
+    heldDuringSpin_.clear();
     if (instance_.get() == this) std::unique_ptr<TournamentsHandler> self = std::move(instance_);
 }
 

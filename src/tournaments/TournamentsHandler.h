@@ -28,7 +28,11 @@ class TournamentResult;
 // prize the player won, one claim per closed prize presentation. Everything it announces goes out
 // on SlotSignals; the views read the active record and the player's score and place from it.
 //
-// Until start() it only keeps the last block that arrived. Each record is scored with its own
+// Until start() it only keeps the last block that arrived. From then on a block that arrives while
+// the reels of a paid spin turn (after its gameResult, before the postSpin that scores it) is held
+// and handled right after that spin is scored: such a block is usually the spin report's own
+// answer, whose standings already count the spin, and taking them over before the device has
+// scored the spin would count it twice. Each record is scored with its own
 // formula, compiled once per tournament id: a bet that moves to another track is scored by that
 // track's tournament. logout and connectedWithFacebook tear it down: its listeners, timer and
 // countdowns end and the next getInstance() makes a new engine.
@@ -36,6 +40,7 @@ class TournamentsHandler {
 public:
     static constexpr int64_t TICKER_MAX_VALUE = 1000000;  // the keep-alive timer's resting delay, ms
     static constexpr int64_t KEEP_ALIVE_FLOOR = 1000;     // the shortest aim, ms
+    static constexpr std::size_t MAX_BLOCKS_HELD = 32;    // during one spin; past it the oldest goes
     static constexpr std::array<double, 11> BET_INDEX_TABLE = {100,   250,   500,   1000,   2500,  5000,
                                                                10000, 25000, 50000, 100000, 200000};
 
@@ -70,6 +75,8 @@ public:
 
 private:
     void handleTournamentResults(const pf::json::Value& block);
+    void handleOrHold(const pf::json::Value& block);
+    void handleHeldBlocks();
     void handleRecord(const std::shared_ptr<TournamentResult>& record);
     void finishedCase(const std::shared_ptr<TournamentResult>& record, const pf::json::Value& entry);
     void startCase(const std::shared_ptr<TournamentResult>& record);
@@ -77,6 +84,7 @@ private:
     void mergeScore(const pf::json::Value& entry, bool final);
     void updateBetLevel();
     void scoreSpin();
+    void addSpinScore();
     void aimKeepAlive(double serverTargetMs);
     void fireKeepAlive();
     void startTournamentTicker(double endTime);
@@ -99,6 +107,7 @@ private:
     std::optional<std::string> activeTrack_ = std::string("low");
     std::map<std::string, std::shared_ptr<TournamentResult>> tournamentResults_;
     std::optional<pf::json::Value> initTournamentResults_;
+    std::vector<pf::json::Value> heldDuringSpin_;
     bool started_ = false;
     // A stopped countdown stays (it still counts as existing) until it is replaced or dropped.
     std::unique_ptr<Ticker> tournamentTicker_;

@@ -20,6 +20,7 @@
 #include "player/Player.h"
 #include "tests/support/TestTitle.h"
 #include "theme/VelloranTheme.h"
+#include "tournaments/TournamentsHandler.h"
 #include "tracking/EventTracker.h"
 
 namespace velloran::test {
@@ -45,6 +46,7 @@ void RealMainTest::freshProcessState() {
     // settings, the HTTP client) stays, as a second start of the app finds it again.
     main.reset();
     KeepAlive::resetInstance();
+    TournamentsHandler::resetForTests();
     HubRegistry<SlotSignals>::removeAllListeners();
     HubRegistry<EventTracker>::removeAllListeners();
     GameConfig::resetInstance();

@@ -1,7 +1,11 @@
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -272,6 +276,54 @@ TEST_F(TournamentServerTest, AFinishedTournamentPaysEachWinnerOnceAndTheNextStar
     const json next = keepAliveBlock()["tournamentResults"]["low"];
     EXPECT_EQ(next["finished"], false);
     EXPECT_EQ(entryOf(next, player->getId()), nullptr);
+}
+
+// Claims that reach the server at the same moment, as from two devices of one player: each prize
+// is paid by exactly one of them, the others answer that it was claimed, and no payment is lost to
+// another one made beside it.
+TEST_F(TournamentServerTest, ClaimsAtOnceOfOnePrizePayItOnceAndClaimsOfTwoPrizesPayBoth) {
+    loginAndPublish();
+    const std::string id = player->getId();
+    server->control("tournamentPrizes", {{"playerId", id}, {"tournamentId", "t1"}, {"price", 700}});
+    server->control("tournamentPrizes", {{"playerId", id}, {"tournamentId", "t2"}, {"price", 300}});
+    const double before = serverBalance();
+
+    constexpr int kClaims = 16;  // eight of each prize
+    std::vector<json> answers(kClaims);
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> claims;
+    for (int i = 0; i < kClaims; ++i) {
+        claims.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", server->port());
+            const std::string path =
+                "/claimTournamentPrice?playerId=" + id + "&tournamentId=" + (i % 2 ? "t2" : "t1");
+            ++ready;
+            while (ready.load() < kClaims) std::this_thread::yield();
+            auto reply = client.Get(path);
+            answers[i] = reply && reply->status == 200 ? json::parse(reply->body) : json();
+        });
+    }
+    for (std::thread& claim : claims) claim.join();
+
+    std::map<std::string, std::vector<std::string>> statuses;
+    for (const json& answer : answers) {
+        ASSERT_TRUE(answer.is_object()) << "every claim is answered";
+        statuses[answer["tournamentId"]].push_back(answer["status"]);
+        if (answer["status"] == "paid") {
+            EXPECT_EQ(answer["claimed"], false);
+            const double after = ProtectedNumber(answer["xfeed"].get<std::string>()).getValue();
+            EXPECT_TRUE(after == before + answer["price"].get<double>() || after == before + 1000) << after;
+        } else {
+            EXPECT_EQ(answer["claimed"], true) << answer.dump();
+        }
+    }
+    for (auto& [prize, seen] : statuses) {
+        SCOPED_TRACE(prize);
+        ASSERT_EQ(seen.size(), kClaims / 2U);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "paid"), 1);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "claimed"), kClaims / 2 - 1);
+    }
+    EXPECT_EQ(serverBalance(), before + 1000);
 }
 
 // A tournament of a few seconds ends by the clock alone.

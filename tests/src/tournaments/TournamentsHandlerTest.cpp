@@ -210,7 +210,8 @@ struct Step {
     std::vector<std::pair<double, double>> spins{};  // wager, win factor
     int postSpins = 0;
     int64_t advanceMs = 0;
-    bool onlyTimestamp = false;  // sends a block without records
+    bool onlyTimestamp = false;      // sends a block without records
+    bool whileTheReelsTurn = false;  // the block arrives between the one spin's gameResult and postSpin
 };
 
 struct SequenceCase {
@@ -255,6 +256,13 @@ TEST_F(TournamentsHandlerTest, BlocksBetsAndSpinsFollowTheActiveTrack) {
                    {.spins = {{250, 0}}}},
          .expected = {"message Low Cup started. 3", "started Low Cup --/0", "update Low Cup --/200",
                       "message Low Cup finished. 3", "update Low Cup 1/900", "finished Low Cup 1/900"}},
+        {.name = "standings that arrive while the reels turn count the spin: taken after it is scored",
+         .steps = {{.block = {low}},
+                   {.block = {Rec{.timestamp = 2, .list = Json::array({entry("me", 200)})}},
+                    .spins = {{100, 0}},
+                    .whileTheReelsTurn = true}},
+         .expected = {"message Low Cup started. 3", "started Low Cup --/0", "update Low Cup --/200",
+                      "update Low Cup 1/200"}},
         {.name = "only the first postSpin after a gameResult scores",
          .steps = {{.block = {low}}, {.postSpins = 1}, {.spins = {{100, 0}}, .postSpins = 2}},
          .expected = {"message Low Cup started. 3", "started Low Cup --/0", "update Low Cup --/200"}},
@@ -322,6 +330,13 @@ TEST_F(TournamentsHandlerTest, BlocksBetsAndSpinsFollowTheActiveTrack) {
         BetLevelConfig::setBetLevel(1);
         startEngine();
         for (const Step& step : c.steps) {
+            if (step.whileTheReelsTurn) {
+                ASSERT_EQ(step.spins.size(), 1u);
+                SlotSignals::gameResult.dispatch("game", step.spins[0].second, step.spins[0].first);
+                send(step.block);
+                SlotSignals::postSpin.dispatch();
+                continue;
+            }
             if (!step.block.empty() || step.onlyTimestamp) send(step.block);
             if (step.bet) bet(*step.bet);
             for (const auto& [wager, factor] : step.spins) spin(wager, factor);
