@@ -205,7 +205,10 @@ void RewardController::alertWhenActive(const std::string& title, const std::stri
 }
 
 void RewardController::onCloseRewardDialog() {
-    if (rewardDialogShowing_) rewardsToShow_.pop(*rewardDialogShowing_);
+    if (rewardDialogShowing_) {
+        DebugConsole::getInstance().debug("gift dialog ended " + *rewardDialogShowing_);
+        rewardsToShow_.pop(*rewardDialogShowing_);
+    }
     if (!rewardsToShow_.empty()) {
         const std::string id = rewardsToShow_.keys().front();
         std::shared_ptr<Reward> gift = rewardsToShow_.pop(id);
