@@ -31,7 +31,7 @@
 namespace velloran {
 
 PickingGame::PickingGame(std::shared_ptr<AssetFactory> assetFactory)
-    : DialogBase(false), assets_(std::move(assetFactory)) {
+    : DialogBase(false, false), assets_(std::move(assetFactory)) {
     setName("pickingGame");
     styleNameList().add("POPUP");
     const double s = fixedScale;
@@ -58,7 +58,8 @@ PickingGame::PickingGame(std::shared_ptr<AssetFactory> assetFactory)
             header->addChild(title);
         }
     }
-    addChild(header);
+    // The count and the title picture head the panel, where a close control would stand.
+    dialogHeader_->setCenterItems({header});
     loyaltyLabel_ = ThemedLabel::create();
     loyaltyLabel_->setName("loyaltyLabel");
     loyaltyLabel_->styleNameList().add(FontStyles::HEAVY_14_WHITE);

@@ -10,6 +10,7 @@
 #include "asset/UIAssets.h"
 #include "asset/UIAssetsFactory.h"
 #include "common/ClientConfig.h"
+#include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "pickinggame/DiamondButton.h"
 #include "platform/anim/FrameClock.h"
@@ -138,6 +139,38 @@ TEST_F(PickingGameTest, TheLoyaltyLineShowsOnABaselineDayOfMoreThanOnePick) {
         EXPECT_EQ(dialog->loyaltyLabel()->text(), c.line) << c.baseline << " " << c.picks;
         EXPECT_EQ(dialog->countLabel()->text(), std::to_string(static_cast<int>(c.picks)));
     }
+}
+
+// On the 1024 x 768 screen the dialog is centred with its count heading the panel: the background
+// picture, 50 units above the panel, and the buttons below the sum both stay on the screen.
+TEST_F(PickingGameTest, OnA1024By768ScreenTheWholeDialogIsOnTheScreenInItsOrder) {
+    stage->setStageSize(1024, 768);
+    SizeConfig::measureScreen(1024, 768, 132);
+    SizeConfig::setStageSize(1024, 768);
+    auto dialog = game(3, {1200, 300, 400});
+    dialog->show();
+    frame();
+    const auto box = [this](const std::string& name) {
+        const auto object = find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? object->getBounds(stage.get()) : pf::display::Rectangle{};
+    };
+    const pf::display::Rectangle background = box("dialogBackground");
+    const pf::display::Rectangle header = box("pickHeader");
+    const pf::display::Rectangle grid = box("diamondGrid");
+    const pf::display::Rectangle sum = box("sumLabel");
+    const pf::display::Rectangle autoPick = box("autoPickButton");
+    const pf::display::Rectangle collect = box("collectButton");
+    EXPECT_NEAR(dialog->y() + dialog->height() / 2, 384, 1) << "centred";
+    EXPECT_GE(background.y, 0) << "the top of the picture is cut off";
+    EXPECT_LE(background.y + background.height, 768);
+    EXPECT_GT(header.y, background.y);
+    EXPECT_LT(header.y + header.height, grid.y) << "the count heads the diamonds";
+    EXPECT_LT(grid.y + grid.height, sum.y + sum.height);
+    EXPECT_LT(sum.y, autoPick.y);
+    EXPECT_EQ(autoPick.y, collect.y);
+    EXPECT_LE(autoPick.y + autoPick.height, 768) << "AUTOPICK hangs off the screen";
+    EXPECT_LT(header.y - dialog->y(), 30) << "no empty header row above the count";
 }
 
 }  // namespace
