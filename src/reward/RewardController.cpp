@@ -140,6 +140,7 @@ void RewardController::onGetReward(const std::string& id, bool rewardInForegroun
                                          " characters is not asked for");
         return;
     }
+    DebugConsole::getInstance().debug("fetch gift " + id);
     RequestLoader::GET(
         ClientConfig::serverUrl + "/getReward",
         guard_.whileAlive([this, rewardInForeground](const pf::json::Value& answer) {

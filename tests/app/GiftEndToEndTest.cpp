@@ -209,6 +209,13 @@ TEST(GiftEndToEndTest, AFreeSpinGiftFromALaunchLinkIsCollectedAndItsSpinsCostNoW
     ASSERT_NO_FATAL_FAILURE(run.start({"myapp://reward/" + giftId}));
     ASSERT_TRUE(run.app->waitForLog("\"done dispatched\"", kStart)) << "the start did not finish:\n"
                                                                     << run.app->log();
+    // The start's splash step fetches the link's gift by its id, and that answer opens the dialog.
+    const std::string fetch = "fetch gift " + giftId;
+    const std::string shown = "gift dialog for FREESPINS " + giftId;
+    ASSERT_TRUE(run.app->waitForLog(shown, kStep)) << "no gift dialog:\n" << run.app->log();
+    const std::string log = run.app->log();
+    ASSERT_NE(log.find(fetch), std::string::npos) << "the link's gift was not fetched:\n" << log;
+    EXPECT_LT(log.find(fetch), log.find(shown)) << log;
     ASSERT_NO_FATAL_FAILURE(collectAndPlayFreeSpins(run, playerId, giftId, gameShot, "gift_link"));
     EXPECT_EQ(run.app->quit(), 0) << run.app->log();
 }
