@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -16,8 +17,12 @@
 #include "common/SlotSignals.h"
 #include "common/sound/SoundPlayer.h"
 #include "pickinggame/DiamondButton.h"
+#include "platform/anim/FrameClock.h"
+#include "platform/anim/Tween.h"
 #include "platform/core/Random.h"
+#include "platform/display/DisplayEvent.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Touch.h"
 #include "platform/json/Numbers.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutGroup.h"
@@ -31,7 +36,7 @@
 namespace velloran {
 
 PickingGame::PickingGame(std::shared_ptr<AssetFactory> assetFactory)
-    : DialogBase(false), assets_(std::move(assetFactory)) {
+    : DialogBase(false, false), assets_(std::move(assetFactory)) {
     setName("pickingGame");
     styleNameList().add("POPUP");
     const double s = fixedScale;
@@ -58,7 +63,8 @@ PickingGame::PickingGame(std::shared_ptr<AssetFactory> assetFactory)
             header->addChild(title);
         }
     }
-    addChild(header);
+    // The count and the title picture head the panel, where a close control would stand.
+    dialogHeader_->setCenterItems({header});
     loyaltyLabel_ = ThemedLabel::create();
     loyaltyLabel_->setName("loyaltyLabel");
     loyaltyLabel_->styleNameList().add(FontStyles::HEAVY_14_WHITE);
@@ -114,6 +120,9 @@ PickingGame::PickingGame(std::shared_ptr<AssetFactory> assetFactory)
     autoPickButton_->styleNameList().add(ButtonStyles::DIAMOND_AUTOPICK);
     autoPickButton_->setLabel("AUTOPICK");
     listeners_ += autoPickButton_->onTriggered.add(guard().whileAlive([this] { autoPick(); }));
+    listeners_ += autoPickButton_->addEventListener(
+        pf::display::events::kTouch,
+        guard().whileAlive([this](pf::core::Event& event) { onAutoPickTouch(event); }));
     buttons->addChild(autoPickButton_);
     collectButton_ = ThemedButton::create();
     collectButton_->setName("collectButton");
@@ -193,9 +202,63 @@ void PickingGame::pickDiamond(DiamondButton& diamond, bool countSum) {
     ++currentIndex_;
 }
 
+void PickingGame::onAutoPickTouch(const pf::core::Event& event) {
+    const auto& touches = static_cast<const pf::display::TouchEvent&>(event);
+    const pf::display::Touch* touch = touches.getTouch(autoPickButton_.get());
+    if (touch == nullptr) {
+        // The hovering pointer left the button.
+        removeLight();
+    } else if (touch->phase() == pf::display::TouchPhase::Hover && autoPickButton_->isEnabled()) {
+        showLight();
+    }
+}
+
+void PickingGame::showLight() {
+    if (light_ || !assets_) return;
+    light_ = assets_->getImageAsset(DialogAssets::DIAMOND_PICK_AUTOPICK_LIGHT);
+    if (!light_ || !(light_->width() > 0) || !(light_->height() > 0)) {
+        light_.reset();
+        return;
+    }
+    const double s = fixedScale;
+    const double width = light_->width();
+    const double height = light_->height();
+    light_->setName("autoPickLight");
+    light_->setPivotX(width / 2);
+    light_->setPivotY(height / 2);
+    light_->setScaleX(LIGHT_SIZE * s / width);
+    light_->setScaleY(LIGHT_SIZE * s / height);
+    light_->setTouchable(false);
+    validate();
+    // A raw child of the dialog right above its background: behind the sum and the buttons, and
+    // not cut by the panel's view port.
+    const pf::display::Point middle = globalToLocal(autoPickButton_->localToGlobal(
+        {autoPickButton_->actualWidth() / 2, autoPickButton_->actualHeight() / 2}));
+    light_->setX(middle.x + LIGHT_OFFSET_X * s);
+    light_->setY(middle.y);
+    const int above = backgroundImage_ ? getChildIndex(backgroundImage_.get()) + 1 : 0;
+    addRawChildAt(light_, above);
+    lightTurn_ = pf::anim::Tween::create(
+        light_, LIGHT_TURN_SECONDS,
+        {.properties = {{"rotation", LIGHT_TURN_DEGREES * std::numbers::pi / 180}}, .repeatCount = 0});
+    pf::anim::FrameClock::main().add(lightTurn_);
+}
+
+void PickingGame::removeLight() {
+    if (lightTurn_) {
+        pf::anim::FrameClock::main().remove(lightTurn_);
+        lightTurn_.reset();
+    }
+    if (light_) {
+        removeRawChild(light_.get());
+        light_.reset();
+    }
+}
+
 void PickingGame::autoPick() {
     if (numberOfPicks_ <= 0) return;
     ActionLogger::instance().logAction("picking game - auto pick");
+    removeLight();
     std::vector<int> remaining = possiblePicks_;
     std::vector<int> order;
     while (!remaining.empty()) {
@@ -243,6 +306,7 @@ void PickingGame::collect() {
 
 void PickingGame::destroy() {
     listeners_.disconnectAll();
+    removeLight();
     counting_.disconnectAll();
     DialogBase::destroy();
 }

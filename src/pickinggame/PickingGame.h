@@ -8,10 +8,18 @@
 #include "platform/core/Connection.h"
 #include "platform/json/Json.h"
 
+namespace pf::anim {
+class Tween;
+}
+namespace pf::core {
+class Event;
+}
+
 namespace velloran {
 
 class AssetFactory;
 class DiamondButton;
+class ImageAsset;
 class ThemedButton;
 class ThemedLabel;
 
@@ -28,6 +36,11 @@ public:
     static constexpr double COUNT_STEP = 0.05;      // seconds between two steps of the counting sum
     static constexpr double PICK_COUNT = 0.5;       // seconds one pick counts for
     static constexpr double AUTOPICK_COUNT = 0.25;  // seconds per diamond AUTOPICK reveals
+    // The light behind AUTOPICK while a mouse pointer hovers over it.
+    static constexpr double LIGHT_SIZE = 277;          // dialog units, square
+    static constexpr double LIGHT_OFFSET_X = -20;      // dialog units from the button's centre
+    static constexpr double LIGHT_TURN_DEGREES = 361;  // per LIGHT_TURN_SECONDS, endlessly
+    static constexpr double LIGHT_TURN_SECONDS = 10;
 
     explicit PickingGame(std::shared_ptr<AssetFactory> assetFactory);
     ~PickingGame() override;
@@ -52,6 +65,8 @@ public:
     const std::shared_ptr<ThemedLabel>& loyaltyLabel() const { return loyaltyLabel_; }
     const std::shared_ptr<ThemedButton>& autoPickButton() const { return autoPickButton_; }
     const std::shared_ptr<ThemedButton>& collectButton() const { return collectButton_; }
+    // The turning light behind AUTOPICK, while it is up; null otherwise.
+    const std::shared_ptr<ImageAsset>& autoPickLight() const { return light_; }
 
 protected:
     void destroy() override;
@@ -59,6 +74,9 @@ protected:
 private:
     void pickDiamond(DiamondButton& diamond, bool countSum = true);
     void updateCollectSum(double duration = PICK_COUNT);
+    void onAutoPickTouch(const pf::core::Event& event);
+    void showLight();
+    void removeLight();
 
     std::shared_ptr<AssetFactory> assets_;
     std::vector<std::shared_ptr<DiamondButton>> diamonds_;
@@ -67,6 +85,8 @@ private:
     std::shared_ptr<ThemedLabel> sumLabel_;
     std::shared_ptr<ThemedButton> autoPickButton_;
     std::shared_ptr<ThemedButton> collectButton_;
+    std::shared_ptr<ImageAsset> light_;
+    std::shared_ptr<pf::anim::Tween> lightTurn_;
     int numberOfPicks_ = 0;
     std::vector<double> diamondValues_;
     double bigDiamondValue_ = 0;

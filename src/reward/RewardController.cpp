@@ -140,6 +140,7 @@ void RewardController::onGetReward(const std::string& id, bool rewardInForegroun
                                          " characters is not asked for");
         return;
     }
+    DebugConsole::getInstance().debug("fetch gift " + id);
     RequestLoader::GET(
         ClientConfig::serverUrl + "/getReward",
         guard_.whileAlive([this, rewardInForeground](const pf::json::Value& answer) {
@@ -205,7 +206,10 @@ void RewardController::alertWhenActive(const std::string& title, const std::stri
 }
 
 void RewardController::onCloseRewardDialog() {
-    if (rewardDialogShowing_) rewardsToShow_.pop(*rewardDialogShowing_);
+    if (rewardDialogShowing_) {
+        DebugConsole::getInstance().debug("gift dialog ended " + *rewardDialogShowing_);
+        rewardsToShow_.pop(*rewardDialogShowing_);
+    }
     if (!rewardsToShow_.empty()) {
         const std::string id = rewardsToShow_.keys().front();
         std::shared_ptr<Reward> gift = rewardsToShow_.pop(id);

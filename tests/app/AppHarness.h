@@ -149,9 +149,9 @@ inline constexpr double kWelcomeCollectX = 720;
 inline constexpr double kWelcomeCollectY = 470;
 // AUTOPICK and COLLECT of the daily diamond pick, on the 1024 x 768 screen.
 inline constexpr double kAutoPickX = 345;
-inline constexpr double kAutoPickY = 692;
+inline constexpr double kAutoPickY = 659;
 inline constexpr double kPickCollectX = 665;
-inline constexpr double kPickCollectY = 692;
+inline constexpr double kPickCollectY = 659;
 // A fresh guest's first start covers the game with the welcome dialog: waits for it, taps COLLECT
 // as a player would and waits until the dialog has closed (the boot signal welcomeScreenShown).
 // Failures are the caller's test's.

@@ -16,9 +16,11 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/display/Stage.h"
+#include "platform/display/Touch.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "tools/gallery/GalleryPages.h"
+#include "ui/ThemedButton.h"
 
 namespace velloran::gallery {
 
@@ -104,6 +106,25 @@ void pickPage(pf::display::Stage& stage, Keep& keep, int manualPicks, bool autoP
     advance(*clock, countMs);
 }
 
+// The pointer resting on AUTOPICK: the light turns behind it, here 3 s into its turn.
+void pickHoverPage(pf::display::Stage& stage, Keep& keep) {
+    auto clock = std::make_shared<pf::core::ManualClock>();
+    setUpBonus(stage, keep, clock);
+    caption(stage, "Diamond pick, AUTOPICK hovered",
+            "the mouse over AUTOPICK: the light turns behind it, 361 degrees in 10 s");
+    auto game = std::make_shared<PickingGame>(DialogsAssetFactory::getInstance());
+    keep.push_back(game);
+    Json bags = Json::array();
+    for (double value : {1300.0, 400.0, 700.0, 200.0, 500.0}) bags.push_back({{"value", value}});
+    game->init(5, {}, bags, 100000).show();
+    advance(*clock, 100);
+    const auto& button = game->autoPickButton();
+    const pf::display::Point middle =
+        button->localToGlobal({button->actualWidth() / 2, button->actualHeight() / 2});
+    stage.dispatchTouch(pf::display::TouchPhase::Hover, middle.x, middle.y);
+    advance(*clock, 3000);
+}
+
 }  // namespace
 
 std::vector<GalleryPage> bonusPages() {
@@ -158,6 +179,8 @@ std::vector<GalleryPage> bonusPages() {
          [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
              pickPage(stage, keep, 2, true, 1000);
          }},
+        {"pick_autopick_hover", "the daily diamond pick with the light turning behind a hovered AUTOPICK",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { pickHoverPage(stage, keep); }},
     };
 }
 

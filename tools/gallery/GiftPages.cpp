@@ -78,7 +78,9 @@ std::shared_ptr<AssetBundleLoaders> setUpCatalogue(const GalleryPaths& paths, Ke
         fs::copy_file(entry.path(), storage / "game_icons" / entry.path().filename());
     }
     FileUtil::getInstance()->init(storage);
-    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, nullptr, nullptr);
+    // The theme stays: the gift's message takes a font style the theme makes on demand.
+    InstanceManager::init(FileUtil::getInstance(), LoadUtil::getInstance(), nullptr, InstanceManager::theme(),
+                          nullptr);
     keep.insert(keep.begin() + 1, std::shared_ptr<void>(nullptr, [storage](void*) {
                     GameConfig::resetInstance();
                     std::error_code ignored;

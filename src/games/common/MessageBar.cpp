@@ -1,5 +1,6 @@
 #include "games/common/MessageBar.h"
 
+#include "common/DebugConsole.h"
 #include "common/FrameClockUtil.h"
 #include "common/SlotSignals.h"
 #include "components/LayoutGroupFactory.h"
@@ -69,6 +70,7 @@ void MessageBar::show(const std::string& text, bool keepMessage, double hideInSe
     keepMessage_ = keepMessage;
     showing_ = true;
     label_->setText(text);
+    DebugConsole::getInstance().debug("message bar: " + text);
     slideTo(0);
     if (!(hideInSeconds > 0)) {
         hideInSeconds = DEFAULT_SECONDS;

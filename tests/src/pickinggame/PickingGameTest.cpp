@@ -1,15 +1,18 @@
 #include "pickinggame/PickingGame.h"
 
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "asset/AssetBundle.h"
+#include "asset/ImageAsset.h"
 #include "asset/UIAssets.h"
 #include "asset/UIAssetsFactory.h"
 #include "common/ClientConfig.h"
+#include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
 #include "pickinggame/DiamondButton.h"
 #include "platform/anim/FrameClock.h"
@@ -138,6 +141,86 @@ TEST_F(PickingGameTest, TheLoyaltyLineShowsOnABaselineDayOfMoreThanOnePick) {
         EXPECT_EQ(dialog->loyaltyLabel()->text(), c.line) << c.baseline << " " << c.picks;
         EXPECT_EQ(dialog->countLabel()->text(), std::to_string(static_cast<int>(c.picks)));
     }
+}
+
+// The pointer's path over the dialog: onto AUTOPICK, away, back, then a tap on it.
+TEST_F(PickingGameTest, TheHoverLightTurnsBehindAutoPickWhileThePointerIsOverItAndGoesWithAutoPick) {
+    auto dialog = game(3, {1200, 300, 400});
+    stage->setStageSize(1024, 768);  // the screen the dialog is made for
+    dialog->show();
+    frame();
+    const auto& button = dialog->autoPickButton();
+    const pf::display::Point onButton =
+        button->localToGlobal({button->actualWidth() / 2, button->actualHeight() / 2});
+    const pf::display::Rectangle sum = dialog->sumLabel()->getBounds(stage.get());
+    const pf::display::Point buttonAt = button->localToGlobal({0, 0});
+
+    stage->dispatchTouch(pf::display::TouchPhase::Hover, onButton.x, onButton.y);
+    const std::shared_ptr<ImageAsset> light = dialog->autoPickLight();
+    ASSERT_NE(light, nullptr) << "no light while the pointer hovers over AUTOPICK";
+    // Behind the row of buttons (and everything else but the background), on the dialog itself.
+    ASSERT_EQ(light->parent(), dialog.get());
+    const pf::display::DisplayObject* row = button->parent();
+    while (row != nullptr && row->parent() != dialog.get()) row = row->parent();
+    ASSERT_NE(row, nullptr);
+    EXPECT_LT(dialog->getChildIndex(light.get()), dialog->getChildIndex(row)) << "behind the button";
+    // 277 x 277 units, centred 20 units left of the button's middle.
+    const double unit = SizeConfig::DIALOG_SCALE_FACTOR * dialog->scaleX();
+    const pf::display::Rectangle lit = light->getBounds(stage.get());
+    EXPECT_NEAR(lit.width, PickingGame::LIGHT_SIZE * unit, 1);
+    EXPECT_NEAR(lit.height, PickingGame::LIGHT_SIZE * unit, 1);
+    EXPECT_NEAR(lit.x + lit.width / 2, onButton.x - 20 * unit, 1) << "20 units left of the middle";
+    EXPECT_NEAR(lit.y + lit.height / 2, onButton.y, 1);
+    frame();
+    EXPECT_EQ(button->localToGlobal({0, 0}), buttonAt) << "the light leaves the layout as it was";
+    advance(2.5);
+    EXPECT_NEAR(light->rotation() * 180 / std::numbers::pi, 361.0 / 4, 1) << "361 degrees in 10 s";
+    frame();
+
+    stage->dispatchTouch(pf::display::TouchPhase::Hover, sum.x + sum.width / 2, sum.y + sum.height / 2);
+    EXPECT_EQ(dialog->autoPickLight(), nullptr) << "the pointer left the button";
+    EXPECT_EQ(light->parent(), nullptr);
+    advance(1);
+
+    stage->dispatchTouch(pf::display::TouchPhase::Hover, onButton.x, onButton.y);
+    ASSERT_NE(dialog->autoPickLight(), nullptr) << "back over the button";
+    stage->tap(onButton.x, onButton.y);
+    EXPECT_EQ(dialog->numberOfPicks(), 0);
+    EXPECT_EQ(dialog->autoPickLight(), nullptr) << "AUTOPICK takes the light away";
+    stage->dispatchTouch(pf::display::TouchPhase::Hover, onButton.x + 1, onButton.y);
+    EXPECT_EQ(dialog->autoPickLight(), nullptr) << "none over a disabled AUTOPICK";
+}
+
+// On the 1024 x 768 screen the dialog is centred with its count heading the panel: the background
+// picture, 50 units above the panel, and the buttons below the sum both stay on the screen.
+TEST_F(PickingGameTest, OnA1024By768ScreenTheWholeDialogIsOnTheScreenInItsOrder) {
+    stage->setStageSize(1024, 768);
+    SizeConfig::measureScreen(1024, 768, 132);
+    SizeConfig::setStageSize(1024, 768);
+    auto dialog = game(3, {1200, 300, 400});
+    dialog->show();
+    frame();
+    const auto box = [this](const std::string& name) {
+        const auto object = find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? object->getBounds(stage.get()) : pf::display::Rectangle{};
+    };
+    const pf::display::Rectangle background = box("dialogBackground");
+    const pf::display::Rectangle header = box("pickHeader");
+    const pf::display::Rectangle grid = box("diamondGrid");
+    const pf::display::Rectangle sum = box("sumLabel");
+    const pf::display::Rectangle autoPick = box("autoPickButton");
+    const pf::display::Rectangle collect = box("collectButton");
+    EXPECT_NEAR(dialog->y() + dialog->height() / 2, 384, 1) << "centred";
+    EXPECT_GE(background.y, 0) << "the top of the picture is cut off";
+    EXPECT_LE(background.y + background.height, 768);
+    EXPECT_GT(header.y, background.y);
+    EXPECT_LT(header.y + header.height, grid.y) << "the count heads the diamonds";
+    EXPECT_LT(grid.y + grid.height, sum.y + sum.height);
+    EXPECT_LT(sum.y, autoPick.y);
+    EXPECT_EQ(autoPick.y, collect.y);
+    EXPECT_LE(autoPick.y + autoPick.height, 768) << "AUTOPICK hangs off the screen";
+    EXPECT_LT(header.y - dialog->y(), 30) << "no empty header row above the count";
 }
 
 }  // namespace
