@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -209,7 +210,56 @@ void applyMaskTest(int maskDepth) {
     }
 }
 
+// The part of a triangle or parallelogram of area `area` (points) that lies
+// inside `clip` (left, top, right, bottom in points), given the bounds of all its corners.
+double clippedArea(double area, const std::array<float, 4>& bounds, const std::array<float, 4>& clip) {
+    const double w = bounds[2] - bounds[0];
+    const double h = bounds[3] - bounds[1];
+    if (w <= 0 || h <= 0) return 0;
+    const double inW =
+        std::max(0.0, static_cast<double>(std::min(bounds[2], clip[2]) - std::max(bounds[0], clip[0])));
+    const double inH =
+        std::max(0.0, static_cast<double>(std::min(bounds[3], clip[3]) - std::max(bounds[1], clip[1])));
+    return area * (inW * inH) / (w * h);
+}
+
+std::array<float, 4> boundsOf(std::initializer_list<const Vertex*> corners) {
+    std::array<float, 4> b{corners.begin()[0]->x, corners.begin()[0]->y, corners.begin()[0]->x,
+                           corners.begin()[0]->y};
+    for (const Vertex* v : corners) {
+        b[0] = std::min(b[0], v->x);
+        b[1] = std::min(b[1], v->y);
+        b[2] = std::max(b[2], v->x);
+        b[3] = std::max(b[3], v->y);
+    }
+    return b;
+}
+
+double cross(const Vertex& a, const Vertex& b, const Vertex& c) {
+    return std::abs(static_cast<double>(b.x - a.x) * (c.y - a.y) -
+                    static_cast<double>(b.y - a.y) * (c.x - a.x));
+}
+
 }  // namespace
+
+double coveredArea(std::span<const Vertex> vertices, std::span<const uint16_t> indices,
+                   const std::array<float, 4>& clip) {
+    double points = 0;
+    if (indices.empty()) {
+        for (std::size_t q = 0; q + 3 < vertices.size(); q += 4) {
+            const Vertex* v = &vertices[q];
+            points += clippedArea(cross(v[0], v[1], v[2]), boundsOf({&v[0], &v[1], &v[2], &v[3]}), clip);
+        }
+        return points;
+    }
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vertex& a = vertices[indices[i]];
+        const Vertex& b = vertices[indices[i + 1]];
+        const Vertex& c = vertices[indices[i + 2]];
+        points += clippedArea(cross(a, b, c) / 2, boundsOf({&a, &b, &c}), clip);
+    }
+    return points;
+}
 
 uint32_t premultipliedColor(uint32_t rgb, double alpha) {
     const double a = std::clamp(alpha, 0.0, 1.0);
@@ -519,10 +569,11 @@ void Renderer::flush() {
         unitCount_ = 0;
         return;
     }
-    const auto submitStart = std::chrono::steady_clock::now();
-    const Target& t = target();
     std::size_t variant = 0;
     while (kUnitVariants[variant] < unitCount_) ++variant;
+    countPixels(kUnitVariants[variant]);
+    const auto submitStart = std::chrono::steady_clock::now();
+    const Target& t = target();
     const Program& p = (maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_))[variant];
     glUseProgram(p.id);
     if (t.renderTarget == nullptr) {
@@ -577,6 +628,27 @@ void Renderer::flush() {
     indices_.clear();
     quadsOnly_ = true;
     unitCount_ = 0;
+}
+
+void Renderer::countPixels(int programUnits) {
+    const Target& t = target();
+    std::array<float, 4> clip{0, 0, t.pointsWidth, t.pointsHeight};
+    if (!t.scissors.empty()) {
+        const auto& r = t.scissors.back();
+        clip = {std::max(clip[0], r[0]), std::max(clip[1], r[1]), std::min(clip[2], r[0] + r[2]),
+                std::min(clip[3], r[1] + r[3])};
+    }
+    const double pixelsPerPoint =
+        t.renderTarget == nullptr
+            ? static_cast<double>(t.viewport.width) / t.pointsWidth * t.viewport.height / t.pointsHeight
+            : static_cast<double>(t.renderTarget->width()) / t.pointsWidth * t.renderTarget->height() /
+                  t.pointsHeight;
+    const double pixels =
+        coveredArea(vertices_, quadsOnly_ ? std::span<const uint16_t>{} : std::span<const uint16_t>{indices_},
+                    clip) *
+        pixelsPerPoint;
+    stats_.pixelsFilled += pixels;
+    if (unitCount_ > 0) stats_.unitPixels += pixels * programUnits;
 }
 
 void Renderer::setBlendMode(BlendMode mode) {

@@ -123,6 +123,8 @@ private:
     float slotFor(GpuTexture* texture, bool smoothing);
     void bindUnits();
     void upload(Stream& stream);
+    // Adds the pixels of the batch just drawn to the frame's statistics.
+    void countPixels(int programUnits);
     void createResources();
     void destroyResources(bool deleteNames);
     void applyTarget();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/gfx/GpuTexture.h"
 #include "platform/gfx/RenderTarget.h"
 #include "tests/platform/gfx/OffscreenGl.h"
@@ -183,6 +185,68 @@ TEST_F(RendererTest, ScissorsIntersect) {
     EXPECT_TRUE(pixelAt(px, W, 20, 20).near(rgb(0x000000)));  // only in the outer clip
     EXPECT_TRUE(pixelAt(px, W, 40, 40).near(rgb(0xFFFFFF)));  // in both
     EXPECT_TRUE(pixelAt(px, W, 70, 40).near(rgb(0x000000)));  // only in the inner clip
+}
+
+TEST_F(RendererTest, CountsThePixelsAFrameFills) {
+    auto a = solid(0xFF0000);
+    auto b = solid(0x00FF00);
+    auto c = solid(0x0000FF);
+    const auto triangle = [](Renderer& r) {
+        Vertex tri[3];
+        const float corners[3][2] = {{0, 0}, {40, 0}, {0, 40}};
+        for (int i = 0; i < 3; ++i) {
+            tri[i].x = corners[i][0];
+            tri[i].y = corners[i][1];
+        }
+        const uint16_t indices[3] = {0, 1, 2};
+        r.drawTriangles(tri, 3, indices, 3, nullptr, true);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Renderer&)> draw;
+        double pixels;
+        double unitPixels;  // pixels times the texture units of the program that fills them
+    };
+    const std::vector<Case> cases = {
+        {.name = "a plain quad",
+         .draw = [](Renderer& r) { quad(r, 0, 0, 10, 20, 0xFFFFFF); },
+         .pixels = 200,
+         .unitPixels = 0},
+        {.name = "a textured quad",
+         .draw = [&](Renderer& r) { quad(r, 0, 0, 10, 10, 0xFFFFFF, a.get()); },
+         .pixels = 100,
+         .unitPixels = 100},
+        {.name = "three textures in one batch pay a chain of four units",
+         .draw =
+             [&](Renderer& r) {
+                 quad(r, 0, 0, 10, 10, 0xFFFFFF, a.get());
+                 quad(r, 20, 0, 10, 10, 0xFFFFFF, b.get());
+                 quad(r, 40, 0, 10, 10, 0xFFFFFF, c.get());
+             },
+         .pixels = 300,
+         .unitPixels = 1200},
+        {.name = "only what the clip lets through",
+         .draw =
+             [](Renderer& r) {
+                 r.pushScissor(0, 0, 5, 5);
+                 quad(r, 0, 0, 10, 10, 0xFFFFFF);
+                 r.popScissor();
+             },
+         .pixels = 25,
+         .unitPixels = 0},
+        {.name = "only what lies on the target",
+         .draw = [](Renderer& r) { quad(r, W - 5, -5, 10, 10, 0xFFFFFF); },
+         .pixels = 25,
+         .unitPixels = 0},
+        {.name = "a triangle that is not a quad", .draw = triangle, .pixels = 800, .unitPixels = 0},
+    };
+    for (const Case& row : cases) {
+        begin();
+        row.draw(*renderer);
+        renderer->endFrame();
+        EXPECT_DOUBLE_EQ(renderer->lastFrameStats().pixelsFilled, row.pixels) << row.name;
+        EXPECT_DOUBLE_EQ(renderer->lastFrameStats().unitPixels, row.unitPixels) << row.name;
+    }
 }
 
 TEST_F(RendererTest, LostContextDropsTexturesAndRecovers) {
