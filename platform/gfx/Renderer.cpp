@@ -61,8 +61,18 @@ const char* const kFragmentPrecision = "precision mediump float;\n";
 // colour of a vertex times its texel when the vertex is textured (premultiplied). GLES2 cannot index
 // an array of samplers by a varying, hence the chain; it is made for 1, 2, 4 or 8 units and a batch
 // draws with the shortest that holds its textures, since a software rasteriser pays for every branch
-// in every pixel. The slot is the same at every corner of a triangle.
+// in every pixel. A batch of plain colour alone draws with no texture at all. The slot is the same at
+// every corner of a triangle.
 std::string fragmentCommon(int units) {
+    if (units == 0) {
+        return R"(vec4 texel() {
+    return vec4(1.0);
+}
+vec4 vertexColor() {
+    return v_color;
+}
+)";
+    }
     std::string text;
     for (int i = 0; i < units; ++i) text += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
     text += "vec4 texel() {\n";
@@ -517,10 +527,15 @@ void Renderer::drawTriangles(const Vertex* vertices, std::size_t vertexCount, co
     if (texture != nullptr && !texture->usable()) return;
     assert(vertexCount <= kMaxBatchVertices);
     if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    const float slot = texture != nullptr ? slotFor(texture, smoothing) : 0.0f;
-    const std::size_t base = vertices_.size();
     const bool quads = (vertexCount == 4 && indexCount == 6 && indices == kQuad) ||
                        isQuadList(indices, vertexCount, indexCount);
+    const double pixels = pixelsOf(vertices, vertexCount, indices, indexCount, quads);
+    // Nothing of it lies inside the target and the clip: no pixel would change.
+    if (pixels <= 0) return;
+    if (cheaperApart(pixels, texture, smoothing)) flush();
+    const float slot = texture != nullptr ? slotFor(texture, smoothing) : 0.0f;
+    const std::size_t base = vertices_.size();
+    batchPixels_ += pixels;
     if (!quads || !quadsOnly_) {
         if (quadsOnly_) {
             // The first triangles that are not quads: the quads so far get their indices written out.
@@ -567,11 +582,13 @@ void Renderer::flush() {
         indices_.clear();
         quadsOnly_ = true;
         unitCount_ = 0;
+        batchPixels_ = 0;
         return;
     }
     std::size_t variant = 0;
     while (kUnitVariants[variant] < unitCount_) ++variant;
-    countPixels(kUnitVariants[variant]);
+    stats_.pixelsFilled += batchPixels_;
+    if (unitCount_ > 0) stats_.unitPixels += batchPixels_ * kUnitVariants[variant];
     const auto submitStart = std::chrono::steady_clock::now();
     const Target& t = target();
     const Program& p = (maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_))[variant];
@@ -628,9 +645,11 @@ void Renderer::flush() {
     indices_.clear();
     quadsOnly_ = true;
     unitCount_ = 0;
+    batchPixels_ = 0;
 }
 
-void Renderer::countPixels(int programUnits) {
+double Renderer::pixelsOf(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                          std::size_t indexCount, bool quads) const {
     const Target& t = target();
     std::array<float, 4> clip{0, 0, t.pointsWidth, t.pointsHeight};
     if (!t.scissors.empty()) {
@@ -643,12 +662,41 @@ void Renderer::countPixels(int programUnits) {
             ? static_cast<double>(t.viewport.width) / t.pointsWidth * t.viewport.height / t.pointsHeight
             : static_cast<double>(t.renderTarget->width()) / t.pointsWidth * t.renderTarget->height() /
                   t.pointsHeight;
-    const double pixels =
-        coveredArea(vertices_, quadsOnly_ ? std::span<const uint16_t>{} : std::span<const uint16_t>{indices_},
-                    clip) *
-        pixelsPerPoint;
-    stats_.pixelsFilled += pixels;
-    if (unitCount_ > 0) stats_.unitPixels += pixels * programUnits;
+    const std::span<const uint16_t> triangles =
+        quads ? std::span<const uint16_t>{} : std::span<const uint16_t>{indices, indexCount};
+    return coveredArea({vertices, vertexCount}, triangles, clip) * pixelsPerPoint;
+}
+
+double Renderer::chainCost(int units) {
+    // Measured on a software rasteriser: the eight-unit chain fills at about a quarter of the rate of
+    // the one-unit program, each unit of the chain adding about the same; plain colour with no
+    // texture costs about half the one-unit program.
+    if (units == 0) return kPlainColourCost;
+    std::size_t variant = 0;
+    while (variant + 1 < kUnitVariants.size() && kUnitVariants[variant] < units) ++variant;
+    return 1.0 + 0.43 * (kUnitVariants[variant] - 1);
+}
+
+bool Renderer::cheaperApart(double pixels, GpuTexture* texture, bool smoothing) const {
+    if (vertices_.empty()) return false;
+    int units = unitCount_;
+    if (texture != nullptr) {
+        bool bound = false;
+        for (int i = 0; i < unitCount_; ++i) {
+            const Unit& unit = units_[static_cast<std::size_t>(i)];
+            if (unit.texture != texture) continue;
+            if (unit.smoothing != smoothing) return false;  // a batch of its own anyway
+            bound = true;
+        }
+        if (!bound) {
+            if (unitCount_ == kTextureUnits) return false;  // likewise
+            ++units;
+        }
+    }
+    const double together = (batchPixels_ + pixels) * chainCost(units);
+    const double apart = batchPixels_ * chainCost(unitCount_) +
+                         pixels * chainCost(texture != nullptr ? 1 : 0) + kDrawCallPixels;
+    return together > apart;
 }
 
 void Renderer::setBlendMode(BlendMode mode) {
@@ -820,6 +868,7 @@ void Renderer::loseContext() {
     indices_.clear();
     quadsOnly_ = true;
     unitCount_ = 0;
+    batchPixels_ = 0;
     GpuTexture::loseAll(true);
     RenderTarget::loseAll(true);
     destroyResources(true);
