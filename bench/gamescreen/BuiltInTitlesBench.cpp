@@ -6,7 +6,9 @@
 // the median and the 99th percentile and the draw calls of a frame, to hold against the game
 // screen's frame budget of 16.7 ms. The old-school title also has a whole-frame case (swap and
 // finish timed, in real time) beside a hand-written anchor replaying one of its frames, with the
-// pixels each fills and the CPU time of the whole process per frame, the rasteriser's threads too.
+// pixels each fills and the CPU time of the whole process per frame, the rasteriser's threads too;
+// these two also give the 99th percentile of a frame's wall time and the share of frames longer
+// than a 60 Hz period (framesOver16ms7).
 
 #include <benchmark/benchmark.h>
 
@@ -142,8 +144,11 @@ void frameOfTitle(benchmark::State& state,
     std::vector<double> cpuMs;
     cpuMs.reserve(kFrames);
     int spins = 0;
-    (*context)->finish();  // nothing left over from the set-up
+    (*context)->finish();        // nothing left over from the set-up
+    std::vector<double> wallMs;  // whole frames: start to the finished fill
+    wallMs.reserve(kFrames);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (anchor) {
             double ownMs = 0;
             double glMs = 0;
@@ -151,9 +156,10 @@ void frameOfTitle(benchmark::State& state,
             counters.add(ownMs, glMs, anchor->stats());
             cpuMs.push_back(ownMs);
             velloran::bench::present(state, **context, true);
+            wallMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             continue;
         }
-        const auto start = std::chrono::steady_clock::now();
         if (!gameState.isSpinning) {
             ++spins;
             velloran::SlotSignals::spinButtonPressed.dispatch();
@@ -166,8 +172,20 @@ void frameOfTitle(benchmark::State& state,
         counters.add(stats.ownMs() + updateMs, stats.submitMs, stats);
         cpuMs.push_back(stats.ownMs() + updateMs);
         velloran::bench::present(state, **context, timed == Timed::WholeFrame);
+        if (timed == Timed::WholeFrame) {
+            wallMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
     }
     counters.report(state);
+    if (!wallMs.empty()) {
+        // Whether the frame rate holds at 60 a second: the frames that took longer than a display period.
+        state.counters["wallP99Ms"] = percentile(wallMs, 0.99);
+        state.counters["framesOver16ms7"] =
+            static_cast<double>(
+                std::count_if(wallMs.begin(), wallMs.end(), [](double ms) { return ms > 1000.0 / 60; })) /
+            static_cast<double>(wallMs.size());
+    }
     state.counters["cpuMedianUs"] = percentile(cpuMs, 0.5) * 1000.0;
     state.counters["cpuP99Us"] = percentile(cpuMs, 0.99) * 1000.0;
     state.counters["spins"] = spins;
