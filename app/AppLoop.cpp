@@ -75,8 +75,9 @@ pf::core::Status AppLoop::open() {
     return pf::core::Status::success();
 }
 
-void AppLoop::setRenderer(Renderer renderer) {
+void AppLoop::setRenderer(Renderer renderer, bool clearsFrame) {
     renderer_ = std::move(renderer);
+    rendererClears_ = renderer_ && clearsFrame;
 }
 
 void AppLoop::setFrameHook(FrameHook hook) {
@@ -132,12 +133,16 @@ bool AppLoop::frame() {
 }
 
 void AppLoop::draw() {
+    graphics_->makeCurrent();
+    if (!rendererClears_) clearBackground();
+    if (renderer_) renderer_(*graphics_);
+}
+
+void AppLoop::clearBackground() {
     const auto channel = [](uint32_t shift) {
         return static_cast<float>((kBackgroundColour >> shift) & 0xFF) / 255.0F;
     };
-    graphics_->makeCurrent();
     graphics_->clear(channel(16), channel(8), channel(0));
-    if (renderer_) renderer_(*graphics_);
 }
 
 void AppLoop::checkQuitAfter(std::int64_t nowMs) {

@@ -51,8 +51,11 @@ public:
     // One frame; false once the run should end. open() must have succeeded.
     bool frame();
 
-    // Draws the stage after the background is cleared; by default nothing more.
-    void setRenderer(Renderer renderer);
+    // Draws the stage after the background is cleared; by default nothing more. A renderer that
+    // clears the whole frame itself (clearsFrame) is not cleared for: each pixel is cleared once.
+    void setRenderer(Renderer renderer, bool clearsFrame = false);
+    // Clears the whole frame to kBackgroundColour.
+    void clearBackground();
     void setFrameHook(FrameHook hook);
 
     // The stage's size in points, as asked on the command line.
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<pf::gfx::GraphicsContext> graphics_;
     std::unique_ptr<pf::runtime::EventPump> events_;
     Renderer renderer_;
+    bool rendererClears_ = false;
     FrameHook frameHook_;
     std::int64_t frames_ = 0;
     const char* currentPhase_ = nullptr;  // the phase of the frame that is running, if any

@@ -91,9 +91,15 @@ pf::core::Status StageHost::open(const std::filesystem::path& resources) {
         pf::skel::WorldClock::main().advanceTime(seconds);
         if (auto stage = weakStage.lock()) stage->advanceTime(seconds);
     });
-    loop_.setRenderer([this, weakStage](pf::gfx::GraphicsContext&) {
-        if (auto stage = weakStage.lock()) stage->render(*renderer_);
-    });
+    // The stage clears the whole frame to the background as it begins; the loop clears only when the
+    // stage cannot (gone, or its graphics context lost).
+    loop_.setRenderer(
+        [this, weakStage](pf::gfx::GraphicsContext&) {
+            auto stage = weakStage.lock();
+            if (!stage || renderer_->contextLost()) loop_.clearBackground();
+            if (stage) stage->render(*renderer_);
+        },
+        true);
     return pf::core::Status::success();
 }
 

@@ -4,7 +4,11 @@
 // stage walked, batched and drawn. A spin that has ended is started again at the top of the next
 // frame and counts in that frame's time. Over 600 frames the counters report our own CPU share at
 // the median and the 99th percentile and the draw calls of a frame, to hold against the game
-// screen's frame budget of 16.7 ms.
+// screen's frame budget of 16.7 ms. The old-school title also has a whole-frame case (swap and
+// finish timed, in real time) beside a hand-written anchor replaying one of its frames, with the
+// pixels each fills and the CPU time of the whole process per frame, the rasteriser's threads too;
+// these two also give the 99th percentile of a frame's wall time and the share of frames longer
+// than a 60 Hz period (framesOver16ms7).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,7 @@
 #include "asset/AssetBundleLoaders.h"
 #include "asset/EmbeddedAsset.h"
 #include "bench/support/FrameCounters.h"
+#include "bench/support/HandWrittenFrame.h"
 #include "common/BetLevelConfig.h"
 #include "common/FileUtil.h"
 #include "common/InstanceManager.h"
@@ -57,8 +62,14 @@ double percentile(std::vector<double> values, double fraction) {
     return values[static_cast<std::size_t>(at)];
 }
 
+// What a case times: our own share of a frame (the swap outside the timing), the whole frame with
+// the swap and a finish (the driver's fill included), or the hand-written anchor replaying a frame of
+// the same title recorded while its reels spin (swap and finish included), filling the same pixels.
+enum class Timed { OwnShare, WholeFrame, Anchor };
+
 void frameOfTitle(benchmark::State& state,
-                  const std::function<std::shared_ptr<velloran::ISlotMachine>()>& make) {
+                  const std::function<std::shared_ptr<velloran::ISlotMachine>()>& make,
+                  Timed timed = Timed::OwnShare) {
     auto context = pf::gfx::GraphicsContext::create({1024, 768, "bench", true, false});
     if (!context) {
         state.SkipWithError("no offscreen OpenGL ES context");
@@ -114,12 +125,41 @@ void frameOfTitle(benchmark::State& state,
     stage->render(renderer);  // uploads the atlas pages once
 
     velloran::GameState& gameState = velloran::GameState::getInstance();
+    std::unique_ptr<velloran::bench::HandWrittenFrame> anchor;
+    if (timed == Timed::Anchor) {
+        // A frame well into a spin, the reels moving.
+        velloran::SlotSignals::spinButtonPressed.dispatch();
+        for (int i = 0; i < 20; ++i) {
+            advance(kFrame);
+            stage->render(renderer);
+            (*context)->swap();
+        }
+        std::vector<pf::gfx::RecordedDraw> draws;
+        renderer.recordDraws(&draws);
+        stage->render(renderer);
+        renderer.recordDraws(nullptr);
+        anchor = std::make_unique<velloran::bench::HandWrittenFrame>(draws, 1024, 768);
+    }
     velloran::bench::FrameCounters counters;
     std::vector<double> cpuMs;
     cpuMs.reserve(kFrames);
     int spins = 0;
+    (*context)->finish();        // nothing left over from the set-up
+    std::vector<double> wallMs;  // whole frames: start to the finished fill
+    wallMs.reserve(kFrames);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        if (anchor) {
+            double ownMs = 0;
+            double glMs = 0;
+            anchor->draw({}, ownMs, glMs);
+            counters.add(ownMs, glMs, anchor->stats());
+            cpuMs.push_back(ownMs);
+            velloran::bench::present(state, **context, true);
+            wallMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            continue;
+        }
         if (!gameState.isSpinning) {
             ++spins;
             velloran::SlotSignals::spinButtonPressed.dispatch();
@@ -131,9 +171,21 @@ void frameOfTitle(benchmark::State& state,
         const pf::gfx::FrameStats stats = renderer.lastFrameStats();
         counters.add(stats.ownMs() + updateMs, stats.submitMs, stats);
         cpuMs.push_back(stats.ownMs() + updateMs);
-        velloran::bench::present(state, **context, false);
+        velloran::bench::present(state, **context, timed == Timed::WholeFrame);
+        if (timed == Timed::WholeFrame) {
+            wallMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
     }
     counters.report(state);
+    if (!wallMs.empty()) {
+        // Whether the frame rate holds at 60 a second: the frames that took longer than a display period.
+        state.counters["wallP99Ms"] = percentile(wallMs, 0.99);
+        state.counters["framesOver16ms7"] =
+            static_cast<double>(
+                std::count_if(wallMs.begin(), wallMs.end(), [](double ms) { return ms > 1000.0 / 60; })) /
+            static_cast<double>(wallMs.size());
+    }
     state.counters["cpuMedianUs"] = percentile(cpuMs, 0.5) * 1000.0;
     state.counters["cpuP99Us"] = percentile(cpuMs, 0.99) * 1000.0;
     state.counters["spins"] = spins;
@@ -159,7 +211,25 @@ void BM_FrameOfNobleHuesWhileSpinning(benchmark::State& state) {
 void BM_FrameOfGreyJasperWhileSpinning(benchmark::State& state) {
     frameOfTitle(state, [] { return std::make_shared<velloran::GreyJasper>(); });
 }
+// The whole frame of the old-school title, swap and finish included, beside the hand-written anchor
+// filling the same pixels: what a frame costs to fill.
+void BM_WholeFrameOfOldSchoolMultiStepWhileSpinning(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::OldSchoolMultiStep>(); }, Timed::WholeFrame);
+}
+void BM_WholeFrameOfOldSchoolMultiStepAnchor(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::OldSchoolMultiStep>(); }, Timed::Anchor);
+}
 BENCHMARK(BM_FrameOfOldSchoolMultiStepWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK(BM_WholeFrameOfOldSchoolMultiStepWhileSpinning)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->UseRealTime();
+BENCHMARK(BM_WholeFrameOfOldSchoolMultiStepAnchor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->UseRealTime();
 BENCHMARK(BM_FrameOfVioletGarnetsWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(BM_FrameOfNobleHuesWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(BM_FrameOfGreyJasperWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);

@@ -16,7 +16,10 @@ namespace velloran::bench {
 // time from beginFrame to endFrame outside GL calls (traversal, batching), `glUs` the time inside them,
 // each the median over the frames (the clock is the wall clock, and on a busy machine a frame now and
 // then loses its thread for a while); `pageFaults` counts the thread's minor page faults per frame
-// from construction to report; `drawCalls`, `triangles` and `uploadedVertices` are those of the last
+// from construction to report; `processCpuUs` is the CPU time of the whole process per frame over the
+// same span, every thread counted (the software rasteriser fills on threads of its own, so this is
+// what a frame costs the machine); `drawCalls`, `triangles`, `uploadedVertices`, `pixelsFilled` and
+// `unitPixels` (pixels times the texture units their program samples through) are those of the last
 // frame.
 class FrameCounters {
 public:
@@ -24,6 +27,7 @@ public:
         own_.reserve(1 << 16);
         gl_.reserve(1 << 16);
         faultsAtStart_ = minorFaults();
+        cpuAtStart_ = processCpuSeconds();
     }
 
     void add(const pf::gfx::FrameStats& stats) { add(stats.ownMs(), stats.submitMs, stats); }
@@ -39,10 +43,16 @@ public:
             state.counters["pageFaults"] =
                 static_cast<double>(minorFaults() - faultsAtStart_) / static_cast<double>(own_.size());
         }
+        if (!own_.empty()) {
+            state.counters["processCpuUs"] =
+                (processCpuSeconds() - cpuAtStart_) * 1e6 / static_cast<double>(own_.size());
+        }
         state.counters["glUs"] = median(gl_) * 1000.0;
         state.counters["drawCalls"] = last_.drawCalls;
         state.counters["triangles"] = last_.triangles;
         state.counters["uploadedVertices"] = last_.uploadedVertices;
+        state.counters["pixelsFilled"] = last_.pixelsFilled;
+        state.counters["unitPixels"] = last_.unitPixels;
     }
 
     static double median(std::vector<double>& values) {
@@ -59,7 +69,15 @@ private:
         return usage.ru_minflt;
     }
 
+    static double processCpuSeconds() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
+
     long faultsAtStart_ = 0;
+    double cpuAtStart_ = 0;
     std::vector<double> own_;
     std::vector<double> gl_;
     pf::gfx::FrameStats last_;

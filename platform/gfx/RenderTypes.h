@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace pf::gfx {
@@ -26,6 +27,13 @@ enum class BlendMode { Normal, Add, Multiply, Screen, None };
 // Packs a 0xRRGGBB colour and an alpha in 0..1 into a premultiplied vertex colour.
 uint32_t premultipliedColor(uint32_t rgb, double alpha);
 
+// The area in points that triangles cover inside `clip` (left, top, right, bottom): the triangles of
+// `indices` over `vertices`, or with no indices every four vertices a quad (corners top-left,
+// top-right, bottom-left, bottom-right). A triangle the clip cuts counts by the share of its bounds
+// inside the clip, exact for rectangles and an estimate for slanted shapes.
+double coveredArea(std::span<const Vertex> vertices, std::span<const uint16_t> indices,
+                   const std::array<float, 4>& clip);
+
 // A rectangle in whole pixels of a render target, origin at its top left.
 struct PixelRect {
     int x = 0;
@@ -48,8 +56,14 @@ struct FrameStats {
     int triangles = 0;
     int stencilMasks = 0;      // masks drawn into the stencil buffer (rectangles become scissors)
     int uploadedVertices = 0;  // vertices sent to the GPU (unchanged ones stay where they are)
-    double cpuMs = 0;          // time from beginFrame to endFrame
-    double submitMs = 0;       // of that, time spent in GL calls (clears, uploads, draw submission)
+    // Pixels the draw calls cover (triangle areas inside the target and the clip, in pixels of the
+    // target; what a clip leaves out of a slanted triangle is estimated from its bounds), and the same
+    // weighted by the texture units the program of each draw samples through: a software rasteriser
+    // pays every unit of the chain on every pixel.
+    double pixelsFilled = 0;
+    double unitPixels = 0;
+    double cpuMs = 0;     // time from beginFrame to endFrame
+    double submitMs = 0;  // of that, time spent in GL calls (clears, uploads, draw submission)
     // The renderer's own share, traversal and batching included: cpuMs less submitMs.
     double ownMs() const { return cpuMs - submitMs; }
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -60,8 +61,18 @@ const char* const kFragmentPrecision = "precision mediump float;\n";
 // colour of a vertex times its texel when the vertex is textured (premultiplied). GLES2 cannot index
 // an array of samplers by a varying, hence the chain; it is made for 1, 2, 4 or 8 units and a batch
 // draws with the shortest that holds its textures, since a software rasteriser pays for every branch
-// in every pixel. The slot is the same at every corner of a triangle.
+// in every pixel. A batch of plain colour alone draws with no texture at all. The slot is the same at
+// every corner of a triangle.
 std::string fragmentCommon(int units) {
+    if (units == 0) {
+        return R"(vec4 texel() {
+    return vec4(1.0);
+}
+vec4 vertexColor() {
+    return v_color;
+}
+)";
+    }
     std::string text;
     for (int i = 0; i < units; ++i) text += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
     text += "vec4 texel() {\n";
@@ -209,7 +220,56 @@ void applyMaskTest(int maskDepth) {
     }
 }
 
+// The part of a triangle or parallelogram of area `area` (points) that lies
+// inside `clip` (left, top, right, bottom in points), given the bounds of all its corners.
+double clippedArea(double area, const std::array<float, 4>& bounds, const std::array<float, 4>& clip) {
+    const double w = bounds[2] - bounds[0];
+    const double h = bounds[3] - bounds[1];
+    if (w <= 0 || h <= 0) return 0;
+    const double inW =
+        std::max(0.0, static_cast<double>(std::min(bounds[2], clip[2]) - std::max(bounds[0], clip[0])));
+    const double inH =
+        std::max(0.0, static_cast<double>(std::min(bounds[3], clip[3]) - std::max(bounds[1], clip[1])));
+    return area * (inW * inH) / (w * h);
+}
+
+std::array<float, 4> boundsOf(std::initializer_list<const Vertex*> corners) {
+    std::array<float, 4> b{corners.begin()[0]->x, corners.begin()[0]->y, corners.begin()[0]->x,
+                           corners.begin()[0]->y};
+    for (const Vertex* v : corners) {
+        b[0] = std::min(b[0], v->x);
+        b[1] = std::min(b[1], v->y);
+        b[2] = std::max(b[2], v->x);
+        b[3] = std::max(b[3], v->y);
+    }
+    return b;
+}
+
+double cross(const Vertex& a, const Vertex& b, const Vertex& c) {
+    return std::abs(static_cast<double>(b.x - a.x) * (c.y - a.y) -
+                    static_cast<double>(b.y - a.y) * (c.x - a.x));
+}
+
 }  // namespace
+
+double coveredArea(std::span<const Vertex> vertices, std::span<const uint16_t> indices,
+                   const std::array<float, 4>& clip) {
+    double points = 0;
+    if (indices.empty()) {
+        for (std::size_t q = 0; q + 3 < vertices.size(); q += 4) {
+            const Vertex* v = &vertices[q];
+            points += clippedArea(cross(v[0], v[1], v[2]), boundsOf({&v[0], &v[1], &v[2], &v[3]}), clip);
+        }
+        return points;
+    }
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vertex& a = vertices[indices[i]];
+        const Vertex& b = vertices[indices[i + 1]];
+        const Vertex& c = vertices[indices[i + 2]];
+        points += clippedArea(cross(a, b, c) / 2, boundsOf({&a, &b, &c}), clip);
+    }
+    return points;
+}
 
 uint32_t premultipliedColor(uint32_t rgb, double alpha) {
     const double a = std::clamp(alpha, 0.0, 1.0);
@@ -467,10 +527,15 @@ void Renderer::drawTriangles(const Vertex* vertices, std::size_t vertexCount, co
     if (texture != nullptr && !texture->usable()) return;
     assert(vertexCount <= kMaxBatchVertices);
     if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    const float slot = texture != nullptr ? slotFor(texture, smoothing) : 0.0f;
-    const std::size_t base = vertices_.size();
     const bool quads = (vertexCount == 4 && indexCount == 6 && indices == kQuad) ||
                        isQuadList(indices, vertexCount, indexCount);
+    const double pixels = pixelsOf(vertices, vertexCount, indices, indexCount, quads);
+    // Nothing of it lies inside the target and the clip: no pixel would change.
+    if (pixels <= 0) return;
+    if (cheaperApart(pixels, texture, smoothing)) flush();
+    const float slot = texture != nullptr ? slotFor(texture, smoothing) : 0.0f;
+    const std::size_t base = vertices_.size();
+    batchPixels_ += pixels;
     if (!quads || !quadsOnly_) {
         if (quadsOnly_) {
             // The first triangles that are not quads: the quads so far get their indices written out.
@@ -517,12 +582,15 @@ void Renderer::flush() {
         indices_.clear();
         quadsOnly_ = true;
         unitCount_ = 0;
+        batchPixels_ = 0;
         return;
     }
-    const auto submitStart = std::chrono::steady_clock::now();
-    const Target& t = target();
     std::size_t variant = 0;
     while (kUnitVariants[variant] < unitCount_) ++variant;
+    stats_.pixelsFilled += batchPixels_;
+    if (unitCount_ > 0) stats_.unitPixels += batchPixels_ * kUnitVariants[variant];
+    const auto submitStart = std::chrono::steady_clock::now();
+    const Target& t = target();
     const Program& p = (maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_))[variant];
     glUseProgram(p.id);
     if (t.renderTarget == nullptr) {
@@ -577,6 +645,58 @@ void Renderer::flush() {
     indices_.clear();
     quadsOnly_ = true;
     unitCount_ = 0;
+    batchPixels_ = 0;
+}
+
+double Renderer::pixelsOf(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                          std::size_t indexCount, bool quads) const {
+    const Target& t = target();
+    std::array<float, 4> clip{0, 0, t.pointsWidth, t.pointsHeight};
+    if (!t.scissors.empty()) {
+        const auto& r = t.scissors.back();
+        clip = {std::max(clip[0], r[0]), std::max(clip[1], r[1]), std::min(clip[2], r[0] + r[2]),
+                std::min(clip[3], r[1] + r[3])};
+    }
+    const double pixelsPerPoint =
+        t.renderTarget == nullptr
+            ? static_cast<double>(t.viewport.width) / t.pointsWidth * t.viewport.height / t.pointsHeight
+            : static_cast<double>(t.renderTarget->width()) / t.pointsWidth * t.renderTarget->height() /
+                  t.pointsHeight;
+    const std::span<const uint16_t> triangles =
+        quads ? std::span<const uint16_t>{} : std::span<const uint16_t>{indices, indexCount};
+    return coveredArea({vertices, vertexCount}, triangles, clip) * pixelsPerPoint;
+}
+
+double Renderer::chainCost(int units) {
+    // Measured on a software rasteriser: the eight-unit chain fills at about a quarter of the rate of
+    // the one-unit program, each unit of the chain adding about the same; plain colour with no
+    // texture costs about half the one-unit program.
+    if (units == 0) return kPlainColourCost;
+    std::size_t variant = 0;
+    while (variant + 1 < kUnitVariants.size() && kUnitVariants[variant] < units) ++variant;
+    return 1.0 + 0.43 * (kUnitVariants[variant] - 1);
+}
+
+bool Renderer::cheaperApart(double pixels, GpuTexture* texture, bool smoothing) const {
+    if (vertices_.empty()) return false;
+    int units = unitCount_;
+    if (texture != nullptr) {
+        bool bound = false;
+        for (int i = 0; i < unitCount_; ++i) {
+            const Unit& unit = units_[static_cast<std::size_t>(i)];
+            if (unit.texture != texture) continue;
+            if (unit.smoothing != smoothing) return false;  // a batch of its own anyway
+            bound = true;
+        }
+        if (!bound) {
+            if (unitCount_ == kTextureUnits) return false;  // likewise
+            ++units;
+        }
+    }
+    const double together = (batchPixels_ + pixels) * chainCost(units);
+    const double apart = batchPixels_ * chainCost(unitCount_) +
+                         pixels * chainCost(texture != nullptr ? 1 : 0) + kDrawCallPixels;
+    return together > apart;
 }
 
 void Renderer::setBlendMode(BlendMode mode) {
@@ -748,6 +868,7 @@ void Renderer::loseContext() {
     indices_.clear();
     quadsOnly_ = true;
     unitCount_ = 0;
+    batchPixels_ = 0;
     GpuTexture::loseAll(true);
     RenderTarget::loseAll(true);
     destroyResources(true);

@@ -23,7 +23,11 @@ class RenderTarget;
 // in points of the current render target. Consecutive triangles are collected into one draw call as
 // long as the blend mode, the colour matrix and the clip stay the same and the batch's textures fit
 // the texture units it binds (kTextureUnits; each vertex names its unit, plain colour joins any
-// batch; one texture with two sampling filters takes two units' worth: it flushes). Render textures
+// batch; one texture with two sampling filters takes two units' worth: it flushes), and as long as
+// that fills for less than a draw call of its own would: the program's chain of units is paid on
+// every pixel of the batch, so a large picture is not drawn through many units, nor do small pieces
+// of other textures widen the batch of a large one (cheaperApart). Triangles wholly outside the target
+// and the clip are dropped. Render textures
 // draw through the same path into a framebuffer (pushRenderTarget / popRenderTarget).
 //
 // Uploads: quads use one static index buffer made once; only batches holding other triangles send
@@ -38,6 +42,8 @@ class Renderer {
 public:
     // Texture units one batch binds at most (GLES2 guarantees eight to fragment shaders).
     static constexpr int kTextureUnits = 8;
+    // The fill, in pixels through the one-unit program, that a draw call of its own is worth.
+    static constexpr double kDrawCallPixels = 65536;
 
     Renderer();
     ~Renderer();
@@ -123,6 +129,15 @@ private:
     float slotFor(GpuTexture* texture, bool smoothing);
     void bindUnits();
     void upload(Stream& stream);
+    // The pixels that triangles cover inside the current target and clip.
+    double pixelsOf(const Vertex* vertices, std::size_t vertexCount, const uint16_t* indices,
+                    std::size_t indexCount, bool quads) const;
+    // Whether triangles covering `pixels` fill for less in a new batch than in this one: every pixel
+    // of a batch pays for each texture unit its program chains through, and a draw call costs about
+    // kDrawCallPixels pixels' fill of its own.
+    bool cheaperApart(double pixels, GpuTexture* texture, bool smoothing) const;
+    // What a pixel costs to fill through the program for `units` texture units, relative to one unit.
+    static double chainCost(int units);
     void createResources();
     void destroyResources(bool deleteNames);
     void applyTarget();
@@ -144,8 +159,9 @@ private:
         int matrixOffset = -1;
     };
 
-    // Each program in a form per length of the texture chain (kUnitVariants).
-    static constexpr std::array<int, 4> kUnitVariants = {1, 2, 4, kTextureUnits};
+    // Each program in a form per length of the texture chain (kUnitVariants), none for plain colour.
+    static constexpr std::array<int, 5> kUnitVariants = {0, 1, 2, 4, kTextureUnits};
+    static constexpr double kPlainColourCost = 0.5;
     std::array<Program, kUnitVariants.size()> plain_;
     std::array<Program, kUnitVariants.size()> colorMatrix_;
     std::array<Program, kUnitVariants.size()> mask_;
@@ -161,6 +177,7 @@ private:
     bool quadsOnly_ = true;
     std::array<Unit, kTextureUnits> units_{};
     int unitCount_ = 0;
+    double batchPixels_ = 0;
 
     BlendMode blend_ = BlendMode::Normal;
     std::optional<ColorMatrix> matrix_;

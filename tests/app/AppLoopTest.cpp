@@ -172,6 +172,25 @@ TEST_F(AppLoopTest, FramesShowTheBackgroundUnderTheRenderer) {
     EXPECT_EQ(pixels[3], 255);
 }
 
+TEST_F(AppLoopTest, ARendererThatClearsTheFrameItselfIsNotClearedFor) {
+    // The offscreen surface keeps its pixels across the swap, so what one frame leaves is what the
+    // next frame's renderer finds unless the loop clears in between.
+    AppLoop& app = open();
+    std::vector<uint8_t> found;
+    app.setRenderer(
+        [&](pf::gfx::GraphicsContext& g) {
+            found = g.readPixels();
+            g.clear(1.0F, 0.0F, 0.0F);
+        },
+        true);
+    app.frame();
+    app.frame();
+    ASSERT_EQ(found.size(), 64U * 48U * 4U);
+    EXPECT_EQ(found[0], 255);
+    EXPECT_EQ(found[1], 0);
+    EXPECT_EQ(found[2], 0);
+}
+
 TEST_F(AppLoopTest, SkeletalAnimationsStepAtMostATenthOfASecondAfterALongPause) {
     AppLoop& app = open();
     {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/gfx/GpuTexture.h"
 #include "platform/gfx/RenderTarget.h"
 #include "tests/platform/gfx/OffscreenGl.h"
@@ -183,6 +185,148 @@ TEST_F(RendererTest, ScissorsIntersect) {
     EXPECT_TRUE(pixelAt(px, W, 20, 20).near(rgb(0x000000)));  // only in the outer clip
     EXPECT_TRUE(pixelAt(px, W, 40, 40).near(rgb(0xFFFFFF)));  // in both
     EXPECT_TRUE(pixelAt(px, W, 70, 40).near(rgb(0x000000)));  // only in the inner clip
+}
+
+TEST_F(RendererTest, CountsThePixelsAFrameFills) {
+    auto a = solid(0xFF0000);
+    auto b = solid(0x00FF00);
+    auto c = solid(0x0000FF);
+    const auto triangle = [](Renderer& r) {
+        Vertex tri[3];
+        const float corners[3][2] = {{0, 0}, {40, 0}, {0, 40}};
+        for (int i = 0; i < 3; ++i) {
+            tri[i].x = corners[i][0];
+            tri[i].y = corners[i][1];
+        }
+        const uint16_t indices[3] = {0, 1, 2};
+        r.drawTriangles(tri, 3, indices, 3, nullptr, true);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Renderer&)> draw;
+        double pixels;
+        double unitPixels;  // pixels times the texture units of the program that fills them
+    };
+    const std::vector<Case> cases = {
+        {.name = "a plain quad",
+         .draw = [](Renderer& r) { quad(r, 0, 0, 10, 20, 0xFFFFFF); },
+         .pixels = 200,
+         .unitPixels = 0},
+        {.name = "a textured quad",
+         .draw = [&](Renderer& r) { quad(r, 0, 0, 10, 10, 0xFFFFFF, a.get()); },
+         .pixels = 100,
+         .unitPixels = 100},
+        {.name = "three textures in one batch pay a chain of four units",
+         .draw =
+             [&](Renderer& r) {
+                 quad(r, 0, 0, 10, 10, 0xFFFFFF, a.get());
+                 quad(r, 20, 0, 10, 10, 0xFFFFFF, b.get());
+                 quad(r, 40, 0, 10, 10, 0xFFFFFF, c.get());
+             },
+         .pixels = 300,
+         .unitPixels = 1200},
+        {.name = "only what the clip lets through",
+         .draw =
+             [](Renderer& r) {
+                 r.pushScissor(0, 0, 5, 5);
+                 quad(r, 0, 0, 10, 10, 0xFFFFFF);
+                 r.popScissor();
+             },
+         .pixels = 25,
+         .unitPixels = 0},
+        {.name = "only what lies on the target",
+         .draw = [](Renderer& r) { quad(r, W - 5, -5, 10, 10, 0xFFFFFF); },
+         .pixels = 25,
+         .unitPixels = 0},
+        {.name = "a triangle that is not a quad", .draw = triangle, .pixels = 800, .unitPixels = 0},
+    };
+    for (const Case& row : cases) {
+        begin();
+        row.draw(*renderer);
+        renderer->endFrame();
+        EXPECT_DOUBLE_EQ(renderer->lastFrameStats().pixelsFilled, row.pixels) << row.name;
+        EXPECT_DOUBLE_EQ(renderer->lastFrameStats().unitPixels, row.unitPixels) << row.name;
+    }
+}
+
+TEST_F(RendererTest, LargePicturesKeepOutOfBatchesOfManyTextureUnits) {
+    // Every pixel of a batch pays for each texture unit its program chains through, so a picture
+    // large enough to outweigh a draw call of its own is not drawn through many units; small pieces
+    // still share batches. On a target large enough for that to matter.
+    constexpr int kSide = 512;
+    auto target = RenderTarget::create(kSide, kSide);
+    std::vector<std::shared_ptr<GpuTexture>> t;
+    for (std::size_t i = 0; i < 6; ++i) t.push_back(solid(colourOf(i)));
+    struct Piece {
+        int texture;  // -1: plain colour
+        bool large;   // 400 x 400, else 10 x 10
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        int drawCalls;
+        double unitPixels;
+    };
+    constexpr double kLarge = 400.0 * 400.0;
+    constexpr double kSmall = 100.0;
+    const std::vector<Case> cases = {
+        {.name = "small pieces of five textures share a batch",
+         .pieces = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}},
+         .drawCalls = 1,
+         .unitPixels = 5 * kSmall * 8},
+        {.name = "a large picture, then small pieces of other textures",
+         .pieces = {{0, true}, {1, false}, {2, false}},
+         .drawCalls = 2,
+         .unitPixels = kLarge + 2 * kSmall * 2},
+        {.name = "small pieces, then a large picture of a texture of its own",
+         .pieces = {{0, false}, {1, false}, {2, false}, {3, true}},
+         .drawCalls = 2,
+         .unitPixels = 3 * kSmall * 4 + kLarge},
+        {.name = "a large picture of a texture that a wide batch already binds",
+         .pieces = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {0, true}},
+         .drawCalls = 2,
+         .unitPixels = 5 * kSmall * 8 + kLarge},
+        {.name = "a large plain colour, then a small textured piece",
+         .pieces = {{-1, true}, {0, false}},
+         .drawCalls = 2,
+         .unitPixels = kSmall},
+        {.name = "small plain pieces join a textured batch",
+         .pieces = {{0, false}, {-1, false}, {0, false}},
+         .drawCalls = 1,
+         .unitPixels = 3 * kSmall},
+        {.name = "a large picture of the one texture bound",
+         .pieces = {{0, false}, {0, true}, {0, false}},
+         .drawCalls = 1,
+         .unitPixels = kLarge + 2 * kSmall},
+    };
+    for (const Case& c : cases) {
+        begin();
+        ASSERT_TRUE(renderer->pushRenderTarget(*target, kSide, kSide));
+        renderer->clear(0x000000, 1.0f);
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            const Piece& piece = c.pieces[i];
+            GpuTexture* texture =
+                piece.texture < 0 ? nullptr : t[static_cast<std::size_t>(piece.texture)].get();
+            const float x = static_cast<float>(i) * 12;
+            quad(*renderer, piece.large ? 100 : x, piece.large ? 100 : 0, piece.large ? 400 : 10,
+                 piece.large ? 400 : 10, piece.texture < 0 ? 0x808080 : 0xFFFFFF, texture);
+        }
+        const auto px = renderer->readPixels({0, 0, kSide, kSide});
+        renderer->popRenderTarget();
+        renderer->endFrame();
+        EXPECT_EQ(renderer->lastFrameStats().drawCalls, c.drawCalls) << c.name;
+        EXPECT_DOUBLE_EQ(renderer->lastFrameStats().unitPixels, c.unitPixels) << c.name;
+        // Each piece shows its own texture (the large one at its centre, clear of the small ones).
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            const Piece& piece = c.pieces[i];
+            const uint32_t want =
+                piece.texture < 0 ? 0x808080 : colourOf(static_cast<std::size_t>(piece.texture));
+            const int x = piece.large ? 300 : static_cast<int>(i) * 12 + 5;
+            const int y = piece.large ? 300 : 5;
+            const auto got = pixelAt(px, kSide, x, y);
+            EXPECT_TRUE(got.near(rgb(want))) << c.name << ", piece " << i << ": " << got;
+        }
+    }
 }
 
 TEST_F(RendererTest, LostContextDropsTexturesAndRecovers) {
