@@ -256,6 +256,7 @@ void TournamentWinAnimation::show() {
     // On the stage the box takes its theme's look, and with it its final size; placed before the
     // view shrinks to grow in.
     placeCheck();
+    const pf::display::Rectangle box = check_->bounds();
     setScale(0);
     setPosition(std::max(SizeConfig::STAGE_WIDTH, SizeConfig::STAGE_HEIGHT) / 2.0, POP_UP_Y);
     grow_ = pf::anim::FrameClock::main().tween(
@@ -267,6 +268,11 @@ void TournamentWinAnimation::show() {
     placeLabel_->text(placeText(prize_->position));
     tint_->reset();
     tint_->tint(prize_->color, 1);
+    DebugConsole::getInstance().debug(
+        "TournamentWinAnimation: shown " + placeLabel_->text() + " in " + prize_->name + ", " +
+        prizeLabel_->text() + " coins; check box at " + NumberFormatUtil::toPlainText(box.x) + "," +
+        NumberFormatUtil::toPlainText(box.y) + " " + NumberFormatUtil::toPlainText(box.width) + "x" +
+        NumberFormatUtil::toPlainText(box.height));
 
     playLater_ = FrameClockUtil::delayCall(
         [this] {
