@@ -1,6 +1,7 @@
 #include "tournaments/TournamentWinAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "asset/AssetBundle.h"
@@ -27,6 +28,7 @@
 #include "platform/skel/Bone.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ToggleButton.h"
+#include "player/Balance.h"
 #include "preferences/UserPreferences.h"
 #include "theme/StyleNames.h"
 #include "tournaments/TournamentPrice.h"
@@ -139,7 +141,22 @@ std::shared_ptr<pf::display::DisplayObjectContainer> TournamentWinAnimation::hol
     return boneDisplay(symbol_, "price_label");
 }
 
+std::shared_ptr<ProtectedNumber> TournamentWinAnimation::creditedBalance() const {
+    // The prize's balance is the ledger as the claim left it. Coins the device has accounted since
+    // (a spin's win, free spins of a feature) are on the ledger too, or will be: they are kept.
+    const std::shared_ptr<ProtectedNumber>& current = Balance::currentBalance();
+    if (!current || std::isnan(balanceAtStart_)) return prize_->balance;
+    const double moved = current->getValue() - balanceAtStart_;
+    const double credited = prize_->balance->getValue() + moved;
+    if (moved == 0 || !std::isfinite(credited) ||
+        std::abs(credited) > static_cast<double>(ProtectedNumber::MAX_VALUE)) {
+        return prize_->balance;
+    }
+    return std::make_shared<ProtectedNumber>(credited);
+}
+
 void TournamentWinAnimation::start() {
+    if (Balance::currentBalance()) balanceAtStart_ = Balance::currentBalance()->getValue();
     const double width = SizeConfig::STAGE_WIDTH;
     const double height = SizeConfig::STAGE_HEIGHT;
     cover_ = pf::display::Quad::create(width, height, 0x000000);
@@ -287,7 +304,7 @@ void TournamentWinAnimation::startCount() {
     SlotSignals::showWinnings.dispatch(prize_->price, COUNT_DOWN_AMOUNT_TIME / 1000);
     counter_->countDown(prize_->price, COUNT_DOWN_AMOUNT_TIME);
     SoundPlayer::getInstance().playCountMediumSound();
-    SlotSignals::updateCurrentBalance.dispatch(prize_->balance);
+    SlotSignals::updateCurrentBalance.dispatch(creditedBalance());
 }
 
 void TournamentWinAnimation::closeOnTime() {
@@ -312,17 +329,16 @@ void TournamentWinAnimation::closeEarly() {
 void TournamentWinAnimation::finishClosing() {
     // Whatever follows may end this object: it is kept until the end of the closing.
     const std::shared_ptr<pf::display::DisplayObject> self = shared_from_this();
-    const std::shared_ptr<TournamentPrice> prize = prize_;
-    const bool counted = countStarted_;
+    const std::shared_ptr<ProtectedNumber> credited = countStarted_ ? nullptr : creditedBalance();
     pf::ui::PopUpManager& popUps = pf::ui::PopUpManager::getInstance();
     if (popUps.isPopUp(this)) popUps.removePopUp(this);
     destroy();
     DebugConsole::getInstance().debug("hideTournamentWinView");
     // The balance and the controls come back before the engine hears of the closing: the next
     // prize's claim takes the controls away again, and no spin starts before its balance is set.
-    if (!counted) SlotSignals::updateCurrentBalance.dispatch(prize->balance);
-    SlotSignals::updateBalance.dispatch(prize->balance->getValue(),
-                                        BalanceUpdateCause::CLAIMED_TOURNAMENT_PRICE);
+    if (credited) SlotSignals::updateCurrentBalance.dispatch(credited);
+    const double balance = Balance::currentBalance() ? Balance::currentBalance()->getValue() : 0;
+    SlotSignals::updateBalance.dispatch(balance, BalanceUpdateCause::CLAIMED_TOURNAMENT_PRICE);
     SlotSignals::unpauseAutoSpin.dispatch();
     SlotSignals::enableGameButtons.dispatch();
     SlotSignals::hideTournamentWinView.dispatch();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class AssetBundleLoader;
 class BalanceContainer;
 class CountDownCounter;
 class GameSymbol;
+class ProtectedNumber;
 class TournamentPrice;
 
 // The full-screen animation of a claimed tournament prize: under a dark cover, the prize's
@@ -88,6 +90,8 @@ public:
     std::shared_ptr<pf::display::DisplayObjectContainer> holderOfPlace() const;
     std::shared_ptr<pf::display::DisplayObjectContainer> holderOfName() const;
     std::shared_ptr<pf::display::DisplayObjectContainer> holderOfPrize() const;
+    // The dark cover over the whole screen, which takes the touches that close the view early.
+    const std::shared_ptr<pf::display::Quad>& cover() const { return cover_; }
     const std::shared_ptr<pf::ui::Check>& checkBox() const { return check_; }
     const std::shared_ptr<BalanceContainer>& balanceDisplay() const { return balance_; }
     const std::shared_ptr<GameSymbol>& symbol() const { return symbol_; }
@@ -98,6 +102,8 @@ public:
 
 private:
     void start();
+    // The balance the prize makes: its own, plus what the device has accounted since the claim.
+    std::shared_ptr<ProtectedNumber> creditedBalance() const;
     // 10 pixels from the screen's bottom right corner.
     void placeCheck();
     void onBundleLoaded();
@@ -131,6 +137,7 @@ private:
     pf::anim::DelayedCall closeLater_;
     pf::core::Connection whenActive_;
     pf::core::ConnectionSet connections_;
+    double balanceAtStart_ = std::numeric_limits<double>::quiet_NaN();
     bool shown_ = false;
     bool countStarted_ = false;
     bool closing_ = false;

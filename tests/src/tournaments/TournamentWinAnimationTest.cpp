@@ -1,5 +1,6 @@
 #include "tournaments/TournamentWinAnimation.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
 #include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/skel/Armature.h"
 #include "platform/skel/WorldClock.h"
@@ -50,7 +52,7 @@ protected:
         heard += SlotSignals::enableGameButtons.add([this] { log.push_back("enableGameButtons"); });
         heard += SlotSignals::hideTournamentWinView.add([this] {
             log.push_back("hideTournamentWinView");
-            EXPECT_EQ(Balance::currentBalance()->getValue(), 101000)
+            EXPECT_EQ(Balance::currentBalance()->getValue(), creditedTo)
                 << "the balance is set before the next claim";
         });
     }
@@ -106,6 +108,7 @@ protected:
 
     pf::core::ConnectionSet heard;
     std::vector<std::string> log;
+    double creditedTo = 101000;  // the balance when the engine hears of the closing
 };
 
 TEST_F(TournamentWinAnimationTest, ThePlaceGoesIntoNameLabelAndTheNameIntoPositionLabel) {
@@ -195,6 +198,30 @@ TEST_F(TournamentWinAnimationTest, TheCountEndsOnThePrizeAndTheViewClosesASecond
     EXPECT_TRUE(TournamentWinAnimation::openAnimations().empty());
 }
 
+// A spin's win or a feature's free spins accounted while the animation shows are on the ledger
+// beside the prize: the prize's balance does not take them back.
+TEST_F(TournamentWinAnimationTest, CoinsAccountedWhileItShowsAreKept) {
+    for (const bool touchEarly : {false, true}) {
+        SCOPED_TRACE(touchEarly ? "an early touch" : "the count");
+        Balance::currentBalance() = std::make_shared<ProtectedNumber>(1000);
+        log.clear();
+        creditedTo = 101300;
+        auto animation = openShown();
+        advance(0.5);
+        Balance::currentBalance()->add(300);
+        if (touchEarly) {
+            tapOn(*animation->cover());
+        } else {
+            advance(TournamentWinAnimation::COUNT_DELAY_SECONDS + 2.1 +
+                    TournamentWinAnimation::CLOSE_DELAY_SECONDS);
+        }
+        ASSERT_TRUE(animation->isClosed());
+        EXPECT_EQ(Balance::currentBalance()->getValue(), 101300);
+        EXPECT_NE(std::find(log.begin(), log.end(), "updateBalance 101300 CLAIMED_TOURNAMENT_PRICE"),
+                  log.end());
+    }
+}
+
 TEST_F(TournamentWinAnimationTest, AnEarlyTouchClosesOnceAndStillCreditsThePrize) {
     struct Case {
         const char* name;
@@ -216,11 +243,11 @@ TEST_F(TournamentWinAnimationTest, AnEarlyTouchClosesOnceAndStillCreditsThePrize
         std::vector<std::string> expected;
         if (c.counted) expected = {"showWinnings 100000 2", "updateCurrentBalance 101000"};
         for (const std::string& line : closing(c.counted)) expected.push_back(line);
-        tapOn(*animation);
+        tapOn(*animation->cover());
         EXPECT_TRUE(animation->isClosed());
         EXPECT_EQ(actions(), std::vector<std::string>{"tournament win - hide animation"});
         // Nothing of the cancelled steps follows: no count, no second closing.
-        tapOn(*animation);
+        tapOn(*animation->cover());
         advance(5);
         EXPECT_EQ(log, expected);
         EXPECT_EQ(Balance::currentBalance()->getValue(), 101000);
@@ -231,14 +258,14 @@ TEST_F(TournamentWinAnimationTest, AnEarlyTouchClosesOnceAndStillCreditsThePrize
 TEST_F(TournamentWinAnimationTest, AnEarlyTouchInTheBackgroundClosesOnceTheAppIsBack) {
     auto animation = openShown();
     advance(0.5);
-    tapOn(*animation);
+    tapOn(*animation->cover());
     ASSERT_TRUE(animation->isClosed());
     log.clear();
 
     auto second = openShown();
     advance(0.5);
     setActive(false);
-    tapOn(*second);
+    tapOn(*second->cover());
     advance(5);
     EXPECT_FALSE(second->isClosed());
     EXPECT_TRUE(log.empty()) << "the count was cancelled with the touch";
