@@ -113,8 +113,9 @@ void TabDialogBase::onTabChange() {
 }
 
 void TabDialogBase::closeDialog() {
-    DialogBase::closeDialog();
+    // Closing destroys the dialog; when the pop-up layer held it alone, it is gone on return.
     listening_ = false;
+    DialogBase::closeDialog();
 }
 
 void TabDialogBase::destroy() {

@@ -71,6 +71,7 @@
 #include "store/dialogs/StoreDialog.h"
 #include "store/purchase/PurchaseSignals.h"
 #include "theme/VelloranTheme.h"
+#include "tournaments/TournamentWinAnimation.h"
 #include "tournaments/TournamentsHandler.h"
 #include "tracking/EventTracker.h"
 #include "version/VersionCheck.h"
@@ -159,6 +160,7 @@ Main::~Main() {
     initAllConnections_.disconnectAll();
     delayedResultReplay_.disconnect();
     delayedFreespinReplay_.disconnect();
+    TournamentWinAnimation::install(nullptr);
     upstart_.reset();
     versionCheck_.reset();
     eventTracker_.reset();
@@ -371,6 +373,9 @@ void Main::initUI() {
             std::make_shared<FeedbackDialog>(*assets, rating)->show();
         }
     });
+    // Each claimed prize is shown by its animation (while the player wants it and auto-spin is off).
+    TournamentWinAnimation::install(
+        [](const std::shared_ptr<TournamentPrice>& prize) { TournamentWinAnimation::open(prize); });
     initAccounting();
     UpstartSignals::initUIComplete.dispatch();
 }

@@ -457,10 +457,11 @@ void Main::onTournamentPriceClaimed(const std::shared_ptr<TournamentPrice>& clai
         SlotSignals::updateBalance.dispatch(prize->balance->getValue(),
                                             BalanceUpdateCause::CLAIMED_TOURNAMENT_PRICE);
     }
-    SlotSignals::showMessage.dispatch(
-        "TOURNAMENT PRIZE CLAIMED FOR " + NumberFormatUtil::toPlainText(prize->position) +
-            " PLACE! YOU WIN " + NumberFormatUtil::toPlainText(prize->price) + " COINS!",
-        true, 3);
+    const std::string message = "TOURNAMENT PRIZE CLAIMED FOR " +
+                                NumberFormatUtil::toPlainText(prize->position) + " PLACE! YOU WIN " +
+                                NumberFormatUtil::toPlainText(prize->price) + " COINS!";
+    DebugConsole::getInstance().debug("Tournament prize credited at once: " + message);
+    SlotSignals::showMessage.dispatch(message, true, 3);
     SlotSignals::unpauseAutoSpin.dispatch();
     SlotSignals::enableGameButtons.dispatch();
     // The message stands for the presentation: its end lets the engine claim the next prize, as

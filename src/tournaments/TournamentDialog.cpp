@@ -7,6 +7,7 @@
 #include "asset/UIAssets.h"
 #include "asset/UIAssetsFactory.h"
 #include "common/ClientConfig.h"
+#include "common/DebugConsole.h"
 #include "common/NumberFormatUtil.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
@@ -270,6 +271,12 @@ void TournamentDialog::destroy() {
     }
     if (cup_) cup_->dispose();
     TabDialogBase::destroy();
+    DebugConsole::getInstance().debug("TournamentDialog: closed");
+}
+
+void TournamentDialog::show() {
+    TabDialogBase::show();
+    DebugConsole::getInstance().debug("TournamentDialog: shown");
 }
 
 }  // namespace velloran

@@ -31,6 +31,8 @@ class TournamentResult;
 class TournamentDialog : public TabDialogBase {
 public:
     TournamentDialog();
+    // Opens it on its tab; logs "TournamentDialog: shown".
+    void show() override;
 
     // The rows from the top slot down.
     std::array<std::shared_ptr<LeaderboardRow>, 4> rowsBySlot() const;

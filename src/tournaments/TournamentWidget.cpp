@@ -7,6 +7,7 @@
 #include "asset/UIAssets.h"
 #include "asset/UIAssetsFactory.h"
 #include "common/ActionLogger.h"
+#include "common/DebugConsole.h"
 #include "common/NumberFormatUtil.h"
 #include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
@@ -209,6 +210,8 @@ void TournamentWidget::fill(const std::shared_ptr<TournamentResult>& record,
     tint_->reset();
     tint_->tint(record->color, 1);
     tinted_ = true;
+    DebugConsole::getInstance().debug("TournamentWidget: " + record->name + ", place " + placeLabel_->text() +
+                                      ", score " + scoreLabel_->text() + ", clock " + clockLabel_->text());
 }
 
 void TournamentWidget::showTick(const TickEvent& tick, bool toNextTournament) {

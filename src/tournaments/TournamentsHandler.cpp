@@ -101,7 +101,8 @@ void TournamentsHandler::start() {
             SlotSignals::tournamentResults.add([this](const pf::json::Value& block) { handleOrHold(block); });
     }
     // The kept block is handled again at every start (a reload keeps the engine and its block),
-    // then what a spin cut short by the reload still held.
+    // then what a spin cut short by the reload still held; final records are handled again too.
+    finalRecordHandled_.clear();
     if (initTournamentResults_) handleTournamentResults(*initTournamentResults_);
     handleHeldBlocks();
     askUnclaimedPrices();
@@ -182,6 +183,12 @@ void TournamentsHandler::handleRecord(const std::shared_ptr<TournamentResult>& r
     const std::shared_ptr<TournamentResult> held = heldRecord(record->track);
     const bool newer = !held || record->timestamp > held->timestamp;
     formulaOf(*record);
+    bool finalAgain = false;
+    if (record->isFinished && newer) {
+        std::string& handled = finalRecordHandled_[record->track];
+        finalAgain = handled == record->id;
+        handled = record->id;
+    }
 
     if (activeTrack_ && record->track == *activeTrack_) {
         if (newer) {
@@ -189,7 +196,7 @@ void TournamentsHandler::handleRecord(const std::shared_ptr<TournamentResult>& r
             // Held first, so that listeners of what follows read this record as the active one.
             tournamentResults_[record->track] = record;
             if (record->isFinished) {
-                finishedCase(record, entry);
+                if (!finalAgain) finishedCase(record, entry);
             } else if (!held || held->id != record->id) {
                 startCase(record);
             } else {
@@ -200,7 +207,7 @@ void TournamentsHandler::handleRecord(const std::shared_ptr<TournamentResult>& r
         return;
     }
     const std::optional<std::string> id = playerId();
-    if (record->isFinished && id && newer && record->isWinner(*id)) claim(record->id);
+    if (record->isFinished && id && newer && !finalAgain && record->isWinner(*id)) claim(record->id);
     // Another track's record is held even when it is older than the one before.
     tournamentResults_[record->track] = record;
 }

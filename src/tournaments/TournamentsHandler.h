@@ -116,6 +116,10 @@ private:
     pf::core::Connection cooldownTick_;
     pf::core::Timer keepAliveTicker_{TICKER_MAX_VALUE};
     std::map<std::string, ScoreFormula> formulas_;  // by tournament id
+    // By track, the tournament whose final record was handled last: the server sends that record
+    // again with every answer (its timestamp moving on), and each claim's answer brings it once
+    // more; it ends the tournament and claims its prize once, so no claim follows from its answer.
+    std::map<std::string, std::string> finalRecordHandled_;
     double winFactor_ = std::numeric_limits<double>::quiet_NaN();
     double wager_ = std::numeric_limits<double>::quiet_NaN();
     bool onPostSpinHandled_ = true;

@@ -1,5 +1,6 @@
-// Gallery pages of the tournaments: the top-bar widget in its states and the leaderboard while a
-// tournament runs and once it finished.
+// Gallery pages of the tournaments: the top-bar widget in its states, the leaderboard while a
+// tournament runs and once it finished, and the prize animation early in its play and while it
+// counts the prize in.
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,18 +8,25 @@
 #include "asset/UIAssets.h"
 #include "asset/UIAssetsFactory.h"
 #include "common/ClientConfig.h"
+#include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
+#include "platform/anim/FrameClock.h"
 #include "platform/core/Clock.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/json/Json.h"
+#include "platform/skel/WorldClock.h"
+#include "player/Balance.h"
 #include "player/Player.h"
 #include "time/TickEvent.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tournaments/ProfilePictureCache.h"
 #include "tournaments/TournamentDialog.h"
+#include "tournaments/TournamentPrice.h"
 #include "tournaments/TournamentResult.h"
 #include "tournaments/TournamentWidget.h"
+#include "tournaments/TournamentWinAnimation.h"
 
 namespace velloran::gallery {
 
@@ -117,6 +125,41 @@ void leaderboardPage(pf::display::Stage& stage, Keep& keep, bool finished) {
     dialog->validate();
 }
 
+// The prize of 3rd place in "Diamond Sprint", 85,000 coins onto a balance of 120,500, `ms` after
+// the animation showed. Its clocks run as the loop runs them, the skeletal clock included.
+void prizePage(pf::display::Stage& stage, Keep& keep, int ms) {
+    auto clock = std::make_shared<pf::core::ManualClock>();
+    setUpPlayer(stage, keep, clock);
+    keep.insert(keep.begin(), std::shared_ptr<void>(nullptr, [](void*) {
+                    TournamentWinAnimation::resetForTests();
+                    pf::skel::WorldClock::main().clear();
+                }));
+    caption(stage, ms < 2125 ? "Prize animation, playing" : "Prize animation, counting",
+            ms < 2125 ? "3rd place in the tournament's colour, early in its play; the prize still whole"
+                      : "the prize counting down while the balance below counts it in");
+    // Something of the game behind the cover.
+    auto behind = pf::display::Quad::create(stage.stageWidth(), stage.stageHeight() - 140, 0x2E5C8A);
+    behind->setY(70);
+    stage.addChild(behind);
+    Balance::currentBalance() = std::make_shared<ProtectedNumber>(120500);
+    auto prize = std::make_shared<TournamentPrice>();
+    prize->id = "sprint";
+    prize->name = "Diamond Sprint";
+    prize->color = 0x2A9DF4;
+    prize->position = 3;
+    prize->price = 85000;
+    prize->balance = std::make_shared<ProtectedNumber>(205500);
+    const std::shared_ptr<TournamentWinAnimation> animation = TournamentWinAnimation::open(prize);
+    const auto step = [&clock] {
+        clock->advance(10);
+        pf::anim::FrameClock::main().advanceTime(0.01);
+        pf::skel::WorldClock::main().advanceTime(0.01);
+    };
+    for (int frame = 0; frame < 50 && !animation->isShown(); ++frame) step();
+    for (int done = 0; done < ms; done += 10) step();
+    stage.advanceTime(1.0 / 60);
+}
+
 }  // namespace
 
 std::vector<GalleryPage> tournamentPages() {
@@ -131,6 +174,10 @@ std::vector<GalleryPage> tournamentPages() {
          [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) {
              leaderboardPage(stage, keep, true);
          }},
+        {"tournament_prize_playing", "the prize animation early in its play",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { prizePage(stage, keep, 700); }},
+        {"tournament_prize_counting", "the prize animation counting the prize into the balance",
+         [](pf::display::Stage& stage, const GalleryPaths&, Keep& keep) { prizePage(stage, keep, 3150); }},
     };
 }
 

@@ -1112,6 +1112,48 @@ TEST_F(MainAccountingTest, APrizeIsAppliedByItsAnimationOrElseAtOnceWithAMessage
     }
 }
 
+// A tournament the player wins on the server: the engine claims the prize, the animation counts it
+// in on the stage, and afterwards the balance is the ledger's, with the prize paid and shown once.
+TEST_F(MainOnStageTest, AWonPrizeIsCountedInByItsAnimationAndTheBalanceEqualsTheLedger) {
+    server->control("tournaments", {{"enabled", true},
+                                    {"tracks",
+                                     {{"low",
+                                       {{"scoreFormula", "win"},
+                                        {"pricePool", 1000},
+                                        {"priceDistribution", {5, 3, 2}},
+                                        {"competitors", json::array()}}}}}});
+    startOnStage(1000);
+    UserPreferences::getInstance().showTournamentWinAnimation(true);
+    spin(100, 3);
+    ASSERT_TRUE(run([] { return UpdateBalanceRequest::ready() && UpdateBalanceRequest::queue().empty(); }))
+        << log->all();
+    const double before = serverBalance();
+    Heard heard;
+    server->control("tournaments", {{"finish", "low"}});
+    // The next keep-alive brings the final record, which the player won.
+    SlotSignals::keepAlive.dispatch(nullptr, true);
+    ASSERT_TRUE(run([] { return !TournamentWinAnimation::openAnimations().empty(); })) << log->all();
+    const std::shared_ptr<TournamentWinAnimation> animation =
+        TournamentWinAnimation::openAnimations().front();
+    EXPECT_EQ(serverBalance(), before + 500);
+    EXPECT_EQ(balance(), before) << "the prize waits for the count";
+    ASSERT_TRUE(run([&] {
+        clock->advance(16);
+        pf::skel::WorldClock::main().advanceTime(0.016);
+        frame();
+        return animation->isClosed();
+    })) << log->all();
+    EXPECT_EQ(balance(), serverBalance());
+    EXPECT_EQ(serverBalance(), before + 500) << "claimed once";
+    EXPECT_EQ(std::count(heard.log.begin(), heard.log.end(), "updateBalance CLAIMED_TOURNAMENT_PRICE"), 1);
+    EXPECT_EQ(std::count(heard.log.begin(), heard.log.end(), "hideTournamentWinView"), 1);
+    EXPECT_FALSE(pf::ui::PopUpManager::getInstance().isPopUp(animation.get()));
+    spin(100, 0);
+    ASSERT_TRUE(run([] { return UpdateBalanceRequest::ready() && UpdateBalanceRequest::queue().empty(); }))
+        << log->all();
+    EXPECT_EQ(balance(), serverBalance());
+}
+
 TEST_F(MainAccountingTest, AGameSwitchStopsTheAnimationClockAndAnnouncesTheBalanceAfter) {
     start(1234);
     Heard heard;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display/Stage.h"
+#include "platform/ui/PopUpManager.h"
+
 #include "common/ClientConfig.h"
 #include "common/SlotSignals.h"
 #include "platform/ui/ImageLoader.h"
@@ -249,6 +252,22 @@ TEST_F(TournamentDialogTest, ClosingTakesThePicturesOffBeforeTheRowsAreDisposed)
         EXPECT_EQ(ProfilePictureCache::getInstance().getProfilePicture(id, 1, 1), picture);
         EXPECT_FALSE(picture->disposed()) << "the cache hands it out again";
     }
+}
+
+// As the game screen opens it: the pop-up layer alone holds the dialog, and the overlay's own touch
+// ends its last owner.
+TEST_F(TournamentDialogTest, ATapOnTheOverlayClosesADialogOnlyThePopUpLayerHolds) {
+    const std::weak_ptr<TournamentDialog> open = dialog;
+    // Small enough to leave some overlay uncovered on the test's small stage.
+    dialog->setScale(0.4);
+    dialog->show();
+    dialog.reset();
+    ASSERT_FALSE(open.expired());
+    const pf::display::Rectangle box = open.lock()->getBounds(stage.get());
+    ASSERT_LT(box.x + box.width, kStageW - 4);
+    stage->tap(kStageW - 2, kStageH / 2);
+    EXPECT_TRUE(open.expired());
+    EXPECT_EQ(pf::ui::PopUpManager::getInstance().popUpCount(), 0u);
 }
 
 }  // namespace
