@@ -1250,17 +1250,32 @@ protected:
         ASSERT_EQ(main->gameLoader()->game()->getName(), game);
     }
 
-    // A press of SPIN, until the spin's win display has ended; answers the wager it reported.
+    // A press of SPIN, until the machine is idle again; answers the wager the press reported. A
+    // win of the sample's respin lines goes on by itself with a free respin, and the press after
+    // it would start that respin instead of a paid spin: so a spin whose end hands over to a
+    // feature is followed to the end of what the feature plays.
     double spinOnce() {
         double wager = std::nan("");
-        int done = 0;
+        int idle = 0;
         pf::core::ConnectionSet listening;
-        listening +=
-            SlotSignals::gameResult.add([&](const std::string&, double, double bet) { wager = bet; });
-        listening += SlotSignals::spinCompletelyDone.add([&] { ++done; });
+        listening += SlotSignals::gameResult.add([&](const std::string&, double, double bet) {
+            if (std::isnan(wager)) wager = bet;
+        });
+        listening += SlotSignals::spinCompletelyDone.add([&] {
+            if (!lastSpinEndHandedOver()) ++idle;
+        });
         SlotSignals::spinButtonPressed.dispatch();
-        EXPECT_TRUE(run([&] { return done > 0; }, 30000)) << log->all();
+        EXPECT_TRUE(run([&] { return idle > 0; }, 30000)) << log->all();
         return wager;
+    }
+    // The machine logs what follows each spin's end just before it announces the end.
+    bool lastSpinEndHandedOver() const {
+        static const std::string kEnd = "spinCompletelyDone: ";
+        for (auto line = log->lines.rbegin(); line != log->lines.rend(); ++line) {
+            const std::size_t at = line->line.find(kEnd);
+            if (at != std::string::npos) return line->line.find("a feature goes on", at) != std::string::npos;
+        }
+        return false;
     }
 
     BottomBar& bar() const { return *main->ui->bottomBar(); }
