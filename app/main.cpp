@@ -1,5 +1,6 @@
 // The desktop app's entry point: parses the command line, loads the deployment settings and runs the loop.
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include "StageHost.h"
 #include "VelloranMobile.h"
 #include "ane/velloranutils/VelloranUtils.h"
+#include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
+#include "games/common/GameState.h"
 #include "main/Main.h"
 #include "platform/core/Random.h"
 #include "platform/display/Stage.h"
@@ -43,6 +46,25 @@ void quitAt(const std::optional<std::string>& signalName) {
             signal->addOnce([] { pf::runtime::Runtime::instance().exit(0); });
         }
     }
+}
+
+// --spins N: once the start game is shown, SPIN is pressed, and again each time a spin has come
+// to its end with the machine idle, N times in all; the run ends after the Nth spin's end. (A
+// dialog that opens over the game stops an auto-spin, so the presses are made one by one.)
+void spinOnItsOwn(const std::optional<int>& spins) {
+    if (!spins) return;
+    velloran::UpstartSignals::done.addOnce([count = *spins] {
+        auto ended = std::make_shared<int>(0);
+        velloran::SlotSignals::spinCompletelyDone.add([ended, count] {
+            if (++*ended == count) {
+                std::cerr << "velloran: " << count << " spins done\n";
+                pf::runtime::Runtime::instance().exit(0);
+            } else if (!velloran::GameState::getInstance().isSpinning) {
+                velloran::SlotSignals::spinButtonPressed.dispatch();
+            }
+        });
+        velloran::SlotSignals::spinButtonPressed.dispatch();
+    });
 }
 
 // The application root over the stage, with the main controller as the root object of the app's
@@ -122,5 +144,6 @@ int main(int argc, char** argv) {
         std::cerr << "velloran: random source seeded with " << *options.seed << " (a test run)\n";
     }
     quitAt(options.quitAtSignal);
+    spinOnItsOwn(options.spins);
     return runApp(loop, stage);
 }
