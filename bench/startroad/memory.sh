@@ -55,14 +55,17 @@ done
 export SDL_AUDIODRIVER=dummy
 
 # The peak resident set (MiB) of one run of the command, which must exit with 0 and write `want`
-# to its standard error. Each run is a fresh install (its own data folder).
+# (unless empty) to its standard error. Each run is a fresh install (its own data folder).
 peak_mib() {
   local want="$1"
   shift
   rm -rf "$work/data"
   /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/run.out" 2>"$work/run.err" ||
     { echo "memory: run failed: $*" >&2; tail -n 20 "$work/run.err" >&2; exit 1; }
-  grep -q -- "$want" "$work/run.err" || { echo "memory: a run ended without '$want': $*" >&2; exit 1; }
+  if [ -n "$want" ] && ! grep -q -- "$want" "$work/run.err"; then
+    echo "memory: a run ended without '$want': $*" >&2
+    exit 1
+  fi
   echo $(($(cat "$work/rss") / 1024))
 }
 
