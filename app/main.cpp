@@ -26,6 +26,10 @@
 #include "platform/skel/Factory.h"
 #include "store/purchase/DesktopStore.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The desktop's native side of the device-utils extension, with the device id chosen for the run.
@@ -94,6 +98,12 @@ int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Buffers of a mebibyte and more (decoded pages, bundles' bytes, downloads) are mapped on their
+    // own and unmapped when freed. Left to itself, glibc raises this bound after the first such free
+    // and keeps the later ones in the heap, where they stay resident after they are freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = velloran::parseCommandLine(arguments);
     if (!parsed) {
