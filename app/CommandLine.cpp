@@ -49,6 +49,16 @@ bool parseSeed(const std::string& text, uint64_t& out) {
     return true;
 }
 
+// A decimal whole number from 1 to `most`, digits only.
+bool parseCount(const std::string& text, int most, int& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > most) return false;
+    out = value;
+    return true;
+}
+
 bool parseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -146,6 +156,14 @@ pf::core::Result<AppOptions> parseCommandLine(const std::vector<std::string>& ar
                                   (v.empty() ? std::string() : ", got '" + v + "'"));
             }
             options.quitAtSignal = v;
+        } else if (name == "--spins") {
+            int count = 0;
+            if (!value(v) || !parseCount(v, kMaxSpins, count)) {
+                return R::failure("option '--spins' needs a number of spins from 1 to " +
+                                  std::to_string(kMaxSpins) +
+                                  (v.empty() ? std::string() : ", got '" + v + "'"));
+            }
+            options.spins = count;
         } else if (name == "--seed") {
             if (!value(v)) return R::failure("option '--seed' needs a whole number");
             uint64_t seed = 0;
@@ -178,6 +196,8 @@ std::string usageText() {
            "  --quit-after SECONDS end the run after this long (at most 31536000, a year)\n"
            "  --quit-at SIGNAL     end the run when this start-up milestone is first reached\n"
            "                       (a boot signal, such as playerLoaded)\n"
+           "  --spins N            once the start game is shown, press SPIN after each spin's\n"
+           "                       end and end the run after N spins, from 1 to 100000\n"
            "  --screenshot FILE    write the last frame as PNG when the run ends\n"
            "  --seed N             seed the random source (reel stops, effects) with N, from 0\n"
            "                       to 18446744073709551615; for tests only, never for play\n"

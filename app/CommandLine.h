@@ -13,6 +13,8 @@ namespace velloran {
 // The longest run --quit-after asks for: a year, in seconds. Far beyond any test or soak run, and
 // far below what the loop's millisecond clock can count.
 inline constexpr double kMaxQuitAfterSeconds = 365.0 * 24 * 3600;
+// The most spins --spins asks for: far more than any measurement needs.
+inline constexpr int kMaxSpins = 100000;
 
 // What the desktop app was asked to do on its command line.
 struct AppOptions {
@@ -29,6 +31,9 @@ struct AppOptions {
     std::optional<double> quitAfterSeconds;
     std::optional<std::filesystem::path> screenshot;  // written when the run ends
     std::optional<std::string> quitAtSignal;  // a boot signal's name: the run ends at its first dispatch
+    // From `done` on, SPIN is pressed after each spin's end; the run ends once this many spins
+    // are completely done.
+    std::optional<int> spins;
     // Seeds the app's random source, so that a test run draws the same reel stops every time.
     std::optional<uint64_t> seed;
     std::vector<std::string> launchArguments;  // positional arguments, handed to the app as its invocation

@@ -1,5 +1,6 @@
 // The desktop app's entry point: parses the command line, loads the deployment settings and runs the loop.
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include "StageHost.h"
 #include "VelloranMobile.h"
 #include "ane/velloranutils/VelloranUtils.h"
+#include "common/SlotSignals.h"
 #include "common/UpstartSignal.h"
 #include "components/loadscreen/LoaderAssets.h"
 #include "config/DeploymentSettings.h"
+#include "games/common/GameState.h"
 #include "main/Main.h"
 #include "platform/core/Random.h"
 #include "platform/display/Stage.h"
@@ -22,6 +25,10 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/skel/Factory.h"
 #include "store/purchase/DesktopStore.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -43,6 +50,25 @@ void quitAt(const std::optional<std::string>& signalName) {
             signal->addOnce([] { pf::runtime::Runtime::instance().exit(0); });
         }
     }
+}
+
+// --spins N: once the start game is shown, SPIN is pressed, and again each time a spin has come
+// to its end with the machine idle, N times in all; the run ends after the Nth spin's end. (A
+// dialog that opens over the game stops an auto-spin, so the presses are made one by one.)
+void spinOnItsOwn(const std::optional<int>& spins) {
+    if (!spins) return;
+    velloran::UpstartSignals::done.addOnce([count = *spins] {
+        auto ended = std::make_shared<int>(0);
+        velloran::SlotSignals::spinCompletelyDone.add([ended, count] {
+            if (++*ended == count) {
+                std::cerr << "velloran: " << count << " spins done\n";
+                pf::runtime::Runtime::instance().exit(0);
+            } else if (!velloran::GameState::getInstance().isSpinning) {
+                velloran::SlotSignals::spinButtonPressed.dispatch();
+            }
+        });
+        velloran::SlotSignals::spinButtonPressed.dispatch();
+    });
 }
 
 // The application root over the stage, with the main controller as the root object of the app's
@@ -72,6 +98,12 @@ int runApp(velloran::AppLoop& loop, velloran::StageHost& stage) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Buffers of a mebibyte and more (decoded pages, bundles' bytes, downloads) are mapped on their
+    // own and unmapped when freed. Left to itself, glibc raises this bound after the first such free
+    // and keeps the later ones in the heap, where they stay resident after they are freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = velloran::parseCommandLine(arguments);
     if (!parsed) {
@@ -122,5 +154,6 @@ int main(int argc, char** argv) {
         std::cerr << "velloran: random source seeded with " << *options.seed << " (a test run)\n";
     }
     quitAt(options.quitAtSignal);
+    spinOnItsOwn(options.spins);
     return runApp(loop, stage);
 }

@@ -201,6 +201,24 @@ TEST(AppEndToEndTest, TheStartGameIsShownAndQuitAtEndsTheRunAtTheLoadersMileston
 }
 
 // The desktop path: a real X window (on a virtual X server), not the offscreen driver.
+// --spins presses SPIN at the shown start game and after each spin's end, and ends the run after
+// the last spin's end.
+TEST(AppEndToEndTest, SpinsPlaysThatManySpinsOfTheStartGameAndEndsTheRun) {
+    velloran::test::TempDir home;
+    velloran::test::DevServer server({.contentDir = velloran::test::DevServer::generatedContentDir()});
+    const RunResult r = runApp({"--headless", "--quit-after", "120", "--spins", "3", "--config",
+                                settingsFor(server, home), "--data-dir", home.str() + "/appdata"},
+                               home);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.err.find("velloran: 3 spins done"), std::string::npos) << r.err;
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = r.err.find(text); at != std::string::npos; at = r.err.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"spinCompletelyDone: "), 3u) << r.err;
+}
+
 TEST(AppEndToEndTest, WindowRunOnAnXServerWritesAScreenshotOfTheLoadScreen) {
     const std::string xvfbRun = "/usr/bin/xvfb-run";
     if (access(xvfbRun.c_str(), X_OK) != 0) GTEST_SKIP() << "xvfb-run is not installed";

@@ -56,6 +56,16 @@ TEST(CommandLineTest, QuitAtNamesABootSignal) {
     EXPECT_EQ(parsed->quitAtSignal, "playerLoaded");
 }
 
+TEST(CommandLineTest, SpinsTakesFromOneToTheMost) {
+    EXPECT_FALSE(parseCommandLine({})->spins);
+    for (const auto& [text, spins] :
+         {std::pair<const char*, int>{"1", 1}, {"20", 20}, {"100000", kMaxSpins}}) {
+        auto parsed = parseCommandLine({"--spins", text});
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        EXPECT_EQ(parsed->spins, spins) << text;
+    }
+}
+
 TEST(CommandLineTest, SeedTakesAnyUnsigned64BitNumber) {
     EXPECT_FALSE(parseCommandLine({})->seed);
     for (const auto& [text, seed] : {std::pair<const char*, uint64_t>{"0", 0},
@@ -96,6 +106,13 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
         {{"--headless=yes"}, "'--headless' takes no value"},
         {{"--quit-at", "playerloaded"}, "a boot signal, such as playerLoaded, got 'playerloaded'"},
         {{"--quit-at"}, "needs the name of a boot signal"},
+        {{"--spins"}, "'--spins' needs a number of spins from 1 to 100000"},
+        {{"--spins", "0"}, "got '0'"},
+        {{"--spins", "100001"}, "got '100001'"},
+        {{"--spins", "-3"}, "got '-3'"},
+        {{"--spins", "+3"}, "got '+3'"},
+        {{"--spins", "2.5"}, "got '2.5'"},
+        {{"--spins", "99999999999"}, "got '99999999999'"},
         {{"--seed"}, "'--seed' needs a whole number"},
         {{"--seed", ""}, "got ''"},
         {{"--seed", "-1"}, "got '-1'"},
@@ -114,7 +131,7 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
 TEST(CommandLineTest, HelpAndVersionTexts) {
     const std::string help = usageText();
     for (const char* option : {"--config", "--data-dir", "--headless", "--size", "--quit-after", "--quit-at",
-                               "--screenshot", "--seed", "--help", "--version"}) {
+                               "--screenshot", "--spins", "--seed", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(versionText().find(VELLORAN_VERSION), std::string::npos);

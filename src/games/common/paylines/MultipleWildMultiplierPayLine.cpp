@@ -156,6 +156,24 @@ bool MultipleWildMultiplierPayLine::couldPay(ReelLine line, std::size_t n) const
     return matched;
 }
 
+LineFilter MultipleWildMultiplierPayLine::lineFilter() const {
+    LineFilter filter;
+    if (scatter) {
+        // evaluateScatter: exactly `count` cells of the line show the entry or a wild.
+        filter.kind = LineFilter::Kind::Count;
+        filter.count = count;
+        filter.entries[0] = (symbols.empty() ? 0 : symbols.front()) | wildSymbol;
+    } else if (count > 2 && symbols.size() <= LineFilter::kMaxEntries) {
+        // The position rule: what couldPay tests.
+        filter.kind = LineFilter::Kind::InOrder;
+        filter.count = count;
+        filter.stand = multiplierValid ? wildSymbol : 0;
+        std::copy(symbols.begin(), symbols.end(), filter.entries.begin());
+    }
+    // An anywhere rule takes cells in any order: no filter.
+    return filter;
+}
+
 void MultipleWildMultiplierPayLine::finish(ReelLine line, LineResult& result, int32_t matches, int32_t wilds,
                                            double product, bool respinSeen) const {
     if (matches >= 1 && matches + wilds == count) {

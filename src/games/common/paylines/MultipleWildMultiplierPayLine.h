@@ -31,6 +31,7 @@ public:
     double getWinFactor() const override { return winFactor; }
     int32_t getId() const override { return id; }
     int32_t numSymbols() const override { return count; }
+    LineFilter lineFilter() const override;
     void destroy() override;
 
     std::shared_ptr<Multipliers> multipliers;

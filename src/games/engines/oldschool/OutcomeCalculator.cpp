@@ -35,7 +35,7 @@ struct OutcomeCalculator::Tables {
         // pass along lines, so each pass tries only its own rules, in the table's order.
         if (rules) {
             for (const std::shared_ptr<IPayLine>& rule : *rules) {
-                (rule->isScatter() ? scatterRules : lineRules).push_back(rule);
+                (rule->isScatter() ? scatterRules : lineRules).push_back({rule, rule->lineFilter()});
             }
         }
     }
@@ -51,9 +51,14 @@ struct OutcomeCalculator::Tables {
     std::shared_ptr<const ISlotMachineConfig::IntLists> combos;
     std::shared_ptr<const ISlotMachineConfig::Numbers> comboWeights;
     std::shared_ptr<const ISlotMachineConfig::Ints> forbidden;
-    // The five-reel passes' rules, split from `rules` keeping their order.
-    std::vector<std::shared_ptr<IPayLine>> lineRules;
-    std::vector<std::shared_ptr<IPayLine>> scatterRules;
+    // The five-reel passes' rules, split from `rules` keeping their order, each with the filter
+    // that spares asking it about a line it cannot pay on (most lines of most spins).
+    struct Rule {
+        std::shared_ptr<IPayLine> rule;
+        LineFilter filter;
+    };
+    std::vector<Rule> lineRules;
+    std::vector<Rule> scatterRules;
 };
 
 pf::core::Result<std::unique_ptr<OutcomeCalculator>> OutcomeCalculator::create(
@@ -93,6 +98,7 @@ OutcomeCalculator::OutcomeCalculator(std::shared_ptr<const ISlotMachineConfig> c
     if (reels_ == Reels::Five) {
         const auto& lines = t_->payLines;
         payLineCells_.resize(lines->size());
+        payLineMasks_.resize(lines->size() * reelCount_);
         for (std::size_t k = 0; k < lines->size(); ++k) {
             // Aliases into the definition's own list: the records name the pay line without a copy.
             payLineRows_.emplace_back(lines, &(*lines)[k]);
@@ -238,14 +244,26 @@ void OutcomeCalculator::payPayLines() {
     outcome_.jackpot = false;
     WinningPaylineList& paying = *winningPayLines_;
     paying.clear();
-    const auto pass = [&](const std::vector<std::shared_ptr<IPayLine>>& rules, bool linePass) {
+    // The masks of every pay line's cells, read once for both passes.
+    for (std::size_t k = 0; k < payLineCells_.size(); ++k) {
+        const std::vector<ReelCell*>& cells = payLineCells_[k];
+        int32_t* masks = &payLineMasks_[k * reelCount_];
+        for (std::size_t r = 0; r < cells.size(); ++r) {
+            masks[r] = cells[r]->mask();
+        }
+    }
+    const auto pass = [&](const std::vector<Tables::Rule>& rules, bool linePass) {
         if (rules.empty()) {
             return;
         }
         for (std::size_t k = 0; k < payLineCells_.size(); ++k) {
             const ReelLine cells = payLineCells_[k];
+            const std::span<const int32_t> masks(&payLineMasks_[k * reelCount_], cells.size());
             // The first paying rule wins the line.
-            for (const std::shared_ptr<IPayLine>& rule : rules) {
+            for (const auto& [rule, filter] : rules) {
+                if (!filter.passes(masks)) {
+                    continue;
+                }
                 if (linePass) {
                     rule->evaluateLine(cells, scratch_);
                 } else {

@@ -124,6 +124,8 @@ private:
     const ReelMatrix* linked_ = nullptr;
     std::vector<ReelCell*> centre_;
     std::vector<std::vector<ReelCell*>> payLineCells_;
+    // payLineCells_'s masks at the last pay, pay line by pay line, reelCount_ to a line.
+    std::vector<int32_t> payLineMasks_;
     std::vector<std::shared_ptr<const std::vector<int32_t>>> payLineRows_;
 
     double winFactor_ = 0;

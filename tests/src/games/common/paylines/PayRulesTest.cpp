@@ -283,6 +283,95 @@ INSTANTIATE_TEST_SUITE_P(
                                       .scatterRule = false}),
     [](const auto& p) { return p.param.name; });
 
+// The filter a rule hands to callers that try it on many lines must let through every line the
+// rule pays on (a line it drops is a lost win); the exact kinds drop every other line as well.
+struct FilterCase {
+    std::string name;
+    std::vector<int32_t> entries;
+    int32_t wild = 0;
+    bool multiplierValid = false;
+    bool scatter = false;
+    int32_t respinSymbol = -1;
+    LineFilter::Kind kind;
+};
+
+class LineFilterTest : public ::velloran::test::ProcessStateTest,
+                       public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(LineFilterTest, PassesTheLinesTheRulePaysOn) {
+    const FilterCase& c = GetParam();
+    MultipleWildMultiplierPayLine rule(times(WILD, 2), c.entries, c.wild, 10, c.multiplierValid, false,
+                                       c.respinSymbol, -1, false, c.scatter);
+    const LineFilter filter = rule.lineFilter();
+    ASSERT_EQ(filter.kind, c.kind);
+    // Every line of three and of five cells over these symbols.
+    const std::vector<int32_t> alphabet = {SEVEN, WILD, STAR, BAR, NONE};
+    int paying = 0;
+    for (std::size_t length : {std::size_t{3}, std::size_t{5}}) {
+        std::vector<std::size_t> digits(length, 0);
+        while (true) {
+            std::vector<int32_t> symbols;
+            std::vector<int32_t> masks;
+            for (std::size_t d : digits) {
+                symbols.push_back(alphabet[d]);
+                masks.push_back(maskOf(alphabet[d]));
+            }
+            Line line(symbols);
+            const double pay = c.scatter ? rule.evaluateScatter(line.line()).winFactor
+                                         : rule.evaluateLine(line.line()).winFactor;
+            paying += pay > 0 ? 1 : 0;
+            const bool passes = filter.passes(masks);
+            if (pay > 0) {
+                ASSERT_TRUE(passes) << "a paying line dropped: " << ::testing::PrintToString(symbols);
+            } else if (c.kind != LineFilter::Kind::Any) {
+                ASSERT_FALSE(passes) << "a losing line let through: " << ::testing::PrintToString(symbols);
+            }
+            std::size_t i = 0;
+            while (i < length && ++digits[i] == alphabet.size()) {
+                digits[i++] = 0;
+            }
+            if (i == length) {
+                break;
+            }
+        }
+    }
+    EXPECT_GT(paying, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LineFilterTest,
+                         ::testing::Values(FilterCase{.name = "position_rule_with_standing_wilds",
+                                                      .entries = {S7, S7, S7},
+                                                      .wild = W,
+                                                      .multiplierValid = true,
+                                                      .kind = LineFilter::Kind::InOrder},
+                                           FilterCase{.name = "position_rule_whose_wilds_do_not_stand_in",
+                                                      .entries = {S7, S7, S7},
+                                                      .wild = W,
+                                                      .kind = LineFilter::Kind::InOrder},
+                                           FilterCase{.name = "five_entry_rule_of_mixed_sets",
+                                                      .entries = {S7 | maskOf(BAR), S7, S7, maskOf(BAR),
+                                                                  S7 | maskOf(STAR)},
+                                                      .wild = W,
+                                                      .multiplierValid = true,
+                                                      .kind = LineFilter::Kind::InOrder},
+                                           FilterCase{.name = "position_rule_asking_for_respins",
+                                                      .entries = {S7, maskOf(BAR), S7},
+                                                      .wild = W,
+                                                      .multiplierValid = true,
+                                                      .respinSymbol = maskOf(STAR),
+                                                      .kind = LineFilter::Kind::InOrder},
+                                           FilterCase{.name = "scatter_flagged_rule_counting_wilds",
+                                                      .entries = {maskOf(STAR), maskOf(STAR), maskOf(STAR)},
+                                                      .wild = W,
+                                                      .scatter = true,
+                                                      .kind = LineFilter::Kind::Count},
+                                           FilterCase{.name = "anywhere_rule_is_asked_about_every_line",
+                                                      .entries = {S7, maskOf(BAR)},
+                                                      .wild = W,
+                                                      .multiplierValid = true,
+                                                      .kind = LineFilter::Kind::Any}),
+                         [](const auto& p) { return p.param.name; });
+
 // A five-row matrix whose window rows (1 to 3) are given per reel, top to bottom.
 struct ScatterCase {
     std::string name;

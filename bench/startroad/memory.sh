@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The app's resident set beside a bare SDL2 + GLES2 program's: launches the release `velloran`
+# headless against the stand-in server on loopback, once ended at done (the start game shown, SPIN
+# accepted) and once after 20 spins of the start game (--spins 20: SPIN pressed after each spin's
+# end), RUNS times each, and prints the median peak resident set of each beside the bare program's
+# (it makes its context and presents one frame).
+#
+#   bench/startroad/memory.sh [RUNS]        (default 3)
+#
+# With VELLORAN_BUILD_DIR set to a built release tree (velloran, devserver/velloran-devserver,
+# content/, bench/startroad/velloran_bare_first_frame), those binaries are run as they are and
+# nothing is built; otherwise the release preset is configured and its targets built first.
+# MEMORY_SPINS sets another number of spins.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$root"
+runs="${1:-3}"
+spins="${MEMORY_SPINS:-20}"
+if [ -n "${VELLORAN_BUILD_DIR:-}" ]; then
+  build="$(cd "$VELLORAN_BUILD_DIR" && pwd)"
+else
+  build="$root/build/release"
+  cmake --preset release >/dev/null
+  cmake --build "$build" --target velloran velloran-devserver velloran_content velloran_bare_first_frame -j 3 >/dev/null
+fi
+for binary in "$build/velloran" "$build/devserver/velloran-devserver" "$build/bench/startroad/velloran_bare_first_frame"; do
+  [ -x "$binary" ] || { echo "memory: $binary is not built" >&2; exit 1; }
+done
+app="$build/velloran"
+server="$build/devserver/velloran-devserver"
+bare="$build/bench/startroad/velloran_bare_first_frame"
+work="$(mktemp -d)"
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill -TERM "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$build/content"
+"$server" --port 0 --content "$build/content" --db "$work/devserver.db" --log-file "$work/remote-log.jsonl" \
+  >"$work/devserver.out" 2>"$work/devserver.err" &
+server_pid=$!
+port=""
+for _ in $(seq 100); do
+  port="$(head -n 1 "$work/devserver.out" 2>/dev/null | sed -n 's/^velloran-devserver listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p')"
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || { echo "memory: the stand-in server did not start:" >&2; cat "$work/devserver.err" >&2; exit 1; }
+(umask 077 && sed "s/127\.0\.0\.1:8640/127.0.0.1:$port/g" config/dev.json >"$work/settings.json")
+export SDL_AUDIODRIVER=dummy
+
+# The peak resident set (MiB) of one run of the command, which must exit with 0 and write `want`
+# (unless empty) to its standard error. Each run is a fresh install (its own data folder).
+peak_mib() {
+  local want="$1"
+  shift
+  rm -rf "$work/data"
+  /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/run.out" 2>"$work/run.err" ||
+    { echo "memory: run failed: $*" >&2; tail -n 20 "$work/run.err" >&2; exit 1; }
+  if [ -n "$want" ] && ! grep -q -- "$want" "$work/run.err"; then
+    echo "memory: a run ended without '$want': $*" >&2
+    exit 1
+  fi
+  echo $(($(cat "$work/rss") / 1024))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+at_done=()
+after_spins=()
+bare_rss=()
+settings=(--config "$work/settings.json" --data-dir "$work/data" --headless)
+for _ in $(seq "$runs"); do
+  at_done+=("$(peak_mib '"done dispatched"' "$app" "${settings[@]}" --quit-at done)")
+  # The time bound only ends a run that stalls; a run that reaches it fails for want of the line.
+  after_spins+=("$(peak_mib "$spins spins done" "$app" "${settings[@]}" --spins "$spins" --quit-after 300)")
+  bare_rss+=("$(peak_mib '' "$bare")")
+done
+
+echo "peak RSS at done, $runs runs (MiB): ${at_done[*]}"
+echo "peak RSS after $spins spins, $runs runs (MiB): ${after_spins[*]}"
+echo "PeakRssAtDone           median $(printf '%s\n' "${at_done[@]}" | median) MiB"
+echo "PeakRssAfter${spins}Spins      median $(printf '%s\n' "${after_spins[@]}" | median) MiB"
+echo "BareFirstFrame          median $(printf '%s\n' "${bare_rss[@]}" | median) MiB (anchor: SDL2 + GLES2, one frame)"
