@@ -22,6 +22,7 @@
 #include "tournaments/TournamentResult.h"
 #include "tournaments/TournamentsHandler.h"
 #include "ui/AlignableLabel.h"
+#include "ui/ThemedLabel.h"
 
 namespace velloran {
 
@@ -54,6 +55,22 @@ std::shared_ptr<AlignableLabel> label(const char* name, const char* style, const
     return made;
 }
 
+// A label keeps to its box: a text wider than the box is drawn smaller, never larger, so that the
+// name never runs over the clock and "FINISHED" never over the name.
+void fitInto(AlignableLabel& label, double boxWidth, double boxHeight) {
+    label.setScale(1);
+    label.setWidth(boxWidth);
+    label.setHeight(boxHeight);
+    label.validate();
+    const double textWidth = label.label()->width();
+    if (textWidth <= boxWidth) return;
+    const double scale = boxWidth / textWidth;
+    label.setWidth(boxWidth / scale);
+    label.setHeight(boxHeight / scale);
+    label.setScale(scale);
+    label.validate();
+}
+
 }  // namespace
 
 TournamentWidget::TournamentWidget() {
@@ -78,6 +95,7 @@ TournamentWidget::TournamentWidget() {
                        (CLOCK_INSET + CLOCK_LABEL_WIDTH) * s, 0,
                        (CLOCK_WIDTH - 2 * CLOCK_INSET - CLOCK_LABEL_WIDTH) * s, bandHeight, Align::Right);
     clockPart->addChild(nameLabel_);
+    fitLabels();
 
     auto body = pf::display::Sprite::create();
     body->setName("tournamentBody");
@@ -201,12 +219,19 @@ void TournamentWidget::fillWhenActive(const std::shared_ptr<TournamentResult>& r
         [this, record, standing = scoreAndPosition] { fill(record, standing); });
 }
 
+void TournamentWidget::fitLabels() {
+    const double s = SizeConfig::UI_SCALE_FACTOR;
+    fitInto(*clockLabel_, CLOCK_LABEL_WIDTH * s, CLOCK_RAISE * s);
+    fitInto(*nameLabel_, (CLOCK_WIDTH - 2 * CLOCK_INSET - CLOCK_LABEL_WIDTH) * s, CLOCK_RAISE * s);
+}
+
 void TournamentWidget::fill(const std::shared_ptr<TournamentResult>& record,
                             const pf::json::Value& scoreAndPosition) {
     placeLabel_->text(scoreAndPosition.is_object() ? placeText(scoreAndPosition) : "");
     scoreLabel_->text(scoreAndPosition.is_object() ? scoreText(scoreAndPosition) : "");
     if (!record) return;
     nameLabel_->text(record->name);
+    fitLabels();
     tint_->reset();
     tint_->tint(record->color, 1);
     tinted_ = true;
@@ -216,6 +241,7 @@ void TournamentWidget::fill(const std::shared_ptr<TournamentResult>& record,
 
 void TournamentWidget::showTick(const TickEvent& tick, bool toNextTournament) {
     clockLabel_->text(clockText(tick, toNextTournament));
+    fitLabels();
 }
 
 void TournamentWidget::reset() {
@@ -223,6 +249,7 @@ void TournamentWidget::reset() {
     placeLabel_->text("");
     scoreLabel_->text("");
     clockLabel_->text(FINISHED);
+    fitLabels();
     tint_->reset();
     tinted_ = false;
 }

@@ -49,6 +49,7 @@ public:
     void showTick(const TickEvent& tick, bool toNextTournament);
 
 private:
+    void fitLabels();
     void fillWhenActive(const std::shared_ptr<TournamentResult>& record,
                         const pf::json::Value& scoreAndPosition);
     void reset();

@@ -12,6 +12,8 @@
 #include "tests/src/ui/UiTestSupport.h"
 #include "time/TickEvent.h"
 #include "tournaments/TournamentResult.h"
+#include "ui/AlignableLabel.h"
+#include "ui/ThemedLabel.h"
 
 namespace velloran::test {
 namespace {
@@ -97,6 +99,43 @@ TEST_F(TournamentWidgetTest, TheClockShowsOnlyTheTournamentsOwnTimeLeft) {
         SCOPED_TRACE(c.text);
         SlotSignals::updateTournamentTime.dispatch(std::make_shared<TickEvent>(c.text, c.seconds), c.toNext);
         EXPECT_EQ(widget->clockLabelText(), c.shown);
+    }
+}
+
+// The clock band holds the clock at its left and the name at its right: however long the name or
+// the clock's text, neither runs over the other or out of the band.
+TEST_F(TournamentWidgetTest, TheNameAndTheClockKeepToTheirPlacesInTheBand) {
+    struct Case {
+        const char* name;
+        const char* clock;  // "" for the end of the tournament
+    };
+    const std::vector<Case> cases = {
+        {.name = "Low Cup", .clock = "04:09"},
+        {.name = "Diamond Sprint", .clock = "04:09"},
+        {.name = "Diamond Sprint", .clock = ""},
+        {.name = "The Longest Tournament Name Of The Year", .clock = "5h 12m"},
+    };
+    const auto band = widget->getChildByName("tournamentClock");
+    ASSERT_NE(band, nullptr);
+    const auto textOf = [&](const char* name) {
+        const auto label = std::dynamic_pointer_cast<AlignableLabel>(
+            std::static_pointer_cast<pf::display::DisplayObjectContainer>(band)->getChildByName(name));
+        EXPECT_NE(label, nullptr) << name;
+        return label ? label->label()->getBounds(stage.get()) : pf::display::Rectangle{};
+    };
+    const pf::display::Rectangle frame = band->getBounds(stage.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.clock);
+        record->name = c.name;
+        SlotSignals::tournamentStarted.dispatch(record, standing(4, 120));
+        SlotSignals::updateTournamentTime.dispatch(std::make_shared<TickEvent>(c.clock, *c.clock ? 249 : 0),
+                                                   false);
+        const pf::display::Rectangle clock = textOf("tournamentClockLabel");
+        const pf::display::Rectangle name = textOf("tournamentName");
+        EXPECT_GT(name.width, 0);
+        EXPECT_LE(clock.right(), name.left()) << "the clock runs into the name";
+        EXPECT_GE(clock.left(), frame.left());
+        EXPECT_LE(name.right(), frame.right() + 0.5) << "the name runs out of the band";
     }
 }
 
