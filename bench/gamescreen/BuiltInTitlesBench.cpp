@@ -4,8 +4,8 @@
 // stage walked, batched and drawn. A spin that has ended is started again at the top of the next
 // frame and counts in that frame's time. Over 600 frames the counters report our own CPU share at
 // the median and the 99th percentile and the draw calls of a frame, to hold against the game
-// screen's frame budget of 16.7 ms. The old-school title also has a whole-frame case (swap and
-// finish timed, in real time) beside a hand-written anchor replaying one of its frames, with the
+// screen's frame budget of 16.7 ms. Every title also has a whole-frame case (swap and finish
+// timed, in real time) beside a hand-written anchor replaying one of its frames, with the
 // pixels each fills and the CPU time of the whole process per frame, the rasteriser's threads too;
 // these two also give the 99th percentile of a frame's wall time and the share of frames longer
 // than a 60 Hz period (framesOver16ms7).
@@ -211,8 +211,8 @@ void BM_FrameOfNobleHuesWhileSpinning(benchmark::State& state) {
 void BM_FrameOfGreyJasperWhileSpinning(benchmark::State& state) {
     frameOfTitle(state, [] { return std::make_shared<velloran::GreyJasper>(); });
 }
-// The whole frame of the old-school title, swap and finish included, beside the hand-written anchor
-// filling the same pixels: what a frame costs to fill.
+// The whole frame of each title, swap and finish included, beside the hand-written anchor filling
+// the same pixels: what a frame costs to fill.
 void BM_WholeFrameOfOldSchoolMultiStepWhileSpinning(benchmark::State& state) {
     frameOfTitle(
         state, [] { return std::make_shared<velloran::OldSchoolMultiStep>(); }, Timed::WholeFrame);
@@ -220,6 +220,30 @@ void BM_WholeFrameOfOldSchoolMultiStepWhileSpinning(benchmark::State& state) {
 void BM_WholeFrameOfOldSchoolMultiStepAnchor(benchmark::State& state) {
     frameOfTitle(
         state, [] { return std::make_shared<velloran::OldSchoolMultiStep>(); }, Timed::Anchor);
+}
+void BM_WholeFrameOfVioletGarnetsWhileSpinning(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::VioletGarnets>(); }, Timed::WholeFrame);
+}
+void BM_WholeFrameOfVioletGarnetsAnchor(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::VioletGarnets>(); }, Timed::Anchor);
+}
+void BM_WholeFrameOfNobleHuesWhileSpinning(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::NobleHues>(); }, Timed::WholeFrame);
+}
+void BM_WholeFrameOfNobleHuesAnchor(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::NobleHues>(); }, Timed::Anchor);
+}
+void BM_WholeFrameOfGreyJasperWhileSpinning(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::GreyJasper>(); }, Timed::WholeFrame);
+}
+void BM_WholeFrameOfGreyJasperAnchor(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::GreyJasper>(); }, Timed::Anchor);
 }
 BENCHMARK(BM_FrameOfOldSchoolMultiStepWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(BM_WholeFrameOfOldSchoolMultiStepWhileSpinning)
@@ -233,5 +257,24 @@ BENCHMARK(BM_WholeFrameOfOldSchoolMultiStepAnchor)
 BENCHMARK(BM_FrameOfVioletGarnetsWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(BM_FrameOfNobleHuesWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(BM_FrameOfGreyJasperWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+// The hand-built titles' whole frames, each straight beside its anchor.
+BENCHMARK(BM_WholeFrameOfVioletGarnetsWhileSpinning)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->UseRealTime();
+BENCHMARK(BM_WholeFrameOfVioletGarnetsAnchor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->UseRealTime();
+BENCHMARK(BM_WholeFrameOfNobleHuesWhileSpinning)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->UseRealTime();
+BENCHMARK(BM_WholeFrameOfNobleHuesAnchor)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
+BENCHMARK(BM_WholeFrameOfGreyJasperWhileSpinning)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->UseRealTime();
+BENCHMARK(BM_WholeFrameOfGreyJasperAnchor)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
 
 }  // namespace
