@@ -59,6 +59,12 @@ public:
     // The region in pixels of the root texture.
     const Rectangle& pixelRect() const { return pixelRect_; }
 
+    // True when every pixel of the picture is known to be wholly opaque (alpha 255), as the content
+    // generator records it for atlas regions; false when it is not, or not known. A drawing may leave
+    // out what such a picture wholly covers.
+    bool opaque() const { return opaque_; }
+    void setOpaque(bool value) { opaque_ = value; }
+
     // The GPU texture to draw, or null when disposed or lost.
     gfx::GpuTexture* gpu() const;
     bool valid() const { return gpu() != nullptr; }
@@ -83,6 +89,7 @@ private:
     double width_;
     double height_;
     bool disposed_ = false;
+    bool opaque_ = false;
 };
 
 // The scale that textures made with scale -1 use: the stage's pixels per point. The stage keeps it

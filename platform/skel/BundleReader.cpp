@@ -257,9 +257,12 @@ private:
                 if (x + w > pw || y + h > ph) fail(rwhere, "lies outside its page");
                 const auto& pageTexture = pages_[static_cast<std::size_t>(page)];
                 atlas->addPage(pageTexture);
-                atlas->addRegion(rname, display::Texture::fromTexture(
-                                            pageTexture, display::Rectangle{x / pageScale_, y / pageScale_,
-                                                                            w / pageScale_, h / pageScale_}));
+                auto region = display::Texture::fromTexture(
+                    pageTexture,
+                    display::Rectangle{x / pageScale_, y / pageScale_, w / pageScale_, h / pageScale_});
+                // Bundles written before the record was kept say nothing: not known to be opaque.
+                region->setOpaque(boolean(r, "opaque", rwhere, false));
+                atlas->addRegion(rname, std::move(region));
             }
             out.atlases.push_back(std::move(atlas));
         }

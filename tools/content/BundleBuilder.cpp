@@ -20,6 +20,13 @@ struct Placed {
     double height;
 };
 
+bool whollyOpaque(const Pixels& picture) {
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4) {
+        if (picture.rgba[i] != 255) return false;
+    }
+    return true;
+}
+
 void blit(Pixels& page, const Pixels& picture, int x, int y) {
     for (int row = 0; row < picture.height; ++row) {
         const uint8_t* src = &picture.rgba[static_cast<std::size_t>(row) * picture.width * 4];
@@ -78,12 +85,15 @@ std::vector<uint8_t> buildBundle(const nlohmann::json& spec, const std::string& 
         const auto& r = packed.rects[i];
         blit(pages[static_cast<std::size_t>(r.page)], item.pixels, r.x, r.y);
         if (!regions.count(item.atlas)) atlasOrder.push_back(item.atlas);
-        regions[item.atlas].push_back({{"name", item.name},
-                                       {"page", r.page},
-                                       {"x", r.x},
-                                       {"y", r.y},
-                                       {"width", item.pixels.width},
-                                       {"height", item.pixels.height}});
+        Json region = {{"name", item.name},
+                       {"page", r.page},
+                       {"x", r.x},
+                       {"y", r.y},
+                       {"width", item.pixels.width},
+                       {"height", item.pixels.height}};
+        // Recorded only when true, so the regions of pictures with any see-through pixel read as before.
+        if (whollyOpaque(item.pixels)) region["opaque"] = true;
+        regions[item.atlas].push_back(std::move(region));
     }
     for (const auto& name : atlasOrder)
         header["atlases"].push_back({{"name", name}, {"regions", regions[name]}});

@@ -18,6 +18,7 @@
 #include "platform/display/Texture.h"
 #include "platform/particles/ParticleConfig.h"
 #include "platform/skel/Armature.h"
+#include "platform/skel/BundleContainer.h"
 #include "platform/skel/Factory.h"
 #include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
@@ -109,6 +110,48 @@ TEST(ContentGenerator, GeneratedBundlesParseAndBuildWithPicturesInTheirRegions) 
     EXPECT_DOUBLE_EQ(bounds.width, 30);
     auto texture = factory->getTextureAtlas("demo")->getTexture("chip");
     EXPECT_DOUBLE_EQ(texture->nativeWidth(), 30) << "page scale 2 resampled to texture scale 1";
+}
+
+// Regions record whether their picture is wholly opaque; a bundle without the record (as written
+// before it was kept) reads every region as not known to be opaque.
+TEST(ContentGenerator, RegionsRecordWhetherTheirPictureIsWhollyOpaque) {
+    const Json spec = Json::parse(R"({ "pageScale": 2, "atlases": [ { "name": "a", "pictures": [
+        { "name": "solid", "width": 20, "height": 10, "shapes": [
+            { "type": "rect", "x": 0, "y": 0, "width": 20, "height": 10, "fill": "#336699" } ] },
+        { "name": "translucent", "width": 20, "height": 10, "shapes": [
+            { "type": "rect", "x": 0, "y": 0, "width": 20, "height": 10, "fill": "#336699FE" } ] },
+        { "name": "rounded", "width": 20, "height": 10, "shapes": [
+            { "type": "rect", "x": 0, "y": 0, "width": 20, "height": 10, "radius": 3, "fill": "#336699" } ] },
+        { "name": "one_clear_column", "width": 20, "height": 10, "shapes": [
+            { "type": "rect", "x": 0, "y": 0, "width": 19.5, "height": 10, "fill": "#336699" } ] } ] } ] })");
+    const auto bytes = buildBundle(spec, "opaque");
+    struct Case {
+        const char* region;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {.region = "solid", .opaque = true},
+        {.region = "translucent", .opaque = false},
+        {.region = "rounded", .opaque = false},
+        {.region = "one_clear_column", .opaque = false},
+    };
+    pf::anim::FrameClock clock;
+    auto factory = pf::skel::Factory::create(clock);
+    ASSERT_TRUE(factory->parse(bytes).ok());
+    for (const Case& c : cases) {
+        auto texture = factory->getTextureAtlas("a")->getTexture(c.region);
+        ASSERT_NE(texture, nullptr) << c.region;
+        EXPECT_EQ(texture->opaque(), c.opaque) << c.region;
+    }
+
+    auto container = pf::skel::BundleContainer::decode(bytes);
+    ASSERT_TRUE(container.ok());
+    Json header = Json::parse(container->header);
+    for (Json& region : header["atlases"][0]["regions"]) region.erase("opaque");
+    auto old = pf::skel::Factory::create(clock);
+    ASSERT_TRUE(old->parse(pf::skel::BundleContainer::encode(header.dump(), container->pages)).ok());
+    for (const Case& c : cases)
+        EXPECT_FALSE(old->getTextureAtlas("a")->getTexture(c.region)->opaque()) << c.region;
 }
 
 TEST(ContentGenerator, PictureKindsAndPictureArmaturesMakeOneArmaturePerPicture) {
