@@ -187,22 +187,12 @@ void Painter::drawQuad(const Rectangle& rect, uint32_t rgb, double alpha, const 
         const Box bounds{t.x, t.y, t.x + t.width, t.y + t.height};
         const bool axisAligned = m.isAxisAligned();
         Box cover;
-        if (surveying() && axisAligned && (texture == nullptr || texture->opaque()) && !inMaskPass() &&
+        if (surveying() && axisAligned && (texture == nullptr || texture->opaqueRect()) && !inMaskPass() &&
             stencilDepth_ == 0 && filters_.empty() &&
             (state().blend == gfx::BlendMode::Normal || state().blend == gfx::BlendMode::None) &&
             (gfx::premultipliedColor(rgb, alpha * state().alpha) >> 24) == 0xFF &&
-            (texture == nullptr || (rgb & 0xFFFFFF) == 0xFFFFFF) && uv.u0 >= 0 && uv.u1 <= 1 && uv.v0 >= 0 &&
-            uv.v1 <= 1 && uv.u0 <= uv.u1 && uv.v0 <= uv.v1) {
-            // Plain colour is opaque to its edges. Filtering blends a texture's outermost texels
-            // with what lies around the region (and so does resampling a page at load): only the
-            // inside, kCoverMarginTexels texels in, is sure to come out opaque.
-            const double texels = texture != nullptr ? kCoverMarginTexels / texture->scale() : 0.0;
-            const double dx = texels * std::abs(m.a) + pixel_;
-            const double dy = texels * std::abs(m.d) + pixel_;
-            cover = {bounds.left + dx, bounds.top + dy, bounds.right - dx, bounds.bottom - dy};
-            // The clip's own rounding to pixels may take a pixel of it.
-            if (!clips_.empty()) cover = intersect(cover, grown(clips_.back(), -pixel_));
-            if (cover.empty()) cover = {};
+            (texture == nullptr || (rgb & 0xFFFFFF) == 0xFFFFFF)) {
+            cover = coverOf(rect, texture, uv);
         }
         const Sighting* sighting = nullptr;
         if (!seeDraw(bounds, cover, axisAligned, &sighting)) return;
@@ -212,6 +202,40 @@ void Painter::drawQuad(const Rectangle& rect, uint32_t rgb, double alpha, const 
         }
     }
     emitQuad(rect, rgb, alpha, texture, uv, smoothing);
+}
+
+Painter::Box Painter::coverOf(const Rectangle& rect, const Texture* texture, const TexCoords& uv) const {
+    const Matrix& m = state().matrix;
+    Rectangle inside = rect;
+    double texelX = 0;  // a texel in the quad's space
+    double texelY = 0;
+    if (texture != nullptr) {
+        // The texture's opaque rectangle in its 0..1 coordinates, within what the quad shows of it.
+        if (!(uv.u1 > uv.u0 && uv.v1 > uv.v0 && uv.u0 >= 0 && uv.v0 >= 0 && uv.u1 <= 1 && uv.v1 <= 1) ||
+            texture->width() <= 0 || texture->height() <= 0)
+            return {};
+        const Rectangle& o = *texture->opaqueRect();
+        const double u0 = std::max<double>(uv.u0, o.x / texture->width());
+        const double u1 = std::min<double>(uv.u1, (o.x + o.width) / texture->width());
+        const double v0 = std::max<double>(uv.v0, o.y / texture->height());
+        const double v1 = std::min<double>(uv.v1, (o.y + o.height) / texture->height());
+        if (!(u1 > u0 && v1 > v0)) return {};
+        const double sx = rect.width / (uv.u1 - uv.u0);
+        const double sy = rect.height / (uv.v1 - uv.v0);
+        inside = {rect.x + (u0 - uv.u0) * sx, rect.y + (v0 - uv.v0) * sy, (u1 - u0) * sx, (v1 - v0) * sy};
+        texelX = sx / texture->nativeWidth();
+        texelY = sy / texture->nativeHeight();
+    }
+    // Plain colour is opaque to its edges. Filtering blends a texture's outermost texels with what
+    // lies around them (and so does resampling a page at load): only the inside, kCoverMarginTexels
+    // texels in, is sure to come out opaque; and a pixel more for the rasteriser's rounding.
+    const Rectangle t = m.transformBounds(inside);
+    const double dx = kCoverMarginTexels * texelX * std::abs(m.a) + pixel_;
+    const double dy = kCoverMarginTexels * texelY * std::abs(m.d) + pixel_;
+    Box cover{t.x + dx, t.y + dy, t.x + t.width - dx, t.y + t.height - dy};
+    // The clip's own rounding to pixels may take a pixel of it.
+    if (!clips_.empty()) cover = intersect(cover, grown(clips_.back(), -pixel_));
+    return cover.empty() ? Box{} : cover;
 }
 
 void Painter::drawQuadParts(const Rectangle& rect, const Box& cut, uint32_t rgb, double alpha,

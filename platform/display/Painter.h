@@ -149,6 +149,8 @@ private:
     void pushClipBox(const Rectangle& bounds);
     // Notes a draw (survey) or says how to draw it (drawing pass): false when it is left out.
     bool seeDraw(const Box& bounds, const Box& cover, bool quad, const Sighting** sighting);
+    // Where a quad is sure to come out opaque, in the target; empty when nowhere.
+    Box coverOf(const Rectangle& rect, const Texture* texture, const TexCoords& uv) const;
     // Draws the parts of an unrotated quad around `cut` (points of the target).
     void drawQuadParts(const Rectangle& rect, const Box& cut, uint32_t rgb, double alpha,
                        const Texture* texture, const TexCoords& uv, bool smoothing);

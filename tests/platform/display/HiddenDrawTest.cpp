@@ -52,6 +52,13 @@ std::shared_ptr<Texture> framedCover() {
     return region;
 }
 
+// The same picture as a whole texture that knows only its inside to be opaque.
+std::shared_ptr<Texture> framedPage() {
+    auto page = Texture::fromTexture(framedCover()->parent(), Rectangle{0, 0, 34, 34});
+    page->setOpaqueRect(Rectangle{1, 1, 32, 32});
+    return page;
+}
+
 class HiddenDraw : public RenderFixture {
 protected:
     // Draws the stage with and without leaving out hidden draws; the frames must be the same.
@@ -84,6 +91,10 @@ TEST_F(HiddenDraw, WhatACoverHidesIsLeftOutAndTheFrameStaysTheSame) {
         {.name = "opaque, untinted, straight", .change = [](Image&, Sprite&) {}, .leftOut = 1, .cut = 1},
         {.name = "scaled and moved by its parent",
          .change = [](Image&, Sprite& h) { h.setScale(1.1), h.setPosition(-3, -2); },
+         .leftOut = 1,
+         .cut = 1},
+        {.name = "opaque inside a see-through frame",
+         .change = [](Image& c, Sprite&) { c.setTexture(framedPage()); },
          .leftOut = 1,
          .cut = 1},
         {.name = "translucent",

@@ -123,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
               "lies outside its page"},
         Fault{"region_opaque", [](Json& h) { h["atlases"][0]["regions"][0]["opaque"] = 1; },
               "\"opaque\" is not true or false"},
+        Fault{"opaque_rect_outside",
+              [](Json& h) {
+                  const Json r = h["atlases"][0]["regions"][0];
+                  h["atlases"][0]["regions"][0]["opaqueRect"] = {
+                      {"x", 1}, {"y", 0}, {"width", r["width"]}, {"height", 1}};
+              },
+              "opaqueRect: \"width\" is"},
         Fault{"region_twice",
               [](Json& h) { h["atlases"][0]["regions"].push_back(h["atlases"][0]["regions"][0]); },
               "listed twice"},
