@@ -63,9 +63,10 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 // What a case times: our own share of a frame (the swap outside the timing), the whole frame with
-// the swap and a finish (the driver's fill included), or the hand-written anchor replaying a frame of
-// the same title recorded while its reels spin (swap and finish included), filling the same pixels.
-enum class Timed { OwnShare, WholeFrame, Anchor };
+// the swap and a finish (the driver's fill included), the same drawing also what opaque pictures
+// hide, or the hand-written anchor replaying a frame of the same title recorded while its reels
+// spin (swap and finish included), filling the same pixels.
+enum class Timed { OwnShare, WholeFrame, WholeFrameDrawingHidden, Anchor };
 
 void frameOfTitle(benchmark::State& state,
                   const std::function<std::shared_ptr<velloran::ISlotMachine>()>& make,
@@ -84,6 +85,8 @@ void frameOfTitle(benchmark::State& state,
     velloran::BetLevelConfig::setBetLevel(0);
     velloran::Balance::currentBalance() = std::make_shared<velloran::ProtectedNumber>(1.0e12);
     auto stage = std::make_shared<pf::display::Stage>(1024, 768, 0x101010);
+    stage->setSkipHidden(timed != Timed::WholeFrameDrawingHidden);
+    const bool wholeFrame = timed == Timed::WholeFrame || timed == Timed::WholeFrameDrawingHidden;
 
     velloran::EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
     pf::core::Signal<> uiLoaded;
@@ -144,6 +147,8 @@ void frameOfTitle(benchmark::State& state,
     std::vector<double> cpuMs;
     cpuMs.reserve(kFrames);
     int spins = 0;
+    int leftOut = 0;  // draws of the last frame left out under opaque pictures, and cut around them
+    int cut = 0;
     (*context)->finish();        // nothing left over from the set-up
     std::vector<double> wallMs;  // whole frames: start to the finished fill
     wallMs.reserve(kFrames);
@@ -171,8 +176,10 @@ void frameOfTitle(benchmark::State& state,
         const pf::gfx::FrameStats stats = renderer.lastFrameStats();
         counters.add(stats.ownMs() + updateMs, stats.submitMs, stats);
         cpuMs.push_back(stats.ownMs() + updateMs);
-        velloran::bench::present(state, **context, timed == Timed::WholeFrame);
-        if (timed == Timed::WholeFrame) {
+        leftOut = stage->lastDrawsLeftOut();
+        cut = stage->lastDrawsCut();
+        velloran::bench::present(state, **context, wholeFrame);
+        if (wholeFrame) {
             wallMs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
@@ -189,6 +196,8 @@ void frameOfTitle(benchmark::State& state,
     state.counters["cpuMedianUs"] = percentile(cpuMs, 0.5) * 1000.0;
     state.counters["cpuP99Us"] = percentile(cpuMs, 0.99) * 1000.0;
     state.counters["spins"] = spins;
+    state.counters["drawsLeftOut"] = leftOut;
+    state.counters["drawsCut"] = cut;
     game->destroy();
     stage->removeChild(hub.get());
     hub.reset();
@@ -216,6 +225,12 @@ void BM_FrameOfGreyJasperWhileSpinning(benchmark::State& state) {
 void BM_WholeFrameOfOldSchoolMultiStepWhileSpinning(benchmark::State& state) {
     frameOfTitle(
         state, [] { return std::make_shared<velloran::OldSchoolMultiStep>(); }, Timed::WholeFrame);
+}
+// The same, drawing also what the opaque pictures hide (the frame before leaving it out).
+void BM_WholeFrameOfOldSchoolMultiStepDrawingHidden(benchmark::State& state) {
+    frameOfTitle(
+        state, [] { return std::make_shared<velloran::OldSchoolMultiStep>(); },
+        Timed::WholeFrameDrawingHidden);
 }
 void BM_WholeFrameOfOldSchoolMultiStepAnchor(benchmark::State& state) {
     frameOfTitle(
@@ -247,6 +262,10 @@ void BM_WholeFrameOfGreyJasperAnchor(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfOldSchoolMultiStepWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 BENCHMARK(BM_WholeFrameOfOldSchoolMultiStepWhileSpinning)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->UseRealTime();
+BENCHMARK(BM_WholeFrameOfOldSchoolMultiStepDrawingHidden)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFrames)
     ->UseRealTime();

@@ -64,8 +64,18 @@ double Stage::contentScaleFactor() const {
 void Stage::render(gfx::Renderer& renderer) {
     renderer.beginFrame(drawableWidth_, drawableHeight_, viewPort_, static_cast<float>(stageWidth_),
                         static_cast<float>(stageHeight_), color_);
+    // A first walk finds what opaque pictures drawn later hide; the second leaves it out.
+    const double pointsPerPixel = viewPort_.width > 0 ? stageWidth_ / viewPort_.width : 1.0;
+    Painter survey(renderer, Painter::Pass::Survey, pointsPerPixel);
+    if (skipHidden_) {
+        DisplayObjectContainer::render(survey);
+        survey.finishSurvey();
+    }
     Painter painter(renderer);
+    if (skipHidden_) painter.leaveOutHidden(&survey);
     DisplayObjectContainer::render(painter);
+    lastLeftOut_ = painter.drawsLeftOut();
+    lastCut_ = painter.drawsCut();
     renderer.endFrame();
 }
 

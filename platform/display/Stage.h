@@ -51,8 +51,14 @@ public:
     // Drawable pixels per stage point.
     double contentScaleFactor() const;
 
-    // Draws one frame of the whole list.
+    // Draws one frame of the whole list, leaving out what opaque pictures drawn later hide (see
+    // Painter) unless told not to.
     void render(gfx::Renderer& renderer);
+    void setSkipHidden(bool value) { skipHidden_ = value; }
+    bool skipHidden() const { return skipHidden_; }
+    // Of the last frame: draws left out whole, and large quads drawn only around a cover.
+    int lastDrawsLeftOut() const { return lastLeftOut_; }
+    int lastDrawsCut() const { return lastCut_; }
     // Announces a frame that passed `seconds` after the previous one (onEnterFrame and "enterFrame").
     void advanceTime(double seconds);
     pf::core::Signal<double> onEnterFrame;
@@ -77,6 +83,9 @@ public:
     Stage* asStage() override { return this; }
 
 private:
+    bool skipHidden_ = true;
+    int lastLeftOut_ = 0;
+    int lastCut_ = 0;
     struct TouchState {
         bool down = false;
         Point last;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/core/Result.h"
@@ -59,6 +60,17 @@ public:
     // The region in pixels of the root texture.
     const Rectangle& pixelRect() const { return pixelRect_; }
 
+    // A rectangle (points of this texture, from its top-left corner) where every pixel is known to
+    // be wholly opaque (alpha 255), as the content generator records it for atlas regions; none when
+    // not known. A drawing may leave out what the picture hides there.
+    const std::optional<Rectangle>& opaqueRect() const { return opaqueRect_; }
+    void setOpaqueRect(std::optional<Rectangle> rect) { opaqueRect_ = rect; }
+    // Whether all of it is known to be opaque.
+    bool opaque() const { return opaqueRect_ && *opaqueRect_ == Rectangle{0, 0, width_, height_}; }
+    void setOpaque(bool value) {
+        opaqueRect_ = value ? std::optional<Rectangle>(Rectangle{0, 0, width_, height_}) : std::nullopt;
+    }
+
     // The GPU texture to draw, or null when disposed or lost.
     gfx::GpuTexture* gpu() const;
     bool valid() const { return gpu() != nullptr; }
@@ -83,6 +95,7 @@ private:
     double width_;
     double height_;
     bool disposed_ = false;
+    std::optional<Rectangle> opaqueRect_;
 };
 
 // The scale that textures made with scale -1 use: the stage's pixels per point. The stage keeps it

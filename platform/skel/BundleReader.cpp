@@ -257,9 +257,22 @@ private:
                 if (x + w > pw || y + h > ph) fail(rwhere, "lies outside its page");
                 const auto& pageTexture = pages_[static_cast<std::size_t>(page)];
                 atlas->addPage(pageTexture);
-                atlas->addRegion(rname, display::Texture::fromTexture(
-                                            pageTexture, display::Rectangle{x / pageScale_, y / pageScale_,
-                                                                            w / pageScale_, h / pageScale_}));
+                auto region = display::Texture::fromTexture(
+                    pageTexture,
+                    display::Rectangle{x / pageScale_, y / pageScale_, w / pageScale_, h / pageScale_});
+                // Bundles written before the record was kept say nothing: not known to be opaque.
+                region->setOpaque(boolean(r, "opaque", rwhere, false));
+                if (const auto it = r.find("opaqueRect"); it != r.end()) {
+                    const std::string owhere = rwhere + " opaqueRect";
+                    object(*it, owhere);
+                    const int ox = integer(*it, "x", owhere, std::nullopt, 0, w - 1);
+                    const int oy = integer(*it, "y", owhere, std::nullopt, 0, h - 1);
+                    const int ow = integer(*it, "width", owhere, std::nullopt, 1, w - ox);
+                    const int oh = integer(*it, "height", owhere, std::nullopt, 1, h - oy);
+                    region->setOpaqueRect(display::Rectangle{ox / pageScale_, oy / pageScale_,
+                                                             ow / pageScale_, oh / pageScale_});
+                }
+                atlas->addRegion(rname, std::move(region));
             }
             out.atlases.push_back(std::move(atlas));
         }

@@ -20,6 +20,41 @@ struct Placed {
     double height;
 };
 
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The largest rectangle of the picture whose every pixel has alpha 255 (the first found of equal
+// area), by the tallest run of opaque pixels above each pixel of a row and a stack over each row.
+PixelRect largestOpaqueRect(const Pixels& picture) {
+    PixelRect best;
+    std::vector<int> runs(static_cast<std::size_t>(picture.width) + 1, 0);  // a zero ends each row
+    std::vector<int> stack;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t a = picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3];
+            runs[static_cast<std::size_t>(x)] = a == 255 ? runs[static_cast<std::size_t>(x)] + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= picture.width; ++x) {
+            while (!stack.empty() &&
+                   runs[static_cast<std::size_t>(stack.back())] >= runs[static_cast<std::size_t>(x)]) {
+                const int height = runs[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const int width = x - left;
+                if (static_cast<long long>(width) * height > static_cast<long long>(best.width) * best.height)
+                    best = {left, y - height + 1, width, height};
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 void blit(Pixels& page, const Pixels& picture, int x, int y) {
     for (int row = 0; row < picture.height; ++row) {
         const uint8_t* src = &picture.rgba[static_cast<std::size_t>(row) * picture.width * 4];
@@ -78,12 +113,24 @@ std::vector<uint8_t> buildBundle(const nlohmann::json& spec, const std::string& 
         const auto& r = packed.rects[i];
         blit(pages[static_cast<std::size_t>(r.page)], item.pixels, r.x, r.y);
         if (!regions.count(item.atlas)) atlasOrder.push_back(item.atlas);
-        regions[item.atlas].push_back({{"name", item.name},
-                                       {"page", r.page},
-                                       {"x", r.x},
-                                       {"y", r.y},
-                                       {"width", item.pixels.width},
-                                       {"height", item.pixels.height}});
+        Json region = {{"name", item.name},
+                       {"page", r.page},
+                       {"x", r.x},
+                       {"y", r.y},
+                       {"width", item.pixels.width},
+                       {"height", item.pixels.height}};
+        // "opaque" when every pixel is; otherwise the largest opaque rectangle, when it is a large
+        // share of the picture (what a drawing may leave out under it).
+        const PixelRect inside = largestOpaqueRect(item.pixels);
+        const long long area = static_cast<long long>(inside.width) * inside.height;
+        const long long whole = static_cast<long long>(item.pixels.width) * item.pixels.height;
+        if (area == whole) {
+            region["opaque"] = true;
+        } else if (area * 4 >= whole) {
+            region["opaqueRect"] = {
+                {"x", inside.x}, {"y", inside.y}, {"width", inside.width}, {"height", inside.height}};
+        }
+        regions[item.atlas].push_back(std::move(region));
     }
     for (const auto& name : atlasOrder)
         header["atlases"].push_back({{"name", name}, {"regions", regions[name]}});

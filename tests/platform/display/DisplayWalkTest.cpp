@@ -46,6 +46,8 @@ TEST_F(DisplayWalk, InvisibleOrFullyTransparentSubtreesAreNotVisited) {
         {.name = "middle transparent", .hide = [](Sprite&, Sprite& m) { m.setAlpha(0); }, .visits = 0},
         {.name = "middle faint", .hide = [](Sprite&, Sprite& m) { m.setAlpha(0.01); }, .visits = 1},
     };
+    // One walk a frame: without the first walk that looks for what opaque pictures hide.
+    stage->setSkipHidden(false);
     for (const Case& c : cases) {
         // outer > middle > a sibling and the counted quad: outer holds one child, middle two.
         stage->removeChildren();

@@ -121,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"region_page", [](Json& h) { h["atlases"][0]["regions"][0]["page"] = 3; }, "\"page\" is 3"},
         Fault{"region_outside", [](Json& h) { h["atlases"][0]["regions"][0]["x"] = 5000; },
               "lies outside its page"},
+        Fault{"region_opaque", [](Json& h) { h["atlases"][0]["regions"][0]["opaque"] = 1; },
+              "\"opaque\" is not true or false"},
+        Fault{"opaque_rect_outside",
+              [](Json& h) {
+                  const Json r = h["atlases"][0]["regions"][0];
+                  h["atlases"][0]["regions"][0]["opaqueRect"] = {
+                      {"x", 1}, {"y", 0}, {"width", r["width"]}, {"height", 1}};
+              },
+              "opaqueRect: \"width\" is"},
         Fault{"region_twice",
               [](Json& h) { h["atlases"][0]["regions"].push_back(h["atlases"][0]["regions"][0]); },
               "listed twice"},

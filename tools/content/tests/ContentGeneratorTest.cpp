@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "AtlasPacker.h"
 #include "BundleBuilder.h"
@@ -18,6 +19,7 @@
 #include "platform/display/Texture.h"
 #include "platform/particles/ParticleConfig.h"
 #include "platform/skel/Armature.h"
+#include "platform/skel/BundleContainer.h"
 #include "platform/skel/Factory.h"
 #include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
@@ -109,6 +111,67 @@ TEST(ContentGenerator, GeneratedBundlesParseAndBuildWithPicturesInTheirRegions) 
     EXPECT_DOUBLE_EQ(bounds.width, 30);
     auto texture = factory->getTextureAtlas("demo")->getTexture("chip");
     EXPECT_DOUBLE_EQ(texture->nativeWidth(), 30) << "page scale 2 resampled to texture scale 1";
+}
+
+// Regions record whether their picture is wholly opaque; a bundle without the record (as written
+// before it was kept) reads every region as not known to be opaque.
+TEST(ContentGenerator, RegionsRecordWhetherTheirPictureIsWhollyOpaque) {
+    const Json spec = Json::parse(R"({ "pageScale": 2, "atlases": [ { "name": "a", "pictures": [
+        { "name": "solid", "width": 20, "height": 10, "shapes": [
+            { "type": "rect", "x": 0, "y": 0, "width": 20, "height": 10, "fill": "#336699" } ] },
+        { "name": "translucent", "width": 20, "height": 10, "shapes": [
+            { "type": "rect", "x": 0, "y": 0, "width": 20, "height": 10, "fill": "#336699FE" } ] },
+        { "name": "rounded", "width": 20, "height": 10, "shapes": [
+            { "type": "rect", "x": 0, "y": 0, "width": 20, "height": 10, "radius": 3, "fill": "#336699" } ] },
+        { "name": "one_clear_column", "width": 20, "height": 10, "shapes": [
+            { "type": "rect", "x": 0, "y": 0, "width": 19.5, "height": 10, "fill": "#336699" } ] } ] } ] })");
+    const auto bytes = buildBundle(spec, "opaque");
+    struct Case {
+        const char* region;
+        bool opaque;
+        std::optional<pf::display::Rectangle> inside;  // the opaque rectangle, in points
+    };
+    const Case cases[] = {
+        {.region = "solid", .opaque = true, .inside = pf::display::Rectangle{0, 0, 20, 10}},
+        {.region = "translucent", .opaque = false, .inside = std::nullopt},
+        {.region = "rounded", .opaque = false, .inside = std::nullopt},  // checked below
+        {.region = "one_clear_column", .opaque = false, .inside = pf::display::Rectangle{0, 0, 19.5, 10}},
+    };
+    pf::anim::FrameClock clock;
+    auto factory = pf::skel::Factory::create(clock);
+    ASSERT_TRUE(factory->parse(bytes).ok());
+    for (const Case& c : cases) {
+        auto texture = factory->getTextureAtlas("a")->getTexture(c.region);
+        ASSERT_NE(texture, nullptr) << c.region;
+        EXPECT_EQ(texture->opaque(), c.opaque) << c.region;
+        if (std::string(c.region) != "rounded") {
+            EXPECT_EQ(texture->opaqueRect(), c.inside) << c.region;
+        }
+    }
+    // Rounded corners: the largest rectangle clear of them, at least the band between the corners.
+    const auto rounded = factory->getTextureAtlas("a")->getTexture("rounded")->opaqueRect();
+    ASSERT_TRUE(rounded.has_value());
+    EXPECT_GE(rounded->width * rounded->height, 20 * (10 - 2 * 3));
+    const Pixels px = Picture(spec["atlases"][0]["pictures"][2], "rounded").render(2);
+    for (int y = static_cast<int>(rounded->y * 2); y < static_cast<int>((rounded->y + rounded->height) * 2);
+         ++y) {
+        for (int x = static_cast<int>(rounded->x * 2);
+             x < static_cast<int>((rounded->x + rounded->width) * 2); ++x)
+            ASSERT_EQ(px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4 + 3], 255) << x << "," << y;
+    }
+
+    auto container = pf::skel::BundleContainer::decode(bytes);
+    ASSERT_TRUE(container.ok());
+    Json header = Json::parse(container->header);
+    for (Json& region : header["atlases"][0]["regions"]) {
+        region.erase("opaque");
+        region.erase("opaqueRect");
+    }
+    auto old = pf::skel::Factory::create(clock);
+    ASSERT_TRUE(old->parse(pf::skel::BundleContainer::encode(header.dump(), container->pages)).ok());
+    for (const Case& c : cases) {
+        EXPECT_FALSE(old->getTextureAtlas("a")->getTexture(c.region)->opaqueRect().has_value()) << c.region;
+    }
 }
 
 TEST(ContentGenerator, PictureKindsAndPictureArmaturesMakeOneArmaturePerPicture) {
