@@ -12,47 +12,11 @@
 # nothing is built; otherwise the release preset is configured and its targets built first.
 # MEMORY_SPINS sets another number of spins.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-cd "$root"
 runs="${1:-3}"
 spins="${MEMORY_SPINS:-20}"
-if [ -n "${VELLORAN_BUILD_DIR:-}" ]; then
-  build="$(cd "$VELLORAN_BUILD_DIR" && pwd)"
-else
-  build="$root/build/release"
-  cmake --preset release >/dev/null
-  cmake --build "$build" --target velloran velloran-devserver velloran_content velloran_bare_first_frame -j 3 >/dev/null
-fi
-for binary in "$build/velloran" "$build/devserver/velloran-devserver" "$build/bench/startroad/velloran_bare_first_frame"; do
-  [ -x "$binary" ] || { echo "memory: $binary is not built" >&2; exit 1; }
-done
-app="$build/velloran"
-server="$build/devserver/velloran-devserver"
-bare="$build/bench/startroad/velloran_bare_first_frame"
-work="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill -TERM "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$build/content"
-"$server" --port 0 --content "$build/content" --db "$work/devserver.db" --log-file "$work/remote-log.jsonl" \
-  >"$work/devserver.out" 2>"$work/devserver.err" &
-server_pid=$!
-port=""
-for _ in $(seq 100); do
-  port="$(head -n 1 "$work/devserver.out" 2>/dev/null | sed -n 's/^velloran-devserver listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p')"
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "memory: the stand-in server did not start:" >&2; cat "$work/devserver.err" >&2; exit 1; }
-(umask 077 && sed "s/127\.0\.0\.1:8640/127.0.0.1:$port/g" config/dev.json >"$work/settings.json")
-export SDL_AUDIODRIVER=dummy
+tool=memory
+# shellcheck source=bench/startroad/standin.sh
+source "$(dirname "$0")/standin.sh"
 
 # The peak resident set (MiB) of one run of the command, which must exit with 0 and write `want`
 # (unless empty) to its standard error. Each run is a fresh install (its own data folder).
@@ -69,7 +33,6 @@ peak_mib() {
   echo $(($(cat "$work/rss") / 1024))
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 at_done=()
 after_spins=()
