@@ -28,7 +28,7 @@ std::shared_ptr<GpuTexture> GpuTexture::create(int width, int height, std::vecto
     // Never read past the pixels given: a short buffer is padded with transparent black.
     premultipliedRgba.resize(expected, 0);
     std::shared_ptr<GpuTexture> texture(
-        new GpuTexture(width, height, std::move(premultipliedRgba), retainPixels, false));
+        new GpuTexture(width, height, std::move(premultipliedRgba), retainPixels, Kind::Rgba));
     if (!retainPixels && SDL_GL_GetCurrentContext() != nullptr) {
         // Upload now and drop the CPU copy, so that textures made one after another (the pages of
         // a bundle) never hold more than one of them in memory beside what the GPU keeps. The
@@ -43,12 +43,20 @@ std::shared_ptr<GpuTexture> GpuTexture::create(int width, int height, std::vecto
 
 std::shared_ptr<GpuTexture> GpuTexture::createBlank(int width, int height) {
     assert(width > 0 && height > 0);
-    return std::shared_ptr<GpuTexture>(new GpuTexture(width, height, {}, false, true));
+    return std::shared_ptr<GpuTexture>(new GpuTexture(width, height, {}, false, Kind::Blank));
 }
 
-GpuTexture::GpuTexture(int width, int height, std::vector<uint8_t> pixels, bool retain, bool blank)
-    : width_(width), height_(height), pixels_(std::move(pixels)), retain_(retain), blank_(blank) {
+std::shared_ptr<GpuTexture> GpuTexture::createCoverage(int width, int height) {
+    assert(width > 0 && height > 0);
+    std::vector<uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return std::shared_ptr<GpuTexture>(
+        new GpuTexture(width, height, std::move(coverage), true, Kind::Coverage));
+}
+
+GpuTexture::GpuTexture(int width, int height, std::vector<uint8_t> pixels, bool retain, Kind kind)
+    : width_(width), height_(height), pixels_(std::move(pixels)), retain_(retain), kind_(kind) {
     registry().insert(this);
+    markDirty(0, 0, width, height);
 }
 
 GpuTexture::~GpuTexture() {
@@ -72,7 +80,7 @@ void GpuTexture::drop(bool deleteName) {
 }
 
 void GpuTexture::updateRegion(int x, int y, int width, int height, const uint8_t* rgba) {
-    assert(retain_);
+    assert(retain_ && kind_ == Kind::Rgba);
     assert(x >= 0 && y >= 0 && x + width <= width_ && y + height <= height_);
     const auto rowBytes = static_cast<std::size_t>(width) * 4;
     for (int row = 0; row < height; ++row) {
@@ -84,6 +92,68 @@ void GpuTexture::updateRegion(int x, int y, int width, int height, const uint8_t
     dirty_ = true;
 }
 
+void GpuTexture::updateCoverage(int x, int y, int width, int height, const uint8_t* coverage) {
+    assert(kind_ == Kind::Coverage);
+    assert(x >= 0 && y >= 0 && x + width <= width_ && y + height <= height_);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(pixels_.data() + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
+                        static_cast<std::size_t>(x),
+                    coverage + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
+                    static_cast<std::size_t>(width));
+    }
+    markDirty(x, y, width, height);
+}
+
+void GpuTexture::markDirty(int x, int y, int width, int height) {
+    if (!dirty_ || dirtyX1_ <= dirtyX0_) {
+        dirtyX0_ = x;
+        dirtyY0_ = y;
+        dirtyX1_ = x + width;
+        dirtyY1_ = y + height;
+    } else {
+        dirtyX0_ = std::min(dirtyX0_, x);
+        dirtyY0_ = std::min(dirtyY0_, y);
+        dirtyX1_ = std::max(dirtyX1_, x + width);
+        dirtyY1_ = std::max(dirtyY1_, y + height);
+    }
+    dirty_ = true;
+}
+
+void GpuTexture::uploadCoverage(bool whole) {
+    const int x0 = whole ? 0 : dirtyX0_;
+    const int y0 = whole ? 0 : dirtyY0_;
+    const int w = whole ? width_ : dirtyX1_ - dirtyX0_;
+    const int h = whole ? height_ : dirtyY1_ - dirtyY0_;
+    dirty_ = false;
+    dirtyX1_ = dirtyX0_;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (whole) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width_, height_, 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    }
+    if (w <= 0 || h <= 0) return;
+    // Luminance and alpha are both the coverage: sampled, that is white premultiplied by it. Sent in
+    // bands of rows, so a whole page never needs a second copy of itself.
+    constexpr int kBandBytes = 128 * 1024;
+    const int bandRows = std::max(1, std::min(h, kBandBytes / (w * 2)));
+    std::vector<uint8_t> pairs(static_cast<std::size_t>(w) * static_cast<std::size_t>(bandRows) * 2);
+    for (int band = 0; band < h; band += bandRows) {
+        const int rows = std::min(bandRows, h - band);
+        for (int row = 0; row < rows; ++row) {
+            const uint8_t* in = pixels_.data() +
+                                static_cast<std::size_t>(y0 + band + row) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(x0);
+            uint8_t* out = pairs.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 2;
+            for (int col = 0; col < w; ++col) {
+                out[col * 2] = in[col];
+                out[col * 2 + 1] = in[col];
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0 + band, w, rows, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                        pairs.data());
+    }
+}
+
 unsigned GpuTexture::glName() {
     if (!usable()) return 0;
     if (name_ == 0) {
@@ -92,7 +162,9 @@ unsigned GpuTexture::glName() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (blank_) {
+        if (kind_ == Kind::Coverage) {
+            uploadCoverage(true);
+        } else if (kind_ == Kind::Blank) {
             std::vector<uint8_t> zeros(
                 static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -109,8 +181,13 @@ unsigned GpuTexture::glName() {
         smoothing_ = -1;
     } else if (dirty_ && retain_) {
         glBindTexture(GL_TEXTURE_2D, name_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        if (kind_ == Kind::Coverage) {
+            uploadCoverage(false);
+        } else {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels_.data());
+        }
         dirty_ = false;
     }
     return name_;

@@ -9,8 +9,10 @@ namespace pf::gfx {
 // One texture in GPU memory, held by std::shared_ptr (textures of the display list and the regions
 // cut from them share one). Pixels given at creation are uploaded at once when a graphics context
 // is current, else the first time the renderer binds the texture, so a texture can be made before
-// the first frame; after that the CPU copy is dropped, unless the texture was made to retain it (the
-// glyph atlas, which it keeps updating).
+// the first frame; after that the CPU copy is dropped, unless the texture was made to retain it.
+// A coverage texture (the glyph atlas, which keeps updating it) holds white at a coverage per pixel:
+// one byte a pixel on the CPU, two in the GPU (luminance and alpha both the coverage, which samples
+// as premultiplied white), and only the part written since the last bind is uploaded.
 //
 // Every live texture is in a registry: a loss of the graphics context drops the GPU memory of all of
 // them at once (they report lost() afterwards and draw nothing, except retaining ones, which upload
@@ -22,6 +24,8 @@ public:
                                               bool retainPixels = false);
     // Storage without content, for render targets (cleared when first made).
     static std::shared_ptr<GpuTexture> createBlank(int width, int height);
+    // A retained coverage texture, transparent until written (updateCoverage).
+    static std::shared_ptr<GpuTexture> createCoverage(int width, int height);
 
     ~GpuTexture();
     GpuTexture(const GpuTexture&) = delete;
@@ -40,6 +44,9 @@ public:
     // Writes premultiplied pixels into a retained texture (rows of width * 4 bytes); uploaded on the
     // next bind.
     void updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba);
+    // Writes coverage (rows of width bytes) into a coverage texture; uploaded on the next bind.
+    void updateCoverage(int x, int y, int width, int height, const uint8_t* coverage);
+    // The CPU copy of a retaining texture: RGBA, or one coverage byte a pixel.
     const std::vector<uint8_t>& retainedPixels() const { return pixels_; }
 
     // The GL name, creating and uploading on first use; 0 when not usable. Needs a current context.
@@ -52,15 +59,24 @@ public:
     static std::size_t liveCount();
 
 private:
-    GpuTexture(int width, int height, std::vector<uint8_t> pixels, bool retain, bool blank);
+    enum class Kind { Rgba, Blank, Coverage };
+    GpuTexture(int width, int height, std::vector<uint8_t> pixels, bool retain, Kind kind);
     void drop(bool deleteName);
+    // Marks a written rectangle for the next upload.
+    void markDirty(int x, int y, int width, int height);
+    // Uploads the coverage of the dirty rectangle (the texture is bound).
+    void uploadCoverage(bool whole);
 
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;
     bool retain_;
-    bool blank_;
+    Kind kind_;
     bool dirty_ = true;
+    int dirtyX0_ = 0;  // the rectangle written since the last upload, in pixels
+    int dirtyY0_ = 0;
+    int dirtyX1_ = 0;
+    int dirtyY1_ = 0;
     bool lost_ = false;
     bool released_ = false;
     int smoothing_ = -1;  // -1 unknown, 0 nearest, 1 linear

@@ -143,6 +143,10 @@ void GraphicsContext::makeCurrent() {
 
 void GraphicsContext::swap() {
     SDL_GL_SwapWindow(window_);
+    // An offscreen surface has no display to wait for, so its swap returns before the frame is
+    // drawn, and a driver that draws on the CPU queues frame after frame behind it, keeping the
+    // memory of as many as it ever queued. Headless, each frame is finished before the next.
+    if (headless_) glFinish();
 }
 
 void GraphicsContext::finish() {

@@ -34,7 +34,8 @@ public:
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
     void makeCurrent();
-    // Presents the frame drawn since the last swap; the back buffer is undefined afterwards.
+    // Presents the frame drawn since the last swap; the back buffer is undefined afterwards. Headless,
+    // it also waits until the frame is drawn.
     void swap();
     // Waits until the GPU has drawn everything asked of it (benchmarks of whole frames).
     void finish();

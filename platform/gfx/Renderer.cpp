@@ -136,19 +136,20 @@ GLuint compile(GLenum kind, std::initializer_list<const char*> parts) {
     return shader;
 }
 
-GLuint link(const char* fragment, int units) {
+GLuint link(GLuint vertexShader, const char* fragment, int units) {
     const std::string common = fragmentCommon(units);
-    GLuint vs = compile(GL_VERTEX_SHADER, {kVaryings, kVertexShader});
     GLuint fs = compile(GL_FRAGMENT_SHADER, {kFragmentPrecision, kVaryings, common.c_str(), fragment});
     GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
+    glAttachShader(program, vertexShader);
     glAttachShader(program, fs);
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_uv");
     glBindAttribLocation(program, 2, "a_color");
     glBindAttribLocation(program, 3, "a_slot");
     glLinkProgram(program);
-    glDeleteShader(vs);
+    // The linked program needs neither shader object; the shared vertex shader stays for the next.
+    glDetachShader(program, vertexShader);
+    glDetachShader(program, fs);
     glDeleteShader(fs);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -311,24 +312,9 @@ Renderer::~Renderer() {
 }
 
 void Renderer::createResources() {
-    auto setUp = [](Program& p, const char* fragment, int units) {
-        p.id = link(fragment, units);
-        p.scale = glGetUniformLocation(p.id, "u_scale");
-        p.offset = glGetUniformLocation(p.id, "u_offset");
-        p.matrix = glGetUniformLocation(p.id, "u_matrix");
-        p.matrixOffset = glGetUniformLocation(p.id, "u_matrixOffset");
-        // Sampler n reads texture unit n, for good.
-        glUseProgram(p.id);
-        for (int unit = 0; unit < units; ++unit) {
-            const std::string name = "u_texture" + std::to_string(unit);
-            glUniform1i(glGetUniformLocation(p.id, name.c_str()), unit);
-        }
-    };
-    for (std::size_t v = 0; v < kUnitVariants.size(); ++v) {
-        setUp(plain_[v], kPlainFragment, kUnitVariants[v]);
-        setUp(colorMatrix_[v], kColorMatrixFragment, kUnitVariants[v]);
-        setUp(mask_[v], kMaskFragment, kUnitVariants[v]);
-    }
+    // Programs are linked on first use (program()): a screen draws through a few of the fifteen,
+    // and each linked program holds the driver's compiled code and memory.
+    vertexShader_ = compile(GL_VERTEX_SHADER, {kVaryings, kVertexShader});
 
     std::vector<uint16_t> quadIndices;
     quadIndices.reserve(kMaxQuads * 6);
@@ -346,8 +332,30 @@ void Renderer::createResources() {
     frameSet_ = 0;
 }
 
+const Renderer::Program& Renderer::program() {
+    std::size_t variant = 0;
+    while (kUnitVariants[variant] < unitCount_) ++variant;
+    const int units = kUnitVariants[variant];
+    const char* fragment = maskPass_ ? kMaskFragment : (matrix_ ? kColorMatrixFragment : kPlainFragment);
+    Program& p = (maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_))[variant];
+    if (p.id != 0) return p;
+    p.id = link(vertexShader_, fragment, units);
+    p.scale = glGetUniformLocation(p.id, "u_scale");
+    p.offset = glGetUniformLocation(p.id, "u_offset");
+    p.matrix = glGetUniformLocation(p.id, "u_matrix");
+    p.matrixOffset = glGetUniformLocation(p.id, "u_matrixOffset");
+    // Sampler n reads texture unit n, for good.
+    glUseProgram(p.id);
+    for (int unit = 0; unit < units; ++unit) {
+        const std::string name = "u_texture" + std::to_string(unit);
+        glUniform1i(glGetUniformLocation(p.id, name.c_str()), unit);
+    }
+    return p;
+}
+
 void Renderer::destroyResources(bool deleteNames) {
     if (deleteNames) {
+        if (vertexShader_ != 0) glDeleteShader(vertexShader_);
         for (auto* set : {&plain_, &colorMatrix_, &mask_}) {
             for (Program& p : *set) {
                 if (p.id != 0) glDeleteProgram(p.id);
@@ -359,6 +367,7 @@ void Renderer::destroyResources(bool deleteNames) {
             glDeleteBuffers(1, &stream.indexBuffer);
         }
     }
+    vertexShader_ = 0;
     plain_ = {};
     colorMatrix_ = {};
     mask_ = {};
@@ -591,7 +600,7 @@ void Renderer::flush() {
     if (unitCount_ > 0) stats_.unitPixels += batchPixels_ * kUnitVariants[variant];
     const auto submitStart = std::chrono::steady_clock::now();
     const Target& t = target();
-    const Program& p = (maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_))[variant];
+    const Program& p = program();
     glUseProgram(p.id);
     if (t.renderTarget == nullptr) {
         glUniform2f(p.scale, 2.0f / t.pointsWidth, -2.0f / t.pointsHeight);

@@ -159,12 +159,17 @@ private:
         int matrixOffset = -1;
     };
 
+    // The program the batch draws through (mask pass, colour matrix, length of its texture chain),
+    // linked the first time it is asked for.
+    const Program& program();
+
     // Each program in a form per length of the texture chain (kUnitVariants), none for plain colour.
     static constexpr std::array<int, 5> kUnitVariants = {0, 1, 2, 4, kTextureUnits};
     static constexpr double kPlainColourCost = 0.5;
     std::array<Program, kUnitVariants.size()> plain_;
     std::array<Program, kUnitVariants.size()> colorMatrix_;
     std::array<Program, kUnitVariants.size()> mask_;
+    unsigned vertexShader_ = 0;  // compiled once, attached to each program as it links
     unsigned quadIndexBuffer_ = 0;
     std::vector<Stream> streams_;
     std::size_t nextStream_ = 0;

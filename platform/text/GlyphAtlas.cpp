@@ -56,9 +56,7 @@ bool GlyphAtlas::place(int width, int height, int& page, int& x, int& y) {
         }
     }
     Page fresh;
-    fresh.gpu = gfx::GpuTexture::create(
-        kPageSize, kPageSize, std::vector<uint8_t>(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0),
-        true);
+    fresh.gpu = gfx::GpuTexture::createCoverage(kPageSize, kPageSize);
     fresh.texture = display::Texture::fromGpuTexture(fresh.gpu);
     pages_.push_back(std::move(fresh));
     Page& p = pages_.back();
@@ -129,21 +127,15 @@ const Glyph* GlyphAtlas::glyph(const FontDescription& font, int pixelSize, char3
                 int x = 0;
                 int y = 0;
                 if (place(w, h, page, x, y)) {
-                    std::vector<uint8_t> white(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+                    std::vector<uint8_t> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
                     for (int row = 0; row < h; ++row) {
                         for (int col = 0; col < w; ++col) {
-                            const uint8_t a = pixels[(top + row) * rgba->pitch + (left + col) * 4 + 3];
-                            uint8_t* out =
-                                &white[(static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
-                                        static_cast<std::size_t>(col)) *
-                                       4];
-                            out[0] = a;  // premultiplied white
-                            out[1] = a;
-                            out[2] = a;
-                            out[3] = a;
+                            coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) +
+                                     static_cast<std::size_t>(col)] =
+                                pixels[(top + row) * rgba->pitch + (left + col) * 4 + 3];
                         }
                     }
-                    pages_[static_cast<std::size_t>(page)].gpu->updateRegion(x, y, w, h, white.data());
+                    pages_[static_cast<std::size_t>(page)].gpu->updateCoverage(x, y, w, h, coverage.data());
                     g.page = page;
                     g.x = x;
                     g.y = y;

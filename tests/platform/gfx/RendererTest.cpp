@@ -366,6 +366,42 @@ TEST_F(RendererTest, ATextureMadeWithAContextCurrentIsUploadedAtOnceAndFreesItsP
     EXPECT_TRUE(pixelAt(pixels, W, 70, 10).near(rgb(0x00FF00)));
 }
 
+// The glyph atlas's kind of texture: one coverage byte a pixel, sampled as premultiplied white, so
+// the vertex colour tints it. What is written after the first draw (a new glyph) is uploaded on the
+// next bind, and the kept copy brings all of it back after a lost context.
+TEST_F(RendererTest, ACoverageTextureDrawsItsCoverageInTheVertexColourAndKeepsIt) {
+    auto coverage = GpuTexture::createCoverage(4, 1);
+    const uint8_t firstTwo[2] = {255, 128};
+    coverage->updateCoverage(0, 0, 2, 1, firstTwo);
+    EXPECT_EQ(coverage->retainedPixels().size(), 4u);
+    // Texel n lies under x 10n .. 10n + 10 of the quad.
+    const auto draw = [&] {
+        begin();
+        quad(*renderer, 0, 0, 40, 10, 0xFF0000, coverage.get());
+        return end();
+    };
+    auto first = draw();
+    EXPECT_TRUE(pixelAt(first, W, 5, 5).near(rgb(0xFF0000)));
+    EXPECT_TRUE(pixelAt(first, W, 15, 5).near(rgb(0x800000)));
+    EXPECT_TRUE(pixelAt(first, W, 25, 5).near(rgb(0x000000)));
+    EXPECT_TRUE(pixelAt(first, W, 35, 5).near(rgb(0x000000)));
+
+    const uint8_t last = 255;
+    coverage->updateCoverage(3, 0, 1, 1, &last);
+    auto second = draw();
+    EXPECT_TRUE(pixelAt(second, W, 5, 5).near(rgb(0xFF0000)));
+    EXPECT_TRUE(pixelAt(second, W, 25, 5).near(rgb(0x000000)));
+    EXPECT_TRUE(pixelAt(second, W, 35, 5).near(rgb(0xFF0000)));
+
+    renderer->loseContext();
+    renderer->restoreContext();
+    EXPECT_FALSE(coverage->lost());
+    auto restored = draw();
+    EXPECT_TRUE(pixelAt(restored, W, 5, 5).near(rgb(0xFF0000)));
+    EXPECT_TRUE(pixelAt(restored, W, 15, 5).near(rgb(0x800000)));
+    EXPECT_TRUE(pixelAt(restored, W, 35, 5).near(rgb(0xFF0000)));
+}
+
 TEST_F(RendererTest, RenderTargetReadsBackTopRowFirst) {
     auto target = RenderTarget::create(20, 10);
     ASSERT_TRUE(renderer->pushRenderTarget(*target, 20, 10));
