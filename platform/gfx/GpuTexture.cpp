@@ -20,16 +20,16 @@ std::unordered_set<GpuTexture*>& registry() {
 
 }  // namespace
 
-std::shared_ptr<GpuTexture> GpuTexture::create(int width, int height, std::vector<uint8_t> premultipliedRgba,
-                                               bool retainPixels) {
+std::shared_ptr<GpuTexture> GpuTexture::create(int width, int height,
+                                               std::vector<uint8_t> premultipliedRgba) {
     assert(width > 0 && height > 0);
     const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     assert(premultipliedRgba.size() == expected);
     // Never read past the pixels given: a short buffer is padded with transparent black.
     premultipliedRgba.resize(expected, 0);
     std::shared_ptr<GpuTexture> texture(
-        new GpuTexture(width, height, std::move(premultipliedRgba), retainPixels, Kind::Rgba));
-    if (!retainPixels && SDL_GL_GetCurrentContext() != nullptr) {
+        new GpuTexture(width, height, std::move(premultipliedRgba), Kind::Rgba));
+    if (SDL_GL_GetCurrentContext() != nullptr) {
         // Upload now and drop the CPU copy, so that textures made one after another (the pages of
         // a bundle) never hold more than one of them in memory beside what the GPU keeps. The
         // binding of the active unit is put back: the renderer may be between two binds.
@@ -43,18 +43,17 @@ std::shared_ptr<GpuTexture> GpuTexture::create(int width, int height, std::vecto
 
 std::shared_ptr<GpuTexture> GpuTexture::createBlank(int width, int height) {
     assert(width > 0 && height > 0);
-    return std::shared_ptr<GpuTexture>(new GpuTexture(width, height, {}, false, Kind::Blank));
+    return std::shared_ptr<GpuTexture>(new GpuTexture(width, height, {}, Kind::Blank));
 }
 
 std::shared_ptr<GpuTexture> GpuTexture::createCoverage(int width, int height) {
     assert(width > 0 && height > 0);
     std::vector<uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    return std::shared_ptr<GpuTexture>(
-        new GpuTexture(width, height, std::move(coverage), true, Kind::Coverage));
+    return std::shared_ptr<GpuTexture>(new GpuTexture(width, height, std::move(coverage), Kind::Coverage));
 }
 
-GpuTexture::GpuTexture(int width, int height, std::vector<uint8_t> pixels, bool retain, Kind kind)
-    : width_(width), height_(height), pixels_(std::move(pixels)), retain_(retain), kind_(kind) {
+GpuTexture::GpuTexture(int width, int height, std::vector<uint8_t> pixels, Kind kind)
+    : width_(width), height_(height), pixels_(std::move(pixels)), kind_(kind) {
     registry().insert(this);
     markDirty(0, 0, width, height);
 }
@@ -77,19 +76,6 @@ void GpuTexture::drop(bool deleteName) {
     }
     name_ = 0;
     smoothing_ = -1;
-}
-
-void GpuTexture::updateRegion(int x, int y, int width, int height, const uint8_t* rgba) {
-    assert(retain_ && kind_ == Kind::Rgba);
-    assert(x >= 0 && y >= 0 && x + width <= width_ && y + height <= height_);
-    const auto rowBytes = static_cast<std::size_t>(width) * 4;
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(pixels_.data() + (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
-                                      static_cast<std::size_t>(x)) *
-                                         4,
-                    rgba + static_cast<std::size_t>(row) * rowBytes, rowBytes);
-    }
-    dirty_ = true;
 }
 
 void GpuTexture::updateCoverage(int x, int y, int width, int height, const uint8_t* coverage) {
@@ -174,21 +160,14 @@ unsigned GpuTexture::glName() {
                          pixels_.data());
         }
         dirty_ = false;
-        if (!retain_) {
+        if (!retains()) {
             pixels_.clear();
             pixels_.shrink_to_fit();
         }
         smoothing_ = -1;
-    } else if (dirty_ && retain_) {
+    } else if (dirty_ && retains()) {
         glBindTexture(GL_TEXTURE_2D, name_);
-        if (kind_ == Kind::Coverage) {
-            uploadCoverage(false);
-        } else {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
-                            pixels_.data());
-        }
-        dirty_ = false;
+        uploadCoverage(false);
     }
     return name_;
 }
@@ -205,7 +184,7 @@ void GpuTexture::applySmoothing(bool smooth) {
 void GpuTexture::loseAll(bool deleteNames) {
     for (GpuTexture* texture : registry()) {
         texture->drop(deleteNames);
-        if (texture->retain_) {
+        if (texture->retains()) {
             texture->dirty_ = true;  // uploads again from its own copy
             continue;
         }

@@ -332,9 +332,7 @@ void Renderer::createResources() {
     frameSet_ = 0;
 }
 
-const Renderer::Program& Renderer::program() {
-    std::size_t variant = 0;
-    while (kUnitVariants[variant] < unitCount_) ++variant;
+const Renderer::Program& Renderer::program(std::size_t variant) {
     const int units = kUnitVariants[variant];
     const char* fragment = maskPass_ ? kMaskFragment : (matrix_ ? kColorMatrixFragment : kPlainFragment);
     Program& p = (maskPass_ ? mask_ : (matrix_ ? colorMatrix_ : plain_))[variant];
@@ -600,7 +598,7 @@ void Renderer::flush() {
     if (unitCount_ > 0) stats_.unitPixels += batchPixels_ * kUnitVariants[variant];
     const auto submitStart = std::chrono::steady_clock::now();
     const Target& t = target();
-    const Program& p = program();
+    const Program& p = program(variant);
     glUseProgram(p.id);
     if (t.renderTarget == nullptr) {
         glUniform2f(p.scale, 2.0f / t.pointsWidth, -2.0f / t.pointsHeight);

@@ -159,9 +159,9 @@ private:
         int matrixOffset = -1;
     };
 
-    // The program the batch draws through (mask pass, colour matrix, length of its texture chain),
-    // linked the first time it is asked for.
-    const Program& program();
+    // The program the batch draws through (mask pass, colour matrix, and the chain of
+    // kUnitVariants[variant] units), linked the first time it is asked for.
+    const Program& program(std::size_t variant);
 
     // Each program in a form per length of the texture chain (kUnitVariants), none for plain colour.
     static constexpr std::array<int, 5> kUnitVariants = {0, 1, 2, 4, kTextureUnits};

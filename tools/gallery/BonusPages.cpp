@@ -82,6 +82,17 @@ void bonusPage(pf::display::Stage& stage, Keep& keep, const BonusState& state) {
     advance(*clock, 1100);
 }
 
+// The diamond pick of five picks over the bags 1,300, 400, 700, 200 and 500, shown and settled.
+std::shared_ptr<PickingGame> showFivePicks(Keep& keep, pf::core::ManualClock& clock) {
+    auto game = std::make_shared<PickingGame>(DialogsAssetFactory::getInstance());
+    keep.push_back(game);
+    Json bags = Json::array();
+    for (double value : {1300.0, 400.0, 700.0, 200.0, 500.0}) bags.push_back({{"value", value}});
+    game->init(5, {}, bags, 100000).show();
+    advance(clock, 100);
+    return game;
+}
+
 void pickPage(pf::display::Stage& stage, Keep& keep, int manualPicks, bool autoPick, int countMs) {
     auto clock = std::make_shared<pf::core::ManualClock>();
     setUpBonus(stage, keep, clock);
@@ -91,12 +102,7 @@ void pickPage(pf::display::Stage& stage, Keep& keep, int manualPicks, bool autoP
                                "AUTOPICK revealed the other three; COLLECT is on"};
     const int which = autoPick ? 2 : (manualPicks > 0 ? 1 : 0);
     caption(stage, titles[which], subtitles[which]);
-    auto game = std::make_shared<PickingGame>(DialogsAssetFactory::getInstance());
-    keep.push_back(game);
-    Json bags = Json::array();
-    for (double value : {1300.0, 400.0, 700.0, 200.0, 500.0}) bags.push_back({{"value", value}});
-    game->init(5, {}, bags, 100000).show();
-    advance(*clock, 100);
+    auto game = showFivePicks(keep, *clock);
     for (int diamond : {3, 11}) {
         if (manualPicks-- <= 0) break;
         game->pick(diamond);
@@ -112,12 +118,7 @@ void pickHoverPage(pf::display::Stage& stage, Keep& keep) {
     setUpBonus(stage, keep, clock);
     caption(stage, "Diamond pick, AUTOPICK hovered",
             "the mouse over AUTOPICK: the light turns behind it, 361 degrees in 10 s");
-    auto game = std::make_shared<PickingGame>(DialogsAssetFactory::getInstance());
-    keep.push_back(game);
-    Json bags = Json::array();
-    for (double value : {1300.0, 400.0, 700.0, 200.0, 500.0}) bags.push_back({{"value", value}});
-    game->init(5, {}, bags, 100000).show();
-    advance(*clock, 100);
+    auto game = showFivePicks(keep, *clock);
     const auto& button = game->autoPickButton();
     const pf::display::Point middle =
         button->localToGlobal({button->actualWidth() / 2, button->actualHeight() / 2});
