@@ -36,6 +36,10 @@ constexpr double kCollectX = 512;  // COLLECT of a gift dialog, centred at the b
 constexpr double kCollectY = 439;
 constexpr std::array<double, 4> kMiddle{262, 184, 500, 400};
 constexpr std::array<double, 4> kWhole{0, 0, 1024, 768};
+// The reels of the gift's game, between the sparkles over them and the bottom bar: its top banner
+// flashes while free spins are left, and a bottom-bar button glows while a bonus waits, so a shot of
+// the whole screen may never hold still.
+constexpr std::array<double, 4> kReelWindow{0, 200, 1024, 400};
 
 constexpr int kFreeSpins = 3;
 constexpr int64_t kStartingBalance = 50000;
@@ -100,7 +104,7 @@ void collectAndPlayFreeSpins(Install& run, const std::string& playerId, const st
     const std::string left = "message bar: " + std::to_string(kFreeSpins) + " FREESPINS LEFT!";
     ASSERT_TRUE(app.waitForLog(left, kStep)) << "no free spins shown:\n" << app.log();
     const fs::path freeShot = freshArtefact(name + "_freespins_left_window.png");
-    ASSERT_TRUE(app.settledScreenshot(freeShot, kWhole, kStep, dialogShot));
+    ASSERT_TRUE(app.settledScreenshot(freeShot, kReelWindow, kStep, dialogShot));
     std::cout << "free spins left: " << freeShot.string() << '\n';
 
     // Every report so far is applied before the free spins, so the ledger is where they start.
