@@ -3,7 +3,8 @@
 # headless against the stand-in server on loopback, once ended at done (the start game shown, SPIN
 # accepted) and once after 20 spins of the start game (--spins 20: SPIN pressed after each spin's
 # end), RUNS times each, and prints the median peak resident set of each beside the bare program's
-# (it makes its context and presents one frame).
+# (it makes its context and presents one frame) and beside the same program drawing (--draw: one
+# shader, one texture, 30 blended frames), which is what the driver keeps for any program that draws.
 #
 #   bench/startroad/memory.sh [RUNS]        (default 3)
 #
@@ -37,12 +38,14 @@ peak_mib() {
 at_done=()
 after_spins=()
 bare_rss=()
+drawing_rss=()
 settings=(--config "$work/settings.json" --data-dir "$work/data" --headless)
 for _ in $(seq "$runs"); do
   at_done+=("$(peak_mib '"done dispatched"' "$app" "${settings[@]}" --quit-at done)")
   # The time bound only ends a run that stalls; a run that reaches it fails for want of the line.
   after_spins+=("$(peak_mib "$spins spins done" "$app" "${settings[@]}" --spins "$spins" --quit-after 300)")
   bare_rss+=("$(peak_mib '' "$bare")")
+  drawing_rss+=("$(peak_mib '' "$bare" --draw)")
 done
 
 echo "peak RSS at done, $runs runs (MiB): ${at_done[*]}"
@@ -50,3 +53,4 @@ echo "peak RSS after $spins spins, $runs runs (MiB): ${after_spins[*]}"
 echo "PeakRssAtDone           median $(printf '%s\n' "${at_done[@]}" | median) MiB"
 echo "PeakRssAfter${spins}Spins      median $(printf '%s\n' "${after_spins[@]}" | median) MiB"
 echo "BareFirstFrame          median $(printf '%s\n' "${bare_rss[@]}" | median) MiB (anchor: SDL2 + GLES2, one frame)"
+echo "BareDrawing             median $(printf '%s\n' "${drawing_rss[@]}" | median) MiB (anchor: the same, one textured quad for 30 frames)"

@@ -66,11 +66,20 @@ public:
                                                       startMs, plays, volume);
         Slot& entry = slots_[static_cast<std::size_t>(slot)];
         entry.pcm = std::move(pcm);
-        auto* whole = const_cast<Uint8*>(entry.pcm->bytes.data());
-        const auto size = static_cast<Uint32>(entry.pcm->bytes.size());
+        const Pcm& samples = *entry.pcm;
+        // A sound kept in one channel is spread over the device's for as long as it plays.
+        const int spreadBy = samples.channelCount == 1 ? session_->channelCount() : 1;
+        Uint8* whole = const_cast<Uint8*>(samples.bytes.data());
+        std::size_t bytes = samples.bytes.size();
+        if (spreadBy > 1) {
+            entry.spread = spread(samples.bytes, spreadBy);
+            whole = entry.spread.data();
+            bytes = entry.spread.size();
+        }
+        const auto size = static_cast<Uint32>(bytes);
         entry.whole = Mix_Chunk{0, whole, size, MIX_MAX_VOLUME};
 
-        const std::size_t offset = entry.pcm->byteOffsetAt(startMs);
+        const std::size_t offset = samples.byteOffsetAt(startMs) * static_cast<std::size_t>(spreadBy);
         const std::int32_t total = channel->plays();
         Mix_Chunk* first = &entry.whole;
         int loops = total - 1;
@@ -173,10 +182,24 @@ private:
     struct Slot {
         std::shared_ptr<SoundChannel> channel;
         std::shared_ptr<const Pcm> pcm;  // keeps the samples alive while the mixer reads them
+        std::vector<Uint8> spread;       // a one-channel sound's samples in every device channel
         Mix_Chunk whole{};
         Mix_Chunk head{};
         std::int32_t remainingPlays = 0;
     };
+
+    // Each 16-bit sample of one channel copied into channels interleaved ones.
+    static std::vector<Uint8> spread(const std::vector<std::uint8_t>& mono, int channels) {
+        std::vector<Uint8> out(mono.size() * static_cast<std::size_t>(channels));
+        Uint8* to = out.data();
+        for (std::size_t i = 0; i + 2 <= mono.size(); i += 2) {
+            for (int c = 0; c < channels; ++c, to += 2) {
+                to[0] = mono[i];
+                to[1] = mono[i + 1];
+            }
+        }
+        return out;
+    }
 
     static void channelFinished(int slot) {
         MixerBackend* backend = active().load();

@@ -25,6 +25,14 @@ constexpr int kChunkFrames = 1024;
 // consumes the sound in about real time, which its tests rely on.
 constexpr int kDecodeOnlyChunkFrames = 128;
 
+// True when every frame of interleaved 16-bit stereo holds the same sample in both channels.
+bool channelsMatch(const Uint8* stereo, std::size_t bytes) {
+    for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
+        if (std::memcmp(stereo + i, stereo + i + 2, 2) != 0) return false;
+    }
+    return true;
+}
+
 bool isHeard(const std::string& driver) {
     return !driver.empty() && driver != "dummy" && driver != "disk";
 }
@@ -95,10 +103,22 @@ pf::core::Result<std::shared_ptr<Pcm>> MixerSession::decode(const std::uint8_t* 
     }
     auto pcm = std::make_shared<Pcm>();
     pcm->frequency = frequency_;
-    pcm->channelCount = channelCount_;
-    pcm->bytesPerFrame = channelCount_ * static_cast<int>(sizeof(Sint16));
-    const std::size_t usable = chunk->alen - chunk->alen % static_cast<Uint32>(pcm->bytesPerFrame);
-    pcm->bytes.assign(chunk->abuf, chunk->abuf + usable);
+    const int deviceFrameBytes = channelCount_ * static_cast<int>(sizeof(Sint16));
+    const std::size_t usable = chunk->alen - chunk->alen % static_cast<Uint32>(deviceFrameBytes);
+    if (channelCount_ == 2 && channelsMatch(chunk->abuf, usable)) {
+        // A mono source comes out of the mixer with its samples copied to both channels: it is
+        // kept in one, half the memory, and spread again when it plays.
+        pcm->channelCount = 1;
+        pcm->bytesPerFrame = static_cast<int>(sizeof(Sint16));
+        pcm->bytes.resize(usable / 2);
+        for (std::size_t in = 0, out = 0; in < usable; in += 4, out += 2) {
+            std::memcpy(pcm->bytes.data() + out, chunk->abuf + in, 2);
+        }
+    } else {
+        pcm->channelCount = channelCount_;
+        pcm->bytesPerFrame = deviceFrameBytes;
+        pcm->bytes.assign(chunk->abuf, chunk->abuf + usable);
+    }
     Mix_FreeChunk(chunk);
     return pcm;
 }

@@ -13,7 +13,8 @@ namespace pf::sound::detail {
 // The process's open SDL audio subsystem and SDL_mixer device. SDL_mixer has one device per
 // process, so every backend shares one session: the first acquire() opens it and the last owner's
 // release closes it. Sounds are decoded through it into the device's format (interleaved signed
-// 16-bit stereo at the session's frequency). Used on the loop thread only.
+// 16-bit stereo at the session's frequency), a mono source into one channel. Used on the loop
+// thread only.
 class MixerSession {
 public:
     enum class Output {
@@ -36,7 +37,8 @@ public:
     int frequency() const { return frequency_; }
     int channelCount() const { return channelCount_; }
 
-    // WAV, OGG or MP3 (anything SDL_mixer decodes) fully decoded into the device's format.
+    // WAV, OGG or MP3 (anything SDL_mixer decodes) fully decoded into the device's format; when
+    // both channels come out the same (a mono source), into one channel only.
     pf::core::Result<std::shared_ptr<Pcm>> decode(const std::uint8_t* data, std::size_t size) const;
 
 private:

@@ -6,9 +6,10 @@
 
 namespace pf::sound::detail {
 
-// Decoded audio in the mixer's output format (interleaved signed 16-bit samples), shared by a
-// Sound and every channel playing it, so that closing or dropping the Sound never frees samples
-// the mixer is still reading.
+// Decoded audio at the mixer's rate in interleaved signed 16-bit samples, in the mixer's channels
+// or in one (a mono source, spread over the mixer's channels as it plays), shared by a Sound and
+// every channel playing it, so that closing or dropping the Sound never frees samples the mixer
+// is still reading.
 struct Pcm {
     std::vector<std::uint8_t> bytes;
     int frequency = 0;      // frames per second

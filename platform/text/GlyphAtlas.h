@@ -42,7 +42,9 @@ public:
         return pages_[static_cast<std::size_t>(index)].texture;
     }
     int numPages() const { return static_cast<int>(pages_.size()); }
-    static constexpr int kPageSize = 1024;
+    // The texts of a whole session fill a small part of one page this size; more pages come as
+    // needed. A glyph wider or taller than a page, less the padding, is not drawn.
+    static constexpr int kPageSize = 512;
 
     // Forgets every glyph and page (tests; fonts re-registered).
     void clear();

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -14,6 +18,7 @@
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundSystem.h"
 #include "tests/platform/sound/WavWriter.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -177,3 +182,64 @@ TEST(SoundBackendChoice, InstanceIsMadeOnFirstUseAndReplaceable) {
 }
 
 }  // namespace
+
+// SDL's disk driver writes what the mixer sends the device (16-bit stereo) into a file, in about
+// real time: what a listener would hear, sample by sample.
+TEST(DiskPlayback, AMonoSoundFillsBothChannelsForItsOwnLength) {
+    struct Case {
+        const char* name;
+        double startMs;
+        int frames;  // of the 44100 Hz output that carry the tone
+    };
+    for (const Case& c : {Case{"from the start", 0, 2205}, Case{"from 25 ms", 25, 1103}}) {
+        SCOPED_TRACE(c.name);
+        velloran::test::TempDir dir;
+        const std::string file = (dir.path() / "heard.raw").string();
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        auto made = SoundSystem::create({.backend = SoundBackend::Device, .maxChannels = 1});
+        unsetenv("SDL_DISKAUDIOFILE");
+        if (!made.ok()) GTEST_SKIP() << "no disk output: " << made.error();
+        {
+            std::shared_ptr<SoundSystem> system = made.value();
+            // A full-scale tone, so that no frame of it rounds to silence but its zero crossings.
+            auto decoded =
+                Sound::fromBytes(velloran::test::makeWav(
+                                     {.frequency = 44100, .channels = 1, .frames = 2205, .amplitude = 0.9}),
+                                 *system);
+            ASSERT_TRUE(decoded.ok()) << decoded.error();
+            int completions = 0;
+            auto channel = decoded.value()->play(c.startMs, 1, 1.0);
+            ASSERT_TRUE(channel);
+            channel->onSoundComplete.add([&] { ++completions; });
+            const auto start = Clock::now();
+            while (completions == 0 && Clock::now() - start < std::chrono::seconds(3)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                system->update();
+            }
+            ASSERT_EQ(completions, 1);
+            // The end is reported once the mixer has taken the last samples; the driver writes
+            // them a buffer or two later.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }  // the device closes with the last owner, and the file with it
+
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+        long first = -1;
+        long last = -1;
+        int unequal = 0;
+        for (std::size_t frame = 0; frame + 1 < samples.size(); frame += 2) {
+            if (samples[frame] != samples[frame + 1]) ++unequal;
+            if (samples[frame] != 0) {
+                if (first < 0) first = static_cast<long>(frame / 2);
+                last = static_cast<long>(frame / 2);
+            }
+        }
+        EXPECT_EQ(unequal, 0) << "both channels carry the one channel";
+        ASSERT_GE(first, 0) << "the tone was heard";
+        EXPECT_NEAR(last - first + 1, c.frames, 3) << "played at its own rate, neither halved nor doubled";
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}

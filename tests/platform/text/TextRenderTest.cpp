@@ -168,6 +168,26 @@ TEST_F(TextRender, CharactersAFontLacksComeFromTheFirstFont) {
         << "characters the face has are its own";
 }
 
+TEST_F(TextRender, GlyphsPastAFullPageGoOnANewPageAndStillDraw) {
+    GlyphAtlas& atlas = GlyphAtlas::getInstance();
+    const FontDescription font{"Oswald"};
+    char last = 'A';
+    for (char c = 'A'; c <= 'Z' && atlas.numPages() < 2; ++c) {
+        ASSERT_NE(atlas.glyph(font, 200, static_cast<char32_t>(c)), nullptr);
+        last = c;
+    }
+    ASSERT_EQ(atlas.numPages(), 2) << "letters of 200 pixels fill more than one page";
+    ASSERT_EQ(atlas.glyph(font, 200, static_cast<char32_t>(last))->page, 1);
+    auto first = TextField::create("A", format(200));
+    auto second = TextField::create(std::string(1, last), format(200));
+    second->setX(W / 2.0);
+    stage->addChild(first);
+    stage->addChild(second);
+    draw();
+    EXPECT_GT(inkedRows(0, W / 2 - 1), 50) << "a glyph of the first page";
+    EXPECT_GT(inkedRows(W / 2, W - 1), 50) << "a glyph of the second page";
+}
+
 TEST_F(TextRender, ManyLabelsShareOneDrawCall) {
     for (int i = 0; i < 50; ++i) {
         auto label = TextField::create("LABEL " + std::to_string(i), format(10 + i % 3 * 4, 0xFFFFFF));
