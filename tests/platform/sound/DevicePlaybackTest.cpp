@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -28,6 +29,17 @@ using pf::sound::SoundChannel;
 using pf::sound::SoundSystem;
 using Clock = std::chrono::steady_clock;
 
+// Calls update() as the loop would until done() or the time-out; the milliseconds it took.
+double pumpSystemUntil(SoundSystem& system, const std::function<bool()>& done,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
+    const auto start = Clock::now();
+    while (!done() && Clock::now() - start < timeout) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        system.update();
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 class DevicePlayback : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,15 +56,9 @@ protected:
         ASSERT_DOUBLE_EQ(tone->length(), 50.0);
     }
 
-    // Calls update() as the loop would until done() or the time-out; the milliseconds it took.
     double pumpUntil(const std::function<bool()>& done,
                      std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
-        const auto start = Clock::now();
-        while (!done() && Clock::now() - start < timeout) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            system->update();
-        }
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        return pumpSystemUntil(*system, done, timeout);
     }
 
     std::shared_ptr<SoundSystem> system;
@@ -181,11 +187,17 @@ TEST(SoundBackendChoice, InstanceIsMadeOnFirstUseAndReplaceable) {
     SoundSystem::setInstance(nullptr);
 }
 
-}  // namespace
-
 // SDL's disk driver writes what the mixer sends the device (16-bit stereo) into a file, in about
 // real time: what a listener would hear, sample by sample.
-TEST(DiskPlayback, AMonoSoundFillsBothChannelsForItsOwnLength) {
+class DiskPlayback : public ::testing::Test {
+protected:
+    void TearDown() override {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+};
+
+TEST_F(DiskPlayback, AMonoSoundFillsBothChannelsForItsOwnLength) {
     struct Case {
         const char* name;
         double startMs;
@@ -194,11 +206,10 @@ TEST(DiskPlayback, AMonoSoundFillsBothChannelsForItsOwnLength) {
     for (const Case& c : {Case{"from the start", 0, 2205}, Case{"from 25 ms", 25, 1103}}) {
         SCOPED_TRACE(c.name);
         velloran::test::TempDir dir;
-        const std::string file = (dir.path() / "heard.raw").string();
+        const std::filesystem::path file = dir.path() / "heard.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         auto made = SoundSystem::create({.backend = SoundBackend::Device, .maxChannels = 1});
-        unsetenv("SDL_DISKAUDIOFILE");
         if (!made.ok()) GTEST_SKIP() << "no disk output: " << made.error();
         {
             std::shared_ptr<SoundSystem> system = made.value();
@@ -212,15 +223,18 @@ TEST(DiskPlayback, AMonoSoundFillsBothChannelsForItsOwnLength) {
             auto channel = decoded.value()->play(c.startMs, 1, 1.0);
             ASSERT_TRUE(channel);
             channel->onSoundComplete.add([&] { ++completions; });
-            const auto start = Clock::now();
-            while (completions == 0 && Clock::now() - start < std::chrono::seconds(3)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                system->update();
-            }
+            pumpSystemUntil(*system, [&] { return completions > 0; });
             ASSERT_EQ(completions, 1);
-            // The end is reported once the mixer has taken the last samples; the driver writes
-            // them a buffer or two later.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The end is reported once the mixer has taken the last samples; the driver writes them
+            // a buffer or two later. Three more buffers of 1024 frames on file hold them all.
+            const auto fileBytes = [&] {
+                std::error_code error;
+                const auto size = std::filesystem::file_size(file, error);
+                return error ? std::uintmax_t{0} : size;
+            };
+            const std::uintmax_t atEnd = fileBytes();
+            pumpSystemUntil(*system, [&] { return fileBytes() >= atEnd + 3 * 1024 * 4; });
+            ASSERT_GE(fileBytes(), atEnd + 3 * 1024 * 4);
         }  // the device closes with the last owner, and the file with it
 
         std::ifstream in(file, std::ios::binary);
@@ -230,16 +244,18 @@ TEST(DiskPlayback, AMonoSoundFillsBothChannelsForItsOwnLength) {
         long first = -1;
         long last = -1;
         int unequal = 0;
-        for (std::size_t frame = 0; frame + 1 < samples.size(); frame += 2) {
-            if (samples[frame] != samples[frame + 1]) ++unequal;
-            if (samples[frame] != 0) {
-                if (first < 0) first = static_cast<long>(frame / 2);
-                last = static_cast<long>(frame / 2);
+        for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {  // left, right
+            const long frame = static_cast<long>(i / 2);
+            if (samples[i] != samples[i + 1]) ++unequal;
+            if (samples[i] != 0) {
+                if (first < 0) first = frame;
+                last = frame;
             }
         }
         EXPECT_EQ(unequal, 0) << "both channels carry the one channel";
         ASSERT_GE(first, 0) << "the tone was heard";
         EXPECT_NEAR(last - first + 1, c.frames, 3) << "played at its own rate, neither halved nor doubled";
     }
-    unsetenv("SDL_AUDIODRIVER");
 }
+
+}  // namespace
