@@ -1225,12 +1225,14 @@ protected:
     void startOn(const std::string& game) {
         server->control("player", {{"startingBalance", 50000}});
         main = std::make_shared<Main>();
-        ASSERT_TRUE(run([] { return UpstartSignals::done.isDispatched(); }, 30000)) << log->all();
+        ASSERT_TRUE(run([] { return UpstartSignals::done.isDispatched(); })) << log->all();
         main->setGameSequenceSource([] { return 7; });
         ASSERT_EQ(GameConfig::getInstance().getCurrentGame(), game);
     }
 
-    bool run(const std::function<bool()>& done, int realMs = 10000) {
+    // The real-time bound only ends a stalled run: a loaded machine (a sanitizer build beside other
+    // suites) takes several seconds for a swipe or a count-up that a quiet one does in one.
+    bool run(const std::function<bool()>& done, int realMs = 30000) {
         return pumpUntil(
             [&] {
                 pf::anim::FrameClock::main().advanceTime(1.0 / 60);
@@ -1245,7 +1247,7 @@ protected:
         pf::core::ConnectionSet listening;
         listening += SlotSignals::enableGameButtons.add([&] { ++enabled; });
         SlotSignals::nextGame.dispatch();
-        ASSERT_TRUE(run([&] { return enabled > 0; }, 30000)) << log->all();
+        ASSERT_TRUE(run([&] { return enabled > 0; })) << log->all();
         ASSERT_EQ(GameConfig::getInstance().getCurrentGame(), game);
         ASSERT_EQ(main->gameLoader()->game()->getName(), game);
     }
@@ -1265,7 +1267,7 @@ protected:
             if (!lastSpinEndHandedOver()) ++idle;
         });
         SlotSignals::spinButtonPressed.dispatch();
-        EXPECT_TRUE(run([&] { return idle > 0; }, 30000)) << log->all();
+        EXPECT_TRUE(run([&] { return idle > 0; })) << log->all();
         return wager;
     }
     // The machine logs what follows each spin's end just before it announces the end.
@@ -1295,7 +1297,7 @@ protected:
     }
     // The COINS field once its count-up has ended.
     bool coinsShow(double amount) {
-        return run([&] { return bar().balanceContainer()->balance() == amount; }, 5000);
+        return run([&] { return bar().balanceContainer()->balance() == amount; });
     }
 
     static inline const std::vector<double> kServerTable = {100, 200, 500, 1000, 2000, 5000, 10000};
