@@ -15,6 +15,7 @@
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/DefinitionTables.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
@@ -49,10 +50,9 @@ const std::vector<int32_t> WILDS = {0};
 
 constexpr int32_t kSymbolCount = 6;
 
-template <class T>
-std::shared_ptr<T> shared(T value) {
-    return std::make_shared<T>(std::move(value));
-}
+using definition_tables::assetMap;
+using definition_tables::graphics;
+using definition_tables::shared;
 
 std::shared_ptr<SymbolMap> makeSymbols() {
     struct Row {
@@ -229,12 +229,7 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
 }
 
 std::shared_ptr<AssetDataMap> makeAssets() {
-    struct Entry {
-        const char* id;
-        const char* location;
-        const char* bundle;
-    };
-    const Entry table[] = {
+    return assetMap({
         {.id = "reels_bg", .location = "export/reels/reels_bg", .bundle = "reels"},
         {.id = "reels_overlay", .location = "export/reels/reels_overlay", .bundle = "reels"},
         {.id = "frame", .location = "export/reels/frame", .bundle = "reels"},
@@ -251,12 +246,7 @@ std::shared_ptr<AssetDataMap> makeAssets() {
          .location = "export/topbanner/jackpot_light_right",
          .bundle = "topbanner"},
         {.id = "brightness_clip", .location = "export/topbanner/brightness_clip", .bundle = "topbanner"},
-    };
-    auto map = std::make_shared<AssetDataMap>();
-    for (const Entry& e : table) {
-        map->put(e.id, std::make_shared<AssetData>(e.location, e.bundle));
-    }
-    return map;
+    });
 }
 
 std::shared_ptr<SlotMachineDefinition::WinActions> makeWinActions() {
@@ -281,15 +271,6 @@ std::shared_ptr<SlotMachineDefinition::TopBannerClips> makeTopBannerClips() {
         std::make_shared<TopBannerClip>(
             TopBannerClip{.resourceName = "jackpot_light_right", .relativeXPos = 1, .relativeYPos = 1}),
     });
-}
-
-std::shared_ptr<SlotMachineDefinition::GraphicAssets> graphics(
-    std::vector<std::pair<const char*, const char*>> bundles) {
-    SlotMachineDefinition::GraphicAssets list;
-    for (const auto& [name, file] : bundles) {
-        list.push_back(std::make_shared<GraphicAsset>(name, std::string(file)));
-    }
-    return shared(std::move(list));
 }
 
 std::shared_ptr<IntVectorStringMap> makeReelStopSounds() {

@@ -14,6 +14,7 @@
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/DefinitionTables.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
@@ -55,10 +56,9 @@ const std::vector<int32_t> WILD_MULTIPLIERS = {9, 10, 11, 12};
 
 constexpr int32_t kSymbolCount = 13;
 
-template <class T>
-std::shared_ptr<T> shared(T value) {
-    return std::make_shared<T>(std::move(value));
-}
+using definition_tables::assetMap;
+using definition_tables::graphics;
+using definition_tables::shared;
 
 std::shared_ptr<SymbolMap> makeSymbols() {
     struct Row {
@@ -170,12 +170,7 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
 }
 
 std::shared_ptr<AssetDataMap> makeAssets() {
-    struct Entry {
-        const char* id;
-        const char* location;
-        const char* bundle;
-    };
-    const Entry table[] = {
+    return assetMap({
         {"reels_bg", "export/reels/reels_bg", "reels"},
         {"reels_overlay", "export/reels/reels_overlay", "reels"},
         {"frame", "export/reels/frame", "reels"},
@@ -188,12 +183,7 @@ std::shared_ptr<AssetDataMap> makeAssets() {
         {"jackpot_light_left", "export/topbanner/jackpot_light_left", "topbanner"},
         {"jackpot_light_right", "export/topbanner/jackpot_light_right", "topbanner"},
         {"brightness_clip", "export/topbanner/brightness_clip", "topbanner"},
-    };
-    auto map = std::make_shared<AssetDataMap>();
-    for (const Entry& e : table) {
-        map->put(e.id, std::make_shared<AssetData>(e.location, e.bundle));
-    }
-    return map;
+    });
 }
 
 std::shared_ptr<SlotMachineDefinition::WinActions> makeWinActions() {
@@ -218,15 +208,6 @@ std::shared_ptr<SlotMachineDefinition::TopBannerClips> makeTopBannerClips() {
         std::make_shared<TopBannerClip>(
             TopBannerClip{.resourceName = "jackpot_light_right", .relativeXPos = 1, .relativeYPos = 1}),
     });
-}
-
-std::shared_ptr<SlotMachineDefinition::GraphicAssets> graphics(
-    std::vector<std::pair<const char*, const char*>> bundles) {
-    SlotMachineDefinition::GraphicAssets list;
-    for (const auto& [name, file] : bundles) {
-        list.push_back(std::make_shared<GraphicAsset>(name, std::string(file)));
-    }
-    return shared(std::move(list));
 }
 
 std::shared_ptr<IntVectorStringMap> makeReelStopSounds() {

@@ -14,6 +14,7 @@
 #include "games/common/paylines/SymbolMultiplier.h"
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/DefinitionTables.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
@@ -42,10 +43,9 @@ const std::vector<int32_t> BLANKS = {7};
 
 constexpr int32_t kSymbolCount = 8;
 
-template <class T>
-std::shared_ptr<T> shared(T value) {
-    return std::make_shared<T>(std::move(value));
-}
+using definition_tables::assetMap;
+using definition_tables::graphics;
+using definition_tables::shared;
 
 std::shared_ptr<SymbolMap> makeSymbols() {
     struct Row {
@@ -139,12 +139,7 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
 }
 
 std::shared_ptr<AssetDataMap> makeAssets() {
-    struct Entry {
-        const char* id;
-        const char* location;
-        const char* bundle;
-    };
-    const Entry table[] = {
+    return assetMap({
         {.id = "reels_bg", .location = "export/reels/reels_bg", .bundle = "reels"},
         {.id = "reels_overlay", .location = "export/reels/reels_overlay", .bundle = "reels"},
         {.id = "frame", .location = "export/reels/frame", .bundle = "reels"},
@@ -165,12 +160,7 @@ std::shared_ptr<AssetDataMap> makeAssets() {
          .location = "export/topbanner/jackpot_light_right",
          .bundle = "topbanner"},
         {.id = "brightness_clip", .location = "export/topbanner/brightness_clip", .bundle = "topbanner"},
-    };
-    auto map = std::make_shared<AssetDataMap>();
-    for (const Entry& e : table) {
-        map->put(e.id, std::make_shared<AssetData>(e.location, e.bundle));
-    }
-    return map;
+    });
 }
 
 std::shared_ptr<SlotMachineDefinition::WinActions> makeWinActions() {
@@ -199,15 +189,6 @@ std::shared_ptr<SlotMachineDefinition::TopBannerClips> makeTopBannerClips() {
         std::make_shared<TopBannerClip>(TopBannerClip{
             .resourceName = "logo", .relativeXPos = 0.5, .relativeYPos = 0.5, .nonWidescreenScale = 0.75}),
     });
-}
-
-std::shared_ptr<SlotMachineDefinition::GraphicAssets> graphics(
-    std::vector<std::pair<const char*, const char*>> bundles) {
-    SlotMachineDefinition::GraphicAssets list;
-    for (const auto& [name, file] : bundles) {
-        list.push_back(std::make_shared<GraphicAsset>(name, std::string(file)));
-    }
-    return shared(std::move(list));
 }
 
 std::shared_ptr<IntVectorStringMap> makeReelStopSounds() {

@@ -14,6 +14,7 @@
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
+#include "games/common/slotmachineconfig/DefinitionTables.h"
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
@@ -54,10 +55,9 @@ const std::vector<int32_t> SEVENS = {1};
 const std::vector<int32_t> BLANKS = {6};
 const std::vector<int32_t> WILDS = {200, 400};
 
-template <class T>
-std::shared_ptr<T> shared(T value) {
-    return std::make_shared<T>(std::move(value));
-}
+using definition_tables::assetMap;
+using definition_tables::graphics;
+using definition_tables::shared;
 
 std::shared_ptr<SymbolMap> makeSymbols() {
     struct Row {
@@ -221,12 +221,7 @@ std::shared_ptr<SlotMachineDefinition::PayoutTableItems> makePayoutTableLayout()
 }
 
 std::shared_ptr<AssetDataMap> makeAssets() {
-    struct Entry {
-        const char* id;
-        const char* location;
-        const char* bundle;
-    };
-    const Entry table[] = {
+    return assetMap({
         {.id = "reels_bg", .location = "export/reels/reels_bg", .bundle = "reels"},
         {.id = "reels_overlay", .location = "export/reels/reels_overlay", .bundle = "reels"},
         {.id = "frame", .location = "export/reels/frame", .bundle = "reels"},
@@ -247,12 +242,7 @@ std::shared_ptr<AssetDataMap> makeAssets() {
          .bundle = "topbanner"},
         {.id = "logo_text", .location = "export/topbanner/logo_text", .bundle = "topbanner"},
         {.id = "topbanner_star", .location = "export/topbanner/star", .bundle = "topbanner"},
-    };
-    auto map = std::make_shared<AssetDataMap>();
-    for (const Entry& e : table) {
-        map->put(e.id, std::make_shared<AssetData>(e.location, e.bundle));
-    }
-    return map;
+    });
 }
 
 std::shared_ptr<SlotMachineDefinition::WinActions> makeWinActions() {
@@ -319,15 +309,6 @@ std::shared_ptr<pf::json::Value> makeTopBannerSymbolAnimations() {
         [7, "hit7", [["logo_text", 1, ["FlashAllAnimation", [0.4, 0, 1]]]]],
         [8, "hit8", [["logo_text", 1, ["FlashAllAnimation", [0.4, 0, 1]]]]]
     ])"));
-}
-
-std::shared_ptr<SlotMachineDefinition::GraphicAssets> graphics(
-    std::vector<std::pair<const char*, const char*>> bundles) {
-    SlotMachineDefinition::GraphicAssets list;
-    for (const auto& [name, file] : bundles) {
-        list.push_back(std::make_shared<GraphicAsset>(name, std::string(file)));
-    }
-    return shared(std::move(list));
 }
 
 std::shared_ptr<IntVectorStringMap> makeReelStopSounds() {
