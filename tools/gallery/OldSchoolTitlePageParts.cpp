@@ -19,6 +19,7 @@
 #include "games/common/reels/IReels.h"
 #include "games/common/reels/SymbolMap.h"
 #include "games/common/slotmachineconfig/ISlotMachineConfig.h"
+#include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/topbanner/DynamicTopBanner.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -197,6 +198,17 @@ BannerGrid drawBannerGrid(pf::display::Stage& stage, const BannerGridPage& page,
     grid.win = drawBannerArea(stage, page, 20, bottom, scale, page.winCaption, keep);
     grid.last = drawBannerArea(stage, page, right, bottom, scale, page.lastCaption, keep);
     return grid;
+}
+
+void playInTurn(const BannerGrid& banners, const WinAction& band, ReelLine line,
+                const std::function<void(DynamicTopBanner& last)>& playLast) {
+    advanceClocks(0.3);
+    banners.welcome->play("welcome", 0);
+    advanceClocks(0.2);
+    banners.win->playWinAction(band, line, {0, 1, 2});
+    advanceClocks(0.3);
+    playLast(*banners.last);
+    advanceClocks(0.1);
 }
 
 WonLine::WonLine(Symbol symbol, int32_t row)

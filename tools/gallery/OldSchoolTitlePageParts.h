@@ -24,6 +24,7 @@ class TextField;
 namespace velloran {
 class DynamicTopBanner;
 class ISlotMachineConfig;
+class WinAction;
 }  // namespace velloran
 
 namespace velloran::gallery {
@@ -109,6 +110,12 @@ private:
     std::array<ReelCell, 3> cells_;
     std::array<ReelCell*, 3> cellsOnLine_;
 };
+
+// Plays the grid's banners one after another: "welcome" at 0.3 s, `band` on `line` at 0.5 s and
+// `playLast` at 0.8 s, then runs on to 0.9 s, when the page is drawn (the welcome 0.6 s in, the band
+// 0.4 s in, the last 0.1 s in).
+void playInTurn(const BannerGrid& banners, const WinAction& band, ReelLine line,
+                const std::function<void(DynamicTopBanner& last)>& playLast);
 
 // The pay-table page: the title's pay table at a bet of 100 and at `highBet`, side by side.
 struct PaytablePage {

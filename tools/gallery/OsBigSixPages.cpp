@@ -68,15 +68,9 @@ void titleTopBannerPage(pf::display::Stage& stage, const GalleryPaths& /*paths*/
          .winCaption = "\"winMedium\" band 0.4 s in",
          .lastCaption = "\"respin\" while a respin is due, 0.1 s in"},
         keep);
-    advanceClocks(0.3);
-    banners.welcome->play("welcome", 0);
-    advanceClocks(0.2);
     const WonLine sevens(Symbol(170, 204, "s", "reelSymbols1", 2), 2);
-    banners.win->playWinAction(WinAction(10, true, 100, false, "winMedium", 2.5, 2.7, "winMedium"),
-                               sevens.line(), {0, 1, 2});
-    advanceClocks(0.3);
-    banners.last->play("respin", 0);
-    advanceClocks(0.1);
+    playInTurn(banners, WinAction(10, true, 100, false, "winMedium", 2.5, 2.7, "winMedium"), sevens.line(),
+               [](DynamicTopBanner& last) { last.play("respin", 0); });
 }
 
 void titlePaytablePage(pf::display::Stage& stage, const GalleryPaths& /*paths*/, Keep& keep) {

@@ -74,16 +74,12 @@ void titleTopBannerPage(pf::display::Stage& stage, const GalleryPaths& /*paths*/
          .winCaption = "\"winMedium\" band 0.4 s in",
          .lastCaption = "\"jackpot\" band 0.1 s in"},
         keep);
-    advanceClocks(0.3);
-    banners.welcome->play("welcome", 0);
-    advanceClocks(0.2);
     const WonLine sevens(Symbol(170, 204, "s", "reelSymbols1", 2), 2);
-    banners.win->playWinAction(WinAction(10, true, 100, false, "winMedium", 2.5, 2.7, "winMedium"),
-                               sevens.line(), {0, 1, 2});
-    advanceClocks(0.3);
-    banners.last->playWinAction(WinAction(250, true, 1e308, true, "jackpot", 9.7, 0, "jackpot"),
-                                sevens.line(), {0, 1, 2});
-    advanceClocks(0.1);
+    playInTurn(banners, WinAction(10, true, 100, false, "winMedium", 2.5, 2.7, "winMedium"), sevens.line(),
+               [&sevens](DynamicTopBanner& last) {
+                   last.playWinAction(WinAction(250, true, 1e308, true, "jackpot", 9.7, 0, "jackpot"),
+                                      sevens.line(), {0, 1, 2});
+               });
 }
 
 void titlePaytablePage(pf::display::Stage& stage, const GalleryPaths& /*paths*/, Keep& keep) {

@@ -77,16 +77,12 @@ void titleTopBannerPage(pf::display::Stage& stage, const GalleryPaths& /*paths*/
          .winCaption = "\"winMediumBig\" band 0.4 s in",
          .lastCaption = "\"jackpot\" band 0.1 s in"},
         keep);
-    advanceClocks(0.3);
-    banners.welcome->play("welcome", 0);
-    advanceClocks(0.2);
     const WonLine sevens(Symbol(200, 172, "s", "reelSymbols1", 2), 2);
-    banners.win->playWinAction(WinAction(60, true, 100, false, "winMediumBig", 1.875, 2.5, "winMediumBig"),
-                               sevens.line(), {0, 1, 2});
-    advanceClocks(0.3);
-    banners.last->playWinAction(WinAction(750, true, 1e308, true, "jackpot", 12, 0, "jackpot"), sevens.line(),
-                                {0, 1, 2});
-    advanceClocks(0.1);
+    playInTurn(banners, WinAction(60, true, 100, false, "winMediumBig", 1.875, 2.5, "winMediumBig"),
+               sevens.line(), [&sevens](DynamicTopBanner& last) {
+                   last.playWinAction(WinAction(750, true, 1e308, true, "jackpot", 12, 0, "jackpot"),
+                                      sevens.line(), {0, 1, 2});
+               });
 }
 
 void titlePaytablePage(pf::display::Stage& stage, const GalleryPaths& /*paths*/, Keep& keep) {
