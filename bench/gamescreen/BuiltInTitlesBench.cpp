@@ -18,49 +18,21 @@
 #include <memory>
 #include <vector>
 
-#include "asset/AssetBundleLoaders.h"
-#include "asset/EmbeddedAsset.h"
-#include "bench/support/FrameCounters.h"
+#include "bench/gamescreen/GameScreenBenchSupport.h"
 #include "bench/support/HandWrittenFrame.h"
-#include "common/BetLevelConfig.h"
-#include "common/FileUtil.h"
-#include "common/InstanceManager.h"
-#include "common/ProtectedNumber.h"
-#include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
-#include "common/loader/LoadUtil.h"
-#include "components/ui/UI.h"
-#include "games/common/GameState.h"
 #include "games/greyjasper/GreyJasper.h"
 #include "games/noblehues/NobleHues.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
 #include "games/violetgarnets/VioletGarnets.h"
-#include "platform/anim/FrameClock.h"
-#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "platform/gfx/GraphicsContext.h"
-#include "platform/gfx/Renderer.h"
-#include "platform/skel/WorldClock.h"
-#include "player/Balance.h"
-#include "tests/support/NullMain.h"
-#include "theme/VelloranTheme.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr int kFrames = 600;
-
-void advance(double seconds) {
-    pf::anim::FrameClock::main().advanceTime(seconds);
-    pf::skel::WorldClock::main().advanceTime(seconds);
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    const auto at = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + at, values.end());
-    return values[static_cast<std::size_t>(at)];
-}
+using velloran::bench::advance;
+using velloran::bench::kFrame;
+using velloran::bench::kFrames;
+using velloran::bench::percentile;
 
 // What a case times: our own share of a frame (the swap outside the timing), the whole frame with
 // the swap and a finish (the driver's fill included), the same drawing also what opaque pictures
@@ -71,85 +43,38 @@ enum class Timed { OwnShare, WholeFrame, WholeFrameDrawingHidden, Anchor };
 void frameOfTitle(benchmark::State& state,
                   const std::function<std::shared_ptr<velloran::ISlotMachine>()>& make,
                   Timed timed = Timed::OwnShare) {
-    auto context = pf::gfx::GraphicsContext::create({1024, 768, "bench", true, false});
-    if (!context) {
-        state.SkipWithError("no offscreen OpenGL ES context");
-        return;
-    }
-    pf::gfx::Renderer renderer;
-    velloran::SizeConfig::measureScreen(1024, 768, 132);
-    velloran::InstanceManager::init(velloran::FileUtil::getInstance(), velloran::LoadUtil::getInstance(),
-                                    nullptr, nullptr, nullptr);
-    velloran::GameState::resetForTests();
-    velloran::BetLevelConfig::setBetLevels({100});
-    velloran::BetLevelConfig::setBetLevel(0);
-    velloran::Balance::currentBalance() = std::make_shared<velloran::ProtectedNumber>(1.0e12);
-    auto stage = std::make_shared<pf::display::Stage>(1024, 768, 0x101010);
-    stage->setSkipHidden(timed != Timed::WholeFrameDrawingHidden);
+    const auto screen = velloran::bench::openGameScreen(state);
+    if (!screen) return;
+    screen->stage->setSkipHidden(timed != Timed::WholeFrameDrawingHidden);
     const bool wholeFrame = timed == Timed::WholeFrame || timed == Timed::WholeFrameDrawingHidden;
 
-    velloran::EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
-    pf::core::Signal<> uiLoaded;
-    pf::core::Signal<> themeLoaded;
-    pf::core::Signal<> dialogsLoaded;
-    int bundlesLoaded = 0;
-    pf::core::ConnectionSet bundleConnections;
-    for (pf::core::Signal<>* loaded : {&uiLoaded, &themeLoaded, &dialogsLoaded}) {
-        bundleConnections += loaded->add([&bundlesLoaded] { ++bundlesLoaded; });
-    }
-    auto loaders = velloran::AssetBundleLoaders::createAppLoaders(uiLoaded, themeLoaded, dialogsLoaded);
-    for (int i = 0; i < 600 && bundlesLoaded < 3; ++i) advance(kFrame);
-    if (bundlesLoaded < 3) {
-        state.SkipWithError("the embedded bundles did not load");
-        return;
-    }
-    velloran::VelloranTheme::getInstance().init(*loaders);
-    velloran::InstanceManager::init(velloran::FileUtil::getInstance(), velloran::LoadUtil::getInstance(),
-                                    nullptr, velloran::VelloranTheme::instancePtr(), nullptr);
-    velloran::test::NullMain main(loaders);
-
     const std::shared_ptr<velloran::ISlotMachine> game = make();
-    bool loaded = false;
-    pf::core::ScopedConnection ready =
-        velloran::SlotSignals::gameLoaded.add([&loaded](const std::string&) { loaded = true; });
-    game->init(pf::display::Sprite::create(), nullptr);
-    for (int i = 0; i < 120 && !loaded; ++i) advance(kFrame);
-    if (!loaded) {
+    if (!velloran::bench::initUntilLoaded(*game)) {
         state.SkipWithError("the title did not load");
         game->destroy();
         return;
     }
-    stage->addChild(game->getDisplayObject());
-    auto hub = std::make_shared<velloran::UI>(main, nullptr);
-    hub->init(game->getConfig());
-    stage->addChild(hub);
-    game->show();
-    advance(kFrame);
-    stage->render(renderer);  // uploads the atlas pages once
+    velloran::bench::showUnderHub(*screen, *game);
 
-    velloran::GameState& gameState = velloran::GameState::getInstance();
     std::unique_ptr<velloran::bench::HandWrittenFrame> anchor;
     if (timed == Timed::Anchor) {
         // A frame well into a spin, the reels moving.
         velloran::SlotSignals::spinButtonPressed.dispatch();
         for (int i = 0; i < 20; ++i) {
             advance(kFrame);
-            stage->render(renderer);
-            (*context)->swap();
+            screen->stage->render(screen->renderer);
+            screen->context->swap();
         }
         std::vector<pf::gfx::RecordedDraw> draws;
-        renderer.recordDraws(&draws);
-        stage->render(renderer);
-        renderer.recordDraws(nullptr);
+        screen->renderer.recordDraws(&draws);
+        screen->stage->render(screen->renderer);
+        screen->renderer.recordDraws(nullptr);
         anchor = std::make_unique<velloran::bench::HandWrittenFrame>(draws, 1024, 768);
     }
-    velloran::bench::FrameCounters counters;
-    std::vector<double> cpuMs;
-    cpuMs.reserve(kFrames);
-    int spins = 0;
+    velloran::bench::SpinningFrames frames;
     int leftOut = 0;  // draws of the last frame left out under opaque pictures, and cut around them
     int cut = 0;
-    (*context)->finish();        // nothing left over from the set-up
+    screen->context->finish();   // nothing left over from the set-up
     std::vector<double> wallMs;  // whole frames: start to the finished fill
     wallMs.reserve(kFrames);
     for (auto _ : state) {
@@ -158,33 +83,22 @@ void frameOfTitle(benchmark::State& state,
             double ownMs = 0;
             double glMs = 0;
             anchor->draw({}, ownMs, glMs);
-            counters.add(ownMs, glMs, anchor->stats());
-            cpuMs.push_back(ownMs);
-            velloran::bench::present(state, **context, true);
+            frames.add(ownMs, glMs, anchor->stats());
+            velloran::bench::present(state, *screen->context, true);
             wallMs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             continue;
         }
-        if (!gameState.isSpinning) {
-            ++spins;
-            velloran::SlotSignals::spinButtonPressed.dispatch();
-        }
-        advance(kFrame);
-        const double updateMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        stage->render(renderer);
-        const pf::gfx::FrameStats stats = renderer.lastFrameStats();
-        counters.add(stats.ownMs() + updateMs, stats.submitMs, stats);
-        cpuMs.push_back(stats.ownMs() + updateMs);
-        leftOut = stage->lastDrawsLeftOut();
-        cut = stage->lastDrawsCut();
-        velloran::bench::present(state, **context, wholeFrame);
+        frames.draw(*screen, start);
+        leftOut = screen->stage->lastDrawsLeftOut();
+        cut = screen->stage->lastDrawsCut();
+        velloran::bench::present(state, *screen->context, wholeFrame);
         if (wholeFrame) {
             wallMs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
-    counters.report(state);
+    frames.report(state);
     if (!wallMs.empty()) {
         // Whether the frame rate holds at 60 a second: the frames that took longer than a display period.
         state.counters["wallP99Ms"] = percentile(wallMs, 0.99);
@@ -193,19 +107,9 @@ void frameOfTitle(benchmark::State& state,
                 std::count_if(wallMs.begin(), wallMs.end(), [](double ms) { return ms > 1000.0 / 60; })) /
             static_cast<double>(wallMs.size());
     }
-    state.counters["cpuMedianUs"] = percentile(cpuMs, 0.5) * 1000.0;
-    state.counters["cpuP99Us"] = percentile(cpuMs, 0.99) * 1000.0;
-    state.counters["spins"] = spins;
     state.counters["drawsLeftOut"] = leftOut;
     state.counters["drawsCut"] = cut;
-    game->destroy();
-    stage->removeChild(hub.get());
-    hub.reset();
-    stage->dispose();
-    pf::anim::FrameClock::main().reset();
-    pf::skel::WorldClock::main().clear();
-    velloran::InstanceManager::resetForTests();
-    velloran::VelloranTheme::resetForTests();
+    velloran::bench::closeGameScreen(*screen, *game);
 }
 
 void BM_FrameOfOldSchoolMultiStepWhileSpinning(benchmark::State& state) {

@@ -10,90 +10,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
-#include "asset/AssetBundleLoaders.h"
-#include "asset/EmbeddedAsset.h"
-#include "bench/support/FrameCounters.h"
-#include "common/BetLevelConfig.h"
-#include "common/FileUtil.h"
+#include "bench/gamescreen/GameScreenBenchSupport.h"
 #include "common/GameData.h"
-#include "common/InstanceManager.h"
-#include "common/ProtectedNumber.h"
-#include "common/SizeConfig.h"
 #include "common/SlotSignals.h"
-#include "common/loader/LoadUtil.h"
-#include "components/ui/UI.h"
-#include "games/common/GameState.h"
 #include "games/dynamicgame/DynamicGame.h"
-#include "platform/anim/FrameClock.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/gfx/GraphicsContext.h"
-#include "platform/gfx/Renderer.h"
-#include "platform/skel/WorldClock.h"
-#include "player/Balance.h"
 #include "tests/support/FolderLoadUtil.h"
-#include "tests/support/NullMain.h"
-#include "theme/VelloranTheme.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr int kFrames = 600;
-
-void advance(double seconds) {
-    pf::anim::FrameClock::main().advanceTime(seconds);
-    pf::skel::WorldClock::main().advanceTime(seconds);
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    const auto at = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + at, values.end());
-    return values[static_cast<std::size_t>(at)];
-}
+using velloran::bench::kFrames;
 
 void BM_FrameOfTheGameScreenWhileSpinning(benchmark::State& state) {
-    auto context = pf::gfx::GraphicsContext::create({1024, 768, "bench", true, false});
-    if (!context) {
-        state.SkipWithError("no offscreen OpenGL ES context");
-        return;
-    }
-    pf::gfx::Renderer renderer;
-    velloran::SizeConfig::measureScreen(1024, 768, 132);
-    velloran::InstanceManager::init(velloran::FileUtil::getInstance(), velloran::LoadUtil::getInstance(),
-                                    nullptr, nullptr, nullptr);
-    velloran::GameState::resetForTests();
-    velloran::BetLevelConfig::setBetLevels({100});
-    velloran::BetLevelConfig::setBetLevel(0);
-    velloran::Balance::currentBalance() = std::make_shared<velloran::ProtectedNumber>(1.0e12);
-    auto stage = std::make_shared<pf::display::Stage>(1024, 768, 0x101010);
-
-    // The app's embedded bundles, loaded as the first boot steps load them, and the theme over them.
-    velloran::EmbeddedAsset::setResourceRoot(VELLORAN_RESOURCES_DIR);
-    pf::core::Signal<> uiLoaded;
-    pf::core::Signal<> themeLoaded;
-    pf::core::Signal<> dialogsLoaded;
-    int bundlesLoaded = 0;
-    pf::core::ConnectionSet bundleConnections;
-    for (pf::core::Signal<>* loaded : {&uiLoaded, &themeLoaded, &dialogsLoaded}) {
-        bundleConnections += loaded->add([&bundlesLoaded] { ++bundlesLoaded; });
-    }
-    auto loaders = velloran::AssetBundleLoaders::createAppLoaders(uiLoaded, themeLoaded, dialogsLoaded);
-    for (int i = 0; i < 600 && bundlesLoaded < 3; ++i) advance(kFrame);
-    if (bundlesLoaded < 3) {
-        state.SkipWithError("the embedded bundles did not load");
-        return;
-    }
-    velloran::VelloranTheme::getInstance().init(*loaders);
-    velloran::InstanceManager::init(velloran::FileUtil::getInstance(), velloran::LoadUtil::getInstance(),
-                                    nullptr, velloran::VelloranTheme::instancePtr(), nullptr);
-    velloran::test::NullMain main(loaders);
+    const auto screen = velloran::bench::openGameScreen(state);
+    if (!screen) return;
 
     // Every file stored: the game loads inside its constructor, as the game loader sees it.
     const std::filesystem::path folder =
@@ -107,56 +40,20 @@ void BM_FrameOfTheGameScreenWhileSpinning(benchmark::State& state) {
         .configKey = {},
         .engines = {},
     });
-    bool loaded = false;
-    pf::core::ScopedConnection ready =
-        velloran::SlotSignals::gameLoaded.add([&loaded](const std::string&) { loaded = true; });
-    game->init(pf::display::Sprite::create(), nullptr);
-    for (int i = 0; i < 120 && !loaded; ++i) advance(kFrame);
-    if (!loaded || !game->getDisplayObject()) {
+    if (!velloran::bench::initUntilLoaded(*game) || !game->getDisplayObject()) {
         state.SkipWithError("the sample game did not load");
         game->destroy();
         return;
     }
-    stage->addChild(game->getDisplayObject());
-    auto hub = std::make_shared<velloran::UI>(main, nullptr);
-    hub->init(game->getConfig());
-    stage->addChild(hub);
-    game->show();
-    advance(kFrame);
-    stage->render(renderer);  // uploads the atlas pages once
+    velloran::bench::showUnderHub(*screen, *game);
 
-    velloran::GameState& gameState = velloran::GameState::getInstance();
-    velloran::bench::FrameCounters counters;
-    std::vector<double> cpuMs;
-    cpuMs.reserve(kFrames);
-    int spins = 0;
+    velloran::bench::SpinningFrames frames;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!gameState.isSpinning) {
-            ++spins;
-            velloran::SlotSignals::spinButtonPressed.dispatch();
-        }
-        advance(kFrame);
-        const double updateMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        stage->render(renderer);
-        const pf::gfx::FrameStats stats = renderer.lastFrameStats();
-        counters.add(stats.ownMs() + updateMs, stats.submitMs, stats);
-        cpuMs.push_back(stats.ownMs() + updateMs);
-        velloran::bench::present(state, **context, false);
+        frames.draw(*screen, std::chrono::steady_clock::now());
+        velloran::bench::present(state, *screen->context, false);
     }
-    counters.report(state);
-    state.counters["cpuMedianUs"] = percentile(cpuMs, 0.5) * 1000.0;
-    state.counters["cpuP99Us"] = percentile(cpuMs, 0.99) * 1000.0;
-    state.counters["spins"] = spins;
-    game->destroy();
-    stage->removeChild(hub.get());
-    hub.reset();
-    stage->dispose();
-    pf::anim::FrameClock::main().reset();
-    pf::skel::WorldClock::main().clear();
-    velloran::InstanceManager::resetForTests();
-    velloran::VelloranTheme::resetForTests();
+    frames.report(state);
+    velloran::bench::closeGameScreen(*screen, *game);
 }
 BENCHMARK(BM_FrameOfTheGameScreenWhileSpinning)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
