@@ -11,40 +11,29 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "asset/GameSymbol.h"
-#include "common/GameConfig.h"
-#include "common/NumberFormatUtil.h"
 #include "common/map/IntVectorStringMap.h"
-#include "games/BuiltInGames.h"
 #include "games/common/SlotMachineSignals.h"
-#include "games/common/paylines/IPayLine.h"
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
 #include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
-#include "games/common/slotmachineconfig/WinAction.h"
-#include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
 #include "games/common/topbanner/DynamicTopBanner.h"
 #include "games/dynamicgame/StandardEngineParts.h"
 #include "games/emberrush/Assets.h"
 #include "games/emberrush/Config.h"
 #include "games/emberrush/EmberRush.h"
-#include "games/engines/oldschool/OutcomeCalculator.h"
 #include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/WinLights.h"
 #include "games/frames/SimpleFrame.h"
-#include "platform/core/Random.h"
 #include "platform/display/Quad.h"
 #include "platform/skel/Armature.h"
-#include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
-#include "tests/support/ProcessState.h"
-#include "tests/support/ScriptedRandom.h"
+#include "tests/src/games/engines/oldschool/OldSchoolTitleTestSupport.h"
 
 namespace velloran::test {
 namespace {
@@ -54,96 +43,12 @@ enum Id : int32_t { BURNING = 0, SEVEN = 1, THREEBAR = 2, TWOBAR = 3, ONEBAR = 4
 constexpr int kReels = 3;
 constexpr int kStops = 30;
 
-// The title's definition evaluated by the engine's outcome unit, without a stage.
-class EmberRushOutcomeTest : public ProcessStateTest {
-protected:
-    void SetUp() override {
-        ProcessStateTest::SetUp();
-        make(&seeded);
-    }
-
-    void make(pf::core::Random* source) {
-        auto made = OutcomeCalculator::create(config, OutcomeCalculator::Reels::Three, source);
-        ASSERT_TRUE(made) << made.error();
-        unit = std::move(*made);
-    }
-
-    int32_t stopOf(int reel, int32_t id) const {
-        const auto& strip = (*config->reelLayouts())[static_cast<std::size_t>(reel)];
-        const auto at = std::find(strip.begin(), strip.end(), id);
-        return at == strip.end() ? -1 : static_cast<int32_t>(at - strip.begin());
-    }
-
-    double payOfStops(const std::vector<int32_t>& stops) {
-        for (int r = 0; r < kReels; ++r) {
-            unit->overrideReelStop(static_cast<std::size_t>(r), stops[static_cast<std::size_t>(r)]);
-        }
-        unit->drawStops();
-        unit->calculateOutcome();
-        return unit->winFactor();
-    }
-
-    double payOfLine(const std::vector<int32_t>& ids) {
-        std::vector<int32_t> stops;
-        for (int r = 0; r < kReels; ++r) {
-            stops.push_back(stopOf(r, ids[static_cast<std::size_t>(r)]));
-            EXPECT_GE(stops.back(), 0)
-                << "reel " << r << " has no symbol " << ids[static_cast<std::size_t>(r)];
-        }
-        return payOfStops(stops);
-    }
-
-    std::shared_ptr<WinAction> band(double factor) const {
-        for (const auto& action : *config->winActions()) {
-            if (action->contains(factor)) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-
-    int32_t weightOfStop(int reel, int32_t stop) const {
-        const auto& weights = (*config->reelWeights())[static_cast<std::size_t>(reel)];
-        return weights[static_cast<std::size_t>((stop + kStops - 1) % kStops)];
-    }
-
-    int32_t idAt(int reel, int32_t stop) const {
-        return (*config->reelLayouts())[static_cast<std::size_t>(reel)][static_cast<std::size_t>(stop)];
-    }
-
-    std::shared_ptr<emberrush::Config> config = std::make_shared<emberrush::Config>();
-    pf::core::Random seeded{20261228};
-    std::unique_ptr<OutcomeCalculator> unit;
-};
-
-struct LineCase {
-    const char* name;
-    std::vector<int32_t> line;
-    double factor;
-    const char* action;  // "" for no win; the sound is named as the action
-    double shownFor;
-    double doneAfter;
-};
-
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using EmberRushOutcomeTest = TitleOutcomeTest<emberrush::Config, kReels, kStops>;
 
 class EmberRushLines : public EmberRushOutcomeTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(EmberRushLines, PayTheirFactorInTheirBand) {
-    const LineCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(payOfLine(c.line), c.factor);
-    const auto action = band(c.factor);
-    if (c.factor == 0) {
-        EXPECT_EQ(action, nullptr);
-        return;
-    }
-    ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->action(), c.action);
-    EXPECT_EQ(action->sound(), c.action);
-    EXPECT_DOUBLE_EQ(action->winAmountTime(), c.shownFor);
-    EXPECT_DOUBLE_EQ(action->completeDelay(), c.doneAfter);
+    expectLinePaysInItsBand(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,24 +77,14 @@ TEST_F(EmberRushOutcomeTest, EachReelLandsItsSymbolsWithTheTitlesWeights) {
         {BLANK, {165, 243, 161}}, {ONEBAR, {164, 48, 147}}, {SEVEN, {78, 61, 44}},
         {TWOBAR, {70, 60, 100}},  {THREEBAR, {37, 18, 68}}, {BURNING, {26, 110, 20}}};
     for (int reel = 0; reel < kReels; ++reel) {
-        std::vector<double> draws;
-        for (int r = 0; r < 540; ++r) {
-            draws.push_back((r + 0.5) / 540);
-        }
-        ScriptedRandom scripted(draws);
-        make(&scripted);
-        std::map<int32_t, int32_t> landed;
-        for (int r = 0; r < 540; ++r) {
-            ++landed[idAt(reel, unit->drawStop(static_cast<std::size_t>(reel)))];
-        }
+        auto landed = landings(reel, 540);
         for (const auto& [id, perReel] : expected) {
             EXPECT_EQ(landed[id], perReel[static_cast<std::size_t>(reel)])
                 << "reel " << reel + 1 << " id " << id;
         }
     }
     // The shift: the first draw of reel 1 lands on stop 1 (a blank), with row 0's weight 13.
-    ScriptedRandom first({0.0});
-    make(&first);
+    makeScripted({0.0});
     EXPECT_EQ(unit->drawStop(0), 1);
 }
 
@@ -201,40 +96,18 @@ TEST_F(EmberRushOutcomeTest, TheNearMissGateWeighsALosingSpinBelowTwoInTen) {
     const int32_t blanks[kReels] = {1, 0, 1};  // a blank on each reel: a losing line
     for (const auto& c : cases) {
         // Three stop draws (forced anyway), then the gate, then the weighing's own draws.
-        ScriptedRandom scripted(
-            {0, 0, 0, c.gateDraw, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5});
-        make(&scripted);
-        for (int r = 0; r < kReels; ++r) {
-            unit->overrideReelStop(static_cast<std::size_t>(r), blanks[r]);
-        }
-        EXPECT_DOUBLE_EQ(unit->evaluateOutcome(), 0);
-        const bool moved = *unit->reelStops() != std::vector<int32_t>(blanks, blanks + kReels);
+        const bool moved =
+            nearMissMoves(std::vector<int32_t>(blanks, blanks + kReels),
+                          {0, 0, 0, c.gateDraw, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5});
         EXPECT_EQ(moved, c.weighed) << c.gateDraw;
     }
 }
 
 TEST_F(EmberRushOutcomeTest, AWeighedNearMissNeverPaysAndShowsOneOfTheCombinations) {
-    const auto& groups = *config->weighStopsSymbols();
-    const auto& combos = *config->weighStopsSymbolCombos();
-    std::vector<int> seen(combos.size(), 0);
-    for (int i = 0; i < 20000; ++i) {
-        unit->drawStops();
-        ASSERT_TRUE(unit->weighStops()) << "spin " << i;
-        EXPECT_DOUBLE_EQ(unit->winFactor(), 0);
-        std::vector<int32_t> line;
-        for (int r = 0; r < kReels; ++r) {
-            line.push_back(idAt(r, (*unit->reelStops())[static_cast<std::size_t>(r)]));
-        }
+    std::vector<int> seen;
+    ASSERT_NO_FATAL_FAILURE(weighNearMisses(20000, seen, [](const std::vector<int32_t>& line, bool) {
         EXPECT_NE(std::count(line.begin(), line.end(), BLANK), 0);
-        for (std::size_t c = 0; c < combos.size(); ++c) {
-            bool all = true;
-            for (int r = 0; r < kReels; ++r) {
-                const auto& group = groups[static_cast<std::size_t>(combos[c][static_cast<std::size_t>(r)])];
-                all = all && std::count(group.begin(), group.end(), line[static_cast<std::size_t>(r)]) > 0;
-            }
-            seen[c] += all ? 1 : 0;
-        }
-    }
+    }));
     for (std::size_t c = 0; c < seen.size(); ++c) {
         EXPECT_GT(seen[c], 0) << c;
     }
@@ -244,52 +117,24 @@ TEST_F(EmberRushOutcomeTest, AWeighedNearMissNeverPaysAndShowsOneOfTheCombinatio
 TEST_F(EmberRushOutcomeTest, TheLongRunReturnIsItsEnumeratedValueAndASimulationAgrees) {
     // The return to player that the tables give, printed below: 94.0124 % of the bet.
     constexpr double kExpectedReturn = 0.940124;
-    double sum = 0;
-    double squares = 0;
-    double total = 0;
-    for (int32_t a = 0; a < kStops; ++a) {
-        for (int32_t b = 0; b < kStops; ++b) {
-            for (int32_t c = 0; c < kStops; ++c) {
-                const double w =
-                    static_cast<double>(weightOfStop(0, a)) * weightOfStop(1, b) * weightOfStop(2, c);
-                const double f = payOfStops({a, b, c});
-                sum += w * f;
-                squares += w * f * f;
-                total += w;
-            }
-        }
-    }
-    EXPECT_DOUBLE_EQ(total, 540.0 * 540 * 540);
-    const double rtp = sum / total;
-    const double sigma = std::sqrt(squares / total - rtp * rtp);
+    const auto all = enumerate();
+    EXPECT_DOUBLE_EQ(all.total, 540.0 * 540 * 540);
+    const double rtp = all.sum / all.total;
+    const double sigma = std::sqrt(all.squares / all.total - rtp * rtp);
     std::printf("ember_rush: long-run return %.6f (standard deviation %.6f per spin)\n", rtp, sigma);
     EXPECT_NEAR(rtp, kExpectedReturn, 5e-7);
 
     // Seeded spins through the same evaluation, near-miss gate included (a near miss never pays,
     // so it leaves the return as it is). A tenth of a million keeps the sanitizer build near 3 s;
     // with a standard deviation near 5.27 per spin, four standard errors are about 0.067.
-    for (int r = 0; r < kReels; ++r) {
-        unit->overrideReelStop(static_cast<std::size_t>(r), -1);
-    }
     constexpr int kSpins = 100'000;
-    double won = 0;
-    for (int i = 0; i < kSpins; ++i) {
-        won += unit->evaluateOutcome();
-    }
-    const double mean = won / kSpins;
+    const double mean = simulate(kSpins).won / kSpins;
     std::printf("ember_rush: simulated return %.6f over %d spins\n", mean, kSpins);
     EXPECT_NEAR(mean, rtp, 4 * sigma / std::sqrt(static_cast<double>(kSpins)));
 }
 
 TEST_F(EmberRushOutcomeTest, ThePayTableLabelsPriceTheirRulesAtTheBet) {
-    const auto& rules = *config->payoutTable();
-    std::vector<std::string> shown;
-    for (const auto& item : *config->payoutTableLayout()) {
-        EXPECT_EQ(item->fontType(), "HEAVY");
-        EXPECT_FALSE(item->text());
-        shown.push_back(NumberFormatUtil::format(
-            rules[static_cast<std::size_t>(item->payoutTableIndex())]->getWinFactor() * 100));
-    }
+    const std::vector<std::string> shown = pricedLabels("HEAVY");
     EXPECT_EQ(shown, (std::vector<std::string>{"15,000", "5,000", "1,500", "1,000", "500", "200"}));
 }
 
@@ -302,15 +147,8 @@ TEST(EmberRushConfigTest, EachInstanceBuildsItsOwnSoundsAndFeaturesAndHasNoStopB
     EXPECT_NE(first->features(), second->features());
     EXPECT_NE(first->frame(), second->frame());
 
-    struct Entry {
-        const char* file;
-        double volume;
-        bool callback;
-        double delay;
-        double repeats;
-    };
     using A = emberrush::Assets;
-    const std::map<std::string, std::vector<Entry>> expected = {
+    const std::map<std::string, std::vector<SoundEntry>> expected = {
         {"winSmall", {{A::Win1Sound, 0.6, false, 0.435, 0}, {A::CoinsSound, 0.3, false, 0.4, 0}}},
         {"winMedium", {{A::Win2Sound, 0.6, false, 0.435, 0}, {A::CoinsSound, 0.3, false, 0.8, 0}}},
         {"winBig", {{A::Win3Sound, 0.6, false, 0.435, 0}, {A::CoinsSound, 0.3, false, 1.2, 0}}},
@@ -318,23 +156,10 @@ TEST(EmberRushConfigTest, EachInstanceBuildsItsOwnSoundsAndFeaturesAndHasNoStopB
         {"jackpot", {{A::JackpotSound, 1.2, true, 0, 0}, {A::SirenSound, 0.3, false, 0, 3}}},
     };
     const SoundMap& sounds = *first->sounds();
-    EXPECT_EQ(sounds.size(), expected.size());
     for (const char* none : {"spinButton", "reelStop", "ambientSound", "hit"}) {
         EXPECT_EQ(sounds.get(none), nullptr) << none;
     }
-    for (const auto& [name, entries] : expected) {
-        const SoundMap::Sounds* list = sounds.get(name);
-        ASSERT_NE(list, nullptr) << name;
-        ASSERT_EQ(list->size(), entries.size()) << name;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const SoundData& d = *(*list)[i];
-            EXPECT_EQ(std::get<std::string>(d.soundClass()), entries[i].file) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.volume(), entries[i].volume) << name << " " << i;
-            EXPECT_EQ(d.callback(), entries[i].callback) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.delay(), entries[i].delay) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.repeats(), entries[i].repeats) << name << " " << i;
-        }
-    }
+    expectSounds(sounds, expected);
     ASSERT_EQ(first->spinSounds()->size(), 4u);
     const char* spins[] = {A::Spin1Sound, A::Spin2Sound, A::Spin3Sound, A::Spin4Sound};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -360,25 +185,11 @@ TEST(EmberRushConfigTest, EveryPerReelListFitsThreeReelsAndEveryNearMissCanBePla
     DefinitionChecks::check(config, kReels, faults);
     EXPECT_TRUE(faults.empty()) << faults.summary();
     EXPECT_EQ(config.spinDurations()->getDurations(), (std::vector<double>{1.2, 1.7, 2.1}));
-    const auto& groups = *config.weighStopsSymbols();
-    for (const auto& combo : *config.weighStopsSymbolCombos()) {
-        ASSERT_EQ(combo.size(), 3u);
-        for (int r = 0; r < kReels; ++r) {
-            const auto& strip = (*config.reelLayouts())[static_cast<std::size_t>(r)];
-            for (int32_t id : groups[static_cast<std::size_t>(combo[static_cast<std::size_t>(r)])]) {
-                EXPECT_NE(std::find(strip.begin(), strip.end(), id), strip.end())
-                    << "reel " << r + 1 << " id " << id;
-            }
-        }
-    }
+    expectEveryNearMissCanBePlaced(config, kReels);
 }
 
 TEST(EmberRushConfigTest, TheTitleIsRegisteredUnderItsGameId) {
-    registerBuiltInGames();
-    ASSERT_TRUE(GameConfig::GAME_CLASSES().containsKey("ember_rush"));
-    auto game = GameConfig::GAME_CLASSES().get("ember_rush")();
-    ASSERT_NE(dynamic_cast<EmberRush*>(game.get()), nullptr);
-    EXPECT_EQ(game->getName(), "ember_rush");
+    expectRegisteredUnder<EmberRush>("ember_rush");
 }
 
 // The top banner over the generated bundle: the gradient, the colour quad and three clips, no
@@ -406,62 +217,18 @@ TEST_F(EmberRushTopBannerTest, HasItsClipsAndNoTilesLightsOrEffects) {
 }
 
 // The title on the offscreen stage over its generated bundles, with a recording sound player.
-class EmberRushGameTest : public EngineTest {
+class EmberRushGameTest : public TitleGameTest<EmberRush> {
 protected:
-    bool startTitle(OldSchoolEngineParts with) {
-        return startTitle(std::make_shared<EmberRush>(std::move(with)));
-    }
-    bool startTitle(std::shared_ptr<EmberRush> game) {
-        loaded = false;
-        engine = std::move(game);
-        engine->init(pf::display::Sprite::create(), nullptr);
-        stage->addChild(engine);
-        for (int i = 0; i < 30 && !loaded; ++i) {
-            advance(kStep);
-        }
-        engine->show();
-        return loaded && engine->definitionError().empty();
-    }
-    bool startTitle() { return startTitle(recordingParts()); }
-    OldSchoolEngineParts recordingParts() {
-        OldSchoolEngineParts p = parts();
-        auto made = p.soundPlayer;
-        p.soundPlayer = [this, made](const ISlotMachineConfig& definition) {
-            auto player = made(definition);
-            for (const char* name : {"spinButton", "reelStop", "anticipationSpin", "win1", "win2", "win3",
-                                     "win4", "win5", "knack", "jackpot", "hit"}) {
-                if (definition.sounds()->get(name)) {
-                    sound->known[name] = true;
-                }
-            }
-            return player;
-        };
-        return p;
-    }
-    void forceLine(const std::vector<int32_t>& ids) {
-        const auto strips = engine->getReelLayouts();
-        std::vector<int32_t> stops;
-        for (std::size_t r = 0; r < ids.size(); ++r) {
-            stops.push_back(static_cast<int32_t>(std::find(strips[r].begin(), strips[r].end(), ids[r]) -
-                                                 strips[r].begin()));
-        }
-        force(stops);
-    }
+    EmberRushGameTest()
+        : TitleGameTest({"spinButton", "reelStop", "anticipationSpin", "win1", "win2", "win3", "win4", "win5",
+                         "knack", "jackpot", "hit"}) {}
+
     // The state the dots clip over the reels last played.
     std::string dots() const {
         const auto& clips = three().customReelClips();
         return clips.size() == 1 && clips[0]->getArmature()
                    ? clips[0]->getArmature()->animation().lastAnimationName()
                    : "";
-    }
-    std::vector<std::string> soundsPlayed() const {
-        std::vector<std::string> names;
-        for (const std::string& name : log.names()) {
-            if (name.rfind("sound ", 0) == 0 && name != "sound stop" && name != "sound destroy") {
-                names.push_back(name);
-            }
-        }
-        return names;
     }
 };
 

@@ -10,26 +10,18 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "common/GameConfig.h"
-#include "common/NumberFormatUtil.h"
 #include "common/map/IntVectorStringMap.h"
-#include "games/BuiltInGames.h"
-#include "games/common/paylines/IPayLine.h"
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/ReelMatrix.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
 #include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
-#include "games/common/slotmachineconfig/WinAction.h"
-#include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
 #include "games/dynamicgame/StandardEngineParts.h"
-#include "games/engines/oldschool/OutcomeCalculator.h"
 #include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/ReelShaker.h"
 #include "games/features/WinLights.h"
@@ -37,10 +29,7 @@
 #include "games/osmultistep/Assets.h"
 #include "games/osmultistep/Config.h"
 #include "games/osmultistep/OldSchoolMultiStep.h"
-#include "platform/core/Random.h"
-#include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
-#include "tests/support/ProcessState.h"
-#include "tests/support/ScriptedRandom.h"
+#include "tests/src/games/engines/oldschool/OldSchoolTitleTestSupport.h"
 
 namespace velloran::test {
 namespace {
@@ -64,96 +53,12 @@ enum Id : int32_t {
 constexpr int kReels = 3;
 constexpr int kStops = 30;
 
-// The title's definition evaluated by the engine's outcome unit, without a stage.
-class OsMultiStepOutcomeTest : public ProcessStateTest {
-protected:
-    void SetUp() override {
-        ProcessStateTest::SetUp();
-        make(&seeded);
-    }
-
-    void make(pf::core::Random* source) {
-        auto made = OutcomeCalculator::create(config, OutcomeCalculator::Reels::Three, source);
-        ASSERT_TRUE(made) << made.error();
-        unit = std::move(*made);
-    }
-
-    // The first stop of the reel's strip that holds the id.
-    int32_t stopOf(int reel, int32_t id) const {
-        const auto& strip = (*config->reelLayouts())[static_cast<std::size_t>(reel)];
-        const auto at = std::find(strip.begin(), strip.end(), id);
-        return at == strip.end() ? -1 : static_cast<int32_t>(at - strip.begin());
-    }
-
-    // The pay of the centre line of these stops.
-    double payOfStops(const std::vector<int32_t>& stops) {
-        for (int r = 0; r < kReels; ++r) {
-            unit->overrideReelStop(static_cast<std::size_t>(r), stops[static_cast<std::size_t>(r)]);
-        }
-        unit->drawStops();
-        unit->calculateOutcome();
-        return unit->winFactor();
-    }
-
-    double payOfLine(const std::vector<int32_t>& ids) {
-        std::vector<int32_t> stops;
-        for (int r = 0; r < kReels; ++r) {
-            stops.push_back(stopOf(r, ids[static_cast<std::size_t>(r)]));
-            EXPECT_GE(stops.back(), 0)
-                << "reel " << r << " has no symbol " << ids[static_cast<std::size_t>(r)];
-        }
-        return payOfStops(stops);
-    }
-
-    // The first band of the definition that holds the factor.
-    std::shared_ptr<WinAction> band(double factor) const {
-        for (const auto& action : *config->winActions()) {
-            if (action->contains(factor)) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-
-    // The weight with which stop s is drawn: entry s - 1 (entry 29 for stop 0).
-    int32_t weightOfStop(int reel, int32_t stop) const {
-        const auto& weights = (*config->reelWeights())[static_cast<std::size_t>(reel)];
-        return weights[static_cast<std::size_t>((stop + kStops - 1) % kStops)];
-    }
-
-    std::shared_ptr<osmultistep::Config> config = std::make_shared<osmultistep::Config>();
-    pf::core::Random seeded{20261228};
-    std::unique_ptr<OutcomeCalculator> unit;
-};
-
-struct LineCase {
-    const char* name;
-    std::vector<int32_t> line;
-    double factor;
-    const char* action;  // "" for no win
-    double shownFor;
-    double doneAfter;
-};
-
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using OsMultiStepOutcomeTest = TitleOutcomeTest<osmultistep::Config, kReels, kStops>;
 
 class OsMultiStepLines : public OsMultiStepOutcomeTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(OsMultiStepLines, PayTheirFactorInTheirBand) {
-    const LineCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(payOfLine(c.line), c.factor);
-    const auto action = band(c.factor);
-    if (c.factor == 0) {
-        EXPECT_EQ(action, nullptr);
-        return;
-    }
-    ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->action(), c.action);
-    EXPECT_EQ(action->sound(), c.action);
-    EXPECT_DOUBLE_EQ(action->winAmountTime(), c.shownFor);
-    EXPECT_DOUBLE_EQ(action->completeDelay(), c.doneAfter);
+    expectLinePaysInItsBand(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,25 +104,13 @@ TEST_F(OsMultiStepOutcomeTest, EachReelLandsItsSymbolsWithTheTitlesWeights) {
         {68, 56, 76}, {150, 140, 140}, {0, 13, 0},   {0, 10, 0},   {0, 10, 0},   {0, 5, 0}};
     for (int reel = 0; reel < kReels; ++reel) {
         // Every r from 0 to 499 once: the draw of the engine itself.
-        std::vector<double> draws;
-        for (int r = 0; r < 500; ++r) {
-            draws.push_back((r + 0.5) / 500);
-        }
-        ScriptedRandom scripted(draws);
-        make(&scripted);
-        std::map<int32_t, int32_t> landed;
-        for (int r = 0; r < 500; ++r) {
-            const int32_t stop = unit->drawStop(static_cast<std::size_t>(reel));
-            ++landed[(
-                *config->reelLayouts())[static_cast<std::size_t>(reel)][static_cast<std::size_t>(stop)]];
-        }
+        auto landed = landings(reel, 500);
         for (int32_t id = 0; id < 13; ++id) {
             EXPECT_EQ(landed[id], expected[id][reel]) << "reel " << reel + 1 << " symbol " << id;
         }
     }
     // The shift: the first draw of reel 1 lands on stop 1, its first wild.
-    ScriptedRandom first({0.0});
-    make(&first);
+    makeScripted({0.0});
     EXPECT_EQ(unit->drawStop(0), 1);
 }
 
@@ -229,46 +122,20 @@ TEST_F(OsMultiStepOutcomeTest, TheNearMissGateWeighsALosingSpinBelowFortyInAHund
     const int32_t blanks[kReels] = {0, 1, 1};  // stops of a blank on each reel: a losing line
     for (const Case& c : cases) {
         // Three stop draws (forced anyway), then the gate, then the weighing's own draws.
-        ScriptedRandom scripted({0, 0, 0, c.gateDraw, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5});
-        make(&scripted);
-        for (int r = 0; r < kReels; ++r) {
-            unit->overrideReelStop(static_cast<std::size_t>(r), blanks[r]);
-        }
-        EXPECT_DOUBLE_EQ(unit->evaluateOutcome(), 0);
-        const bool moved = *unit->reelStops() != std::vector<int32_t>(blanks, blanks + kReels);
+        const bool moved =
+            nearMissMoves(std::vector<int32_t>(blanks, blanks + kReels),
+                          {0, 0, 0, c.gateDraw, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5});
         EXPECT_EQ(moved, c.weighed) << c.gateDraw;
     }
 }
 
 TEST_F(OsMultiStepOutcomeTest, AWeighedNearMissAlwaysStandsNeverPaysAndNeverShowsTheSingleBarAsABar) {
-    const auto& groups = *config->weighStopsSymbols();
-    const auto& combos = *config->weighStopsSymbolCombos();
-    std::vector<int> seen(combos.size(), 0);
-    for (int i = 0; i < 20000; ++i) {
-        unit->drawStops();
-        ASSERT_TRUE(unit->weighStops()) << "spin " << i;
-        EXPECT_DOUBLE_EQ(unit->winFactor(), 0);
-        std::vector<int32_t> line;
-        for (int r = 0; r < kReels; ++r) {
-            line.push_back((*config->reelLayouts())[static_cast<std::size_t>(r)]
-                                                   [static_cast<std::size_t>((*unit->reelStops())[r])]);
-        }
+    std::vector<int> seen;
+    ASSERT_NO_FATAL_FAILURE(weighNearMisses(20000, seen, [](const std::vector<int32_t>& line, bool matched) {
         // The line is one of the combinations, each reel's symbol a member of its group.
-        bool matched = false;
-        for (std::size_t c = 0; c < combos.size(); ++c) {
-            bool all = true;
-            for (int r = 0; r < kReels; ++r) {
-                const auto& group = groups[static_cast<std::size_t>(combos[c][static_cast<std::size_t>(r)])];
-                all = all && std::count(group.begin(), group.end(), line[static_cast<std::size_t>(r)]) > 0;
-            }
-            if (all) {
-                ++seen[c];
-                matched = true;
-            }
-        }
         EXPECT_TRUE(matched);
         EXPECT_EQ(std::count(line.begin(), line.end(), ONE_BAR), 0);
-    }
+    }));
     // The weights 300000 to 20000 of 1040000: every combination turns up, the first most often.
     for (std::size_t c = 0; c < seen.size(); ++c) {
         EXPECT_GT(seen[c], 0) << c;
@@ -281,51 +148,23 @@ TEST_F(OsMultiStepOutcomeTest, AWeighedNearMissAlwaysStandsNeverPaysAndNeverShow
 TEST_F(OsMultiStepOutcomeTest, TheLongRunReturnIsItsEnumeratedValueAndASimulationAgrees) {
     // The return to player that the tables give, printed below: 94.00 % of the bet.
     constexpr double kExpectedReturn = 0.9400;
-    double sum = 0;
-    double squares = 0;
-    double total = 0;
-    for (int32_t a = 0; a < kStops; ++a) {
-        for (int32_t b = 0; b < kStops; ++b) {
-            for (int32_t c = 0; c < kStops; ++c) {
-                const double w =
-                    static_cast<double>(weightOfStop(0, a)) * weightOfStop(1, b) * weightOfStop(2, c);
-                const double f = payOfStops({a, b, c});
-                sum += w * f;
-                squares += w * f * f;
-                total += w;
-            }
-        }
-    }
-    EXPECT_DOUBLE_EQ(total, 500.0 * 500 * 500);
-    const double rtp = sum / total;
-    const double sigma = std::sqrt(squares / total - rtp * rtp);
+    const auto all = enumerate();
+    EXPECT_DOUBLE_EQ(all.total, 500.0 * 500 * 500);
+    const double rtp = all.sum / all.total;
+    const double sigma = std::sqrt(all.squares / all.total - rtp * rtp);
     std::printf("osmultistep: long-run return %.4f (standard deviation %.4f per spin)\n", rtp, sigma);
     EXPECT_NEAR(rtp, kExpectedReturn, 0.00005);
 
     // A million seeded spins through the same evaluation, near-miss gate included (a near miss
     // never pays, so it leaves the return as it is).
-    for (int r = 0; r < kReels; ++r) {
-        unit->overrideReelStop(static_cast<std::size_t>(r), -1);
-    }
     constexpr int kSpins = 1'000'000;
-    double won = 0;
-    for (int i = 0; i < kSpins; ++i) {
-        won += unit->evaluateOutcome();
-    }
-    const double mean = won / kSpins;
+    const double mean = simulate(kSpins).won / kSpins;
     std::printf("osmultistep: simulated return %.6f over %d spins\n", mean, kSpins);
     EXPECT_NEAR(mean, rtp, 4 * sigma / std::sqrt(static_cast<double>(kSpins)));
 }
 
 TEST_F(OsMultiStepOutcomeTest, ThePayTableLabelsPriceTheirRulesAtTheBet) {
-    const auto& rules = *config->payoutTable();
-    std::vector<std::string> shown;
-    for (const auto& item : *config->payoutTableLayout()) {
-        EXPECT_EQ(item->fontType(), "HEAVY");
-        EXPECT_FALSE(item->text());
-        shown.push_back(NumberFormatUtil::format(
-            rules[static_cast<std::size_t>(item->payoutTableIndex())]->getWinFactor() * 100));
-    }
+    const std::vector<std::string> shown = pricedLabels("HEAVY");
     // At a bet of 100: the four wild lines, the seven three-of-a-kind lines, then any three bars.
     EXPECT_EQ(shown, (std::vector<std::string>{"25,000", "20,000", "15,000", "10,000", "2,000", "1,500",
                                                "1,200", "1,000", "800", "600", "400", "200"}));
@@ -344,13 +183,7 @@ TEST(OsMultiStepConfigTest, EachInstanceBuildsItsOwnSoundsFeaturesAndFrameOverSh
     EXPECT_NE(first->frame(), second->frame());
 
     // The sounds: per name, its entries as (file, volume, callback, delay).
-    struct Entry {
-        const char* file;
-        double volume;
-        bool callback;
-        double delay;
-    };
-    const std::map<std::string, std::vector<Entry>> expected = {
+    const std::map<std::string, std::vector<SoundEntry>> expected = {
         {"spinButton", {{osmultistep::Assets::SpinButtonSound, 0.5, false, 0}}},
         {"reelStop", {{osmultistep::Assets::ReelStopSound, 0.15, false, 0}}},
         {"winSmall",
@@ -372,21 +205,8 @@ TEST(OsMultiStepConfigTest, EachInstanceBuildsItsOwnSoundsFeaturesAndFrameOverSh
         {"knack", {{osmultistep::Assets::KnackSound, 1, true, 0}}},
     };
     const SoundMap& sounds = *first->sounds();
-    EXPECT_EQ(sounds.size(), expected.size());
     EXPECT_EQ(sounds.get("ambientSound"), nullptr);  // no music
-    for (const auto& [name, entries] : expected) {
-        const SoundMap::Sounds* list = sounds.get(name);
-        ASSERT_NE(list, nullptr) << name;
-        ASSERT_EQ(list->size(), entries.size()) << name;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const SoundData& d = *(*list)[i];
-            EXPECT_EQ(std::get<std::string>(d.soundClass()), entries[i].file) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.volume(), entries[i].volume) << name << " " << i;
-            EXPECT_EQ(d.callback(), entries[i].callback) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.delay(), entries[i].delay) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.repeats(), 0) << name << " " << i;
-        }
-    }
+    expectSounds(sounds, expected);
     // The hit and the first win1 are one object in the three win sounds.
     for (const char* name : {"winMedium", "winBig"}) {
         EXPECT_EQ((*sounds.get(name))[0], (*sounds.get("winSmall"))[0]);
@@ -426,81 +246,18 @@ TEST(OsMultiStepConfigTest, EveryPerReelListFitsThreeReelsAndEveryNearMissCanBeP
     EXPECT_EQ(config.frameXPositions()->size(), 3u);
     EXPECT_EQ(config.spinDurations()->getDurations(), (std::vector<double>{1.1, 1.45, 1.7}));
     // Whatever member each group gives, every reel holds the symbol its combination asks of it.
-    const auto& groups = *config.weighStopsSymbols();
-    for (const auto& combo : *config.weighStopsSymbolCombos()) {
-        ASSERT_EQ(combo.size(), 3u);
-        for (int r = 0; r < kReels; ++r) {
-            const auto& strip = (*config.reelLayouts())[static_cast<std::size_t>(r)];
-            for (int32_t id : groups[static_cast<std::size_t>(combo[static_cast<std::size_t>(r)])]) {
-                EXPECT_NE(std::find(strip.begin(), strip.end(), id), strip.end())
-                    << "reel " << r + 1 << " id " << id;
-            }
-        }
-    }
+    expectEveryNearMissCanBePlaced(config, kReels);
 }
 
 TEST(OsMultiStepConfigTest, TheTitleIsRegisteredUnderItsGameId) {
-    registerBuiltInGames();
-    ASSERT_TRUE(GameConfig::GAME_CLASSES().containsKey("osmultistep"));
-    auto game = GameConfig::GAME_CLASSES().get("osmultistep")();
-    ASSERT_NE(dynamic_cast<OldSchoolMultiStep*>(game.get()), nullptr);
-    EXPECT_EQ(game->getName(), "osmultistep");
+    expectRegisteredUnder<OldSchoolMultiStep>("osmultistep");
 }
 
 // The title on the offscreen stage over its generated bundles, with a recording sound player.
-class OsMultiStepGameTest : public EngineTest {
+class OsMultiStepGameTest : public TitleGameTest<OldSchoolMultiStep> {
 protected:
-    bool startTitle(OldSchoolEngineParts with) {
-        return startTitle(std::make_shared<OldSchoolMultiStep>(std::move(with)));
-    }
-    bool startTitle(std::shared_ptr<OldSchoolMultiStep> game) {
-        loaded = false;
-        engine = std::move(game);
-        engine->init(pf::display::Sprite::create(), nullptr);
-        stage->addChild(engine);
-        for (int i = 0; i < 30 && !loaded; ++i) {
-            advance(kStep);
-        }
-        engine->show();
-        return loaded && engine->definitionError().empty();
-    }
-    bool startTitle() { return startTitle(recordingParts()); }
-    // A recording sound player that knows the names the definition has sounds for.
-    OldSchoolEngineParts recordingParts() {
-        OldSchoolEngineParts p = parts();
-        auto made = p.soundPlayer;
-        p.soundPlayer = [this, made](const ISlotMachineConfig& definition) {
-            auto player = made(definition);
-            for (const char* name :
-                 {"spinButton", "reelStop", "winSmall", "winMedium", "winBig", "jackpot", "knack"}) {
-                if (definition.sounds()->get(name)) {
-                    sound->known[name] = true;
-                }
-            }
-            return player;
-        };
-        return p;
-    }
-
-    // Forces the stops of a centre line of these ids.
-    void forceLine(const std::vector<int32_t>& ids) {
-        const auto strips = engine->getReelLayouts();
-        std::vector<int32_t> stops;
-        for (std::size_t r = 0; r < ids.size(); ++r) {
-            stops.push_back(static_cast<int32_t>(std::find(strips[r].begin(), strips[r].end(), ids[r]) -
-                                                 strips[r].begin()));
-        }
-        force(stops);
-    }
-    std::vector<std::string> soundsPlayed() const {
-        std::vector<std::string> names;
-        for (const std::string& name : log.names()) {
-            if (name.rfind("sound ", 0) == 0 && name != "sound stop" && name != "sound destroy") {
-                names.push_back(name);
-            }
-        }
-        return names;
-    }
+    OsMultiStepGameTest()
+        : TitleGameTest({"spinButton", "reelStop", "winSmall", "winMedium", "winBig", "jackpot", "knack"}) {}
 };
 
 TEST_F(OsMultiStepGameTest, LoadsFromItsBundlesAndReportsItselfUnderItsId) {

@@ -7,31 +7,23 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "common/GameConfig.h"
 #include "common/NumberFormatUtil.h"
 #include "common/map/IntVectorStringMap.h"
-#include "games/BuiltInGames.h"
-#include "games/common/paylines/IPayLine.h"
 #include "games/common/paytable/PayoutTableItem.h"
 #include "games/common/reels/Symbol.h"
 #include "games/common/reels/SymbolMap.h"
 #include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
-#include "games/common/slotmachineconfig/WinAction.h"
-#include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
 #include "games/dynamicgame/StandardEngineParts.h"
-#include "games/engines/oldschool/OutcomeCalculator.h"
 #include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/Anticipator.h"
 #include "games/features/ReelShaker.h"
@@ -39,10 +31,7 @@
 #include "games/osvelloran2x/Assets.h"
 #include "games/osvelloran2x/Config.h"
 #include "games/osvelloran2x/OldSchoolVelloran2X.h"
-#include "platform/core/Random.h"
-#include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
-#include "tests/support/ProcessState.h"
-#include "tests/support/ScriptedRandom.h"
+#include "tests/src/games/engines/oldschool/OldSchoolTitleTestSupport.h"
 
 namespace velloran::test {
 namespace {
@@ -53,98 +42,12 @@ constexpr int kReels = 3;
 constexpr int kStops = 30;
 constexpr int32_t kSymbols = 8;
 
-// The title's definition evaluated by the engine's outcome unit, without a stage.
-class Os2xOutcomeTest : public ProcessStateTest {
-protected:
-    void SetUp() override {
-        ProcessStateTest::SetUp();
-        make(&seeded);
-    }
-
-    void make(pf::core::Random* source) {
-        auto made = OutcomeCalculator::create(config, OutcomeCalculator::Reels::Three, source);
-        ASSERT_TRUE(made) << made.error();
-        unit = std::move(*made);
-    }
-
-    int32_t stopOf(int reel, int32_t id) const {
-        const auto& strip = (*config->reelLayouts())[static_cast<std::size_t>(reel)];
-        const auto at = std::find(strip.begin(), strip.end(), id);
-        return at == strip.end() ? -1 : static_cast<int32_t>(at - strip.begin());
-    }
-
-    // The pay of the centre line of these stops, through the features' evaluation as a spin has it.
-    double payOfStops(const std::vector<int32_t>& stops) {
-        for (int r = 0; r < kReels; ++r) {
-            unit->overrideReelStop(static_cast<std::size_t>(r), stops[static_cast<std::size_t>(r)]);
-        }
-        unit->drawStops();
-        unit->calculateOutcome();
-        return unit->winFactor();
-    }
-
-    double payOfLine(const std::vector<int32_t>& ids) {
-        std::vector<int32_t> stops;
-        for (int r = 0; r < kReels; ++r) {
-            stops.push_back(stopOf(r, ids[static_cast<std::size_t>(r)]));
-            EXPECT_GE(stops.back(), 0)
-                << "reel " << r << " has no symbol " << ids[static_cast<std::size_t>(r)];
-        }
-        return payOfStops(stops);
-    }
-
-    std::shared_ptr<WinAction> band(double factor) const {
-        for (const auto& action : *config->winActions()) {
-            if (action->contains(factor)) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-
-    // The weight with which stop s is drawn: entry s - 1 (entry 29 for stop 0).
-    int32_t weightOfStop(int reel, int32_t stop) const {
-        const auto& weights = (*config->reelWeights())[static_cast<std::size_t>(reel)];
-        return weights[static_cast<std::size_t>((stop + kStops - 1) % kStops)];
-    }
-
-    int32_t idAt(int reel, int32_t stop) const {
-        return (*config->reelLayouts())[static_cast<std::size_t>(reel)][static_cast<std::size_t>(stop)];
-    }
-
-    std::shared_ptr<osvelloran2x::Config> config = std::make_shared<osvelloran2x::Config>();
-    pf::core::Random seeded{20261228};
-    std::unique_ptr<OutcomeCalculator> unit;
-};
-
-struct LineCase {
-    const char* name;
-    std::vector<int32_t> line;
-    double factor;
-    const char* action;  // "" for no win
-    double shownFor;
-    double doneAfter;
-};
-
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using Os2xOutcomeTest = TitleOutcomeTest<osvelloran2x::Config, kReels, kStops>;
 
 class Os2xLines : public Os2xOutcomeTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(Os2xLines, PayTheirFactorInTheirBand) {
-    const LineCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(payOfLine(c.line), c.factor);
-    const auto action = band(c.factor);
-    if (c.factor == 0) {
-        EXPECT_EQ(action, nullptr);
-        return;
-    }
-    ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->action(), c.action);
-    EXPECT_EQ(action->sound(), c.action);
-    EXPECT_DOUBLE_EQ(action->winAmountTime(), c.shownFor);
-    EXPECT_DOUBLE_EQ(action->completeDelay(), c.doneAfter);
+    expectLinePaysInItsBand(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,16 +208,7 @@ TEST_F(Os2xOutcomeTest, EachReelLandsItsSymbolsWithTheTitlesWeights) {
                                                 {101, 92, 38},  {112, 111, 63}, {157, 62, 108},
                                                 {58, 150, 151}, {460, 476, 470}};
     for (int reel = 0; reel < kReels; ++reel) {
-        std::vector<double> draws;
-        for (int r = 0; r < 1000; ++r) {
-            draws.push_back((r + 0.5) / 1000);
-        }
-        ScriptedRandom scripted(draws);
-        make(&scripted);
-        std::map<int32_t, int32_t> landed;
-        for (int r = 0; r < 1000; ++r) {
-            ++landed[idAt(reel, unit->drawStop(static_cast<std::size_t>(reel)))];
-        }
+        auto landed = landings(reel, 1000);
         for (int32_t id = 0; id < kSymbols; ++id) {
             EXPECT_EQ(landed[id], expected[id][reel]) << "reel " << reel + 1 << " symbol " << id;
         }
@@ -346,45 +240,17 @@ TEST_F(Os2xOutcomeTest, TheNearMissGateWeighsBelowTwentyInAHundredButNeverALineT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedRandom scripted({0, 0, 0, c.gateDraw, 0.5, 0.5, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5});
-        make(&scripted);
-        std::vector<int32_t> stops;
-        for (int r = 0; r < kReels; ++r) {
-            stops.push_back(stopOf(r, c.line[static_cast<std::size_t>(r)]));
-            unit->overrideReelStop(static_cast<std::size_t>(r), stops.back());
-        }
-        EXPECT_DOUBLE_EQ(unit->evaluateOutcome(), 0);
-        EXPECT_EQ(*unit->reelStops() != stops, c.weighed);
+        EXPECT_EQ(nearMissMoves(stopsOfLine(c.line),
+                                {0, 0, 0, c.gateDraw, 0.5, 0.5, 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5}),
+                  c.weighed);
     }
 }
 
 TEST_F(Os2xOutcomeTest, AWeighedNearMissIsOneOfTheCombinationsAndNeverPays) {
-    const auto& groups = *config->weighStopsSymbols();
-    const auto& combos = *config->weighStopsSymbolCombos();
-    std::vector<int> seen(combos.size(), 0);
+    std::vector<int> seen;
     constexpr int kTries = 20000;
-    for (int i = 0; i < kTries; ++i) {
-        unit->drawStops();
-        ASSERT_TRUE(unit->weighStops()) << "spin " << i;
-        EXPECT_DOUBLE_EQ(unit->winFactor(), 0);
-        std::vector<int32_t> line;
-        for (int r = 0; r < kReels; ++r) {
-            line.push_back(idAt(r, (*unit->reelStops())[static_cast<std::size_t>(r)]));
-        }
-        bool matched = false;
-        for (std::size_t c = 0; c < combos.size(); ++c) {
-            bool all = true;
-            for (int r = 0; r < kReels; ++r) {
-                const auto& group = groups[static_cast<std::size_t>(combos[c][static_cast<std::size_t>(r)])];
-                all = all && std::count(group.begin(), group.end(), line[static_cast<std::size_t>(r)]) > 0;
-            }
-            if (all) {
-                ++seen[c];
-                matched = true;
-            }
-        }
-        EXPECT_TRUE(matched);
-    }
+    ASSERT_NO_FATAL_FAILURE(weighNearMisses(
+        kTries, seen, [](const std::vector<int32_t>&, bool matched) { EXPECT_TRUE(matched); }));
     // Weights 300000, 200000, 100000 and 100000 of 700000.
     for (std::size_t c = 0; c < seen.size(); ++c) {
         EXPECT_GT(seen[c], 0) << c;
@@ -401,37 +267,18 @@ TEST_F(Os2xOutcomeTest, TheLongRunReturnIsItsEnumeratedValueAndSeededSpinsAgree)
     // The return that the tables give, printed below.
     constexpr double kExpectedReturn = 0.940030;
     constexpr double kTotal = 1000.0 * 1000 * 1000;
-    double sum = 0;
-    double squares = 0;
-    double wins = 0;
-    for (int32_t a = 0; a < kStops; ++a) {
-        for (int32_t b = 0; b < kStops; ++b) {
-            for (int32_t c = 0; c < kStops; ++c) {
-                const double w = static_cast<double>(weightOfStop(0, a)) * weightOfStop(1, b) *
-                                 weightOfStop(2, c) / kTotal;
-                const double f = payOfStops({a, b, c});
-                sum += w * f;
-                squares += w * f * f;
-                wins += f > 0 ? w : 0;
-            }
-        }
-    }
-    const double sigma = std::sqrt(squares - sum * sum);
+    const auto all = enumerate(kTotal);
+    const double sum = all.sum;
+    const double wins = all.wins;
+    const double sigma = std::sqrt(all.squares - sum * sum);
     std::printf("os_velloran_2x: long-run return %.6f (standard deviation %.4f per spin), win chance %.6f\n",
                 sum, sigma, wins);
     EXPECT_NEAR(sum, kExpectedReturn, 5e-7);
 
-    for (int r = 0; r < kReels; ++r) {
-        unit->overrideReelStop(static_cast<std::size_t>(r), -1);
-    }
     constexpr int kSpins = 150'000;
-    double won = 0;
-    int hits = 0;
-    for (int i = 0; i < kSpins; ++i) {
-        const double f = unit->evaluateOutcome();
-        won += f;
-        hits += f > 0 ? 1 : 0;
-    }
+    const auto spun = simulate(kSpins);
+    const double won = spun.won;
+    const int hits = spun.hits;
     const double n = kSpins;
     std::printf("os_velloran_2x: simulated return %.6f over %d spins (%d wins)\n", won / n, kSpins, hits);
     EXPECT_NEAR(won / n, sum, 4 * sigma / std::sqrt(n));
@@ -469,14 +316,7 @@ TEST(Os2xConfigTest, EachInstanceBuildsItsOwnSoundsFeaturesAndFrameOverSharedTab
     EXPECT_NE(first->frame(), second->frame());
 
     using osvelloran2x::Assets;
-    struct Entry {
-        const char* file;
-        double volume;
-        bool callback;
-        double delay;
-        double repeats;
-    };
-    const std::map<std::string, std::vector<Entry>> expected = {
+    const std::map<std::string, std::vector<SoundEntry>> expected = {
         {"spinButton",
          {{Assets::AmbientSpinSound, 0.3, false, 0, 0}, {Assets::SpinButtonSound, 0.6, false, 0, 0}}},
         {"reelStop", {{Assets::StopSound, 0.5, false, 0, 0}}},
@@ -490,21 +330,8 @@ TEST(Os2xConfigTest, EachInstanceBuildsItsOwnSoundsFeaturesAndFrameOverSharedTab
         {"knack", {{Assets::KnackSound, 1, true, 0, 0}}},
     };
     const SoundMap& sounds = *first->sounds();
-    EXPECT_EQ(sounds.size(), expected.size());
     EXPECT_EQ(sounds.get("ambientSound"), nullptr);  // no music
-    for (const auto& [name, entries] : expected) {
-        const SoundMap::Sounds* list = sounds.get(name);
-        ASSERT_NE(list, nullptr) << name;
-        ASSERT_EQ(list->size(), entries.size()) << name;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const SoundData& d = *(*list)[i];
-            EXPECT_EQ(std::get<std::string>(d.soundClass()), entries[i].file) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.volume(), entries[i].volume) << name << " " << i;
-            EXPECT_EQ(d.callback(), entries[i].callback) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.delay(), entries[i].delay) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.repeats(), entries[i].repeats) << name << " " << i;
-        }
-    }
+    expectSounds(sounds, expected);
     // One hit entry opens the four win sounds.
     for (const char* name : {"winMedium", "winMediumBig", "winBig"}) {
         EXPECT_EQ((*sounds.get(name))[0], (*sounds.get("winSmall"))[0]);
@@ -547,110 +374,23 @@ TEST(Os2xConfigTest, TheTablesPassTheDefinitionChecksAndEveryNearMissCanBePlaced
     DefinitionChecks::check(config, kReels, faults);
     EXPECT_TRUE(faults.empty()) << faults.summary();
     EXPECT_EQ(config.spinDurations()->getDurations(), (std::vector<double>{1.1, 1.45, 1.75}));
-    const auto& groups = *config.weighStopsSymbols();
-    for (const auto& combo : *config.weighStopsSymbolCombos()) {
-        ASSERT_EQ(combo.size(), 3u);
-        for (int r = 0; r < kReels; ++r) {
-            const auto& strip = (*config.reelLayouts())[static_cast<std::size_t>(r)];
-            for (int32_t id : groups[static_cast<std::size_t>(combo[static_cast<std::size_t>(r)])]) {
-                EXPECT_NE(std::find(strip.begin(), strip.end(), id), strip.end())
-                    << "reel " << r + 1 << " id " << id;
-            }
-        }
-    }
+    expectEveryNearMissCanBePlaced(config, kReels);
 }
 
 TEST(Os2xConfigTest, TheTitleIsRegisteredUnderItsGameId) {
-    registerBuiltInGames();
-    ASSERT_TRUE(GameConfig::GAME_CLASSES().containsKey("os_velloran_2x"));
-    auto game = GameConfig::GAME_CLASSES().get("os_velloran_2x")();
-    ASSERT_NE(dynamic_cast<OldSchoolVelloran2X*>(game.get()), nullptr);
-    EXPECT_EQ(game->getName(), "os_velloran_2x");
+    expectRegisteredUnder<OldSchoolVelloran2X>("os_velloran_2x");
 }
 
 // The title on the offscreen stage over its generated bundles, with a recording sound player.
-class Os2xGameTest : public EngineTest {
+class Os2xGameTest : public TitleGameTest<OldSchoolVelloran2X> {
 protected:
+    Os2xGameTest()
+        : TitleGameTest({"spinButton", "reelStop", "hit", "anticipationSpin", "winSmall", "winMedium",
+                         "winMediumBig", "winBig", "jackpot", "knack"}) {}
+
     void SetUp() override {
         EngineTest::SetUp();
         SlotSignals::preSpin.add([this] { log.add("preSpin"); });
-    }
-
-    bool startTitle(OldSchoolEngineParts with) {
-        return startTitle(std::make_shared<OldSchoolVelloran2X>(std::move(with)));
-    }
-    bool startTitle(std::shared_ptr<OldSchoolVelloran2X> game) {
-        loaded = false;
-        engine = std::move(game);
-        engine->init(pf::display::Sprite::create(), nullptr);
-        stage->addChild(engine);
-        for (int i = 0; i < 30 && !loaded; ++i) {
-            advance(kStep);
-        }
-        engine->show();
-        return loaded && engine->definitionError().empty();
-    }
-    bool startTitle() { return startTitle(recordingParts()); }
-    OldSchoolEngineParts recordingParts() {
-        OldSchoolEngineParts p = parts();
-        auto made = p.soundPlayer;
-        p.soundPlayer = [this, made](const ISlotMachineConfig& definition) {
-            auto player = made(definition);
-            for (const char* name : {"spinButton", "reelStop", "hit", "anticipationSpin", "winSmall",
-                                     "winMedium", "winMediumBig", "winBig", "jackpot", "knack"}) {
-                if (definition.sounds()->get(name)) {
-                    sound->known[name] = true;
-                }
-            }
-            return player;
-        };
-        return p;
-    }
-
-    void forceLine(const std::vector<int32_t>& ids) {
-        const auto strips = engine->getReelLayouts();
-        std::vector<int32_t> stops;
-        for (std::size_t r = 0; r < ids.size(); ++r) {
-            stops.push_back(static_cast<int32_t>(std::find(strips[r].begin(), strips[r].end(), ids[r]) -
-                                                 strips[r].begin()));
-        }
-        force(stops);
-    }
-    void unforce() { force({-1, -1, -1}); }
-    std::vector<std::string> soundsPlayed() const {
-        std::vector<std::string> names;
-        for (const std::string& name : log.names()) {
-            if (name.rfind("sound ", 0) == 0 && name != "sound stop" && name != "sound destroy") {
-                names.push_back(name);
-            }
-        }
-        return names;
-    }
-
-    // Seconds of the n-th entry named so (from 0); -1 when there is none.
-    double nth(const std::string& what, int n) const {
-        for (const SpinLog::Entry& e : log.entries) {
-            if (e.what == what && n-- == 0) {
-                return e.at;
-            }
-        }
-        return -1;
-    }
-    std::vector<std::string> entriesFrom(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const SpinLog::Entry& e : log.entries) {
-            if (e.what.rfind(prefix, 0) == 0) {
-                out.push_back(e.what);
-            }
-        }
-        return out;
-    }
-    // Runs frames until the named entry has been logged `count` times, for at most `seconds`.
-    bool runUntil(const std::string& what, int count, double seconds) {
-        for (double t = 0; t < seconds && log.count(what) < count; t += kStep) {
-            advance(kStep);
-        }
-        return log.count(what) >= count;
     }
 };
 

@@ -6,20 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "common/GameConfig.h"
-#include "common/NumberFormatUtil.h"
 #include "common/animator/Animator.h"
 #include "common/map/IntVectorStringMap.h"
-#include "games/BuiltInGames.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/common/paylines/IPayLine.h"
 #include "games/common/paytable/PayoutTableItem.h"
@@ -29,13 +24,11 @@
 #include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/common/slotmachineconfig/WinAction.h"
-#include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
 #include "games/common/topbanner/DynamicTopBanner.h"
 #include "games/common/topbanner/features/BrightnessAnimator.h"
 #include "games/common/topbanner/features/DisplayObjectRandomAnimator.h"
 #include "games/dynamicgame/StandardEngineParts.h"
-#include "games/engines/oldschool/OutcomeCalculator.h"
 #include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/Anticipator.h"
 #include "games/features/ReelShaker.h"
@@ -44,11 +37,8 @@
 #include "games/prism/Assets.h"
 #include "games/prism/Config.h"
 #include "games/prism/Prism.h"
-#include "platform/core/Random.h"
 #include "platform/display/Quad.h"
-#include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
-#include "tests/support/ProcessState.h"
-#include "tests/support/ScriptedRandom.h"
+#include "tests/src/games/engines/oldschool/OldSchoolTitleTestSupport.h"
 
 namespace velloran::test {
 namespace {
@@ -58,132 +48,47 @@ enum Id : int32_t { SEVEN = 1, BAR3 = 2, BAR2 = 3, BAR1 = 4, CHERRY = 5, BLANK =
 constexpr int kReels = 3;
 constexpr int kStops = 30;
 
-// The title's definition evaluated by the engine's outcome unit, without a stage.
-class PrismOutcomeTest : public ProcessStateTest {
-protected:
-    void SetUp() override {
-        ProcessStateTest::SetUp();
-        make(&seeded);
-    }
-
-    void make(pf::core::Random* source) {
-        auto made = OutcomeCalculator::create(config, OutcomeCalculator::Reels::Three, source);
-        ASSERT_TRUE(made) << made.error();
-        unit = std::move(*made);
-    }
-
-    int32_t stopOf(int reel, int32_t id) const {
-        const auto& strip = (*config->reelLayouts())[static_cast<std::size_t>(reel)];
-        const auto at = std::find(strip.begin(), strip.end(), id);
-        return at == strip.end() ? -1 : static_cast<int32_t>(at - strip.begin());
-    }
-
-    double payOfStops(const std::vector<int32_t>& stops) {
-        for (int r = 0; r < kReels; ++r) {
-            unit->overrideReelStop(static_cast<std::size_t>(r), stops[static_cast<std::size_t>(r)]);
-        }
-        unit->drawStops();
-        unit->calculateOutcome();
-        return unit->winFactor();
-    }
-
-    double payOfLine(const std::vector<int32_t>& ids) {
-        std::vector<int32_t> stops;
-        for (int r = 0; r < kReels; ++r) {
-            stops.push_back(stopOf(r, ids[static_cast<std::size_t>(r)]));
-            EXPECT_GE(stops.back(), 0)
-                << "reel " << r << " has no symbol " << ids[static_cast<std::size_t>(r)];
-        }
-        return payOfStops(stops);
-    }
-
-    std::shared_ptr<WinAction> band(double factor) const {
-        for (const auto& action : *config->winActions()) {
-            if (action->contains(factor)) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-
-    int32_t weightOfStop(int reel, int32_t stop) const {
-        const auto& weights = (*config->reelWeights())[static_cast<std::size_t>(reel)];
-        return weights[static_cast<std::size_t>((stop + kStops - 1) % kStops)];
-    }
-
-    int32_t idAt(int reel, int32_t stop) const {
-        return (*config->reelLayouts())[static_cast<std::size_t>(reel)][static_cast<std::size_t>(stop)];
-    }
-
-    std::shared_ptr<prism::Config> config = std::make_shared<prism::Config>();
-    pf::core::Random seeded{20261228};
-    std::unique_ptr<OutcomeCalculator> unit;
-};
-
-struct LineCase {
-    const char* name;
-    std::vector<int32_t> line;
-    double factor;
-    const char* action;  // "" for no win
-    const char* sound;
-    double shownFor;
-    double doneAfter;
-};
-
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using PrismOutcomeTest = TitleOutcomeTest<prism::Config, kReels, kStops>;
 
 class PrismLines : public PrismOutcomeTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(PrismLines, PayTheirFactorInTheirBand) {
-    const LineCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(payOfLine(c.line), c.factor);
-    const auto action = band(c.factor);
-    if (c.factor == 0) {
-        EXPECT_EQ(action, nullptr);
-        return;
-    }
-    ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->action(), c.action);
-    EXPECT_EQ(action->sound(), c.sound);
-    EXPECT_DOUBLE_EQ(action->winAmountTime(), c.shownFor);
-    EXPECT_DOUBLE_EQ(action->completeDelay(), c.doneAfter);
+    expectLinePaysInItsBand(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CentreLine, PrismLines,
     ::testing::Values(
         // The four lines of wilds that pay on their own.
-        LineCase{"FourXFourXFourX", {X4, X4, X4}, 2000, "jackpot", "", 9, 0},
-        LineCase{"FourXTwoXFourX", {X4, X2, X4}, 1000, "winBig", "win5", 7.875, 8.5},
-        LineCase{"FourXTwoXTwoX", {X4, X2, X2}, 750, "winBig", "win5", 7.875, 8.5},
-        LineCase{"TwoXTwoXTwoX", {X2, X2, X2}, 400, "winBig", "win4", 3.875, 3.7},
+        LineCase{"FourXFourXFourX", {X4, X4, X4}, 2000, "jackpot", 9, 0, ""},
+        LineCase{"FourXTwoXFourX", {X4, X2, X4}, 1000, "winBig", 7.875, 8.5, "win5"},
+        LineCase{"FourXTwoXTwoX", {X4, X2, X2}, 750, "winBig", 7.875, 8.5, "win5"},
+        LineCase{"TwoXTwoXTwoX", {X2, X2, X2}, 400, "winBig", 3.875, 3.7, "win4"},
         // The other four lines of wilds alone pay nothing.
-        LineCase{"FourXFourXTwoX", {X4, X4, X2}, 0, "", "", 0, 0},
-        LineCase{"TwoXFourXFourX", {X2, X4, X4}, 0, "", "", 0, 0},
-        LineCase{"TwoXFourXTwoX", {X2, X4, X2}, 0, "", "", 0, 0},
-        LineCase{"TwoXTwoXFourX", {X2, X2, X4}, 0, "", "", 0, 0},
+        LineCase{"FourXFourXTwoX", {X4, X4, X2}, 0, "", 0, 0, ""},
+        LineCase{"TwoXFourXFourX", {X2, X4, X4}, 0, "", 0, 0, ""},
+        LineCase{"TwoXFourXTwoX", {X2, X4, X2}, 0, "", 0, 0, ""},
+        LineCase{"TwoXTwoXFourX", {X2, X2, X4}, 0, "", 0, 0, ""},
         // Three of a kind, wilds standing in and multiplying.
-        LineCase{"ThreeSevens", {SEVEN, SEVEN, SEVEN}, 50, "winBig", "win3", 1.875, 2.5},
-        LineCase{"SevenFourXFourX", {SEVEN, X4, X4}, 800, "winBig", "win5", 7.875, 8.5},
-        LineCase{"SevenSevenTwoX", {SEVEN, SEVEN, X2}, 100, "winBig", "win4", 3.875, 3.7},
-        LineCase{"SevenFourXSeven", {SEVEN, X4, SEVEN}, 200, "winBig", "win4", 3.875, 3.7},
-        LineCase{"ThreeTripleBars", {BAR3, BAR3, BAR3}, 18, "winBig", "win3", 1.875, 2.5},
-        LineCase{"ThreeDoubleBars", {BAR2, BAR2, BAR2}, 12, "winMedium", "win2", 0.75, 1.3},
-        LineCase{"ThreeSingleBars", {BAR1, BAR1, BAR1}, 6, "winMedium", "win2", 0.75, 1.3},
-        LineCase{"ThreeCherries", {CHERRY, CHERRY, CHERRY}, 6, "winMedium", "win2", 0.75, 1.3},
-        LineCase{"FourXFourXCherry", {X4, X4, CHERRY}, 96, "winBig", "win4", 3.875, 3.7},
-        LineCase{"AnyThreeBars", {BAR1, BAR2, BAR3}, 4, "winSmall", "win1", 0.25, 0.9},
-        LineCase{"SingleBarTwoXTripleBar", {BAR1, X2, BAR3}, 8, "winMedium", "win2", 0.75, 1.3},
+        LineCase{"ThreeSevens", {SEVEN, SEVEN, SEVEN}, 50, "winBig", 1.875, 2.5, "win3"},
+        LineCase{"SevenFourXFourX", {SEVEN, X4, X4}, 800, "winBig", 7.875, 8.5, "win5"},
+        LineCase{"SevenSevenTwoX", {SEVEN, SEVEN, X2}, 100, "winBig", 3.875, 3.7, "win4"},
+        LineCase{"SevenFourXSeven", {SEVEN, X4, SEVEN}, 200, "winBig", 3.875, 3.7, "win4"},
+        LineCase{"ThreeTripleBars", {BAR3, BAR3, BAR3}, 18, "winBig", 1.875, 2.5, "win3"},
+        LineCase{"ThreeDoubleBars", {BAR2, BAR2, BAR2}, 12, "winMedium", 0.75, 1.3, "win2"},
+        LineCase{"ThreeSingleBars", {BAR1, BAR1, BAR1}, 6, "winMedium", 0.75, 1.3, "win2"},
+        LineCase{"ThreeCherries", {CHERRY, CHERRY, CHERRY}, 6, "winMedium", 0.75, 1.3, "win2"},
+        LineCase{"FourXFourXCherry", {X4, X4, CHERRY}, 96, "winBig", 3.875, 3.7, "win4"},
+        LineCase{"AnyThreeBars", {BAR1, BAR2, BAR3}, 4, "winSmall", 0.25, 0.9, "win1"},
+        LineCase{"SingleBarTwoXTripleBar", {BAR1, X2, BAR3}, 8, "winMedium", 0.75, 1.3, "win2"},
         // Two cherries, a wild standing in for one; then one cherry wherever it stands.
-        LineCase{"TwoXCherryBlank", {X2, CHERRY, BLANK}, 8, "winMedium", "win2", 0.75, 1.3},
-        LineCase{"FourXBlankCherry", {X4, BLANK, CHERRY}, 16, "winMedium", "win2", 0.75, 1.3},
-        LineCase{"CherryBlankCherry", {CHERRY, BLANK, CHERRY}, 4, "winSmall", "win1", 0.25, 0.9},
-        LineCase{"CherryFirst", {CHERRY, BLANK, BLANK}, 2, "winSmall", "win1", 0.25, 0.9},
-        LineCase{"CherryLast", {BLANK, BLANK, CHERRY}, 2, "winSmall", "win1", 0.25, 0.9},
-        LineCase{"TwoXBlankBlank", {X2, BLANK, BLANK}, 0, "", "", 0, 0},
-        LineCase{"SevenSevenBlank", {SEVEN, SEVEN, BLANK}, 0, "", "", 0, 0}),
+        LineCase{"TwoXCherryBlank", {X2, CHERRY, BLANK}, 8, "winMedium", 0.75, 1.3, "win2"},
+        LineCase{"FourXBlankCherry", {X4, BLANK, CHERRY}, 16, "winMedium", 0.75, 1.3, "win2"},
+        LineCase{"CherryBlankCherry", {CHERRY, BLANK, CHERRY}, 4, "winSmall", 0.25, 0.9, "win1"},
+        LineCase{"CherryFirst", {CHERRY, BLANK, BLANK}, 2, "winSmall", 0.25, 0.9, "win1"},
+        LineCase{"CherryLast", {BLANK, BLANK, CHERRY}, 2, "winSmall", 0.25, 0.9, "win1"},
+        LineCase{"TwoXBlankBlank", {X2, BLANK, BLANK}, 0, "", 0, 0, ""},
+        LineCase{"SevenSevenBlank", {SEVEN, SEVEN, BLANK}, 0, "", 0, 0, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrismOutcomeTest, EachReelLandsItsSymbolsWithTheTitlesWeights) {
@@ -192,55 +97,28 @@ TEST_F(PrismOutcomeTest, EachReelLandsItsSymbolsWithTheTitlesWeights) {
         {BLANK, {285, 210, 259}}, {BAR1, {60, 95, 86}},   {BAR2, {55, 85, 35}}, {BAR3, {45, 15, 40}},
         {SEVEN, {35, 50, 30}},    {CHERRY, {10, 25, 35}}, {X2, {5, 15, 10}},    {X4, {5, 5, 5}}};
     for (int reel = 0; reel < kReels; ++reel) {
-        std::vector<double> draws;
-        for (int r = 0; r < 500; ++r) {
-            draws.push_back((r + 0.5) / 500);
-        }
-        ScriptedRandom scripted(draws);
-        make(&scripted);
-        std::map<int32_t, int32_t> landed;
-        for (int r = 0; r < 500; ++r) {
-            ++landed[idAt(reel, unit->drawStop(static_cast<std::size_t>(reel)))];
-        }
+        auto landed = landings(reel, 500);
         for (const auto& [id, perReel] : expected) {
             EXPECT_EQ(landed[id], perReel[static_cast<std::size_t>(reel)])
                 << "reel " << reel + 1 << " id " << id;
         }
     }
     // The shift: the first draw of reel 1 lands on stop 1, its first 4X, with row 0's weight 3.
-    ScriptedRandom first({0.0});
-    make(&first);
+    makeScripted({0.0});
     EXPECT_EQ(unit->drawStop(0), 1);
 }
 
 TEST_F(PrismOutcomeTest, AWeighedNearMissNeverPaysAndShowsOneOfTheCombinations) {
-    const auto& groups = *config->weighStopsSymbols();
-    const auto& combos = *config->weighStopsSymbolCombos();
-    std::vector<int> seen(combos.size(), 0);
+    std::vector<int> seen;
     int sameWild = 0;
-    for (int i = 0; i < 20000; ++i) {
-        unit->drawStops();
-        ASSERT_TRUE(unit->weighStops()) << "spin " << i;
-        EXPECT_DOUBLE_EQ(unit->winFactor(), 0);
-        std::vector<int32_t> line;
-        for (int r = 0; r < kReels; ++r) {
-            line.push_back(idAt(r, (*unit->reelStops())[static_cast<std::size_t>(r)]));
-        }
+    ASSERT_NO_FATAL_FAILURE(weighNearMisses(20000, seen, [&sameWild](const std::vector<int32_t>& line, bool) {
         EXPECT_EQ(line[2] == BLANK || line[1] == BLANK, true);
-        for (std::size_t c = 0; c < combos.size(); ++c) {
-            bool all = true;
-            for (int r = 0; r < kReels; ++r) {
-                const auto& group = groups[static_cast<std::size_t>(combos[c][static_cast<std::size_t>(r)])];
-                all = all && std::count(group.begin(), group.end(), line[static_cast<std::size_t>(r)]) > 0;
-            }
-            seen[c] += all ? 1 : 0;
-        }
         // Two wilds on reels 1 and 2 come only from the last combination, which draws one wild.
         if ((line[0] == X2 || line[0] == X4) && (line[1] == X2 || line[1] == X4)) {
             ++sameWild;
             EXPECT_EQ(line[0], line[1]);
         }
-    }
+    }));
     for (std::size_t c = 0; c < seen.size(); ++c) {
         EXPECT_GT(seen[c], 0) << c;
     }
@@ -280,52 +158,24 @@ TEST_F(PrismOutcomeTest, TheAnticipationForbidsTheNearMissOnlyForSevensOrWildsOn
 TEST_F(PrismOutcomeTest, TheLongRunReturnIsItsEnumeratedValueAndASimulationAgrees) {
     // The return to player that the tables give, printed below: 93.3810 % of the bet.
     constexpr double kExpectedReturn = 0.933810;
-    double sum = 0;
-    double squares = 0;
-    double total = 0;
-    for (int32_t a = 0; a < kStops; ++a) {
-        for (int32_t b = 0; b < kStops; ++b) {
-            for (int32_t c = 0; c < kStops; ++c) {
-                const double w =
-                    static_cast<double>(weightOfStop(0, a)) * weightOfStop(1, b) * weightOfStop(2, c);
-                const double f = payOfStops({a, b, c});
-                sum += w * f;
-                squares += w * f * f;
-                total += w;
-            }
-        }
-    }
-    EXPECT_DOUBLE_EQ(total, 500.0 * 500 * 500);
-    const double rtp = sum / total;
-    const double sigma = std::sqrt(squares / total - rtp * rtp);
+    const auto all = enumerate();
+    EXPECT_DOUBLE_EQ(all.total, 500.0 * 500 * 500);
+    const double rtp = all.sum / all.total;
+    const double sigma = std::sqrt(all.squares / all.total - rtp * rtp);
     std::printf("prism: long-run return %.6f (standard deviation %.6f per spin)\n", rtp, sigma);
     EXPECT_NEAR(rtp, kExpectedReturn, 5e-7);
 
     // Seeded spins through the same evaluation, near-miss gate included (a near miss never pays,
     // so it leaves the return as it is). A tenth of a million keeps the sanitizer build near 3 s;
     // with a standard deviation near 8.25 per spin, four standard errors are about 0.10.
-    for (int r = 0; r < kReels; ++r) {
-        unit->overrideReelStop(static_cast<std::size_t>(r), -1);
-    }
     constexpr int kSpins = 100'000;
-    double won = 0;
-    for (int i = 0; i < kSpins; ++i) {
-        won += unit->evaluateOutcome();
-    }
-    const double mean = won / kSpins;
+    const double mean = simulate(kSpins).won / kSpins;
     std::printf("prism: simulated return %.6f over %d spins\n", mean, kSpins);
     EXPECT_NEAR(mean, rtp, 4 * sigma / std::sqrt(static_cast<double>(kSpins)));
 }
 
 TEST_F(PrismOutcomeTest, ThePayTableLabelsPriceTheirRulesAtTheBet) {
-    const auto& rules = *config->payoutTable();
-    std::vector<std::string> shown;
-    for (const auto& item : *config->payoutTableLayout()) {
-        EXPECT_EQ(item->fontType(), "BOLD");
-        EXPECT_FALSE(item->text());
-        shown.push_back(NumberFormatUtil::format(
-            rules[static_cast<std::size_t>(item->payoutTableIndex())]->getWinFactor() * 100));
-    }
+    const std::vector<std::string> shown = pricedLabels("BOLD");
     // At a bet of 100: the four wild lines, sevens and bars, any bars, then one cherry; three
     // cherries and two cherries have no label.
     EXPECT_EQ(shown, (std::vector<std::string>{"200,000", "100,000", "75,000", "40,000", "5,000", "1,800",
@@ -358,14 +208,8 @@ TEST(PrismConfigTest, EachInstanceBuildsItsOwnSoundsFeaturesFrameAndBannerEffect
         EXPECT_NE(first->topBannerFeatures()->at(i), second->topBannerFeatures()->at(i)) << i;
     }
 
-    struct Entry {
-        const char* file;
-        double volume;
-        bool callback;
-        double delay;
-    };
     using A = prism::Assets;
-    const std::map<std::string, std::vector<Entry>> expected = {
+    const std::map<std::string, std::vector<SoundEntry>> expected = {
         {"spinButton", {{A::SpinButtonSound, 0.6, false, 0}}},
         {"reelStop", {{A::StopSound, 0.1, false, 0}}},
         {"anticipationSpin", {{A::AnticipationSpinSound, 1, false, 0}}},
@@ -382,21 +226,8 @@ TEST(PrismConfigTest, EachInstanceBuildsItsOwnSoundsFeaturesFrameAndBannerEffect
         {"hit", {{A::WinStartSound, 0.6, false, 0}, {A::HitSound, 0.4, false, 0}}},
     };
     const SoundMap& sounds = *first->sounds();
-    EXPECT_EQ(sounds.size(), expected.size());
     EXPECT_EQ(sounds.get("ambientSound"), nullptr);
-    for (const auto& [name, entries] : expected) {
-        const SoundMap::Sounds* list = sounds.get(name);
-        ASSERT_NE(list, nullptr) << name;
-        ASSERT_EQ(list->size(), entries.size()) << name;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const SoundData& d = *(*list)[i];
-            EXPECT_EQ(std::get<std::string>(d.soundClass()), entries[i].file) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.volume(), entries[i].volume) << name << " " << i;
-            EXPECT_EQ(d.callback(), entries[i].callback) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.delay(), entries[i].delay) << name << " " << i;
-            EXPECT_DOUBLE_EQ(d.repeats(), 0) << name << " " << i;
-        }
-    }
+    expectSounds(sounds, expected);
     // The five win sounds share one hit.
     for (const char* name : {"win2", "win3", "win4", "win5"}) {
         EXPECT_EQ((*sounds.get(name))[0], (*sounds.get("win1"))[0]) << name;
@@ -440,25 +271,11 @@ TEST(PrismConfigTest, EveryPerReelListFitsThreeReelsAndEveryNearMissCanBePlaced)
     DefinitionChecks::check(config, kReels, faults);
     EXPECT_TRUE(faults.empty()) << faults.summary();
     EXPECT_EQ(config.spinDurations()->getDurations(), (std::vector<double>{1.1, 1.45, 2}));
-    const auto& groups = *config.weighStopsSymbols();
-    for (const auto& combo : *config.weighStopsSymbolCombos()) {
-        ASSERT_EQ(combo.size(), 3u);
-        for (int r = 0; r < kReels; ++r) {
-            const auto& strip = (*config.reelLayouts())[static_cast<std::size_t>(r)];
-            for (int32_t id : groups[static_cast<std::size_t>(combo[static_cast<std::size_t>(r)])]) {
-                EXPECT_NE(std::find(strip.begin(), strip.end(), id), strip.end())
-                    << "reel " << r + 1 << " id " << id;
-            }
-        }
-    }
+    expectEveryNearMissCanBePlaced(config, kReels);
 }
 
 TEST(PrismConfigTest, TheTitleIsRegisteredUnderItsGameId) {
-    registerBuiltInGames();
-    ASSERT_TRUE(GameConfig::GAME_CLASSES().containsKey("prism"));
-    auto game = GameConfig::GAME_CLASSES().get("prism")();
-    ASSERT_NE(dynamic_cast<Prism*>(game.get()), nullptr);
-    EXPECT_EQ(game->getName(), "prism");
+    expectRegisteredUnder<Prism>("prism");
 }
 
 // The top banner over the generated bundle: the logo's code-driven lights, the symbol lights, the
@@ -612,47 +429,12 @@ TEST_F(PrismTopBannerTest, AWildStoppingOnReelOneOrTwoFlashesItsLightsButNotOnRe
 }
 
 // The title on the offscreen stage over its generated bundles, with a recording sound player.
-class PrismGameTest : public EngineTest {
+class PrismGameTest : public TitleGameTest<Prism> {
 protected:
-    bool startTitle(OldSchoolEngineParts with) {
-        return startTitle(std::make_shared<Prism>(std::move(with)));
-    }
-    bool startTitle(std::shared_ptr<Prism> game) {
-        loaded = false;
-        engine = std::move(game);
-        engine->init(pf::display::Sprite::create(), nullptr);
-        stage->addChild(engine);
-        for (int i = 0; i < 30 && !loaded; ++i) {
-            advance(kStep);
-        }
-        engine->show();
-        return loaded && engine->definitionError().empty();
-    }
-    bool startTitle() { return startTitle(recordingParts()); }
-    OldSchoolEngineParts recordingParts() {
-        OldSchoolEngineParts p = parts();
-        auto made = p.soundPlayer;
-        p.soundPlayer = [this, made](const ISlotMachineConfig& definition) {
-            auto player = made(definition);
-            for (const char* name : {"spinButton", "reelStop", "anticipationSpin", "win1", "win2", "win3",
-                                     "win4", "win5", "knack", "jackpot", "hit"}) {
-                if (definition.sounds()->get(name)) {
-                    sound->known[name] = true;
-                }
-            }
-            return player;
-        };
-        return p;
-    }
-    void forceLine(const std::vector<int32_t>& ids) {
-        const auto strips = engine->getReelLayouts();
-        std::vector<int32_t> stops;
-        for (std::size_t r = 0; r < ids.size(); ++r) {
-            stops.push_back(static_cast<int32_t>(std::find(strips[r].begin(), strips[r].end(), ids[r]) -
-                                                 strips[r].begin()));
-        }
-        force(stops);
-    }
+    PrismGameTest()
+        : TitleGameTest({"spinButton", "reelStop", "anticipationSpin", "win1", "win2", "win3", "win4", "win5",
+                         "knack", "jackpot", "hit"}) {}
+
     // The three reels' stop sounds came after these spin durations, measured from the first.
     void expectReelsStopAfter(const std::vector<double>& durations) const {
         std::vector<double> at;
@@ -665,15 +447,6 @@ protected:
         for (std::size_t r = 1; r < 3; ++r) {
             EXPECT_NEAR(at[r] - at[0], durations[r] - durations[0], 2 * kStep + 1e-6) << "reel " << r + 1;
         }
-    }
-    std::vector<std::string> soundsPlayed() const {
-        std::vector<std::string> names;
-        for (const std::string& name : log.names()) {
-            if (name.rfind("sound ", 0) == 0 && name != "sound stop" && name != "sound destroy") {
-                names.push_back(name);
-            }
-        }
-        return names;
     }
 };
 
