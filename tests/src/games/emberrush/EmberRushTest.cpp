@@ -24,7 +24,6 @@
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/common/sound/SoundMap.h"
 #include "games/common/topbanner/DynamicTopBanner.h"
-#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/emberrush/Assets.h"
 #include "games/emberrush/Config.h"
 #include "games/emberrush/EmberRush.h"
@@ -305,33 +304,14 @@ TEST_F(EmberRushGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPlay
         return soundsPlayed();
     };
     // The real sound player the first time round: the names its map lacks play nothing.
-    OldSchoolEngineParts standard = standardEngineParts();
-    standard.random = &random;
-    ASSERT_TRUE(startTitle(standard));
-    forceLine({TWOBAR, TWOBAR, TWOBAR});
-    press();
-    advance(2.1 + 2.3 + 0.5);
-    EXPECT_DOUBLE_EQ(engine->getWinFactor(), 10);
-    const auto firstConfig = engine->getConfig();
-    const auto firstSounds = firstConfig->sounds();
-    const auto firstFeatures = firstConfig->features();
-    EXPECT_EQ(firstSounds->size(), 5u);
-    engine->destroy();
-    engine.reset();
-    EXPECT_EQ(firstSounds->size(), 0u);
-
+    const auto playFirst = [this](const ISlotMachineConfig&) {
+        forceLine({TWOBAR, TWOBAR, TWOBAR});
+        press();
+        advance(2.1 + 2.3 + 0.5);
+        EXPECT_DOUBLE_EQ(engine->getWinFactor(), 10);
+    };
     std::vector<std::vector<std::string>> rounds;
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(startTitle()) << round;
-        const auto config = engine->getConfig();
-        EXPECT_NE(config->sounds(), firstSounds);
-        EXPECT_EQ(config->sounds()->size(), 5u);
-        EXPECT_NE(config->features(), firstFeatures);
-        EXPECT_EQ(config->payoutTable(), firstConfig->payoutTable());
-        rounds.push_back(playOnce());
-        engine->destroy();
-        engine.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(loadThreeTimes(5, true, playOnce, rounds, playFirst));
     EXPECT_EQ(rounds[0], rounds[1]);
     // What the engine asks for: the button and stop names, which the map lacks, then the band.
     EXPECT_EQ(rounds[0], (std::vector<std::string>{"sound spinButton", "sound spin", "sound reelStop",

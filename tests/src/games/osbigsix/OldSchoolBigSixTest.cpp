@@ -22,7 +22,6 @@
 #include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/common/sound/SoundMap.h"
-#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/ReelShaker.h"
 #include "games/features/RespinFeature.h"
@@ -520,35 +519,8 @@ TEST_F(OsBigSixGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPlays
         EXPECT_DOUBLE_EQ(engine->getWinFactor(), 240);
         return soundsPlayed();
     };
-    // The real sound player the first time round, so that the destroy empties the real map.
-    OldSchoolEngineParts standard = standardEngineParts();
-    standard.random = &random;
-    standard.topBanner = nullptr;
-    ASSERT_TRUE(startTitle(standard));
-    const auto firstConfig = engine->getConfig();
-    const auto firstSounds = firstConfig->sounds();
-    const auto firstFeatures = firstConfig->features();
-    EXPECT_EQ(firstSounds->size(), 9u);
-    engine->destroy();
-    engine.reset();
-    EXPECT_EQ(firstSounds->size(), 0u);  // released with the game
-
     std::vector<std::vector<std::string>> rounds;
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(startTitle()) << round;
-        const auto config = engine->getConfig();
-        EXPECT_NE(config, firstConfig);
-        EXPECT_NE(config->sounds(), firstSounds);
-        EXPECT_EQ(config->sounds()->size(), 9u);
-        EXPECT_NE(config->features(), firstFeatures);
-        for (std::size_t i = 0; i < config->features()->size(); ++i) {
-            EXPECT_NE((*config->features())[i], (*firstFeatures)[i]) << i;
-        }
-        EXPECT_EQ(config->payoutTable(), firstConfig->payoutTable());
-        rounds.push_back(playOnce());
-        engine->destroy();
-        engine.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(loadThreeTimes(9, false, playOnce, rounds));
     EXPECT_EQ(rounds[0], rounds[1]);
     EXPECT_EQ(rounds[0], (std::vector<std::string>{"sound spinButton", "sound spin", "sound reelStop",
                                                    "sound hit", "sound reelStop", "sound winBig"}));

@@ -304,32 +304,8 @@ TEST_F(OsMultiStepGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPl
         EXPECT_DOUBLE_EQ(engine->getWinFactor(), 60);
         return soundsPlayed();
     };
-    // The real sound player the first time round, so that the destroy empties the real map.
-    OldSchoolEngineParts standard = standardEngineParts();
-    standard.random = &random;
-    standard.topBanner = nullptr;
-    ASSERT_TRUE(startTitle(standard));
-    const auto firstConfig = engine->getConfig();
-    const auto firstSounds = firstConfig->sounds();
-    const auto firstFeatures = firstConfig->features();
-    EXPECT_EQ(firstSounds->size(), 7u);
-    engine->destroy();
-    engine.reset();
-    EXPECT_EQ(firstSounds->size(), 0u);  // released with the game
-
     std::vector<std::vector<std::string>> rounds;
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(startTitle()) << round;
-        const auto config = engine->getConfig();
-        EXPECT_NE(config, firstConfig);
-        EXPECT_NE(config->sounds(), firstSounds);
-        EXPECT_EQ(config->sounds()->size(), 7u);
-        EXPECT_NE(config->features(), firstFeatures);
-        EXPECT_EQ(config->payoutTable(), firstConfig->payoutTable());
-        rounds.push_back(playOnce());
-        engine->destroy();
-        engine.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(loadThreeTimes(7, false, playOnce, rounds));
     EXPECT_EQ(rounds[0], rounds[1]);
     EXPECT_EQ(rounds[0], (std::vector<std::string>{"sound spinButton", "sound spin", "sound reelStop",
                                                    "sound reelStop", "sound reelStop", "sound winMedium"}));

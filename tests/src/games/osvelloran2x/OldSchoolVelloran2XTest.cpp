@@ -23,7 +23,6 @@
 #include "games/common/slotmachineconfig/DefinitionChecks.h"
 #include "games/common/slotmachineconfig/DefinitionFaults.h"
 #include "games/common/sound/SoundMap.h"
-#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/Anticipator.h"
 #include "games/features/ReelShaker.h"
@@ -444,33 +443,8 @@ TEST_F(Os2xGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPlaysAsTh
         EXPECT_DOUBLE_EQ(engine->getWinFactor(), 30);
         return soundsPlayed();
     };
-    OldSchoolEngineParts standard = standardEngineParts();
-    standard.random = &random;
-    standard.topBanner = nullptr;
-    ASSERT_TRUE(startTitle(standard));
-    const auto firstConfig = engine->getConfig();
-    const auto firstSounds = firstConfig->sounds();
-    const auto firstFeatures = firstConfig->features();
-    EXPECT_EQ(firstSounds->size(), 10u);
-    engine->destroy();
-    engine.reset();
-    EXPECT_EQ(firstSounds->size(), 0u);  // released with the game
-
     std::vector<std::vector<std::string>> rounds;
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(startTitle()) << round;
-        const auto config = engine->getConfig();
-        EXPECT_NE(config, firstConfig);
-        EXPECT_NE(config->sounds(), firstSounds);
-        EXPECT_EQ(config->sounds()->size(), 10u);
-        for (std::size_t i = 0; i < config->features()->size(); ++i) {
-            EXPECT_NE((*config->features())[i], (*firstFeatures)[i]) << i;
-        }
-        EXPECT_EQ(config->payoutTable(), firstConfig->payoutTable());
-        rounds.push_back(playOnce());
-        engine->destroy();
-        engine.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(loadThreeTimes(10, false, playOnce, rounds));
     EXPECT_EQ(rounds[0], rounds[1]);
     EXPECT_EQ(rounds[0], (std::vector<std::string>{"sound spinButton", "sound spin", "sound reelStop",
                                                    "sound reelStop", "sound reelStop", "sound winMedium"}));

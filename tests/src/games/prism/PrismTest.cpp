@@ -28,7 +28,6 @@
 #include "games/common/topbanner/DynamicTopBanner.h"
 #include "games/common/topbanner/features/BrightnessAnimator.h"
 #include "games/common/topbanner/features/DisplayObjectRandomAnimator.h"
-#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/engines/oldschool/SpinDurations.h"
 #include "games/features/Anticipator.h"
 #include "games/features/ReelShaker.h"
@@ -505,31 +504,12 @@ TEST_F(PrismGameTest, LoadedASecondTimeItBuildsFreshSoundsFeaturesAndBannerEffec
         EXPECT_DOUBLE_EQ(engine->getWinFactor(), 50);
         return soundsPlayed();
     };
-    OldSchoolEngineParts standard = standardEngineParts();
-    standard.random = &random;
-    ASSERT_TRUE(startTitle(standard));
-    const auto firstConfig = engine->getConfig();
-    const auto firstSounds = firstConfig->sounds();
-    const auto firstFeatures = firstConfig->features();
-    const auto firstEffects = firstConfig->topBannerFeatures();
-    EXPECT_EQ(firstSounds->size(), 11u);
-    engine->destroy();
-    engine.reset();
-    EXPECT_EQ(firstSounds->size(), 0u);  // released with the game
-
+    std::shared_ptr<const ISlotMachineConfig::TopBannerFeatures> firstEffects;
     std::vector<std::vector<std::string>> rounds;
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(startTitle()) << round;
-        const auto config = engine->getConfig();
-        EXPECT_NE(config->sounds(), firstSounds);
-        EXPECT_EQ(config->sounds()->size(), 11u);
-        EXPECT_NE(config->features(), firstFeatures);
-        EXPECT_NE(config->topBannerFeatures(), firstEffects);
-        EXPECT_EQ(config->payoutTable(), firstConfig->payoutTable());
-        rounds.push_back(playOnce());
-        engine->destroy();
-        engine.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(loadThreeTimes(
+        11, true, playOnce, rounds,
+        [&](const ISlotMachineConfig& first) { firstEffects = first.topBannerFeatures(); },
+        [&](const ISlotMachineConfig& next) { EXPECT_NE(next.topBannerFeatures(), firstEffects); }));
     EXPECT_EQ(rounds[0], rounds[1]);
     // Sevens on the first two reels: an anticipation spin.
     EXPECT_EQ(rounds[0],

@@ -27,6 +27,7 @@
 #include "games/common/slotmachineconfig/WinAction.h"
 #include "games/common/sound/SoundData.h"
 #include "games/common/sound/SoundMap.h"
+#include "games/dynamicgame/StandardEngineParts.h"
 #include "games/engines/oldschool/OutcomeCalculator.h"
 #include "platform/core/Random.h"
 #include "tests/src/games/engines/oldschool/OldSchoolEngineTestSupport.h"
@@ -376,6 +377,55 @@ protected:
             return player;
         };
         return p;
+    }
+
+    // Loads the title three times. First with the standard parts (the real sound player, so that
+    // the destroy empties the real map; the top banner only `withBanner`): `first` sees its
+    // definition, whose `soundCount` sounds are released with the game. Then twice with the
+    // recording player, each time a definition of its own with `soundCount` sounds and features of
+    // its own over the same pay table (and what `fresh` checks besides), played by `play`; `rounds`
+    // gets what each of the two played.
+    void loadThreeTimes(std::size_t soundCount, bool withBanner,
+                        const std::function<std::vector<std::string>()>& play,
+                        std::vector<std::vector<std::string>>& rounds,
+                        const std::function<void(const ISlotMachineConfig&)>& first = {},
+                        const std::function<void(const ISlotMachineConfig&)>& fresh = {}) {
+        OldSchoolEngineParts standard = standardEngineParts();
+        standard.random = &random;
+        if (!withBanner) {
+            standard.topBanner = nullptr;
+        }
+        ASSERT_TRUE(startTitle(standard));
+        const auto firstConfig = engine->getConfig();
+        if (first) {
+            first(*firstConfig);
+        }
+        const auto firstSounds = firstConfig->sounds();
+        const auto firstFeatures = firstConfig->features();
+        EXPECT_EQ(firstSounds->size(), soundCount);
+        engine->destroy();
+        engine.reset();
+        EXPECT_EQ(firstSounds->size(), 0u);  // released with the game
+
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(startTitle()) << round;
+            const auto config = engine->getConfig();
+            EXPECT_NE(config, firstConfig);
+            EXPECT_NE(config->sounds(), firstSounds);
+            EXPECT_EQ(config->sounds()->size(), soundCount);
+            EXPECT_NE(config->features(), firstFeatures);
+            ASSERT_EQ(config->features()->size(), firstFeatures->size());
+            for (std::size_t i = 0; i < config->features()->size(); ++i) {
+                EXPECT_NE((*config->features())[i], (*firstFeatures)[i]) << i;
+            }
+            EXPECT_EQ(config->payoutTable(), firstConfig->payoutTable());
+            if (fresh) {
+                fresh(*config);
+            }
+            rounds.push_back(play());
+            engine->destroy();
+            engine.reset();
+        }
     }
 
     // Forces the stops of a centre line of these ids.
