@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/BetLevelConfig.h"
-#include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
-#include "games/common/GameState.h"
 #include "games/common/reels/symbols/AnimatedReelSymbol.h"
 #include "games/handbuilt/HandBuiltGame.h"
 #include "games/handbuilt/HandBuiltReels.h"
@@ -22,10 +19,10 @@
 #include "platform/core/Random.h"
 #include "platform/skel/WorldClock.h"
 #include "platform/sound/SoundSystem.h"
-#include "player/Balance.h"
 #include "preferences/UserPreferences.h"
 #include "tests/src/StageFixture.h"
 #include "tests/src/asset/AssetTestSupport.h"
+#include "tests/src/games/GameStateTestSupport.h"
 #include "tests/src/games/handbuilt/HandBuiltTestSupport.h"
 
 namespace velloran::test {
@@ -94,12 +91,7 @@ protected:
             return;
         }
         pf::skel::WorldClock::main().clear();
-        GameState::resetForTests();
-        BetLevelConfig::resetForTests();
-        BetLevelConfig::setBetLevels({100});
-        BetLevelConfig::setBetLevel(0);
-        Balance::resetForTests();
-        Balance::currentBalance() = std::make_shared<ProtectedNumber>(1.0e12);
+        setUpGameState();
         pf::sound::SoundSystem::setResourceRoot(VELLORAN_RESOURCES_DIR);
         const auto record = [this](const char* what) { return [this, what] { log.push_back(what); }; };
         connections += SlotSignals::reelsStopped.add([this] {
@@ -134,9 +126,7 @@ protected:
         pf::sound::SoundSystem::setInstance(nullptr);
         pf::sound::SoundSystem::setResourceRoot({});
         UserPreferences::resetInstance();
-        GameState::resetForTests();
-        BetLevelConfig::resetForTests();
-        Balance::resetForTests();
+        resetGameState();
         AssetLoaderTest<StageTest>::TearDown();
     }
 

@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/BetLevelConfig.h"
-#include "common/ProtectedNumber.h"
 #include "common/SlotSignals.h"
-#include "games/common/GameState.h"
 #include "games/common/SlotMachineSignals.h"
 #include "games/engines/oldschool/OldSchoolEngine.h"
 #include "games/engines/oldschool/OldSchoolStripReels.h"
@@ -16,9 +13,9 @@
 #include "platform/core/Random.h"
 #include "platform/display/Stage.h"
 #include "platform/skel/WorldClock.h"
-#include "player/Balance.h"
 #include "tests/src/StageFixture.h"
 #include "tests/src/asset/AssetTestSupport.h"
+#include "tests/src/games/GameStateTestSupport.h"
 #include "tests/src/games/ReelArtTestSupport.h"
 #include "tests/src/games/common/SlotMachineTestSupport.h"
 #include "tests/support/SampleEngineConfig.h"
@@ -39,12 +36,7 @@ protected:
             return;
         }
         pf::skel::WorldClock::main().clear();
-        GameState::resetForTests();
-        BetLevelConfig::resetForTests();
-        BetLevelConfig::setBetLevels({100});
-        BetLevelConfig::setBetLevel(0);
-        Balance::resetForTests();
-        Balance::currentBalance() = std::make_shared<ProtectedNumber>(1.0e12);
+        setUpGameState();
         SlotSignals::gameResult.add([this](const std::string&, double factor, double) {
             ++results;
             reportedFactors += factor;
@@ -67,9 +59,7 @@ protected:
             engine.reset();
         }
         pf::skel::WorldClock::main().clear();
-        GameState::resetForTests();
-        BetLevelConfig::resetForTests();
-        Balance::resetForTests();
+        resetGameState();
         AssetLoaderTest<StageTest>::TearDown();
     }
 
