@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "common/SlotSignals.h"
-#include "games/common/reels/IReels.h"
 #include "games/greyjasper/GreyJasperPaytable.h"
 #include "games/greyjasper/Reels.h"
 #include "games/greyjasper/ReelsBorder.h"
@@ -25,30 +23,18 @@ GreyJasper::GreyJasper(pf::core::Random& source)
 
 GreyJasper::~GreyJasper() = default;
 
-void GreyJasper::init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
-                      std::shared_ptr<IRewardHandler> rewardHandler) {
-    SlotMachine::init(std::move(payTableContainer), std::move(rewardHandler));
-    reelsCreatedSignal = std::make_shared<pf::core::Signal<>>();
-    titleConnections += reelsCreatedSignal->add([this] { reelsCreated(); });
+void GreyJasper::makeReels() {
     auto sounds = std::make_shared<greyjasper::SoundPlayer>();
     soundPlayer = sounds;
     auto border = std::make_shared<greyjasper::ReelsBorder>();
     reelsBorder = border;
     reels =
         std::make_shared<greyjasper::Reels>(reelsCreatedSignal, sounds, border, config, slotMachineSignals);
-    // Stays empty: this banner draws no screen background.
-    backgroundContainer = pf::display::Sprite::create();
-    addChild(backgroundContainer);
-    auto banner = std::make_shared<greyjasper::TopBanner>(slotMachineSignals);
-    addChild(banner);
-    topBanner = banner;
-    reels->add(*this);
-    // The bet table is not copied: the machine reads BetLevelConfig's whenever it needs the bet.
-    setReelLayout(reels->getReelLayout());
-    titleConnections += SlotSignals::orientationChanged.add([this] { onOrientationChanged(); });
-    onOrientationChanged();
-    setup();
-    reels->init();
+}
+
+std::shared_ptr<HandBuiltTopBanner> GreyJasper::makeTopBanner() {
+    // The background container stays empty: this banner draws no screen background.
+    return std::make_shared<greyjasper::TopBanner>(slotMachineSignals);
 }
 
 std::shared_ptr<pf::display::DisplayObject> GreyJasper::createPaytable() {
@@ -56,15 +42,7 @@ std::shared_ptr<pf::display::DisplayObject> GreyJasper::createPaytable() {
 }
 
 void GreyJasper::evaluateOutcome() {
-    const HandBuiltOutcome outcome = rules_.evaluateOutcome();
-    for (std::size_t r = 0; r < 3; ++r) {
-        (*reelStops)[r] = outcome.reelStops[r];
-    }
-    winFactor = outcome.winFactor;
-    winningPositions = outcome.winningPositions;
-    if (reels) {
-        reels->setReelStops(reelStops);
-    }
+    takeOutcome(rules_.evaluateOutcome());
 }
 
 }  // namespace velloran

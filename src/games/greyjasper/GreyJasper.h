@@ -19,14 +19,14 @@ public:
     explicit GreyJasper(pf::core::Random& random);
     ~GreyJasper() override;
 
-    void init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
-              std::shared_ptr<IRewardHandler> rewardHandler) override;
     std::shared_ptr<pf::display::DisplayObject> createPaytable() override;
 
 protected:
     void evaluateOutcome() override;
     void weighStops() override {}  // the near miss runs inside the rules' evaluateOutcome
     const WinBand& winBand(double factor) const override { return rules_.winBand(factor); }
+    void makeReels() override;
+    std::shared_ptr<HandBuiltTopBanner> makeTopBanner() override;
 
 private:
     GreyJasperRules rules_;

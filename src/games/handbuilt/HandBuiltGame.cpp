@@ -11,6 +11,7 @@
 #include "games/common/slotmachineconfig/DefaultConfig.h"
 #include "games/handbuilt/HandBuiltReelsBorder.h"
 #include "games/handbuilt/HandBuiltSoundPlayer.h"
+#include "games/handbuilt/HandBuiltTopBanner.h"
 #include "platform/core/Random.h"
 #include "preferences/UserPreferences.h"
 
@@ -24,6 +25,37 @@ HandBuiltGame::HandBuiltGame(std::string gameId, HandBuiltJackpot jackpot, pf::c
 }
 
 HandBuiltGame::~HandBuiltGame() = default;
+
+void HandBuiltGame::init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
+                         std::shared_ptr<IRewardHandler> rewardHandler) {
+    SlotMachine::init(std::move(payTableContainer), std::move(rewardHandler));
+    reelsCreatedSignal = std::make_shared<pf::core::Signal<>>();
+    titleConnections += reelsCreatedSignal->add([this] { reelsCreated(); });
+    makeReels();
+    backgroundContainer = pf::display::Sprite::create();
+    addChild(backgroundContainer);
+    const std::shared_ptr<HandBuiltTopBanner> banner = makeTopBanner();
+    addChild(banner);
+    topBanner = banner;
+    reels->add(*this);
+    // The bet table is not copied: the machine reads BetLevelConfig's whenever it needs the bet.
+    setReelLayout(reels->getReelLayout());
+    titleConnections += SlotSignals::orientationChanged.add([this] { onOrientationChanged(); });
+    onOrientationChanged();
+    setup();
+    reels->init();
+}
+
+void HandBuiltGame::takeOutcome(const HandBuiltOutcome& outcome) {
+    for (std::size_t r = 0; r < 3; ++r) {
+        (*reelStops)[r] = outcome.reelStops[r];
+    }
+    winFactor = outcome.winFactor;
+    winningPositions = outcome.winningPositions;
+    if (reels) {
+        reels->setReelStops(reelStops);
+    }
+}
 
 std::array<int32_t, 3> HandBuiltGame::lineSymbols() const {
     std::array<int32_t, 3> line{};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "games/common/SlotMachine.h"
+#include "games/handbuilt/HandBuiltOutcome.h"
 #include "games/handbuilt/WinBand.h"
 #include "platform/anim/DelayedCall.h"
 #include "platform/core/Connection.h"
@@ -21,6 +22,7 @@ namespace velloran {
 class HandBuiltReels;
 class HandBuiltReelsBorder;
 class HandBuiltSoundPlayer;
+class HandBuiltTopBanner;
 
 // The jackpot of a hand-built title: the reel dance it runs while the jackpot sound plays, and
 // whether a knack sound comes first.
@@ -44,11 +46,19 @@ struct HandBuiltJackpot {
 // buttons enabled, the overlays shown and the dance stopped. A title destroyed during its jackpot
 // restores the buttons and overlays and stops the dance first.
 //
+// The screen is made by init, in one order for every title: the machine's own init, the signal
+// the reels view reports its build on, the title's reels view (makeReels), the background
+// container, the title's top banner (makeTopBanner), then the reels on the game, the machine's
+// strips from the view, the orientation listener with a first fit, setup and the reels' init.
+//
 // Every delayed call holds the title's liveness token and is cut by destroy.
 class HandBuiltGame : public SlotMachine {
 public:
     HandBuiltGame(std::string gameId, HandBuiltJackpot jackpot, pf::core::Random* random);
     ~HandBuiltGame() override;
+
+    void init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
+              std::shared_ptr<IRewardHandler> rewardHandler) override;
 
     // The hand-built titles keep no cells: the line is their symbol indices (lineSymbols).
     ReelLine getLine() override { return {}; }
@@ -71,6 +81,15 @@ protected:
     void postSpinActions() override;
     // The band of the spin's win factor (the no-win band for 0).
     virtual const WinBand& winBand(double factor) const = 0;
+    // Sets reels and reelsBorder (and soundPlayer, where the title makes it before its reels);
+    // reelsCreatedSignal is the view's completion signal.
+    virtual void makeReels() = 0;
+    // The title's top banner, once backgroundContainer is on the game (the title draws into it here
+    // whatever the banner does not).
+    virtual std::shared_ptr<HandBuiltTopBanner> makeTopBanner() = 0;
+    // Takes a spin drawn by the title's rules: its stops, win factor and winning positions, then
+    // hands the stops to the reels view.
+    void takeOutcome(const HandBuiltOutcome& outcome);
 
     void onOrientationChanged();
     pf::core::Random& random() const { return *random_; }

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "common/SizeConfig.h"
-#include "common/SlotSignals.h"
 #include "games/common/reels/IReels.h"
 #include "games/noblehues/NobleHuesPaytable.h"
 #include "games/noblehues/Reels.h"
@@ -29,27 +28,21 @@ NobleHues::~NobleHues() = default;
 
 void NobleHues::init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
                      std::shared_ptr<IRewardHandler> rewardHandler) {
-    SlotMachine::init(std::move(payTableContainer), std::move(rewardHandler));
-    reelsCreatedSignal = std::make_shared<pf::core::Signal<>>();
-    titleConnections += reelsCreatedSignal->add([this] { reelsCreated(); });
+    HandBuiltGame::init(std::move(payTableContainer), std::move(rewardHandler));
+    // This title makes its sound player last, once the reels view has started loading.
+    soundPlayer = std::make_shared<noblehues::SoundPlayer>();
+}
+
+void NobleHues::makeReels() {
     auto border = std::make_shared<noblehues::ReelsBorder>();
     reelsBorder = border;
     reels = std::make_shared<noblehues::Reels>(reelsCreatedSignal, border, config, slotMachineSignals);
-    backgroundContainer = pf::display::Sprite::create();
-    addChild(backgroundContainer);
+}
+
+std::shared_ptr<HandBuiltTopBanner> NobleHues::makeTopBanner() {
     backgroundContainer->addChild(
         pf::display::Quad::create(SizeConfig::GAME_WIDTH, SizeConfig::GAME_HEIGHT, BACKGROUND_COLOUR));
-    auto banner = std::make_shared<noblehues::TopBanner>(backgroundContainer, slotMachineSignals);
-    addChild(banner);
-    topBanner = banner;
-    reels->add(*this);
-    // The bet table is not copied: the machine reads BetLevelConfig's whenever it needs the bet.
-    setReelLayout(reels->getReelLayout());
-    titleConnections += SlotSignals::orientationChanged.add([this] { onOrientationChanged(); });
-    onOrientationChanged();
-    setup();
-    reels->init();
-    soundPlayer = std::make_shared<noblehues::SoundPlayer>();
+    return std::make_shared<noblehues::TopBanner>(backgroundContainer, slotMachineSignals);
 }
 
 std::shared_ptr<pf::display::DisplayObject> NobleHues::createPaytable() {

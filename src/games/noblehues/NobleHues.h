@@ -28,6 +28,8 @@ public:
 protected:
     void evaluateOutcome() override;
     const WinBand& winBand(double factor) const override { return NobleHuesRules::winBand(factor); }
+    void makeReels() override;
+    std::shared_ptr<HandBuiltTopBanner> makeTopBanner() override;
 
 private:
     NobleHuesRules rules_;

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "common/SlotSignals.h"
-#include "games/common/reels/IReels.h"
 #include "games/violetgarnets/Reels.h"
 #include "games/violetgarnets/ReelsBorder.h"
 #include "games/violetgarnets/SoundPlayer.h"
@@ -30,27 +28,15 @@ VioletGarnets::VioletGarnets(pf::core::Random& source)
 
 VioletGarnets::~VioletGarnets() = default;
 
-void VioletGarnets::init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
-                         std::shared_ptr<IRewardHandler> rewardHandler) {
-    SlotMachine::init(std::move(payTableContainer), std::move(rewardHandler));
-    reelsCreatedSignal = std::make_shared<pf::core::Signal<>>();
-    titleConnections += reelsCreatedSignal->add([this] { reelsCreated(); });
+void VioletGarnets::makeReels() {
     soundPlayer = std::make_shared<violetgarnets::SoundPlayer>();
     auto border = std::make_shared<violetgarnets::ReelsBorder>();
     reelsBorder = border;
     reels = std::make_shared<violetgarnets::Reels>(reelsCreatedSignal, border, config, slotMachineSignals);
-    backgroundContainer = pf::display::Sprite::create();
-    addChild(backgroundContainer);
-    auto banner = std::make_shared<violetgarnets::TopBanner>(backgroundContainer, slotMachineSignals);
-    addChild(banner);
-    topBanner = banner;
-    reels->add(*this);
-    // The bet table is not copied: the machine reads BetLevelConfig's whenever it needs the bet.
-    setReelLayout(reels->getReelLayout());
-    titleConnections += SlotSignals::orientationChanged.add([this] { onOrientationChanged(); });
-    onOrientationChanged();
-    setup();
-    reels->init();
+}
+
+std::shared_ptr<HandBuiltTopBanner> VioletGarnets::makeTopBanner() {
+    return std::make_shared<violetgarnets::TopBanner>(backgroundContainer, slotMachineSignals);
 }
 
 std::shared_ptr<pf::display::DisplayObject> VioletGarnets::createPaytable() {
@@ -59,15 +45,8 @@ std::shared_ptr<pf::display::DisplayObject> VioletGarnets::createPaytable() {
 
 void VioletGarnets::evaluateOutcome() {
     const HandBuiltOutcome outcome = rules_.evaluateOutcome();
-    for (std::size_t r = 0; r < 3; ++r) {
-        (*reelStops)[r] = outcome.reelStops[r];
-    }
-    winFactor = outcome.winFactor;
-    winningPositions = outcome.winningPositions;
     lastNearMiss_ = outcome.nearMissCombination;
-    if (reels) {
-        reels->setReelStops(reelStops);
-    }
+    takeOutcome(outcome);
 }
 
 void VioletGarnets::weighStops() {

@@ -20,8 +20,6 @@ public:
     explicit VioletGarnets(pf::core::Random& random);
     ~VioletGarnets() override;
 
-    void init(std::shared_ptr<pf::display::DisplayObjectContainer> payTableContainer,
-              std::shared_ptr<IRewardHandler> rewardHandler) override;
     std::shared_ptr<pf::display::DisplayObject> createPaytable() override;
 
     const VioletGarnetsRules& rules() const { return rules_; }
@@ -32,6 +30,8 @@ protected:
     void evaluateOutcome() override;
     void weighStops() override;
     const WinBand& winBand(double factor) const override { return rules_.winBand(factor); }
+    void makeReels() override;
+    std::shared_ptr<HandBuiltTopBanner> makeTopBanner() override;
 
 private:
     VioletGarnetsRules rules_;
