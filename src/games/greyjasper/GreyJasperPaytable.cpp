@@ -36,9 +36,7 @@ const HandBuiltPaytableLayout& GreyJasperPaytable::layout() {
 
 std::shared_ptr<GreyJasperPaytable> GreyJasperPaytable::create(
     const std::vector<DoubleWildPayLine>& payoutTable, std::string game) {
-    auto screen = std::make_shared<GreyJasperPaytable>(MadeByCreate{}, payoutTable, std::move(game));
-    screen->open();
-    return screen;
+    return makeOpened<GreyJasperPaytable>(MadeByCreate{}, payoutTable, std::move(game));
 }
 
 GreyJasperPaytable::GreyJasperPaytable(MadeByCreate, const std::vector<DoubleWildPayLine>& payoutTable,

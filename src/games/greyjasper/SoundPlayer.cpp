@@ -5,20 +5,17 @@
 namespace velloran::greyjasper {
 
 const HandBuiltSoundPlayer::Definition& SoundPlayer::definition() {
-    static const Definition made = [] {
-        Definition d;
-        for (const CatalogueSound& sound : Assets::catalogue().sounds) {
-            d.files[sound.name] = sound.file;
-        }
-        d.spinRotation = {{SPIN1}, {SPIN2}, {SPIN3}};
-        d.winOperations = {
-            {"playSmallWinSound", {WIN1, 0.8}},
-            {"playMediumWinSound", {WIN2, 0.8}},
-            {"playBigWinSound", {WIN3, 0.8}},
-            {"playBigWin2Sound", {WIN4, 0.8}},
-        };
-        return d;
-    }();
+    static const Definition made = {
+        .files = filesOf(Assets::catalogue()),
+        .spinRotation = {{SPIN1}, {SPIN2}, {SPIN3}},
+        .winOperations =
+            {
+                {"playSmallWinSound", {WIN1, 0.8}},
+                {"playMediumWinSound", {WIN2, 0.8}},
+                {"playBigWinSound", {WIN3, 0.8}},
+                {"playBigWin2Sound", {WIN4, 0.8}},
+            },
+    };
     return made;
 }
 

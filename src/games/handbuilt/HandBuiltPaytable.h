@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "games/common/paytable/PayTable.h"
@@ -73,6 +74,13 @@ protected:
                       std::vector<double> payoutTable);
     // Starts listening and the loading; the titles' create() calls it once the screen is owned.
     void open();
+    // A title's screen, made from `args` and opened: what the titles' create() answers.
+    template <typename Screen, typename... Args>
+    static std::shared_ptr<Screen> makeOpened(Args&&... args) {
+        auto screen = std::make_shared<Screen>(std::forward<Args>(args)...);
+        screen->open();
+        return screen;
+    }
 
     // The win factors of a title's pay-out table, in its order: the figures the screen shows.
     template <typename Rule>

@@ -1,9 +1,18 @@
 #include "games/handbuilt/HandBuiltSoundPlayer.h"
 
 #include "common/sound/SoundLoading.h"
+#include "games/handbuilt/AssetCatalogue.h"
 #include "platform/sound/Sound.h"
 
 namespace velloran {
+
+std::map<std::string, std::string> HandBuiltSoundPlayer::filesOf(const AssetCatalogue& catalogue) {
+    std::map<std::string, std::string> files;
+    for (const CatalogueSound& sound : catalogue.sounds) {
+        files[sound.name] = sound.file;
+    }
+    return files;
+}
 
 HandBuiltSoundPlayer::HandBuiltSoundPlayer(const Definition& definition) : definition_(definition) {
     for (const auto& [constant, file] : definition_.files) {

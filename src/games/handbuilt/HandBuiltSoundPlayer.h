@@ -15,6 +15,8 @@ class Sound;
 
 namespace velloran {
 
+struct AssetCatalogue;
+
 // The sound player of a hand-built title: its own SoundUtil, the spin sounds in rotation order
 // through a SpinSoundUtil (one entry per step, a sound may stand in several), and one sound per
 // other constant, all decoded from the title's embedded files when the player is made. A sound
@@ -35,6 +37,9 @@ public:
         std::vector<Effect> spinRotation;          // in play order
         std::map<std::string, Effect> winOperations;
     };
+
+    // The files of a definition: every sound of the title's catalogue, under its constant.
+    static std::map<std::string, std::string> filesOf(const AssetCatalogue& catalogue);
 
     explicit HandBuiltSoundPlayer(const Definition& definition);
     virtual ~HandBuiltSoundPlayer();

@@ -33,9 +33,7 @@ const HandBuiltPaytableLayout& NobleHuesPaytable::layout() {
 
 std::shared_ptr<NobleHuesPaytable> NobleHuesPaytable::create(const std::vector<NobleHuesPayLine>& payoutTable,
                                                              std::string game) {
-    auto screen = std::make_shared<NobleHuesPaytable>(MadeByCreate{}, payoutTable, std::move(game));
-    screen->open();
-    return screen;
+    return makeOpened<NobleHuesPaytable>(MadeByCreate{}, payoutTable, std::move(game));
 }
 
 NobleHuesPaytable::NobleHuesPaytable(MadeByCreate, const std::vector<NobleHuesPayLine>& payoutTable,

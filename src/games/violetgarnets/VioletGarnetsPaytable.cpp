@@ -38,9 +38,7 @@ const HandBuiltPaytableLayout& VioletGarnetsPaytable::layout() {
 
 std::shared_ptr<VioletGarnetsPaytable> VioletGarnetsPaytable::create(
     const std::vector<DoubleWildAnyPayLine>& payoutTable, std::string game) {
-    auto screen = std::make_shared<VioletGarnetsPaytable>(MadeByCreate{}, payoutTable, std::move(game));
-    screen->open();
-    return screen;
+    return makeOpened<VioletGarnetsPaytable>(MadeByCreate{}, payoutTable, std::move(game));
 }
 
 VioletGarnetsPaytable::VioletGarnetsPaytable(MadeByCreate,
