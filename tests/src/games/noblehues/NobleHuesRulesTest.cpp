@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "games/handbuilt/StopDraw.h"
 #include "games/noblehues/NobleHuesRules.h"
 #include "platform/core/Random.h"
 #include "tests/src/games/handbuilt/HandBuiltTestSupport.h"
@@ -109,38 +107,12 @@ TEST(NobleHuesRulesTest, EachReelLandsItsSymbolsAsOftenAsItsWeightsSay) {
                                     {60, 90, 80},    {90, 90, 100}, {110, 100, 80},
                                     {210, 220, 210}, {40, 0, 30},   {0, 30, 0}};
     const auto& tables = R::definition();
-    for (std::size_t reel = 0; reel < 3; ++reel) {
-        ASSERT_EQ(tables.reelWeights[reel].size(), 30u);
-        std::vector<double> draws;
-        for (int r = 0; r < R::DRAW_RANGE; ++r) {
-            draws.push_back(uniformFor(r, R::DRAW_RANGE));
-        }
-        ScriptedRandom scripted(draws);
-        R rules(scripted);
-        std::vector<int32_t> byStop(30, 0);
-        std::map<int32_t, int32_t> bySymbol;
-        for (int r = 0; r < R::DRAW_RANGE; ++r) {
-            const int32_t stop = rules.getWeightedStop(reel);
-            ++byStop[static_cast<std::size_t>(stop)];
-            ++bySymbol[tables.reelLayouts[reel][static_cast<std::size_t>(stop)] + 1];
-        }
-        EXPECT_EQ(byStop, StopDraw::landingWeights(tables.reelWeights[reel])) << "reel " << reel + 1;
-        for (int32_t index = 1; index <= 9; ++index) {
-            EXPECT_EQ(bySymbol[index], expected[index - 1][reel])
-                << "reel " << reel + 1 << " symbol " << index;
-        }
-    }
+    expectEveryDrawLandsByWeight<R>(tables.reelWeights, tables.reelLayouts, R::DRAW_RANGE, 30, expected);
 }
 
 TEST(NobleHuesRulesTest, TheStopDrawLandsTheFirstDrawOnStop1AndTheLastOnStop0) {
-    struct Case {
-        int32_t r;
-        int32_t stop;
-    } cases[] = {{0, 1}, {11, 1}, {12, 2}, {612, 29}, {613, 0}, {629, 0}};
-    for (const Case& c : cases) {
-        ScriptedRandom scripted({uniformFor(c.r, R::DRAW_RANGE)});
-        EXPECT_EQ(R(scripted).getWeightedStop(0), c.stop) << "r = " << c.r;
-    }
+    const StopDrawCase cases[] = {{0, 1}, {11, 1}, {12, 2}, {612, 29}, {613, 0}, {629, 0}};
+    expectFirstReelStops<R>(R::DRAW_RANGE, cases);
 }
 
 // Counts the draws a spin takes.
@@ -184,21 +156,7 @@ TEST(NobleHuesRulesTest, ASpinDrawsItsThreeStopsOnlyAndALosingSpinKeepsThem) {
 
 TEST(NobleHuesRulesTest, TheLongRunReturnIsItsEnumeratedValueAndASimulationAgrees) {
     constexpr double kExpectedReturn = 0.940539;
-    pf::core::Random random(20261228);
-    R rules(random);
-    const LongRunReturn exact = enumerateReturn(
-        R::definition().reelWeights,
-        [&](const std::array<int32_t, 3>& stops) { return rules.evaluateStops(stops).winFactor; });
-    EXPECT_DOUBLE_EQ(exact.total, 630.0 * 630 * 630);
-    std::printf("noble_hues: long-run return %.6f (standard deviation %.4f per spin)\n", exact.mean,
-                exact.sigma);
-    EXPECT_NEAR(exact.mean, kExpectedReturn, 5e-7);
-
-    constexpr int kSpins = 1'000'000;
-    const Simulated simulated = simulate(kSpins, [&] { return rules.evaluateOutcome(); });
-    std::printf("noble_hues: simulated return %.6f over %d spins in %.2f s\n", simulated.mean, kSpins,
-                simulated.seconds);
-    EXPECT_NEAR(simulated.mean, exact.mean, 4 * exact.sigma / std::sqrt(static_cast<double>(kSpins)));
+    expectLongRunReturn<R>(R::GAME_ID, R::definition().reelWeights, R::DRAW_RANGE, kExpectedReturn);
 }
 
 }  // namespace

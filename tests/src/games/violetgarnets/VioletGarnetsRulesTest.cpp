@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <map>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,28 +36,13 @@ const DoubleWildTables& tables() {
     return R::definition();
 }
 
-struct LineCase {
-    const char* name;
-    std::array<int32_t, 3> line;
-    double factor;
-    std::vector<int32_t> positions;
-    const char* band;
-};
-
-void PrintTo(const LineCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using LineCase = DoubleWildLineCase;
 
 class VioletGarnetsLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(VioletGarnetsLines, PayTheFirstRuleThatPaysInTheirBand) {
-    const LineCase& c = GetParam();
     pf::core::Random random(1);
-    R rules(random);
-    const LineResult result = rules.evaluateLine(c.line);
-    EXPECT_DOUBLE_EQ(result.winFactor, c.factor);
-    EXPECT_EQ(result.winningPositions, c.positions);
-    EXPECT_EQ(rules.winBand(result.winFactor).name, c.band);
+    expectLinePays(R(random), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,29 +101,8 @@ TEST(VioletGarnetsRulesTest, EachReelLandsItsSymbolsAsOftenAsItsWeightsSay) {
     // Out of 700 per reel: symbol indices 1 to 9 on reels 1, 2 and 3; the blanks take half.
     const int32_t expected[9][3] = {{10, 20, 10}, {30, 20, 30}, {40, 40, 40}, {48, 50, 40},   {58, 58, 50},
                                     {56, 70, 60}, {64, 68, 60}, {44, 24, 60}, {350, 350, 350}};
-    for (std::size_t reel = 0; reel < 3; ++reel) {
-        const auto& weights = tables().reelWeights[reel];
-        ASSERT_EQ(weights.size(), 36u);
-        // Every draw value from 0 to 699 once, through the title's own draw.
-        std::vector<double> draws;
-        for (int r = 0; r < R::DRAW_RANGE; ++r) {
-            draws.push_back(uniformFor(r, R::DRAW_RANGE));
-        }
-        ScriptedRandom scripted(draws);
-        R rules(scripted);
-        std::vector<int32_t> byStop(36, 0);
-        std::map<int32_t, int32_t> bySymbol;
-        for (int r = 0; r < R::DRAW_RANGE; ++r) {
-            const int32_t stop = rules.getWeightedStop(reel);
-            ++byStop[static_cast<std::size_t>(stop)];
-            ++bySymbol[tables().reelLayouts[reel][static_cast<std::size_t>(stop)] + 1];
-        }
-        EXPECT_EQ(byStop, StopDraw::landingWeights(weights)) << "reel " << reel + 1;
-        for (int32_t index = 1; index <= 9; ++index) {
-            EXPECT_EQ(bySymbol[index], expected[index - 1][reel])
-                << "reel " << reel + 1 << " symbol " << index;
-        }
-    }
+    // Every draw value from 0 to 699 once, through the title's own draw.
+    expectEveryDrawLandsByWeight<R>(tables().reelWeights, tables().reelLayouts, R::DRAW_RANGE, 36, expected);
     // Reel 1's two weights of 5 are its two gems, at positions 16 and 0.
     const auto landing = StopDraw::landingWeights(tables().reelWeights[0]);
     EXPECT_EQ(landing[16], 5);
@@ -151,28 +112,12 @@ TEST(VioletGarnetsRulesTest, EachReelLandsItsSymbolsAsOftenAsItsWeightsSay) {
 }
 
 TEST(VioletGarnetsRulesTest, TheStopDrawLandsTheFirstDrawOnStop1AndTheLastOnStop0) {
-    struct Case {
-        int32_t r;
-        int32_t stop;
-    } cases[] = {{0, 1}, {19, 1}, {20, 2}, {49, 2}, {50, 3}, {694, 35}, {695, 0}, {699, 0}};
-    for (const Case& c : cases) {
-        ScriptedRandom scripted({uniformFor(c.r, R::DRAW_RANGE)});
-        R rules(scripted);
-        EXPECT_EQ(rules.getWeightedStop(0), c.stop) << "r = " << c.r;
+    const StopDrawCase cases[] = {{0, 1}, {19, 1}, {20, 2}, {49, 2}, {50, 3}, {694, 35}, {695, 0}, {699, 0}};
+    expectFirstReelStops<R>(R::DRAW_RANGE, cases);
+    // The same through the shared draw on the weights alone.
+    for (const StopDrawCase& c : cases) {
         EXPECT_EQ(StopDraw::weightedStop(tables().reelWeights[0], c.r), c.stop) << "r = " << c.r;
     }
-}
-
-// A spin scripted draw by draw: the three stops, the gate, then the near miss's draws.
-std::vector<double> spinDraws(const std::array<int32_t, 3>& stops, int32_t gate,
-                              std::vector<double> more = {}) {
-    std::vector<double> draws;
-    for (std::size_t r = 0; r < 3; ++r) {
-        draws.push_back(uniformFor(firstDrawOf(tables().reelWeights[r], stops[r]), R::DRAW_RANGE));
-    }
-    draws.push_back(uniformFor(gate, 10));
-    draws.insert(draws.end(), more.begin(), more.end());
-    return draws;
 }
 
 TEST(VioletGarnetsRulesTest, TheNearMissGateWeighsALosingSpinBelowFiveInTen) {
@@ -190,7 +135,7 @@ TEST(VioletGarnetsRulesTest, TheNearMissGateWeighsALosingSpinBelowFiveInTen) {
     };
     for (const Case& c : cases) {
         // The near miss's draws: bar A, bar B, seven A, seven B and the combination (the first).
-        ScriptedRandom scripted(spinDraws(c.stops, c.gate, {0.5, 0.5, 0.5, 0.5, 0.0}));
+        ScriptedRandom scripted(spinDraws(tables(), c.stops, c.gate, {0.5, 0.5, 0.5, 0.5, 0.0}));
         R rules(scripted);
         const HandBuiltOutcome outcome = rules.evaluateOutcome();
         EXPECT_EQ(outcome.nearMissCombination >= 0, c.weighed) << c.name;
@@ -204,7 +149,7 @@ TEST(VioletGarnetsRulesTest, TheNearMissGateWeighsALosingSpinBelowFiveInTen) {
             EXPECT_EQ(outcome.reelStops, c.stops) << c.name;
         }
     }
-    ScriptedRandom scripted(spinDraws(winning, 0));
+    ScriptedRandom scripted(spinDraws(tables(), winning, 0));
     const HandBuiltOutcome won = R(scripted).evaluateOutcome();
     EXPECT_DOUBLE_EQ(won.winFactor, 2);
     EXPECT_EQ(won.winningPositions, (std::vector<int32_t>{0}));
@@ -229,78 +174,17 @@ TEST(VioletGarnetsRulesTest, TheCombinationDrawTakesTheFirstRunningTotalThatReac
 
 TEST(VioletGarnetsRulesTest, EveryNearMissShowsItsCombinationOnTheFirstPositionsAndPaysNothing) {
     // Every combination with every bar and seven of each draw.
-    const std::array<int32_t, 3> bars = {BAR3, BAR2, BAR1};
-    const std::array<int32_t, 3> sevens = {VIOLET7, BLACK7, BLUE7};
+    const NearMissSymbols symbols = {
+        .bars = {BAR3, BAR2, BAR1}, .sevens = {VIOLET7, BLACK7, BLUE7}, .wild = GEM, .blank = BLANK};
     const std::array<int64_t, 8> firstDraw = {0, 300001, 500001, 600001, 700001, 800001, 850001, 925001};
-    int shown = 0;
-    for (int32_t combination = 0; combination < 8; ++combination) {
-        for (int a = 0; a < 3; ++a) {
-            for (int b = 0; b < 3; ++b) {
-                for (int sa = 0; sa < 3; ++sa) {
-                    for (int sb = 0; sb < 3; ++sb) {
-                        ScriptedRandom scripted({uniformFor(a, 3), uniformFor(b, 3), uniformFor(sa, 3),
-                                                 uniformFor(sb, 3),
-                                                 uniformFor(firstDraw[combination], 1000001)});
-                        R rules(scripted);
-                        const auto [stops, picked] = rules.weighStops({1, 0, 0});
-                        ASSERT_EQ(picked, combination);
-                        const std::array<int32_t, 3> line = rules.getLine(stops);
-                        const auto pick = [&](NearMissPick p) {
-                            switch (p) {
-                                case NearMissPick::BarA:
-                                    return bars[a];
-                                case NearMissPick::BarB:
-                                    return bars[b];
-                                case NearMissPick::SevenA:
-                                    return sevens[sa];
-                                case NearMissPick::SevenB:
-                                    return sevens[sb];
-                                case NearMissPick::Wild:
-                                    return int32_t{GEM};
-                                case NearMissPick::Blank:
-                                    return int32_t{BLANK};
-                            }
-                            return int32_t{0};
-                        };
-                        const auto& wanted =
-                            tables().nearMissCombinations[static_cast<std::size_t>(combination)];
-                        for (std::size_t reel = 0; reel < 3; ++reel) {
-                            EXPECT_EQ(line[reel], pick(wanted.reels[reel]))
-                                << combination << " reel " << reel;
-                            // The first position of the strip that holds the symbol.
-                            const auto& strip = tables().reelLayouts[reel];
-                            EXPECT_EQ(stops[reel],
-                                      std::find(strip.begin(), strip.end(), line[reel] - 1) - strip.begin());
-                        }
-                        EXPECT_DOUBLE_EQ(rules.evaluateLine(line).winFactor, 0) << combination;
-                        ++shown;
-                    }
-                }
-            }
-        }
-    }
-    EXPECT_EQ(shown, 8 * 81);
+    EXPECT_EQ(expectEveryNearMissShown<R>(tables(), {1, 0, 0}, symbols, firstDraw), 8 * 81);
 }
 
 TEST(VioletGarnetsRulesTest, TheLongRunReturnIsItsEnumeratedValueAndASimulationAgrees) {
-    // The return to player that the tables give, printed below.
+    // The return to player that the tables give, printed by the check; a million seeded spins go
+    // through the whole spin, near-miss gate included (a near miss never pays).
     constexpr double kExpectedReturn = 0.939562;
-    pf::core::Random random(20261228);
-    R rules(random);
-    const LongRunReturn exact = enumerateReturn(
-        tables().reelWeights,
-        [&](const std::array<int32_t, 3>& stops) { return rules.evaluateStops(stops).winFactor; });
-    EXPECT_DOUBLE_EQ(exact.total, 700.0 * 700 * 700);
-    std::printf("violet_garnets: long-run return %.6f (standard deviation %.4f per spin)\n", exact.mean,
-                exact.sigma);
-    EXPECT_NEAR(exact.mean, kExpectedReturn, 5e-7);
-
-    // A million seeded spins through the whole spin, near-miss gate included (a near miss never pays).
-    constexpr int kSpins = 1'000'000;
-    const Simulated simulated = simulate(kSpins, [&] { return rules.evaluateOutcome(); });
-    std::printf("violet_garnets: simulated return %.6f over %d spins in %.2f s\n", simulated.mean, kSpins,
-                simulated.seconds);
-    EXPECT_NEAR(simulated.mean, exact.mean, 4 * exact.sigma / std::sqrt(static_cast<double>(kSpins)));
+    expectLongRunReturn<R>(R::GAME_ID, tables().reelWeights, R::DRAW_RANGE, kExpectedReturn);
 }
 
 }  // namespace
