@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "asset/AssetBundle.h"
-#include "asset/UIAssets.h"
-#include "asset/UIAssetsFactory.h"
 #include "bonus/BonusController.h"
 #include "common/ClientConfig.h"
 #include "common/ProtectedNumber.h"
@@ -18,7 +15,6 @@
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "tests/src/ui/UiTestSupport.h"
-#include "ui/BalanceContainerFactory.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedLabel.h"
 
@@ -69,11 +65,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        BalanceContainerFactory::getInstance().init(uiFactory, SoundPlayer::getInstance(),
-                                                    UIAssets::NUMBER_FIELD);
-        auto dialogs = startLoader(
-            {std::make_shared<AssetBundle>(DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, 1.0)}, 1.0);
-        dialogAssets = DialogsAssetFactory::create(dialogs.loader, DialogAssets::ASSET_NAME);
+        dialogAssets = startDialogs();
         player = std::make_shared<Player>();
         player->level = 4;
         ClientConfig::player = player;

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "asset/AssetBundle.h"
-#include "asset/UIAssets.h"
-#include "asset/UIAssetsFactory.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
 #include "common/GameConfig.h"
@@ -28,7 +25,6 @@
 #include "reward/RewardDialogFactory.h"
 #include "tests/src/ui/UiTestSupport.h"
 #include "ui/AlignableLabel.h"
-#include "ui/BalanceContainerFactory.h"
 #include "ui/ThemedButton.h"
 
 namespace velloran::test {
@@ -45,11 +41,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        BalanceContainerFactory::getInstance().init(uiFactory, SoundPlayer::getInstance(),
-                                                    UIAssets::NUMBER_FIELD);
-        auto dialogs = startLoader(
-            {std::make_shared<AssetBundle>(DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, 1.0)}, 1.0);
-        keepDialogs = DialogsAssetFactory::create(dialogs.loader, DialogAssets::ASSET_NAME);
+        keepDialogs = startDialogs();
         Balance::currentBalance() = std::make_shared<ProtectedNumber>(10000);
         ClientConfig::player = std::make_shared<Player>();
         // Claims wait in the queue of balance calls: no server here.

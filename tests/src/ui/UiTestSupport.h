@@ -60,6 +60,16 @@ protected:
         ThemeTest::TearDown();
     }
 
+    // What the dialogs stand on: the balance counter over the UI factory and the common sound
+    // player, and the dialogs' asset factory over the embedded dialog bundle, which the test keeps.
+    std::shared_ptr<DialogsAssetFactory> startDialogs() {
+        BalanceContainerFactory::getInstance().init(uiFactory, SoundPlayer::getInstance(),
+                                                    UIAssets::NUMBER_FIELD);
+        auto dialogs = startLoader(
+            {std::make_shared<AssetBundle>(DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, 1.0)}, 1.0);
+        return DialogsAssetFactory::create(dialogs.loader, DialogAssets::ASSET_NAME);
+    }
+
     // The actions logged so far, in order.
     std::vector<std::string> actions() const {
         std::vector<std::string> out;

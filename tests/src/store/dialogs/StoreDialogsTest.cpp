@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "asset/AssetBundle.h"
-#include "asset/UIAssets.h"
-#include "asset/UIAssetsFactory.h"
 #include "common/BalanceUpdateCause.h"
 #include "common/ClientConfig.h"
 #include "common/ProtectedNumber.h"
@@ -28,7 +25,6 @@
 #include "store/dialogs/StoreDialog.h"
 #include "tests/src/ui/UiTestSupport.h"
 #include "ui/AlignableLabel.h"
-#include "ui/BalanceContainerFactory.h"
 #include "ui/CoinCountDownCounter.h"
 #include "ui/ThemedLabel.h"
 
@@ -62,11 +58,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        BalanceContainerFactory::getInstance().init(uiFactory, SoundPlayer::getInstance(),
-                                                    UIAssets::NUMBER_FIELD);
-        auto dialogs = startLoader(
-            {std::make_shared<AssetBundle>(DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, 1.0)}, 1.0);
-        dialogAssets = DialogsAssetFactory::create(dialogs.loader, DialogAssets::ASSET_NAME);
+        dialogAssets = startDialogs();
         sale = std::make_shared<SaleHandler>();
         IEventHandler::install(sale);
         player = std::make_shared<Player>();
