@@ -15,7 +15,6 @@
 #include "common/UpstartSignal.h"
 #include "common/sound/SoundPlayer.h"
 #include "network/requests/UpdateBalanceRequest.h"
-#include "platform/anim/FrameClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "reward/CoinRewardDialog.h"
@@ -61,12 +60,6 @@ protected:
         UiTest::TearDown();
     }
 
-    void advance(int ms) {
-        for (int done = 0; done < ms; done += 10) {
-            clock->advance(10);
-            pf::anim::FrameClock::main().advanceTime(0.01);
-        }
-    }
     std::shared_ptr<CoinRewardDialog> open() const {
         return std::dynamic_pointer_cast<CoinRewardDialog>(factory->lastDialog());
     }

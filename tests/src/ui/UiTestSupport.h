@@ -13,6 +13,7 @@
 #include "common/loader/LoadUtil.h"
 #include "common/sound/SoundPlayer.h"
 #include "events/IEventImageLoader.h"
+#include "platform/anim/FrameClock.h"
 #include "platform/sound/SoundSystem.h"
 #include "tests/src/theme/ThemeTestSupport.h"
 #include "ui/BalanceContainerFactory.h"
@@ -68,6 +69,14 @@ protected:
         auto dialogs = startLoader(
             {std::make_shared<AssetBundle>(DialogAssets::ASSET_NAME, DialogAssets::DialogAsset, 1.0)}, 1.0);
         return DialogsAssetFactory::create(dialogs.loader, DialogAssets::ASSET_NAME);
+    }
+
+    // The runtime clock and the frame clock moved together in 10 ms frames, as the loop moves them.
+    void advance(int ms) {
+        for (int done = 0; done < ms; done += 10) {
+            clock->advance(10);
+            pf::anim::FrameClock::main().advanceTime(0.01);
+        }
     }
 
     // The actions logged so far, in order.

@@ -13,7 +13,6 @@
 #include "common/UpstartSignal.h"
 #include "events/IEventHandler.h"
 #include "events/PlayerEvent.h"
-#include "platform/anim/FrameClock.h"
 #include "player/Balance.h"
 #include "player/Player.h"
 #include "store/Coin.h"
@@ -76,14 +75,6 @@ protected:
         dialogAssets.reset();
         ClientConfig::player.reset();
         UiTest::TearDown();
-    }
-
-    // The frame clock and the runtime clock, as the loop moves them.
-    void advance(int ms) {
-        for (int done = 0; done < ms; done += 10) {
-            clock->advance(10);
-            pf::anim::FrameClock::main().advanceTime(0.01);
-        }
     }
 
     // What the coin store controller does on updateDiscount before the dialogs hear it.
