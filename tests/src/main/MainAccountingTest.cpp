@@ -1127,6 +1127,9 @@ TEST_F(MainOnStageTest, AWonPrizeIsCountedInByItsAnimationAndTheBalanceEqualsThe
     spin(100, 3);
     ASSERT_TRUE(run([] { return UpdateBalanceRequest::ready() && UpdateBalanceRequest::queue().empty(); }))
         << log->all();
+    // A keep-alive still in flight would stand in for the forced one below and bring the record from
+    // before the finish: the tournament is finished once none is.
+    ASSERT_TRUE(run([] { return !KeepAlive::getInstance().waiting(); })) << log->all();
     const double before = serverBalance();
     Heard heard;
     server->control("tournaments", {{"finish", "low"}});
