@@ -32,6 +32,25 @@ int SpinLog::index(const std::string& what) const {
     return -1;
 }
 
+double SpinLog::nth(const std::string& what, int n) const {
+    for (const Entry& entry : entries) {
+        if (entry.what == what && n-- == 0) {
+            return entry.at;
+        }
+    }
+    return -1;
+}
+
+std::vector<std::string> SpinLog::startingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const Entry& entry : entries) {
+        if (entry.what.rfind(prefix, 0) == 0) {
+            out.push_back(entry.what);
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> SpinLog::names() const {
     std::vector<std::string> out;
     for (const Entry& entry : entries) {

@@ -37,7 +37,11 @@ struct SpinLog {
     int count(const std::string& what) const;
     // The index of the first entry named so; -1 when there is none.
     int index(const std::string& what) const;
+    // Seconds of the n-th (from 0) entry named so; -1 when there are fewer.
+    double nth(const std::string& what, int n) const;
     std::vector<std::string> names() const;
+    // The entries that start with `prefix`, in order.
+    std::vector<std::string> startingWith(const std::string& prefix) const;
 
     std::vector<Entry> entries;
 };

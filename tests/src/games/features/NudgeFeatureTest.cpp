@@ -114,7 +114,7 @@ TEST_F(NudgeFeatureTest, TheMatrixIsNudgedBeforeItIsPaidAndTheReelsFollow) {
         EXPECT_EQ(nudge->nudgeLocations(), c.locations);
         advance(3);
         EXPECT_EQ(reportedFactors, c.paid);
-        EXPECT_EQ(entries("move"), c.moves);
+        EXPECT_EQ(log.startingWith("move"), c.moves);
         ASSERT_EQ(stopsAtWin.size(), 1u);
         EXPECT_EQ(stopsAtWin[0], c.stopsAfter);
         restart();
@@ -245,9 +245,9 @@ TEST_F(NudgeFeatureTest, TheSymbolAboutToSlideAnimatesInItsRowAndTheCentreIsAnno
     script = {{1, 3, 7}};  // reel 1: a seven above and a bar below; reel 2: a seven above; reel 3: none
     press();
     advance(4);
-    EXPECT_EQ(entries("animate nudge"),
+    EXPECT_EQ(log.startingWith("animate nudge"),
               (std::vector<std::string>{"animate nudge 0 row 3", "animate nudge 1 row 1"}));
-    EXPECT_EQ(entries("move"), (std::vector<std::string>{"move 0 to 2", "move 1 to 2"}));
+    EXPECT_EQ(log.startingWith("move"), (std::vector<std::string>{"move 0 to 2", "move 1 to 2"}));
     EXPECT_EQ(announced, 1 + 2) << "at the spin's start and after each nudge";
     ASSERT_EQ(stopsAtWin.size(), 1u);
     EXPECT_EQ(stopsAtWin[0], (std::vector<int32_t>{2, 2, 7}));

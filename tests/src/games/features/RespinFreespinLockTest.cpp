@@ -106,7 +106,7 @@ TEST_F(RespinFreespinLockTest, ARespinIsAnnouncedAfterTheWinDisplayAndReportedFr
             }
         }
         EXPECT_EQ(animations, c.animations);
-        for (const std::string& f : entries("free")) {
+        for (const std::string& f : log.startingWith("free")) {
             EXPECT_EQ(f.substr(f.size() - 4), " 1 1") << "count 1 of 1, no gift";
         }
         EXPECT_EQ(log.count("message RESPIN"), c.free);
@@ -115,11 +115,11 @@ TEST_F(RespinFreespinLockTest, ARespinIsAnnouncedAfterTheWinDisplayAndReportedFr
         // Buttons off when the reels stop, the announcement after the win display, then after the
         // delay the buttons back on and the respin.
         for (int k = 0; k < c.free; ++k) {
-            const double announced = nth("message RESPIN", k);
-            EXPECT_GT(announced, nth("win display", k));
-            EXPECT_LT(nth("buttons off", k), nth("win display", k));
-            EXPECT_NEAR(nth("preSpin", k + 1) - announced, c.params.delay, 2 * kStep);
-            EXPECT_NEAR(nth("buttons on", k), nth("preSpin", k + 1), 1e-9);
+            const double announced = log.nth("message RESPIN", k);
+            EXPECT_GT(announced, log.nth("win display", k));
+            EXPECT_LT(log.nth("buttons off", k), log.nth("win display", k));
+            EXPECT_NEAR(log.nth("preSpin", k + 1) - announced, c.params.delay, 2 * kStep);
+            EXPECT_NEAR(log.nth("buttons on", k), log.nth("preSpin", k + 1), 1e-9);
         }
         EXPECT_FALSE(respin->respinActive());
         engine->destroy();
@@ -204,23 +204,23 @@ TEST_F(RespinFreespinLockTest, FreeSpinsCountPerReelAndEndWithTheLongestCount) {
         EXPECT_EQ(results, 1);
         EXPECT_EQ(freeSpins, c.free);
         EXPECT_EQ(log.count("preSpin"), 1 + c.free);
-        EXPECT_EQ(entries("animate freespin"), c.animations);
+        EXPECT_EQ(log.startingWith("animate freespin"), c.animations);
         EXPECT_EQ(log.count("sound freespin"), c.free);
         EXPECT_EQ(log.count("banner symbol freespin"), c.free);
         EXPECT_TRUE(freespin->freespinRounds().empty());
         for (int k = 0; k < c.free; ++k) {
-            const double done = nth("spinCompletelyDone", k);
-            EXPECT_NEAR(nth("sound freespin", k) - done, 0.2, 2 * kStep);
-            EXPECT_NEAR(nth("preSpin", k + 1) - done, 0.6, 2 * kStep);
+            const double done = log.nth("spinCompletelyDone", k);
+            EXPECT_NEAR(log.nth("sound freespin", k) - done, 0.2, 2 * kStep);
+            EXPECT_NEAR(log.nth("preSpin", k + 1) - done, 0.6, 2 * kStep);
         }
         // Buttons off while counts run (at every win display but the last), back on once the run
         // has ended.
         if (c.free > 0) {
             EXPECT_GE(log.count("buttons off"), c.free);
-            const auto buttons = entries("buttons");
+            const auto buttons = log.startingWith("buttons");
             EXPECT_EQ(buttons.back(), "buttons on");
-            EXPECT_GT(nth("buttons on", static_cast<int>(entries("buttons on").size()) - 1),
-                      nth("win display", c.free));
+            EXPECT_GT(log.nth("buttons on", static_cast<int>(log.startingWith("buttons on").size()) - 1),
+                      log.nth("win display", c.free));
         }
         engine->destroy();
         engine.reset();
@@ -248,10 +248,10 @@ TEST_F(RespinFreespinLockTest, AutoSpinWaitsThroughAFreeSpinRunAndResumesAfterIt
     EXPECT_EQ(std::vector<std::string>(reports.begin(), reports.begin() + 4),
               (std::vector<std::string>{"paid", "free", "free", "paid"}));
     // The free spins keep the run's pace, not auto-spin's: each starts 1.5 s after the spin before.
-    EXPECT_NEAR(nth("preSpin", 1) - nth("spinCompletelyDone", 0), 1.5, 2 * kStep);
-    EXPECT_NEAR(nth("preSpin", 2) - nth("spinCompletelyDone", 1), 1.5, 2 * kStep);
+    EXPECT_NEAR(log.nth("preSpin", 1) - log.nth("spinCompletelyDone", 0), 1.5, 2 * kStep);
+    EXPECT_NEAR(log.nth("preSpin", 2) - log.nth("spinCompletelyDone", 1), 1.5, 2 * kStep);
     // The run's end hands back to auto-spin at once.
-    EXPECT_NEAR(nth("preSpin", 3) - nth("spinCompletelyDone", 2), 0, 2 * kStep);
+    EXPECT_NEAR(log.nth("preSpin", 3) - log.nth("spinCompletelyDone", 2), 0, 2 * kStep);
 }
 
 TEST_F(RespinFreespinLockTest, ARespinInsideAFreeSpinRunIsReportedOnceAndStartsOneSpin) {
@@ -307,12 +307,12 @@ TEST_F(RespinFreespinLockTest, ALockKeepsItsReelStillForExactlyItsRounds) {
         EXPECT_EQ(reel2, c.reel2StopAtWin);
         // Locked once, at the first win display; released at the last locked spin's, and the seven
         // still on the centre does not lock the reel again in that pass.
-        EXPECT_EQ(entries("lock"), std::vector<std::string>{"lock 1"});
+        EXPECT_EQ(log.startingWith("lock"), std::vector<std::string>{"lock 1"});
         if (static_cast<std::size_t>(c.rounds) < c.reel2StopAtWin.size()) {
-            EXPECT_EQ(entries("unlock"), std::vector<std::string>{"unlock 1"});
-            EXPECT_NEAR(nth("unlock 1", 0), nth("win display", c.rounds), 1e-9);
+            EXPECT_EQ(log.startingWith("unlock"), std::vector<std::string>{"unlock 1"});
+            EXPECT_NEAR(log.nth("unlock 1", 0), log.nth("win display", c.rounds), 1e-9);
         } else {
-            EXPECT_TRUE(entries("unlock").empty());
+            EXPECT_TRUE(log.startingWith("unlock").empty());
         }
         EXPECT_EQ(log.count("paid 0"), static_cast<int>(c.reel2StopAtWin.size()));
         engine->destroy();

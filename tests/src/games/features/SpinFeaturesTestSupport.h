@@ -93,26 +93,6 @@ protected:
         return loaded;
     }
 
-    // The log entries that start with `prefix`, in order.
-    std::vector<std::string> entries(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const SpinLog::Entry& e : log.entries) {
-            if (e.what.rfind(prefix, 0) == 0) {
-                out.push_back(e.what);
-            }
-        }
-        return out;
-    }
-    // The time of the n-th (0-based) entry named `what`; -1 when there are fewer.
-    double nth(const std::string& what, int n) const {
-        for (const SpinLog::Entry& e : log.entries) {
-            if (e.what == what && n-- == 0) {
-                return e.at;
-            }
-        }
-        return -1;
-    }
-
     // Forced stops for the spins from the next one on, one entry per spin; the last stays forced.
     std::vector<std::vector<int32_t>> script;
     std::size_t next = 0;

@@ -467,13 +467,13 @@ TEST_F(OsBigSixGameTest, ThreeBlanksEarnAFreeRespinThatIsReportedFreeAndMayEarnT
         ASSERT_TRUE(runUntil("spinCompletelyDone", static_cast<int>(c.lines.size()), 20));
         advance(3);
         EXPECT_EQ(results, 1) << "only the first spin is a paid result";
-        EXPECT_EQ(entriesFrom("free "), c.free);
+        EXPECT_EQ(log.startingWith("free "), c.free);
         EXPECT_EQ(log.count("preSpin"), static_cast<int>(c.lines.size())) << "no spin after the last";
         for (int k = 0; k + 1 < static_cast<int>(c.lines.size()); ++k) {
             // Announced 0.35 s after the reels stop; the respin starts 1.2 s later.
-            const double announced = nth("sound respin", k);
-            EXPECT_NEAR(announced - nth("reelsStopped", k), 0.35, 2 * kStep);
-            EXPECT_NEAR(nth("preSpin", k + 1) - announced, 1.2, 2 * kStep);
+            const double announced = log.nth("sound respin", k);
+            EXPECT_NEAR(announced - log.nth("reelsStopped", k), 0.35, 2 * kStep);
+            EXPECT_NEAR(log.nth("preSpin", k + 1) - announced, 1.2, 2 * kStep);
         }
         engine->destroy();
         engine.reset();

@@ -296,7 +296,6 @@ TEST_F(OsMultiStepGameTest, ABandThreeWinEndsAfterItsDelayAndTheJackpotWaitsForT
 
 TEST_F(OsMultiStepGameTest, LoadedASecondTimeItBuildsFreshSoundsAndFeaturesAndPlaysAsTheFirstTime) {
     const auto playOnce = [this]() {
-        std::vector<std::string> played;
         log.entries.clear();
         forceLine({RED, X3, RED});
         press();

@@ -449,24 +449,6 @@ protected:
         return names;
     }
 
-    // Seconds of the n-th entry named so (from 0); -1 when there is none.
-    double nth(const std::string& what, int n) const {
-        for (const SpinLog::Entry& e : log.entries) {
-            if (e.what == what && n-- == 0) {
-                return e.at;
-            }
-        }
-        return -1;
-    }
-    std::vector<std::string> entriesFrom(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const SpinLog::Entry& e : log.entries) {
-            if (e.what.rfind(prefix, 0) == 0) {
-                out.push_back(e.what);
-            }
-        }
-        return out;
-    }
     // Runs frames until the named entry has been logged `count` times, for at most `seconds`.
     bool runUntil(const std::string& what, int count, double seconds) {
         for (double t = 0; t < seconds && log.count(what) < count; t += kStep) {
