@@ -18,6 +18,7 @@
 #include "common/UpstartSignal.h"
 #include "components/bottombar/BottomBar.h"
 #include "components/ui/UI.h"
+#include "keepAlive/KeepAlive.h"
 #include "main/Main.h"
 #include "network/NetworkRequest.h"
 #include "network/requests/UpdateBalanceRequest.h"
@@ -123,6 +124,9 @@ protected:
     void runToTheAimedKeepAlive() {
         const int64_t delay = TournamentsHandler::getInstance().keepAliveTicker().delay();
         ASSERT_LT(delay, TournamentsHandler::TICKER_MAX_VALUE) << "no keep-alive aimed";
+        // A keep-alive still in flight would stand in for the aimed one, which then is not sent, and
+        // bring the standings from before the end.
+        ASSERT_TRUE(run([] { return !KeepAlive::getInstance().waiting(); }));
         const std::size_t calls = keepAliveCalls();
         clock->advance(delay + 1);
         ASSERT_TRUE(run([&] { return keepAliveCalls() > calls; }));
